@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+class Window;
+}
+
+namespace platform::core {
+
+// What the system offers the running app: the key window, handing URLs to other apps, the idle
+// timer and the process exit. Everything handed out is recorded for tests and the headless host.
+class Application {
+public:
+    struct OpenRequest {
+        std::string url;
+        bool universalLinksOnly { false };
+    };
+
+    Application();
+
+    static Application& current();
+
+    std::shared_ptr<ui::Window> keyWindow() const { return m_keyWindow.lock(); }
+    void setKeyWindow(const std::shared_ptr<ui::Window>& window) { m_keyWindow = window; }
+
+    // The completion runs on the next turn of the main queue with whether an app took the URL.
+    void openURL(const std::string& url, bool universalLinksOnly = false, std::function<void(bool)> completion = {});
+    bool canOpenURL(const std::string& url) const;
+    // Which schemes have an app to take them ("http" and "https" always do unless told otherwise).
+    void setCanOpenScheme(const std::string& scheme, bool canOpen);
+    const std::vector<OpenRequest>& openedURLs() const { return m_opened; }
+
+    bool isIdleTimerDisabled() const { return m_idleTimerDisabled; }
+    void setIdleTimerDisabled(bool disabled) { m_idleTimerDisabled = disabled; }
+
+    // Ends the process through the handler: std::exit in production, a recorder in tests.
+    void terminate(int code);
+    void setTerminateHandler(std::function<void(int)> handler) { m_terminate = std::move(handler); }
+
+    static std::string schemeOf(const std::string& url);
+
+private:
+    std::weak_ptr<ui::Window> m_keyWindow;
+    std::map<std::string, bool> m_openableSchemes;
+    std::vector<OpenRequest> m_opened;
+    bool m_idleTimerDisabled { false };
+    std::function<void(int)> m_terminate;
+};
+
+} // namespace platform::core

@@ -1,0 +1,72 @@
+#include "platform/core/Bundle.h"
+
+#include "platform/core/Environment.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/Log.h"
+
+#include <algorithm>
+
+namespace platform::core {
+
+Bundle::Bundle(std::filesystem::path root)
+    : m_root(std::move(root))
+{
+}
+
+Bundle& Bundle::current()
+{
+    return *Environment::current().bundle;
+}
+
+nlohmann::ordered_json Bundle::infoDictionary() const
+{
+    const auto text = FileIO::read(m_root / "Info.json");
+    if (!text)
+        return nlohmann::ordered_json::object();
+    auto parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        Log::error("bundle settings " + (m_root / "Info.json").string() + " are damaged");
+        return nlohmann::ordered_json::object();
+    }
+    return parsed;
+}
+
+nlohmann::ordered_json Bundle::objectForInfoDictionaryKey(const std::string& key) const
+{
+    const auto info = infoDictionary();
+    const auto found = info.find(key);
+    return found == info.end() ? nlohmann::ordered_json(nullptr) : *found;
+}
+
+std::optional<std::string> Bundle::stringForInfoDictionaryKey(const std::string& key) const
+{
+    const auto value = objectForInfoDictionaryKey(key);
+    if (value.is_string())
+        return value.get<std::string>();
+    if (value.is_number())
+        return value.dump();
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> Bundle::pathForResource(const std::string& name) const
+{
+    if (name.empty())
+        return std::nullopt;
+    const auto path = m_root / name;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::nullopt;
+    return path;
+}
+
+std::vector<std::string> Bundle::contentsOfFolder(const std::string& folder) const
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(m_root / folder, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace platform::core

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+namespace platform::core {
+
+struct EdgeInsets {
+    double top { 0 };
+    double left { 0 };
+    double bottom { 0 };
+    double right { 0 };
+    bool operator==(const EdgeInsets&) const = default;
+};
+
+// The facts of the device the app runs on. Tests switch between the two standard profiles.
+struct DeviceProfile {
+    double screenWidth { 375 };
+    double screenHeight { 812 };
+    double scale { 3 };
+    EdgeInsets safeArea { 44, 0, 34, 0 };
+    std::string systemName { "iOS" };
+    std::string systemVersion { "16.0" };
+    std::string model { "iPhone" };
+    std::string machineIdentifier { "iPhone12,1" };
+    std::string deviceName { "gamebox" };
+    std::string advertisingIdentifier { "00000000-0000-0000-0000-000000000000" };
+
+    // 375 x 812 points at 3x with a home indicator.
+    static DeviceProfile homeIndicator();
+    // 375 x 667 points at 2x, no home indicator.
+    static DeviceProfile classic();
+};
+
+class Device {
+public:
+    explicit Device(DeviceProfile profile = DeviceProfile::homeIndicator())
+        : m_profile(std::move(profile))
+    {
+    }
+
+    static Device& current();
+
+    const DeviceProfile& profile() const { return m_profile; }
+    void setProfile(DeviceProfile profile) { m_profile = std::move(profile); }
+
+    // A fresh random identifier in the upper-case 8-4-4-4-12 form.
+    static std::string newUUID();
+
+private:
+    DeviceProfile m_profile;
+};
+
+} // namespace platform::core

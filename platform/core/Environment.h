@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace platform::net {
+class HttpTransport;
+}
+
+namespace platform::core {
+
+class Application;
+class Bundle;
+class Device;
+class Keychain;
+class NotificationCenter;
+class Pasteboard;
+class Reachability;
+class RunLoop;
+class UserDefaults;
+class WorkQueue;
+
+// Where the app keeps its files; the host chooses the data folder, tests use a fresh temporary one.
+struct FileLocations {
+    std::filesystem::path dataFolder;
+
+    std::filesystem::path caches() const { return dataFolder / "Library" / "Caches"; }
+    std::filesystem::path documents() const { return dataFolder / "Documents"; }
+    std::filesystem::path defaultsFile() const { return dataFolder / "Library" / "Preferences" / "defaults.json"; }
+    std::filesystem::path keychainFile() const { return dataFolder / "keychain.json"; }
+};
+
+// Every shared dependency of the app in one record. The host installs the real one; a test installs
+// its own with an EnvironmentScope. There is no other hidden global.
+struct Environment {
+    std::shared_ptr<RunLoop> runLoop;
+    std::shared_ptr<net::HttpTransport> transport;
+    std::shared_ptr<UserDefaults> defaults;
+    std::shared_ptr<Keychain> keychain;
+    std::shared_ptr<NotificationCenter> notifications;
+    std::shared_ptr<Bundle> bundle;
+    std::shared_ptr<Device> device;
+    std::shared_ptr<Pasteboard> pasteboard;
+    std::shared_ptr<Application> application;
+    std::shared_ptr<Reachability> reachability;
+    std::shared_ptr<WorkQueue> globalQueue;
+    FileLocations files;
+
+    // The installed environment; installing none first is a programming error.
+    static Environment& current();
+    static bool isInstalled();
+};
+
+// Installs an environment for its lifetime and restores the previous one after.
+class EnvironmentScope {
+public:
+    explicit EnvironmentScope(std::shared_ptr<Environment> environment);
+    ~EnvironmentScope();
+    EnvironmentScope(const EnvironmentScope&) = delete;
+    EnvironmentScope& operator=(const EnvironmentScope&) = delete;
+
+private:
+    std::shared_ptr<Environment> m_previous;
+};
+
+} // namespace platform::core

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace platform::core {
+
+// Whether a host can be reached now. Production resolves the host's name; tests force an answer.
+class Reachability {
+public:
+    static Reachability& current();
+
+    bool isReachable(const std::string& host) const;
+    void setForcedAnswer(std::optional<bool> answer) { m_forced = answer; }
+
+private:
+    std::optional<bool> m_forced;
+};
+
+} // namespace platform::core

@@ -1,0 +1,163 @@
+#include "platform/core/RunLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+namespace platform::core {
+
+RunLoop::RunLoop(std::shared_ptr<Clock> clock)
+    : m_clock(std::move(clock))
+{
+}
+
+void RunLoop::post(Task task)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_posted.push_back(std::move(task));
+    }
+    m_wakeUp.notify_one();
+}
+
+RunLoop::TaskId RunLoop::schedule(double delaySeconds, Task task)
+{
+    return scheduleAt(now() + std::max(0.0, delaySeconds), std::move(task));
+}
+
+RunLoop::TaskId RunLoop::scheduleAt(double time, Task task)
+{
+    std::lock_guard lock(m_mutex);
+    TaskId id = m_nextId++;
+    Deadline deadline { time, m_nextSequence++ };
+    m_scheduled.emplace(deadline, std::make_pair(id, std::move(task)));
+    m_deadlineById.emplace(id, deadline);
+    return id;
+}
+
+void RunLoop::cancel(TaskId id)
+{
+    std::lock_guard lock(m_mutex);
+    auto found = m_deadlineById.find(id);
+    if (found == m_deadlineById.end())
+        return;
+    m_scheduled.erase(found->second);
+    m_deadlineById.erase(found);
+}
+
+bool RunLoop::runOnePosted()
+{
+    Task task;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_posted.empty())
+            return false;
+        task = std::move(m_posted.front());
+        m_posted.pop_front();
+    }
+    task();
+    return true;
+}
+
+bool RunLoop::runOneDue()
+{
+    Task task;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_scheduled.empty() || m_scheduled.begin()->first.time > m_clock->now())
+            return false;
+        auto first = m_scheduled.begin();
+        task = std::move(first->second.second);
+        m_deadlineById.erase(first->second.first);
+        m_scheduled.erase(first);
+    }
+    task();
+    return true;
+}
+
+int RunLoop::pump()
+{
+    int ran = 0;
+    while (runOnePosted() || runOneDue())
+        ++ran;
+    return ran;
+}
+
+void RunLoop::advance(double seconds)
+{
+    auto* manual = dynamic_cast<ManualClock*>(m_clock.get());
+    if (!manual)
+        throw std::logic_error("RunLoop::advance needs a ManualClock");
+    const double target = manual->now() + std::max(0.0, seconds);
+    pump();
+    for (;;) {
+        double next;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_scheduled.empty() || m_scheduled.begin()->first.time > target)
+                break;
+            next = m_scheduled.begin()->first.time;
+        }
+        manual->set(std::max(manual->now(), next));
+        pump();
+    }
+    manual->set(target);
+    pump();
+}
+
+void RunLoop::waitForWork(double limitSeconds)
+{
+    std::unique_lock lock(m_mutex);
+    m_wakeUp.wait_for(lock, std::chrono::duration<double>(std::max(0.0, limitSeconds)),
+        [this] { return !m_posted.empty() || m_quit; });
+}
+
+bool RunLoop::runUntil(const std::function<bool()>& condition, double realTimeLimitSeconds)
+{
+    SteadyClock realTime;
+    const double giveUpAt = realTime.now() + realTimeLimitSeconds;
+    for (;;) {
+        pump();
+        if (condition())
+            return true;
+        const double remaining = giveUpAt - realTime.now();
+        if (remaining <= 0)
+            return false;
+        waitForWork(std::min(remaining, 0.05));
+    }
+}
+
+void RunLoop::run()
+{
+    for (;;) {
+        pump();
+        double wait = 1.0;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_quit) {
+                m_quit = false;
+                return;
+            }
+            if (!m_scheduled.empty())
+                wait = std::min(wait, m_scheduled.begin()->first.time - m_clock->now());
+        }
+        waitForWork(wait);
+    }
+}
+
+void RunLoop::quit()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+    }
+    m_wakeUp.notify_one();
+}
+
+bool RunLoop::hasPendingWork() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_posted.empty() || !m_scheduled.empty();
+}
+
+} // namespace platform::core

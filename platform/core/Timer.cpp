@@ -1,0 +1,121 @@
+#include "platform/core/Timer.h"
+
+#include "platform/core/Environment.h"
+
+#include <cmath>
+
+namespace platform::core {
+
+struct Timer::State : std::enable_shared_from_this<Timer::State> {
+    std::shared_ptr<RunLoop> runLoop;
+    double interval;
+    Repeats repeats;
+    std::function<void()> callback;
+    bool valid { true };
+    double fireDate { 0 };
+    RunLoop::TaskId pending { 0 };
+
+    void arm(double time)
+    {
+        disarm();
+        fireDate = time;
+        if (!valid || std::isinf(time))
+            return;
+        pending = runLoop->scheduleAt(time, [weak = weak_from_this()] {
+            if (auto self = weak.lock()) {
+                self->pending = 0;
+                self->fireFromLoop();
+            }
+        });
+    }
+
+    void disarm()
+    {
+        if (pending)
+            runLoop->cancel(pending);
+        pending = 0;
+    }
+
+    void fireFromLoop()
+    {
+        const double firedAt = fireDate;
+        run();
+        if (!valid || repeats == Repeats::no || pending)
+            return;
+        // A loop that was blocked skips the ticks it missed instead of firing them in a burst.
+        double next = firedAt + interval;
+        const double now = runLoop->now();
+        if (next <= now && interval > 0)
+            next = firedAt + interval * (std::floor((now - firedAt) / interval) + 1);
+        arm(next);
+    }
+
+    void run()
+    {
+        if (repeats == Repeats::no) {
+            valid = false;
+            disarm();
+        }
+        auto protector = shared_from_this();
+        auto callbackCopy = callback;
+        if (callbackCopy)
+            callbackCopy();
+    }
+};
+
+std::unique_ptr<Timer> Timer::scheduled(double interval, Repeats repeats, std::function<void()> callback)
+{
+    return std::make_unique<Timer>(Environment::current().runLoop, interval, repeats, std::move(callback));
+}
+
+Timer::Timer(std::shared_ptr<RunLoop> runLoop, double interval, Repeats repeats, std::function<void()> callback)
+    : m_state(std::make_shared<State>())
+{
+    m_state->runLoop = std::move(runLoop);
+    m_state->interval = std::max(0.0, interval);
+    m_state->repeats = repeats;
+    m_state->callback = std::move(callback);
+    m_state->arm(m_state->runLoop->now() + m_state->interval);
+}
+
+Timer::~Timer()
+{
+    invalidate();
+}
+
+void Timer::invalidate()
+{
+    m_state->valid = false;
+    m_state->disarm();
+    // Drop what the callback captured now, as the phone does, not when the owner goes.
+    m_state->callback = nullptr;
+}
+
+bool Timer::isValid() const
+{
+    return m_state->valid;
+}
+
+double Timer::interval() const
+{
+    return m_state->interval;
+}
+
+void Timer::setFireDate(double time)
+{
+    if (m_state->valid)
+        m_state->arm(time);
+}
+
+double Timer::fireDate() const
+{
+    return m_state->fireDate;
+}
+
+void Timer::fire()
+{
+    if (m_state->valid)
+        m_state->run();
+}
+
+} // namespace platform::core

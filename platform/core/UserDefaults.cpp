@@ -1,0 +1,92 @@
+#include "platform/core/UserDefaults.h"
+
+#include "platform/core/Environment.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/Log.h"
+
+namespace platform::core {
+
+UserDefaults::UserDefaults(std::filesystem::path file)
+    : m_file(std::move(file))
+{
+    load();
+}
+
+UserDefaults& UserDefaults::current()
+{
+    return *Environment::current().defaults;
+}
+
+void UserDefaults::load()
+{
+    auto contents = FileIO::read(m_file);
+    if (!contents)
+        return;
+    auto parsed = nlohmann::json::parse(*contents, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        Log::error("settings file " + m_file.string() + " is damaged; starting with empty settings");
+        return;
+    }
+    m_values = std::move(parsed);
+}
+
+nlohmann::json UserDefaults::objectForKey(const std::string& key) const
+{
+    if (auto found = m_values.find(key); found != m_values.end())
+        return *found;
+    if (auto found = m_registered.find(key); found != m_registered.end())
+        return *found;
+    return nullptr;
+}
+
+bool UserDefaults::hasKey(const std::string& key) const
+{
+    return !objectForKey(key).is_null();
+}
+
+std::optional<std::string> UserDefaults::stringForKey(const std::string& key) const
+{
+    const auto value = objectForKey(key);
+    if (value.is_string())
+        return value.get<std::string>();
+    if (value.is_number())
+        return value.dump();
+    return std::nullopt;
+}
+
+void UserDefaults::setString(const std::string& key, const std::string& value)
+{
+    setObject(key, value);
+}
+
+void UserDefaults::setObject(const std::string& key, nlohmann::json value)
+{
+    if (value.is_null()) {
+        removeObjectForKey(key);
+        return;
+    }
+    m_values[key] = std::move(value);
+    synchronize();
+}
+
+void UserDefaults::removeObjectForKey(const std::string& key)
+{
+    if (m_values.erase(key) > 0)
+        synchronize();
+}
+
+void UserDefaults::registerDefaults(const nlohmann::json& values)
+{
+    if (!values.is_object())
+        return;
+    for (const auto& [key, value] : values.items())
+        m_registered[key] = value;
+}
+
+bool UserDefaults::synchronize()
+{
+    // Text that is not valid UTF-8 is kept byte for byte rather than refused.
+    return FileIO::writeAtomically(m_file, m_values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+} // namespace platform::core

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform::net {
+
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+struct MultipartFile {
+    std::string name;
+    std::string fileName;
+    std::string contentType;
+    std::string data;
+};
+
+struct HttpRequest {
+    enum class Method { get, post };
+
+    Method method { Method::get };
+    std::string url;
+    Headers headers;
+    // A form POST: the fields, encoded by the transport as application/x-www-form-urlencoded.
+    FormFields form;
+    // A multipart POST: the fields and one file part.
+    std::optional<MultipartFile> file;
+    double timeoutSeconds { 60 };
+
+    static HttpRequest get(std::string url);
+    static HttpRequest formPost(std::string url, FormFields fields);
+    static HttpRequest multipartPost(std::string url, FormFields fields, MultipartFile file);
+
+    bool isMultipart() const { return file.has_value(); }
+};
+
+struct TransportError {
+    enum class Kind { timedOut, cannotConnect, badURL, other };
+    Kind kind { Kind::other };
+    std::string message;
+};
+
+struct HttpResponse {
+    int status { 0 };
+    Headers headers;
+    std::string body;
+    // Set when no HTTP answer arrived at all.
+    std::optional<TransportError> error;
+
+    bool isSuccessStatus() const { return !error && status >= 200 && status < 300; }
+};
+
+// Sends requests off the main thread and delivers each completion on the main thread's run loop.
+class HttpTransport {
+public:
+    using Completion = std::function<void(HttpResponse)>;
+    virtual ~HttpTransport() = default;
+    virtual void send(HttpRequest request, Completion completion) = 0;
+};
+
+} // namespace platform::net

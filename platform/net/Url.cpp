@@ -1,0 +1,153 @@
+#include "platform/net/Url.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace platform::net {
+
+namespace {
+
+bool isUnreserved(unsigned char c)
+{
+    return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+void appendEscape(std::string& out, unsigned char c)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    out.push_back('%');
+    out.push_back(digits[c >> 4]);
+    out.push_back(digits[c & 0xf]);
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::optional<UrlParts> Url::parse(std::string_view url)
+{
+    UrlParts parts;
+    const auto schemeEnd = url.find("://");
+    if (schemeEnd == std::string_view::npos || schemeEnd == 0)
+        return std::nullopt;
+    parts.scheme = std::string(url.substr(0, schemeEnd));
+    for (auto& c : parts.scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto rest = url.substr(schemeEnd + 3);
+
+    if (const auto hash = rest.find('#'); hash != std::string_view::npos) {
+        parts.fragment = std::string(rest.substr(hash + 1));
+        rest = rest.substr(0, hash);
+    }
+    if (const auto question = rest.find('?'); question != std::string_view::npos) {
+        parts.query = std::string(rest.substr(question + 1));
+        rest = rest.substr(0, question);
+    }
+    const auto slash = rest.find('/');
+    auto authority = rest.substr(0, slash);
+    parts.path = slash == std::string_view::npos ? "/" : std::string(rest.substr(slash));
+    if (const auto at = authority.rfind('@'); at != std::string_view::npos)
+        authority = authority.substr(at + 1);
+    const auto colon = authority.rfind(':');
+    if (colon != std::string_view::npos && authority.find(']') == std::string_view::npos) {
+        const auto portText = authority.substr(colon + 1);
+        int port = 0;
+        auto [end, error] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
+        if (error != std::errc() || end != portText.data() + portText.size())
+            return std::nullopt;
+        parts.port = port;
+        authority = authority.substr(0, colon);
+    }
+    parts.host = std::string(authority);
+    if (parts.port == 0)
+        parts.port = parts.scheme == "https" ? 443 : parts.scheme == "http" ? 80 : 0;
+    return parts;
+}
+
+std::string Url::percentEncode(std::string_view text, std::string_view alsoKeep)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (isUnreserved(c) || alsoKeep.find(static_cast<char>(c)) != std::string_view::npos)
+            out.push_back(static_cast<char>(c));
+        else
+            appendEscape(out, c);
+    }
+    return out;
+}
+
+std::string Url::percentEncodeOnly(std::string_view text, std::string_view characters)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (characters.find(static_cast<char>(c)) != std::string_view::npos)
+            appendEscape(out, c);
+        else
+            out.push_back(static_cast<char>(c));
+    }
+    return out;
+}
+
+std::string Url::percentDecode(std::string_view text, bool plusIsSpace)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%' && i + 2 < text.size()) {
+            const int high = hexValue(text[i + 1]);
+            const int low = hexValue(text[i + 2]);
+            if (high >= 0 && low >= 0) {
+                out.push_back(static_cast<char>(high * 16 + low));
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(plusIsSpace && c == '+' ? ' ' : c);
+    }
+    return out;
+}
+
+std::string Url::formEncode(const FormFields& fields)
+{
+    std::string body;
+    for (const auto& [name, value] : fields) {
+        if (!body.empty())
+            body.push_back('&');
+        body += percentEncode(name);
+        body.push_back('=');
+        body += percentEncode(value);
+    }
+    return body;
+}
+
+FormFields Url::formDecode(std::string_view body)
+{
+    FormFields fields;
+    while (!body.empty()) {
+        const auto amp = body.find('&');
+        const auto pair = body.substr(0, amp);
+        body = amp == std::string_view::npos ? std::string_view {} : body.substr(amp + 1);
+        if (pair.empty())
+            continue;
+        const auto equals = pair.find('=');
+        if (equals == std::string_view::npos)
+            fields.emplace_back(percentDecode(pair, true), "");
+        else
+            fields.emplace_back(percentDecode(pair.substr(0, equals), true), percentDecode(pair.substr(equals + 1), true));
+    }
+    return fields;
+}
+
+} // namespace platform::net

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/net/HttpTransport.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::net {
+
+// The pieces of an absolute URL. Only what requests and routing need.
+struct UrlParts {
+    std::string scheme;
+    std::string host;
+    int port { 0 };
+    std::string path;
+    std::string query;
+    std::string fragment;
+};
+
+class Url {
+public:
+    static std::optional<UrlParts> parse(std::string_view url);
+
+    // Percent-encodes every byte outside the unreserved set (letters, digits, "-._~") and outside
+    // `alsoKeep`. Encoded bytes use upper-case hex.
+    static std::string percentEncode(std::string_view text, std::string_view alsoKeep = {});
+    // Percent-encodes exactly the bytes in `characters` (and nothing else).
+    static std::string percentEncodeOnly(std::string_view text, std::string_view characters);
+    // Decodes "%XX" escapes; with `plusIsSpace`, "+" becomes a space (form bodies).
+    static std::string percentDecode(std::string_view text, bool plusIsSpace = false);
+
+    // application/x-www-form-urlencoded: every value comes back unchanged through formDecode,
+    // whatever bytes it holds ("+", "&", "=", CJK text).
+    static std::string formEncode(const FormFields& fields);
+    static FormFields formDecode(std::string_view body);
+};
+
+} // namespace platform::net

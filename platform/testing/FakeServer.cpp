@@ -1,0 +1,152 @@
+#include "platform/testing/FakeServer.h"
+
+#include "platform/net/Url.h"
+
+#include <algorithm>
+
+namespace platform::testing {
+
+bool FakeRequest::hasField(const std::string& name) const
+{
+    return std::any_of(fields.begin(), fields.end(), [&](const auto& field) { return field.first == name; });
+}
+
+std::string FakeRequest::field(const std::string& name) const
+{
+    for (const auto& [key, value] : fields) {
+        if (key == name)
+            return value;
+    }
+    return {};
+}
+
+std::map<std::string, std::string> FakeRequest::fieldMap() const
+{
+    std::map<std::string, std::string> map;
+    for (const auto& [key, value] : fields)
+        map.emplace(key, value);
+    return map;
+}
+
+FakeReply FakeReply::json(const nlohmann::json& body)
+{
+    FakeReply reply;
+    reply.body = body.dump();
+    reply.headers = { { "Content-Type", "application/json" } };
+    return reply;
+}
+
+FakeReply FakeReply::text(std::string body, int status)
+{
+    FakeReply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    reply.headers = { { "Content-Type", "text/plain" } };
+    return reply;
+}
+
+FakeReply FakeReply::bytes(std::string body, std::string contentType)
+{
+    FakeReply reply;
+    reply.body = std::move(body);
+    reply.headers = { { "Content-Type", std::move(contentType) } };
+    return reply;
+}
+
+FakeReply FakeReply::transportFailure(net::TransportError::Kind kind, std::string message)
+{
+    FakeReply reply;
+    reply.status = 0;
+    reply.failure = net::TransportError { kind, std::move(message) };
+    return reply;
+}
+
+FakeServer::FakeServer(std::shared_ptr<core::RunLoop> runLoop)
+    : m_runLoop(std::move(runLoop))
+{
+}
+
+bool FakeServer::matches(const std::string& route, const std::string& path)
+{
+    if (route == path)
+        return true;
+    const std::string suffix = route.starts_with('/') ? route : "/" + route;
+    return path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+void FakeServer::route(const std::string& path, Handler handler)
+{
+    std::erase_if(m_routes, [&](const auto& existing) { return existing.first == path; });
+    m_routes.emplace_back(path, std::move(handler));
+}
+
+void FakeServer::route(const std::string& path, FakeReply reply)
+{
+    route(path, [reply](const FakeRequest&) { return reply; });
+}
+
+void FakeServer::send(net::HttpRequest request, Completion completion)
+{
+    FakeRequest seen;
+    seen.method = request.method;
+    seen.url = request.url;
+    seen.headers = request.headers;
+    seen.fields = request.form;
+    seen.file = request.file;
+    if (auto parts = net::Url::parse(request.url)) {
+        seen.path = parts->path;
+        seen.query = parts->query;
+    }
+    m_requests.push_back(seen);
+
+    FakeReply reply = FakeReply::text("not found", 404);
+    for (auto route = m_routes.rbegin(); route != m_routes.rend(); ++route) {
+        if (matches(route->first, seen.path)) {
+            reply = route->second(seen);
+            break;
+        }
+    }
+
+    net::HttpResponse response;
+    response.status = reply.status;
+    response.headers = reply.headers;
+    response.body = reply.body;
+    response.error = reply.failure;
+    auto deliver = [runLoop = m_runLoop, completion = std::move(completion), response = std::move(response)]() mutable {
+        runLoop->post([completion = std::move(completion), response = std::move(response)]() mutable {
+            completion(std::move(response));
+        });
+    };
+    if (m_holdsReplies)
+        m_held.push_back(std::move(deliver));
+    else
+        deliver();
+}
+
+std::vector<FakeRequest> FakeServer::requestsTo(const std::string& path) const
+{
+    std::vector<FakeRequest> found;
+    std::copy_if(m_requests.begin(), m_requests.end(), std::back_inserter(found),
+        [&](const FakeRequest& request) { return matches(path, request.path); });
+    return found;
+}
+
+const FakeRequest* FakeServer::lastRequestTo(const std::string& path) const
+{
+    for (auto request = m_requests.rbegin(); request != m_requests.rend(); ++request) {
+        if (matches(path, request->path))
+            return &*request;
+    }
+    return nullptr;
+}
+
+void FakeServer::deliverHeldReply(std::size_t index)
+{
+    if (index >= m_held.size())
+        return;
+    auto deliver = std::move(m_held[index]);
+    m_held.erase(m_held.begin() + static_cast<std::ptrdiff_t>(index));
+    deliver();
+}
+
+} // namespace platform::testing

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/core/RunLoop.h"
+#include "platform/net/HttpTransport.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::testing {
+
+// A request as the fake server saw it, with its form fields decoded.
+struct FakeRequest {
+    net::HttpRequest::Method method { net::HttpRequest::Method::get };
+    std::string url;
+    std::string path;
+    std::string query;
+    net::Headers headers;
+    net::FormFields fields;
+    std::optional<net::MultipartFile> file;
+
+    bool hasField(const std::string& name) const;
+    // The first value of `name`, or "" when it was not sent.
+    std::string field(const std::string& name) const;
+    std::map<std::string, std::string> fieldMap() const;
+};
+
+struct FakeReply {
+    int status { 200 };
+    std::string body;
+    net::Headers headers;
+    std::optional<net::TransportError> failure;
+
+    static FakeReply json(const nlohmann::json& body);
+    static FakeReply text(std::string body, int status = 200);
+    static FakeReply bytes(std::string body, std::string contentType);
+    static FakeReply transportFailure(net::TransportError::Kind kind = net::TransportError::Kind::cannotConnect,
+        std::string message = "Could not connect to the server.");
+};
+
+// An in-process HttpTransport for tests: routes by path, records every request, and delivers each
+// reply through the main run loop like the real transport. One per test.
+class FakeServer final : public net::HttpTransport {
+public:
+    using Handler = std::function<FakeReply(const FakeRequest&)>;
+
+    explicit FakeServer(std::shared_ptr<core::RunLoop> runLoop);
+
+    // `path` matches a request whose URL path equals it or ends with "/" + path. A later route for
+    // the same path replaces the earlier one. Unrouted requests get status 404.
+    void route(const std::string& path, Handler handler);
+    void route(const std::string& path, FakeReply reply);
+
+    void send(net::HttpRequest request, Completion completion) override;
+
+    const std::vector<FakeRequest>& requests() const { return m_requests; }
+    std::vector<FakeRequest> requestsTo(const std::string& path) const;
+    const FakeRequest* lastRequestTo(const std::string& path) const;
+    void clearRequests() { m_requests.clear(); }
+
+    // Held replies wait until a test delivers them, in any order.
+    void setHoldsReplies(bool holds) { m_holdsReplies = holds; }
+    std::size_t heldReplyCount() const { return m_held.size(); }
+    void deliverHeldReply(std::size_t index);
+
+private:
+    static bool matches(const std::string& route, const std::string& path);
+
+    std::shared_ptr<core::RunLoop> m_runLoop;
+    std::vector<std::pair<std::string, Handler>> m_routes;
+    std::vector<FakeRequest> m_requests;
+    bool m_holdsReplies { false };
+    std::vector<std::function<void()>> m_held;
+};
+
+} // namespace platform::testing

@@ -1,0 +1,89 @@
+#include "platform/testing/TestEnvironment.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/Device.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/Keychain.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Pasteboard.h"
+#include "platform/core/Reachability.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/core/WorkQueue.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace platform::testing {
+
+namespace {
+
+std::filesystem::path makeTemporaryFolder()
+{
+    auto pattern = (std::filesystem::temp_directory_path() / "gamebox-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder");
+    return pattern;
+}
+
+} // namespace
+
+TestEnvironment::TestEnvironment(const std::filesystem::path& bundleSource)
+    : m_folder(makeTemporaryFolder())
+    , m_environment(std::make_shared<core::Environment>())
+{
+    auto& environment = *m_environment;
+    environment.files.dataFolder = m_folder / "data";
+    std::filesystem::create_directories(environment.files.caches());
+    std::filesystem::create_directories(environment.files.documents());
+
+    const auto bundle = bundleFolder();
+    if (!bundleSource.empty())
+        std::filesystem::copy(bundleSource, bundle, std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(bundle);
+
+    environment.runLoop = std::make_shared<core::RunLoop>(std::make_shared<core::ManualClock>());
+    m_server = std::make_shared<FakeServer>(environment.runLoop);
+    environment.transport = m_server;
+    environment.defaults = std::make_shared<core::UserDefaults>(environment.files.defaultsFile());
+    environment.keychain = std::make_shared<core::Keychain>(environment.files.keychainFile());
+    environment.notifications = std::make_shared<core::NotificationCenter>();
+    environment.bundle = std::make_shared<core::Bundle>(bundle);
+    environment.device = std::make_shared<core::Device>();
+    environment.pasteboard = std::make_shared<core::Pasteboard>();
+    environment.application = std::make_shared<core::Application>();
+    environment.application->setTerminateHandler([](int) {});
+    environment.reachability = std::make_shared<core::Reachability>();
+    environment.reachability->setForcedAnswer(true);
+    environment.globalQueue = std::make_shared<core::WorkQueue>("global", 2);
+    m_scope = std::make_unique<core::EnvironmentScope>(m_environment);
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    // Work still queued may refer to this environment; finish it before the folder goes.
+    m_environment->globalQueue.reset();
+    m_scope.reset();
+    std::error_code error;
+    std::filesystem::remove_all(m_folder, error);
+}
+
+bool TestEnvironment::runUntil(const std::function<bool()>& condition, double limitSeconds)
+{
+    return runLoop().runUntil(condition, limitSeconds);
+}
+
+void TestEnvironment::setBundleSettings(const nlohmann::ordered_json& settings)
+{
+    auto info = m_environment->bundle->infoDictionary();
+    for (const auto& [key, value] : settings.items())
+        info[key] = value;
+    core::FileIO::writeAtomically(bundleFolder() / "Info.json", info.dump(2));
+}
+
+void TestEnvironment::relaunchDefaults()
+{
+    m_environment->defaults = std::make_shared<core::UserDefaults>(m_environment->files.defaultsFile());
+}
+
+} // namespace platform::testing

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/core/Environment.h"
+#include "platform/core/RunLoop.h"
+#include "platform/testing/FakeServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace platform::testing {
+
+// A fresh environment for one test: a manual clock, a fake server, settings, keychain and files in a
+// new temporary folder, and a bundle (an empty one, or a copy of a given folder so a test may edit
+// its settings). Installed for the object's lifetime; the previous environment comes back after.
+class TestEnvironment {
+public:
+    explicit TestEnvironment(const std::filesystem::path& bundleSource = {});
+    ~TestEnvironment();
+    TestEnvironment(const TestEnvironment&) = delete;
+    TestEnvironment& operator=(const TestEnvironment&) = delete;
+
+    core::Environment& environment() { return *m_environment; }
+    core::RunLoop& runLoop() { return *m_environment->runLoop; }
+    FakeServer& server() { return *m_server; }
+    const std::filesystem::path& folder() const { return m_folder; }
+    std::filesystem::path bundleFolder() const { return m_folder / "bundle"; }
+
+    // Runs what is ready now; advances the manual clock.
+    int pump() { return runLoop().pump(); }
+    void advance(double seconds) { runLoop().advance(seconds); }
+    // Waits (in real time, at most `limitSeconds`) for work from other threads until `condition` holds.
+    bool runUntil(const std::function<bool()>& condition, double limitSeconds = 10);
+
+    // Merges `settings` into the bundle's Info.json.
+    void setBundleSettings(const nlohmann::ordered_json& settings);
+    // Rebuilds the user defaults from disk, as a relaunch would.
+    void relaunchDefaults();
+
+private:
+    std::filesystem::path m_folder;
+    std::shared_ptr<core::Environment> m_environment;
+    std::shared_ptr<FakeServer> m_server;
+    std::unique_ptr<core::EnvironmentScope> m_scope;
+};
+
+// A GoogleTest fixture that owns a TestEnvironment.
+class EnvironmentTest : public ::testing::Test {
+protected:
+    TestEnvironment env;
+};
+
+} // namespace platform::testing

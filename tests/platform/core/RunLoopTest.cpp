@@ -1,0 +1,148 @@
+#include "platform/core/MainQueue.h"
+#include "platform/core/Timer.h"
+#include "platform/testing/TestEnvironment.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+using namespace platform::core;
+using platform::testing::EnvironmentTest;
+using ::testing::ElementsAre;
+
+using RunLoopTest = EnvironmentTest;
+
+TEST_F(RunLoopTest, DueTasksRunInDeadlineOrderIncludingWhatTheySchedule)
+{
+    std::vector<std::string> order;
+    MainQueue::after(2.0, [&] { order.push_back("b@2"); });
+    MainQueue::after(1.0, [&] {
+        order.push_back("a@1");
+        MainQueue::after(0.5, [&] { order.push_back("c@1.5"); });
+        MainQueue::post([&] { order.push_back("next-turn@1"); });
+    });
+    MainQueue::after(2.0, [&] { order.push_back("b2@2"); });
+
+    env.advance(1.9);
+    EXPECT_THAT(order, ElementsAre("a@1", "next-turn@1", "c@1.5"));
+    env.advance(0.1);
+    EXPECT_THAT(order, ElementsAre("a@1", "next-turn@1", "c@1.5", "b@2", "b2@2"));
+    EXPECT_DOUBLE_EQ(env.runLoop().now(), 2.0);
+}
+
+TEST_F(RunLoopTest, NextTurnPostsRunAfterTheCurrentTaskInOrder)
+{
+    std::vector<int> order;
+    MainQueue::post([&] {
+        MainQueue::post([&] { order.push_back(3); });
+        MainQueue::post([&] { order.push_back(4); });
+        order.push_back(1);
+    });
+    MainQueue::post([&] { order.push_back(2); });
+    env.pump();
+    EXPECT_THAT(order, ElementsAre(1, 2, 3, 4));
+}
+
+TEST_F(RunLoopTest, TasksSeeTheClockAtTheirOwnDeadline)
+{
+    double seenAt = -1;
+    MainQueue::after(3.0, [&] { seenAt = env.runLoop().now(); });
+    env.advance(10);
+    EXPECT_DOUBLE_EQ(seenAt, 3.0);
+}
+
+TEST_F(RunLoopTest, RepeatingTimerTicksOncePerIntervalOverALongAdvance)
+{
+    int ticks = 0;
+    auto timer = Timer::scheduled(1.0, Timer::Repeats::yes, [&] { ++ticks; });
+    env.advance(60);
+    EXPECT_EQ(ticks, 60);
+    EXPECT_TRUE(timer->isValid());
+}
+
+TEST_F(RunLoopTest, TimerInvalidatedInsideItsOwnCallbackStops)
+{
+    int ticks = 0;
+    std::unique_ptr<Timer> timer;
+    timer = Timer::scheduled(1.0, Timer::Repeats::yes, [&] {
+        if (++ticks == 3)
+            timer->invalidate();
+    });
+    env.advance(10);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_FALSE(timer->isValid());
+}
+
+TEST_F(RunLoopTest, TimerDestroyedInsideItsOwnCallbackIsSafe)
+{
+    int ticks = 0;
+    std::unique_ptr<Timer> timer;
+    timer = Timer::scheduled(1.0, Timer::Repeats::yes, [&] {
+        ++ticks;
+        timer.reset();
+    });
+    env.advance(5);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(RunLoopTest, TimerOfADestroyedOwnerNeverFires)
+{
+    struct Countdown {
+        int* fired;
+        std::unique_ptr<Timer> timer = Timer::scheduled(1.0, Timer::Repeats::no, [this] { ++*fired; });
+    };
+    int fired = 0;
+    auto owner = std::make_unique<Countdown>(Countdown { &fired });
+    owner.reset();
+    env.advance(5);
+    EXPECT_EQ(fired, 0);
+}
+
+TEST_F(RunLoopTest, OneShotTimerFiresOnceAndEndsInvalid)
+{
+    int fired = 0;
+    auto timer = Timer::scheduled(0.5, Timer::Repeats::no, [&] { ++fired; });
+    env.advance(0.4);
+    EXPECT_EQ(fired, 0);
+    env.advance(5);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(timer->isValid());
+}
+
+TEST_F(RunLoopTest, FireDateCanParkAndRearmARepeatingTimer)
+{
+    int ticks = 0;
+    auto timer = Timer::scheduled(1.5, Timer::Repeats::yes, [&] { ++ticks; });
+    timer->setFireDate(Timer::distantFuture);
+    env.advance(10);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_TRUE(timer->isValid());
+
+    timer->setFireDate(env.runLoop().now() + 1.5);
+    env.advance(3.0);
+    EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(RunLoopTest, FireRunsAOneShotTimerEarlyExactlyOnce)
+{
+    int fired = 0;
+    auto timer = Timer::scheduled(10, Timer::Repeats::no, [&] { ++fired; });
+    timer->fire();
+    env.advance(20);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(RunLoopTest, WorkFromAnotherThreadArrivesOnTheMainLoop)
+{
+    bool arrived = false;
+    auto runLoop = env.environment().runLoop;
+    std::thread worker([runLoop, &arrived] { runLoop->post([&arrived] { arrived = true; }); });
+    EXPECT_TRUE(env.runUntil([&] { return arrived; }, 5));
+    worker.join();
+}
+
+TEST_F(RunLoopTest, RunUntilGivesUpAfterItsRealTimeLimit)
+{
+    EXPECT_FALSE(env.runUntil([] { return false; }, 0.05));
+}

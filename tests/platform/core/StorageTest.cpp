@@ -1,0 +1,151 @@
+#include "platform/core/Bundle.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/Keychain.h"
+#include "platform/core/Log.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/testing/TestEnvironment.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <sys/stat.h>
+
+using namespace platform::core;
+using platform::testing::EnvironmentTest;
+using ::testing::ElementsAre;
+
+namespace {
+
+// Silences the expected error lines of damaged files while a test runs.
+class QuietLog {
+public:
+    QuietLog()
+        : m_previous(Log::setSink([this](Log::Level, std::string_view message) { lines.emplace_back(message); }))
+    {
+    }
+    ~QuietLog() { Log::setSink(std::move(m_previous)); }
+    std::vector<std::string> lines;
+
+private:
+    Log::Sink m_previous;
+};
+
+} // namespace
+
+using StorageTest = EnvironmentTest;
+
+TEST_F(StorageTest, DefaultsSurviveARelaunch)
+{
+    UserDefaults::current().setString("kToken", "abc");
+    UserDefaults::current().setObject("kRecord", { { "id", 7 } });
+    UserDefaults::current().setString("kGone", "x");
+    UserDefaults::current().removeObjectForKey("kGone");
+
+    env.relaunchDefaults();
+    auto& defaults = UserDefaults::current();
+    EXPECT_EQ(defaults.stringForKey("kToken"), "abc");
+    EXPECT_EQ(defaults.objectForKey("kRecord")["id"], 7);
+    EXPECT_FALSE(defaults.hasKey("kGone"));
+}
+
+TEST_F(StorageTest, RegistrationDomainIsAFallbackThatIsNeverWritten)
+{
+    auto& defaults = UserDefaults::current();
+    defaults.registerDefaults({ { "UserAgent", "Agent/1" } });
+    EXPECT_EQ(defaults.stringForKey("UserAgent"), "Agent/1");
+    defaults.setString("UserAgent", "Mine");
+    EXPECT_EQ(defaults.stringForKey("UserAgent"), "Mine");
+    defaults.removeObjectForKey("UserAgent");
+    EXPECT_EQ(defaults.stringForKey("UserAgent"), "Agent/1");
+
+    env.relaunchDefaults();
+    EXPECT_FALSE(UserDefaults::current().hasKey("UserAgent"));
+}
+
+TEST_F(StorageTest, StringForKeyGivesNumbersAsTextAndNothingForOtherKinds)
+{
+    auto& defaults = UserDefaults::current();
+    defaults.setObject("n", 12);
+    defaults.setObject("list", nlohmann::json::array({ 1 }));
+    EXPECT_EQ(defaults.stringForKey("n"), "12");
+    EXPECT_EQ(defaults.stringForKey("list"), std::nullopt);
+    EXPECT_EQ(defaults.stringForKey("absent"), std::nullopt);
+}
+
+TEST_F(StorageTest, ATornTemporaryFileFromACrashDoesNotReplaceTheRealOne)
+{
+    UserDefaults::current().setString("kToken", "kept");
+    const auto file = UserDefaults::current().file();
+    std::ofstream(file.string() + ".tmp") << "{\"kToken\": \"half";
+
+    env.relaunchDefaults();
+    EXPECT_EQ(UserDefaults::current().stringForKey("kToken"), "kept");
+    UserDefaults::current().setString("kOther", "1");
+    env.relaunchDefaults();
+    EXPECT_EQ(UserDefaults::current().stringForKey("kToken"), "kept");
+}
+
+TEST_F(StorageTest, ACorruptDefaultsFileReadsAsEmptyAndIsReported)
+{
+    QuietLog log;
+    const auto file = UserDefaults::current().file();
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "{not json";
+    env.relaunchDefaults();
+    EXPECT_FALSE(UserDefaults::current().hasKey("kToken"));
+    EXPECT_EQ(log.lines.size(), 1u);
+    UserDefaults::current().setString("kToken", "new");
+    env.relaunchDefaults();
+    EXPECT_EQ(UserDefaults::current().stringForKey("kToken"), "new");
+}
+
+TEST_F(StorageTest, KeychainItemsAddLoadRemoveInAnOwnerOnlyFile)
+{
+    auto& keychain = Keychain::current();
+    EXPECT_EQ(keychain.add("svc", "svc", std::string("id\0\xff", 4)), Keychain::Status::success);
+    EXPECT_EQ(keychain.add("svc", "svc", "other"), Keychain::Status::duplicateItem);
+    EXPECT_EQ(keychain.load("svc", "svc"), std::string("id\0\xff", 4));
+    EXPECT_EQ(keychain.load("svc", "other"), std::nullopt);
+
+    struct stat info {};
+    ASSERT_EQ(::stat(env.environment().files.keychainFile().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    EXPECT_EQ(keychain.remove("svc", "svc"), Keychain::Status::success);
+    EXPECT_EQ(keychain.remove("svc", "svc"), Keychain::Status::itemNotFound);
+    EXPECT_EQ(keychain.load("svc", "svc"), std::nullopt);
+}
+
+TEST_F(StorageTest, AKeychainThatFailsWritesReportsIt)
+{
+    auto& keychain = Keychain::current();
+    keychain.setFailsWrites(true);
+    EXPECT_EQ(keychain.add("svc", "svc", "x"), Keychain::Status::writeFailed);
+    EXPECT_EQ(keychain.load("svc", "svc"), std::nullopt);
+}
+
+TEST_F(StorageTest, BundleSettingsKeepTypesAndOrderAndAreReadAtEachUse)
+{
+    env.setBundleSettings({ { "VAROBASEURL", "http://127.0.0.1:8650" }, { "VAROPromoteID", 12 },
+        { "CFBundleURLTypes", { { { "CFBundleURLName", "b" } }, { { "CFBundleURLName", "a" } } } } });
+    auto& bundle = Bundle::current();
+    EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROBASEURL"), "http://127.0.0.1:8650");
+    EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROPromoteID"), "12");
+    EXPECT_EQ(bundle.objectForInfoDictionaryKey("CFBundleURLTypes")[0]["CFBundleURLName"], "b");
+    EXPECT_TRUE(bundle.objectForInfoDictionaryKey("Missing").is_null());
+
+    env.setBundleSettings({ { "VAROBASEURL", "http://other" } });
+    EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROBASEURL"), "http://other");
+}
+
+TEST_F(StorageTest, BundleFolderListingIsInByteOrder)
+{
+    const auto folder = env.bundleFolder() / "TLQChannel";
+    std::filesystem::create_directories(folder);
+    for (const char* name : { "b_12", "B_3", "a_7", "\xe4\xb8\xad" })
+        std::ofstream(folder / name) << "x";
+    EXPECT_THAT(Bundle::current().contentsOfFolder("TLQChannel"), ElementsAre("B_3", "a_7", "b_12", "\xe4\xb8\xad"));
+    EXPECT_TRUE(Bundle::current().contentsOfFolder("None").empty());
+    EXPECT_TRUE(Bundle::current().pathForResource("TLQChannel/a_7").has_value());
+    EXPECT_FALSE(Bundle::current().pathForResource("TLQChannel").has_value());
+}

@@ -1,0 +1,100 @@
+#include "platform/core/Application.h"
+#include "platform/core/Device.h"
+#include "platform/core/Pasteboard.h"
+#include "platform/core/Reachability.h"
+#include "platform/core/WorkQueue.h"
+#include "platform/testing/TestEnvironment.h"
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <regex>
+
+using namespace platform::core;
+using platform::testing::EnvironmentTest;
+
+using SystemServicesTest = EnvironmentTest;
+
+TEST_F(SystemServicesTest, OpenURLIsRecordedAndAnsweredOnTheNextTurn)
+{
+    auto& application = Application::current();
+    application.setCanOpenScheme("weixin", true);
+    std::vector<bool> answers;
+    application.openURL("weixin://app/pay", false, [&](bool opened) { answers.push_back(opened); });
+    application.openURL("mqq://im/chat", false, [&](bool opened) { answers.push_back(opened); });
+    EXPECT_TRUE(answers.empty());
+    env.pump();
+    EXPECT_EQ(answers, (std::vector<bool> { true, false }));
+    ASSERT_EQ(application.openedURLs().size(), 2u);
+    EXPECT_EQ(application.openedURLs()[0].url, "weixin://app/pay");
+    EXPECT_TRUE(application.canOpenURL("HTTPS://example.com"));
+    EXPECT_FALSE(application.canOpenURL("not a url"));
+}
+
+TEST_F(SystemServicesTest, TerminateGoesThroughTheSeam)
+{
+    int code = -1;
+    Application::current().setTerminateHandler([&](int c) { code = c; });
+    Application::current().terminate(0);
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(SystemServicesTest, PasteboardWritesCanBeMadeToFail)
+{
+    auto& pasteboard = Pasteboard::current();
+    pasteboard.setString("CODE-1");
+    EXPECT_EQ(pasteboard.string(), "CODE-1");
+    pasteboard.setFailsWrites(true);
+    pasteboard.setString("CODE-2");
+    EXPECT_EQ(pasteboard.string(), "CODE-1");
+}
+
+TEST_F(SystemServicesTest, DeviceProfilesAndIdentifiers)
+{
+    EXPECT_EQ(Device::current().profile().screenHeight, 812);
+    EXPECT_EQ(Device::current().profile().safeArea.bottom, 34);
+    Device::current().setProfile(DeviceProfile::classic());
+    EXPECT_EQ(Device::current().profile().screenHeight, 667);
+    EXPECT_EQ(Device::current().profile().safeArea, (EdgeInsets { 20, 0, 0, 0 }));
+    EXPECT_EQ(Device::current().profile().systemVersion, "16.0");
+
+    const auto first = Device::newUUID();
+    EXPECT_TRUE(std::regex_match(first, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")));
+    EXPECT_NE(first, Device::newUUID());
+}
+
+TEST_F(SystemServicesTest, ReachabilityForcedAndResolved)
+{
+    auto& reachability = Reachability::current();
+    reachability.setForcedAnswer(false);
+    EXPECT_FALSE(reachability.isReachable("127.0.0.1"));
+    reachability.setForcedAnswer(std::nullopt);
+    EXPECT_TRUE(reachability.isReachable("127.0.0.1"));
+    EXPECT_FALSE(reachability.isReachable(""));
+}
+
+TEST_F(SystemServicesTest, SerialQueueRunsInOrderAndSyncWaits)
+{
+    WorkQueue queue("com.test.serial");
+    std::vector<int> order;
+    for (int i = 0; i < 50; ++i)
+        queue.async([&order, i] { order.push_back(i); });
+    queue.sync([&order] { order.push_back(50); });
+    ASSERT_EQ(order.size(), 51u);
+    for (int i = 0; i <= 50; ++i)
+        EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
+}
+
+TEST_F(SystemServicesTest, GlobalQueueHandsResultsBackToTheMainLoop)
+{
+    std::atomic<bool> onWorker { false };
+    bool delivered = false;
+    auto runLoop = env.environment().runLoop;
+    const auto mainThread = std::this_thread::get_id();
+    GlobalQueue::async([&, runLoop] {
+        onWorker = std::this_thread::get_id() != mainThread;
+        runLoop->post([&] { delivered = std::this_thread::get_id() == mainThread; });
+    });
+    EXPECT_TRUE(env.runUntil([&] { return delivered; }));
+    EXPECT_TRUE(onWorker);
+}
