@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <typeindex>
 
 namespace platform::net {
 class HttpTransport;
@@ -46,9 +48,30 @@ struct Environment {
     std::shared_ptr<WorkQueue> globalQueue;
     FileLocations files;
 
+    // The app's single shared instances live here, one per environment, so each test starts afresh.
+    // Made on first use.
+    template<typename T>
+    std::shared_ptr<T> shared()
+    {
+        auto& slot = m_shared[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::make_shared<T>();
+        return std::static_pointer_cast<T>(slot);
+    }
+    // The instance if one was made, else null.
+    template<typename T>
+    std::shared_ptr<T> existing() const
+    {
+        auto found = m_shared.find(std::type_index(typeid(T)));
+        return found == m_shared.end() ? nullptr : std::static_pointer_cast<T>(found->second);
+    }
+
     // The installed environment; installing none first is a programming error.
     static Environment& current();
     static bool isInstalled();
+
+private:
+    std::map<std::type_index, std::shared_ptr<void>> m_shared;
 };
 
 // Installs an environment for its lifetime and restores the previous one after.
