@@ -146,7 +146,7 @@ private:
 // server, or one in the middle, would show.
 LoopbackServer::Tls writeSelfSignedCertificate(const std::filesystem::path& folder)
 {
-    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_RSA_gen(2048), &EVP_PKEY_free);
+    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_EC_gen("P-256"), &EVP_PKEY_free);
     const std::unique_ptr<X509, decltype(&X509_free)> certificate(X509_new(), &X509_free);
     if (!key || !certificate)
         throw std::runtime_error("cannot make a certificate");
