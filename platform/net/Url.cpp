@@ -57,12 +57,14 @@ std::optional<UrlParts> Url::parse(std::string_view url)
     parts.path = slash == std::string_view::npos ? "/" : std::string(rest.substr(slash));
     if (const auto at = authority.rfind('@'); at != std::string_view::npos)
         authority = authority.substr(at + 1);
+    // A colon inside "[...]" belongs to an IPv6 address, not to the port.
     const auto colon = authority.rfind(':');
-    if (colon != std::string_view::npos && authority.find(']') == std::string_view::npos) {
+    const auto bracket = authority.rfind(']');
+    if (colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket)) {
         const auto portText = authority.substr(colon + 1);
         int port = 0;
         auto [end, error] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
-        if (error != std::errc() || end != portText.data() + portText.size())
+        if (error != std::errc() || end != portText.data() + portText.size() || port < 0 || port > 65535)
             return std::nullopt;
         parts.port = port;
         authority = authority.substr(0, colon);

@@ -1,0 +1,221 @@
+#include "platform/net/CurlTransfer.h"
+
+#include "platform/net/Url.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace platform::net {
+
+namespace {
+
+TransportError::Kind kindOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return TransportError::Kind::timedOut;
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return TransportError::Kind::cannotConnect;
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return TransportError::Kind::badURL;
+    default:
+        return TransportError::Kind::other;
+    }
+}
+
+long timeoutMilliseconds(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds <= 0)
+        seconds = CurlTransfer::defaultTimeoutSeconds;
+    // A day is far beyond any exchange, and keeps the conversion in range.
+    return std::clamp(std::lround(seconds * 1000), 1L, 24L * 60 * 60 * 1000);
+}
+
+HttpResponse failure(TransportError::Kind kind, std::string message)
+{
+    HttpResponse response;
+    response.error = TransportError { kind, std::move(message) };
+    return response;
+}
+
+bool isSafeHeaderText(std::string_view text)
+{
+    return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+CurlTransfer::CurlTransfer(const HttpRequest& request, CURLSH* cookies)
+    : m_easy(curl_easy_init())
+    , m_multi(curl_multi_init())
+{
+    if (!m_easy || !m_multi) {
+        fail(TransportError::Kind::other, "cannot make a transfer");
+        return;
+    }
+    setOption(CURLOPT_ERRORBUFFER, m_errorText);
+    setOption(CURLOPT_NOSIGNAL, 1L);
+    setOption(CURLOPT_URL, request.url.c_str());
+    setOption(CURLOPT_PROTOCOLS_STR, "http,https");
+    setOption(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Like the phone's client: follow redirects, turning a POST into a GET on 301, 302 and 303 (libcurl's
+    // default without CURLOPT_POSTREDIR) and keeping it on 307 and 308.
+    setOption(CURLOPT_FOLLOWLOCATION, 1L);
+    setOption(CURLOPT_MAXREDIRS, maximumRedirects);
+    setOption(CURLOPT_SSL_VERIFYPEER, 1L);
+    setOption(CURLOPT_SSL_VERIFYHOST, 2L);
+    setOption(CURLOPT_TIMEOUT_MS, timeoutMilliseconds(request.timeoutSeconds));
+    setOption(CURLOPT_SHARE, cookies);
+    // The empty file name switches the cookie engine on without reading a file.
+    setOption(CURLOPT_COOKIEFILE, "");
+    setOption(CURLOPT_WRITEFUNCTION, &CurlTransfer::receiveBody);
+    setOption(CURLOPT_WRITEDATA, this);
+    setOption(CURLOPT_HEADERFUNCTION, &CurlTransfer::receiveHeader);
+    setOption(CURLOPT_HEADERDATA, this);
+    setHeaders(request.headers);
+    setBody(request);
+}
+
+CurlTransfer::~CurlTransfer()
+{
+    if (m_multi && m_easy)
+        curl_multi_remove_handle(m_multi, m_easy);
+    curl_easy_cleanup(m_easy);
+    curl_multi_cleanup(m_multi);
+    curl_mime_free(m_mime);
+    curl_slist_free_all(m_headerList);
+}
+
+template<typename Value>
+void CurlTransfer::setOption(CURLoption option, Value value)
+{
+    if (m_setupError)
+        return;
+    if (const CURLcode code = curl_easy_setopt(m_easy, option, value); code != CURLE_OK)
+        fail(TransportError::Kind::other, curl_easy_strerror(code));
+}
+
+void CurlTransfer::fail(TransportError::Kind kind, std::string message)
+{
+    if (!m_setupError)
+        m_setupError = TransportError { kind, std::move(message) };
+}
+
+void CurlTransfer::setHeaders(const Headers& headers)
+{
+    for (const auto& [name, value] : headers) {
+        // A line break would let a value smuggle in headers of its own.
+        if (name.empty() || name.find(':') != std::string::npos || !isSafeHeaderText(name) || !isSafeHeaderText(value)) {
+            fail(TransportError::Kind::other, "invalid request header");
+            return;
+        }
+        // libcurl drops "Name:" and sends "Name;" as a header with an empty value.
+        const std::string line = value.empty() ? name + ";" : name + ": " + value;
+        m_headerList = curl_slist_append(m_headerList, line.c_str());
+    }
+    // The phone's client never waits for "100 Continue" before sending a body.
+    m_headerList = curl_slist_append(m_headerList, "Expect:");
+    setOption(CURLOPT_HTTPHEADER, m_headerList);
+}
+
+void CurlTransfer::setBody(const HttpRequest& request)
+{
+    if (request.method == HttpRequest::Method::get) {
+        setOption(CURLOPT_HTTPGET, 1L);
+        return;
+    }
+    if (!request.isMultipart()) {
+        // libcurl labels the body application/x-www-form-urlencoded unless a header says otherwise.
+        m_formBody = Url::formEncode(request.form);
+        setOption(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_formBody.size()));
+        setOption(CURLOPT_POSTFIELDS, m_formBody.data());
+        return;
+    }
+    m_mime = curl_mime_init(m_easy);
+    for (const auto& [name, value] : request.form) {
+        curl_mimepart* part = curl_mime_addpart(m_mime);
+        curl_mime_name(part, name.c_str());
+        curl_mime_data(part, value.data(), value.size());
+    }
+    const MultipartFile& file = *request.file;
+    curl_mimepart* part = curl_mime_addpart(m_mime);
+    curl_mime_name(part, file.name.c_str());
+    curl_mime_filename(part, file.fileName.c_str());
+    if (!file.contentType.empty())
+        curl_mime_type(part, file.contentType.c_str());
+    curl_mime_data(part, file.data.data(), file.data.size());
+    setOption(CURLOPT_MIMEPOST, m_mime);
+}
+
+std::optional<HttpResponse> CurlTransfer::perform(const std::atomic<bool>& stop)
+{
+    if (m_setupError)
+        return failure(m_setupError->kind, m_setupError->message);
+    if (const CURLMcode code = curl_multi_add_handle(m_multi, m_easy); code != CURLM_OK)
+        return failure(TransportError::Kind::other, curl_multi_strerror(code));
+    for (;;) {
+        if (stop)
+            return std::nullopt;
+        int running = 0;
+        if (const CURLMcode code = curl_multi_perform(m_multi, &running); code != CURLM_OK)
+            return failure(TransportError::Kind::other, curl_multi_strerror(code));
+        if (running == 0)
+            break;
+        // Waits for the sockets, libcurl's own deadlines (the time-out among them) or wake().
+        curl_multi_poll(m_multi, nullptr, 0, 1000, nullptr);
+    }
+    int remaining = 0;
+    const CURLMsg* message = curl_multi_info_read(m_multi, &remaining);
+    return finish(message && message->msg == CURLMSG_DONE ? message->data.result : CURLE_RECV_ERROR);
+}
+
+void CurlTransfer::wake()
+{
+    curl_multi_wakeup(m_multi);
+}
+
+HttpResponse CurlTransfer::finish(CURLcode code)
+{
+    if (code != CURLE_OK)
+        return failure(kindOf(code), m_errorText[0] ? m_errorText : curl_easy_strerror(code));
+    long status = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
+    m_response.status = static_cast<int>(status);
+    return std::move(m_response);
+}
+
+std::size_t CurlTransfer::receiveBody(char* data, std::size_t size, std::size_t count, void* transfer)
+{
+    static_cast<CurlTransfer*>(transfer)->m_response.body.append(data, size * count);
+    return size * count;
+}
+
+std::size_t CurlTransfer::receiveHeader(char* data, std::size_t size, std::size_t count, void* transfer)
+{
+    auto& response = static_cast<CurlTransfer*>(transfer)->m_response;
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        // A new status line: a redirect is being followed (or a 1xx answer is over). Only the final
+        // answer's headers and body are the response.
+        response.headers.clear();
+        response.body.clear();
+    } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+        response.headers.emplace_back(std::string(trimmed(line.substr(0, colon))), std::string(trimmed(line.substr(colon + 1))));
+    }
+    return size * count;
+}
+
+} // namespace platform::net

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace platform::testing {
+
+// A real HTTP server on 127.0.0.1, on a port the system picks, for tests of real HTTP. It answers on
+// its own threads from the moment the constructor returns; the destructor stops it and waits for the
+// handlers that are still running.
+//
+// Add routes on the test's thread before sending the requests that use them. Handlers run on the
+// server's threads: what they share with the test needs a lock or an atomic.
+class LoopbackServer {
+public:
+    // The PEM files of a server speaking HTTPS.
+    struct Tls {
+        std::filesystem::path certificateFile;
+        std::filesystem::path privateKeyFile;
+    };
+
+    LoopbackServer();
+    explicit LoopbackServer(const Tls& tls);
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    httplib::Server& server() { return *m_server; }
+    int port() const { return m_port; }
+    // "http://127.0.0.1:<port>" ("https://..." with TLS), without a trailing slash.
+    std::string baseURL() const;
+
+private:
+    explicit LoopbackServer(std::unique_ptr<httplib::Server> server, std::string scheme);
+
+    std::unique_ptr<httplib::Server> m_server;
+    std::string m_scheme;
+    int m_port { -1 };
+    std::atomic<bool> m_listenReturned { false };
+    std::thread m_thread;
+};
+
+} // namespace platform::testing

@@ -1,0 +1,487 @@
+#include "platform/net/CurlTransport.h"
+#include "platform/net/Url.h"
+#include "platform/testing/LoopbackServer.h"
+#include "platform/testing/TestEnvironment.h"
+
+#include <gmock/gmock.h>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+using namespace platform::net;
+using platform::testing::EnvironmentTest;
+using platform::testing::LoopbackServer;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Pair;
+
+namespace {
+
+// What a handler saw, kept for the test's thread.
+struct SeenRequest {
+    std::string method;
+    std::string path;
+    std::string body;
+    httplib::Headers headers;
+    httplib::Params params;
+    httplib::MultipartFormDataMap files;
+
+    std::string header(const std::string& name) const
+    {
+        const auto found = headers.find(name);
+        return found == headers.end() ? "" : found->second;
+    }
+};
+
+// Server-side record shared between handler threads and the test.
+class Recorder {
+public:
+    void record(const httplib::Request& request)
+    {
+        std::lock_guard lock(m_mutex);
+        m_seen.push_back({ request.method, request.path, request.body, request.headers, request.params, request.files });
+        m_changed.notify_all();
+    }
+
+    std::vector<SeenRequest> seen() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_seen;
+    }
+
+    SeenRequest last() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_seen.empty() ? SeenRequest {} : m_seen.back();
+    }
+
+    // Waits in real time, at most `limitSeconds`, until `count` requests have arrived.
+    bool waitForCount(std::size_t count, double limitSeconds = 10)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::duration<double>(limitSeconds), [&] { return m_seen.size() >= count; });
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<SeenRequest> m_seen;
+};
+
+// Holds handlers back until the test opens it, so that a request stays in flight as long as a test needs.
+class Gate {
+public:
+    void open()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_open = true;
+        }
+        m_changed.notify_all();
+    }
+
+    // A limit, so that a failing test cannot hold the server's threads for ever.
+    void wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_open; });
+        ++m_passed;
+    }
+
+    int passed() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_passed;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_open { false };
+    int m_passed { 0 };
+};
+
+// A port on 127.0.0.1 that is bound but not listening: connecting to it is refused, and no other
+// program can start listening on it while the test runs.
+class ClosedPort {
+public:
+    ClosedPort()
+        : m_socket(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        auto* generic = reinterpret_cast<sockaddr*>(&address);
+        if (m_socket < 0 || ::bind(m_socket, generic, length) != 0 || ::getsockname(m_socket, generic, &length) != 0)
+            throw std::runtime_error("cannot reserve a port");
+        m_port = ntohs(address.sin_port);
+    }
+    ~ClosedPort() { ::close(m_socket); }
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+
+    int port() const { return m_port; }
+
+private:
+    int m_socket;
+    int m_port { 0 };
+};
+
+// Writes a fresh self-signed certificate for 127.0.0.1 and its key into `folder`: what a stranger's
+// server, or one in the middle, would show.
+LoopbackServer::Tls writeSelfSignedCertificate(const std::filesystem::path& folder)
+{
+    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_EC_gen("P-256"), &EVP_PKEY_free);
+    const std::unique_ptr<X509, decltype(&X509_free)> certificate(X509_new(), &X509_free);
+    if (!key || !certificate)
+        throw std::runtime_error("cannot make a certificate");
+    X509_set_version(certificate.get(), 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(certificate.get()), 1);
+    X509_gmtime_adj(X509_getm_notBefore(certificate.get()), -60);
+    X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 60 * 60);
+    X509_set_pubkey(certificate.get(), key.get());
+    X509_NAME* name = X509_get_subject_name(certificate.get());
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(certificate.get(), name);
+    if (X509_sign(certificate.get(), key.get(), EVP_sha256()) == 0)
+        throw std::runtime_error("cannot sign a certificate");
+
+    LoopbackServer::Tls files { folder / "server.crt", folder / "server.key" };
+    const auto write = [](const std::filesystem::path& path, const auto& writePem) {
+        const std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "w"), &std::fclose);
+        if (!file || writePem(file.get()) == 0)
+            throw std::runtime_error("cannot write " + path.string());
+    };
+    write(files.certificateFile, [&](FILE* file) { return PEM_write_X509(file, certificate.get()); });
+    write(files.privateKeyFile, [&](FILE* file) { return PEM_write_PrivateKey(file, key.get(), nullptr, nullptr, 0, nullptr, nullptr); });
+    return files;
+}
+
+} // namespace
+
+class CurlTransportTest : public EnvironmentTest {
+protected:
+    CurlTransportTest()
+    {
+        loopback.server().Get("/hold", [gate = gate, recorder = recorder](const httplib::Request& request, httplib::Response& response) {
+            recorder->record(request);
+            gate->wait();
+            response.set_content("late", "text/plain");
+        });
+    }
+
+    // Handlers still waiting must finish before the server can stop.
+    ~CurlTransportTest() override { gate->open(); }
+
+    std::string url(const std::string& path) const { return loopback.baseURL() + path; }
+
+    // Sends through `transport` and runs the main loop until the completion has run.
+    HttpResponse sendAndWait(HttpRequest request)
+    {
+        std::optional<HttpResponse> received;
+        transport->send(std::move(request), [&](HttpResponse response) { received = std::move(response); });
+        if (!env.runUntil([&] { return received.has_value(); })) {
+            ADD_FAILURE() << "the completion did not run";
+            return {};
+        }
+        return std::move(*received);
+    }
+
+    void recordAndAnswer(const std::string& path, std::string body = "ok")
+    {
+        loopback.server().Get(path, [recorder = recorder, body](const httplib::Request& request, httplib::Response& response) {
+            recorder->record(request);
+            response.set_content(body, "text/plain");
+        });
+        loopback.server().Post(path, [recorder = recorder, body](const httplib::Request& request, httplib::Response& response) {
+            recorder->record(request);
+            response.set_content(body, "text/plain");
+        });
+    }
+
+    LoopbackServer loopback;
+    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+    std::unique_ptr<CurlTransport> transport = std::make_unique<CurlTransport>(env.environment().runLoop);
+};
+
+TEST_F(CurlTransportTest, FormPostArrivesExactlyAsEncoded)
+{
+    recordAndAnswer("/app/user/login");
+    const FormFields fields {
+        { "phone", "13800000000" },
+        { "md5_sign", "a+b/c==" },
+        { "nick", "小 明 & 朋友" },
+        { "query", "x=1&y=%41" },
+        { "empty", "" },
+    };
+
+    const auto response = sendAndWait(HttpRequest::formPost(url("/app/user/login"), fields));
+
+    ASSERT_FALSE(response.error) << response.error->message;
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "ok");
+    const auto seen = recorder->last();
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.body, Url::formEncode(fields));
+    EXPECT_EQ(seen.header("Content-Type"), "application/x-www-form-urlencoded");
+    // The server's own decoder gets every value back.
+    for (const auto& [name, value] : fields) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(seen.params.count(name), 1u);
+        EXPECT_EQ(seen.params.find(name)->second, value);
+    }
+}
+
+TEST_F(CurlTransportTest, MultipartPostCarriesEveryFieldAndTheFile)
+{
+    recordAndAnswer("/app/user/upload");
+    // Bytes that look like line ends and boundaries must survive as they are.
+    const std::string image("\x89PNG\r\n\x1a\n\0\xff\r\n--boundary\r\n", 24);
+    const FormFields fields { { "token", "t+k=" }, { "user_id", "42" }, { "note", "头像" } };
+
+    const auto response = sendAndWait(
+        HttpRequest::multipartPost(url("/app/user/upload"), fields, { "file", "avatar.png", "image/png", image }));
+
+    ASSERT_FALSE(response.error) << response.error->message;
+    const auto seen = recorder->last();
+    EXPECT_THAT(seen.header("Content-Type"), HasSubstr("multipart/form-data; boundary="));
+    ASSERT_EQ(seen.files.size(), fields.size() + 1);
+    for (const auto& [name, value] : fields) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(seen.files.count(name), 1u);
+        EXPECT_EQ(seen.files.find(name)->second.content, value);
+        EXPECT_EQ(seen.files.find(name)->second.filename, "");
+    }
+    ASSERT_EQ(seen.files.count("file"), 1u);
+    const auto& file = seen.files.find("file")->second;
+    EXPECT_EQ(file.filename, "avatar.png");
+    EXPECT_EQ(file.content_type, "image/png");
+    EXPECT_EQ(file.content, image);
+}
+
+TEST_F(CurlTransportTest, GetSendsTheRequestHeadersAndReturnsTheAnswer)
+{
+    loopback.server().Get("/info", [recorder = recorder](const httplib::Request& request, httplib::Response& response) {
+        recorder->record(request);
+        response.set_header("X-Reply", "yes");
+        response.set_content(std::string("\0bytes\xff", 7), "application/octet-stream");
+    });
+    auto request = HttpRequest::get(url("/info?a=1&b=%E4%B8%AD"));
+    request.headers = { { "X-Channel", "TLQ 7" } };
+
+    const auto response = sendAndWait(request);
+
+    ASSERT_FALSE(response.error) << response.error->message;
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, std::string("\0bytes\xff", 7));
+    EXPECT_THAT(response.headers, Contains(Pair("X-Reply", "yes")));
+    EXPECT_THAT(response.headers, Contains(Pair("Content-Type", "application/octet-stream")));
+    const auto seen = recorder->last();
+    EXPECT_EQ(seen.method, "GET");
+    EXPECT_EQ(seen.params.find("b")->second, "中");
+    EXPECT_EQ(seen.header("X-Channel"), "TLQ 7");
+    EXPECT_EQ(seen.header("Expect"), "");
+}
+
+TEST_F(CurlTransportTest, HeaderWithALineBreakFailsTheRequestBeforeItIsSent)
+{
+    recordAndAnswer("/info");
+    auto request = HttpRequest::get(url("/info"));
+    request.headers = { { "X-Token", "abc\r\nX-Admin: 1" } };
+
+    const auto response = sendAndWait(request);
+
+    ASSERT_TRUE(response.error);
+    EXPECT_EQ(response.error->kind, TransportError::Kind::other);
+    EXPECT_TRUE(recorder->seen().empty());
+}
+
+TEST_F(CurlTransportTest, ErrorStatusIsAResponseNotATransportFailure)
+{
+    loopback.server().Post("/broken", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 500;
+        response.set_content("{\"msg\":\"boom\"}", "application/json");
+    });
+
+    const auto response = sendAndWait(HttpRequest::formPost(url("/broken"), { { "a", "1" } }));
+
+    EXPECT_FALSE(response.error);
+    EXPECT_EQ(response.status, 500);
+    EXPECT_EQ(response.body, "{\"msg\":\"boom\"}");
+    EXPECT_FALSE(response.isSuccessStatus());
+}
+
+TEST_F(CurlTransportTest, ClosedPortIsACannotConnectFailure)
+{
+    const ClosedPort closed;
+
+    const auto response = sendAndWait(HttpRequest::get("http://127.0.0.1:" + std::to_string(closed.port()) + "/"));
+
+    ASSERT_TRUE(response.error);
+    EXPECT_EQ(response.error->kind, TransportError::Kind::cannotConnect);
+    EXPECT_EQ(response.status, 0);
+}
+
+TEST_F(CurlTransportTest, UnusableAddressIsABadURLFailure)
+{
+    for (const std::string address : { "", "http://", "ftp://127.0.0.1/file", "file:///etc/passwd", "http://127.0.0.1:99999/" }) {
+        SCOPED_TRACE(address);
+        const auto response = sendAndWait(HttpRequest::get(address));
+        ASSERT_TRUE(response.error);
+        EXPECT_EQ(response.error->kind, TransportError::Kind::badURL) << response.error->message;
+    }
+}
+
+TEST_F(CurlTransportTest, SlowAnswerTimesOutAfterTheRequestsLimit)
+{
+    auto request = HttpRequest::get(url("/hold"));
+    request.timeoutSeconds = 0.2;
+
+    const auto response = sendAndWait(request);
+
+    ASSERT_TRUE(response.error);
+    EXPECT_EQ(response.error->kind, TransportError::Kind::timedOut);
+}
+
+TEST_F(CurlTransportTest, CompletionRunsOnTheMainThreadWhenTheLoopRuns)
+{
+    recordAndAnswer("/ping");
+    std::optional<std::thread::id> ranOn;
+    transport->send(HttpRequest::get(url("/ping")), [&](HttpResponse) { ranOn = std::this_thread::get_id(); });
+
+    // The worker hands the completion to the loop; nothing runs it until the loop turns.
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!env.runLoop().hasPendingWork() && std::chrono::steady_clock::now() < giveUpAt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(env.runLoop().hasPendingWork());
+    EXPECT_FALSE(ranOn);
+
+    env.pump();
+    ASSERT_TRUE(ranOn);
+    EXPECT_EQ(*ranOn, std::this_thread::get_id());
+}
+
+TEST_F(CurlTransportTest, UntrustedCertificateIsRefusedBeforeAnythingIsSent)
+{
+    LoopbackServer stranger(writeSelfSignedCertificate(env.folder()));
+    stranger.server().Post("/app/user/login", [recorder = recorder](const httplib::Request& request, httplib::Response&) {
+        recorder->record(request);
+    });
+
+    const auto response = sendAndWait(HttpRequest::formPost(stranger.baseURL() + "/app/user/login", { { "password", "secret" } }));
+
+    ASSERT_TRUE(response.error);
+    EXPECT_EQ(response.error->kind, TransportError::Kind::other);
+    EXPECT_THAT(response.error->message, HasSubstr("certificate"));
+    EXPECT_TRUE(recorder->seen().empty());
+}
+
+struct RedirectCase {
+    int status;
+    std::string methodAfter;
+    bool keepsBody;
+};
+
+TEST_F(CurlTransportTest, RedirectIsFollowedAsThePhonesClientDoes)
+{
+    loopback.server().Post(R"(/from/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_redirect("/to", std::stoi(request.matches[1]));
+        response.set_header("X-Hop", "first");
+        response.set_content("moved", "text/plain");
+    });
+    recordAndAnswer("/to", "arrived");
+
+    const RedirectCase cases[] = { { 301, "GET", false }, { 302, "GET", false }, { 303, "GET", false }, { 307, "POST", true },
+        { 308, "POST", true } };
+    for (const auto& [status, methodAfter, keepsBody] : cases) {
+        SCOPED_TRACE(status);
+        const auto response = sendAndWait(HttpRequest::formPost(url("/from/" + std::to_string(status)), { { "k", "v" } }));
+
+        ASSERT_FALSE(response.error) << response.error->message;
+        EXPECT_EQ(response.status, 200);
+        EXPECT_EQ(response.body, "arrived");
+        EXPECT_THAT(response.headers, ::testing::Not(Contains(Pair("X-Hop", "first"))));
+        const auto seen = recorder->last();
+        EXPECT_EQ(seen.method, methodAfter);
+        EXPECT_EQ(seen.body, keepsBody ? "k=v" : "");
+    }
+}
+
+TEST_F(CurlTransportTest, EndlessRedirectsFail)
+{
+    loopback.server().Get("/loop", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/loop"); });
+
+    const auto response = sendAndWait(HttpRequest::get(url("/loop")));
+
+    ASSERT_TRUE(response.error);
+    EXPECT_EQ(response.error->kind, TransportError::Kind::other);
+}
+
+TEST_F(CurlTransportTest, CookieSetByOneAnswerGoesWithLaterRequestsOfTheSameTransport)
+{
+    loopback.server().Get("/app/user/imageVerify", [](const httplib::Request&, httplib::Response& response) {
+        response.set_header("Set-Cookie", "PHPSESSID=s3ss10n; Path=/");
+        response.set_content("png", "image/png");
+    });
+    recordAndAnswer("/app/user/sendCode");
+
+    ASSERT_FALSE(sendAndWait(HttpRequest::get(url("/app/user/imageVerify"))).error);
+    ASSERT_FALSE(sendAndWait(HttpRequest::formPost(url("/app/user/sendCode"), { { "img_verify_code", "x7" } })).error);
+    EXPECT_EQ(recorder->last().header("Cookie"), "PHPSESSID=s3ss10n");
+
+    // The jar belongs to its transport: a new one starts without the session.
+    transport = std::make_unique<CurlTransport>(env.environment().runLoop);
+    ASSERT_FALSE(sendAndWait(HttpRequest::formPost(url("/app/user/sendCode"), {})).error);
+    EXPECT_EQ(recorder->last().header("Cookie"), "");
+}
+
+TEST_F(CurlTransportTest, DestroyingTheTransportAbortsRequestsAndDropsTheirCompletions)
+{
+    const int inFlight = CurlTransport::defaultWorkerCount;
+    const int queued = 2;
+    auto held = std::make_shared<int>(0);
+    int completions = 0;
+    for (int i = 0; i < inFlight + queued; ++i)
+        transport->send(HttpRequest::get(url("/hold")), [&completions, held](HttpResponse) { ++completions; });
+    ASSERT_TRUE(recorder->waitForCount(inFlight));
+
+    // Returns while the server still holds every answer back: the exchanges were abandoned.
+    transport.reset();
+    EXPECT_EQ(gate->passed(), 0);
+    EXPECT_EQ(recorder->seen().size(), static_cast<std::size_t>(inFlight));
+
+    env.pump();
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(held.use_count(), 1);
+}
+
+TEST_F(CurlTransportTest, ManyConcurrentRequestsAllComplete)
+{
+    recordAndAnswer("/echo");
+    const int count = 20;
+    int completions = 0;
+    for (int i = 0; i < count; ++i) {
+        transport->send(HttpRequest::formPost(url("/echo"), { { "i", std::to_string(i) } }), [&](HttpResponse response) {
+            EXPECT_EQ(response.status, 200);
+            ++completions;
+        });
+    }
+    ASSERT_TRUE(env.runUntil([&] { return completions == count; }));
+    EXPECT_EQ(recorder->seen().size(), static_cast<std::size_t>(count));
+}
