@@ -1,0 +1,231 @@
+#include "foundation/store/JOVLoginInfoTools.h"
+
+#include "account/YiDunLoginManager.h"
+#include "foundation/store/JsonRecord.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainQueue.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/UserDefaults.h"
+
+using platform::core::UserDefaults;
+
+namespace {
+
+constexpr char loginInfoKey[] = "kRURAVOAccountLoginInfo";
+constexpr char tokenKey[] = "kRURAVOUserInfomationToken";
+constexpr char accountNameKey[] = "kJOVJOVUserAccountName";
+constexpr char userInformationKey[] = "kRURAVOUserInformation";
+constexpr char appInformationKey[] = "kRURAVOBaseAPPInfomation";
+constexpr char newFeatureVersionKey[] = "kJOVNewFeatureVersionKey";
+constexpr char agreeTipsStatusKey[] = "kJOVUserAgreeTipsStatus";
+constexpr char gameGetModelKey[] = "kJOVGameGetModelInfomation";
+constexpr char userProtocolKey[] = "kJOVUserProtocolModelNotification";
+constexpr char modelStatusKey[] = "kRURAVOBaseModelStatus";
+constexpr char guestAccountKey[] = "kRURAVOYkLoginAccount";
+
+// The text of one entry of `object`, "" when it is missing, null or not text-like.
+std::string entryText(const nlohmann::json& object, const char* key)
+{
+    if (!object.is_object())
+        return {};
+    const auto found = object.find(key);
+    return found == object.end() ? std::string() : JsonRecord::textOf(*found).str();
+}
+
+// The JSON text under which a record object is stored, or nothing when the value cannot be one.
+// Only the key is logged: records carry tokens and passwords.
+Text recordText(const char* key, const nlohmann::json& data)
+{
+    Text text;
+    if (data.is_object())
+        text = JOVLoginInfoTools::convertNSDictionaryToJsonString(data);
+    if (!text.isPresent())
+        platform::core::Log::warning(std::string("not stored under ") + key + ": the value cannot be kept as a JSON object");
+    return text;
+}
+
+bool saveRecord(const char* key, const nlohmann::json& data)
+{
+    const auto text = recordText(key, data);
+    if (!text.isPresent())
+        return false;
+    UserDefaults::current().setString(key, text.str());
+    return true;
+}
+
+template<JsonMappedRecord Record>
+OptionalRecord<Record> readRecord(const char* key)
+{
+    const auto json = JOVLoginInfoTools::convertJsonStringToNSDictionary(UserDefaults::current().stringForKey(key));
+    if (!json)
+        return std::nullopt;
+    return JsonRecord::readOptional<Record>(*json);
+}
+
+void postLoginChange()
+{
+    auto& center = platform::core::NotificationCenter::current();
+    center.post(JOVLoginInfoTools::kJOVCenterUserInfoChange);
+    center.post(JOVLoginInfoTools::kRURAVOAccountLoginInfoNotification);
+}
+
+} // namespace
+
+void JOVLoginInfoTools::saveUserLoginInfo(const nlohmann::json& data)
+{
+    // Checked before anything is written, so a bad reply never leaves a token without its record.
+    const auto text = recordText(loginInfoKey, data);
+    if (!text.isPresent())
+        return;
+    YiDunLoginManager::shareInstance()->cancelNSTimer();
+    saveUserInfomationToken(data);
+    saveUserAccountName(data);
+    UserDefaults::current().setString(loginInfoKey, text.str());
+    platform::core::MainQueue::post(postLoginChange);
+}
+
+OptionalRecord<BaseLoginInfo> JOVLoginInfoTools::getUserLoginInfo()
+{
+    return readRecord<BaseLoginInfo>(loginInfoKey);
+}
+
+void JOVLoginInfoTools::saveUserInfomationToken(const nlohmann::json& data)
+{
+    UserDefaults::current().setString(tokenKey, entryText(data, "token"));
+}
+
+Text JOVLoginInfoTools::getUserInfomationToken()
+{
+    return UserDefaults::current().stringForKey(tokenKey);
+}
+
+void JOVLoginInfoTools::saveUserAccountName(const nlohmann::json& data)
+{
+    UserDefaults::current().setString(accountNameKey, entryText(data, "account"));
+}
+
+Text JOVLoginInfoTools::getUserAccountName()
+{
+    return UserDefaults::current().stringForKey(accountNameKey);
+}
+
+bool JOVLoginInfoTools::isLoggedIn()
+{
+    return !getUserInfomationToken().isEmpty();
+}
+
+void JOVLoginInfoTools::removeLoginInfo()
+{
+    // Each removal is on disk at once: a login that ended must not come back after a crash.
+    auto& defaults = UserDefaults::current();
+    defaults.removeObjectForKey(loginInfoKey);
+    defaults.removeObjectForKey(userInformationKey);
+    defaults.removeObjectForKey(tokenKey);
+    postLoginChange();
+}
+
+void JOVLoginInfoTools::saveUserInfo(const nlohmann::json& data)
+{
+    if (saveRecord(userInformationKey, data))
+        platform::core::NotificationCenter::current().post(kDAZADAINFOForUserInfoChange);
+}
+
+OptionalRecord<BaseUserInfomation> JOVLoginInfoTools::getUserInformation()
+{
+    return readRecord<BaseUserInfomation>(userInformationKey);
+}
+
+void JOVLoginInfoTools::saveIndexAppInfo(const nlohmann::json& data)
+{
+    saveRecord(appInformationKey, data);
+}
+
+OptionalRecord<BaseAPPInfomation> JOVLoginInfoTools::getIndexAppInformation()
+{
+    return readRecord<BaseAPPInfomation>(appInformationKey);
+}
+
+void JOVLoginInfoTools::savekGameGetModel(const nlohmann::json& data)
+{
+    saveRecord(gameGetModelKey, data);
+}
+
+OptionalRecord<GameGetModelInfomation> JOVLoginInfoTools::getkGameGetModel()
+{
+    return readRecord<GameGetModelInfomation>(gameGetModelKey);
+}
+
+void JOVLoginInfoTools::saveJOVUserProtocolModel(const nlohmann::json& data)
+{
+    saveRecord(userProtocolKey, data);
+}
+
+OptionalRecord<JOVUserProtocolModel> JOVLoginInfoTools::getJOVUserProtocolModel()
+{
+    return readRecord<JOVUserProtocolModel>(userProtocolKey);
+}
+
+void JOVLoginInfoTools::saveNewFeatureVersion()
+{
+    // A bundle without a build stores "", so the consent is still asked once rather than at every launch.
+    const auto build = platform::core::Bundle::current().stringForInfoDictionaryKey("CFBundleVersion");
+    UserDefaults::current().setString(newFeatureVersionKey, build.value_or(""));
+}
+
+Text JOVLoginInfoTools::getNewFeatureVersion()
+{
+    return UserDefaults::current().stringForKey(newFeatureVersionKey);
+}
+
+void JOVLoginInfoTools::saveUserAgreeTipsStatus(const std::string& status)
+{
+    UserDefaults::current().setString(agreeTipsStatusKey, status);
+}
+
+Text JOVLoginInfoTools::getUserAgreeTipsStatus()
+{
+    return UserDefaults::current().stringForKey(agreeTipsStatusKey);
+}
+
+void JOVLoginInfoTools::saveAPPBaseModelStatus(const std::string& status)
+{
+    UserDefaults::current().setString(modelStatusKey, status);
+}
+
+Text JOVLoginInfoTools::getAPPBaseModelStatus()
+{
+    return UserDefaults::current().stringForKey(modelStatusKey);
+}
+
+void JOVLoginInfoTools::saveYKAccount(const std::string& account)
+{
+    UserDefaults::current().setString(guestAccountKey, account);
+}
+
+std::string JOVLoginInfoTools::getYKAccount()
+{
+    return UserDefaults::current().stringForKey(guestAccountKey).value_or("");
+}
+
+Text JOVLoginInfoTools::convertNSDictionaryToJsonString(const nlohmann::json& object)
+{
+    if (!object.is_object() && !object.is_array())
+        return {};
+    try {
+        return object.dump(2);
+    } catch (const nlohmann::json::type_error&) {
+        // Text that is not valid UTF-8 cannot be written as JSON.
+        return {};
+    }
+}
+
+std::optional<nlohmann::json> JOVLoginInfoTools::convertJsonStringToNSDictionary(const Text& text)
+{
+    if (!text.isPresent())
+        return std::nullopt;
+    auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    if (json.is_discarded() || !(json.is_object() || json.is_array()))
+        return std::nullopt;
+    return json;
+}
