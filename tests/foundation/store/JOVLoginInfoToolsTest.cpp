@@ -4,6 +4,7 @@
 #include "platform/core/MainQueue.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/testing/CapturedLog.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <gmock/gmock.h>
@@ -32,19 +33,6 @@ const json appReply = json::parse(R"({"app_name": "Box", "ios_version": "2.0"})"
 const json switchReply = json::parse(R"({"model": "3", "trade_show": "1"})");
 const json protocolReply = json::parse(R"({"post_title": "User agreement", "url": "https://a.example/u"})");
 
-// Silences the store's expected warnings while a test runs.
-class QuietLog {
-public:
-    QuietLog()
-        : m_previous(Log::setSink([](Log::Level, std::string_view) { }))
-    {
-    }
-    ~QuietLog() { Log::setSink(std::move(m_previous)); }
-
-private:
-    Log::Sink m_previous;
-};
-
 class JOVLoginInfoToolsTest : public platform::testing::EnvironmentTest {
 protected:
     static std::vector<std::string> notices()
@@ -63,7 +51,8 @@ protected:
         NotificationCenter::current().clearHistory();
     }
 
-    QuietLog quiet;
+    // Silences the store's expected warnings.
+    platform::testing::CapturedLog quiet;
 };
 
 // Each record the store keeps, with its save, its read (as JSON, to compare) and its key.

@@ -3,6 +3,7 @@
 #include "platform/core/Keychain.h"
 #include "platform/core/Log.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/testing/CapturedLog.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <gmock/gmock.h>
@@ -13,24 +14,6 @@
 using namespace platform::core;
 using platform::testing::EnvironmentTest;
 using ::testing::ElementsAre;
-
-namespace {
-
-// Silences the expected error lines of damaged files while a test runs.
-class QuietLog {
-public:
-    QuietLog()
-        : m_previous(Log::setSink([this](Log::Level, std::string_view message) { lines.emplace_back(message); }))
-    {
-    }
-    ~QuietLog() { Log::setSink(std::move(m_previous)); }
-    std::vector<std::string> lines;
-
-private:
-    Log::Sink m_previous;
-};
-
-} // namespace
 
 using StorageTest = EnvironmentTest;
 
@@ -87,13 +70,13 @@ TEST_F(StorageTest, ATornTemporaryFileFromACrashDoesNotReplaceTheRealOne)
 
 TEST_F(StorageTest, ACorruptDefaultsFileReadsAsEmptyAndIsReported)
 {
-    QuietLog log;
+    platform::testing::CapturedLog log;
     const auto file = UserDefaults::current().file();
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << "{not json";
     env.relaunchDefaults();
     EXPECT_FALSE(UserDefaults::current().hasKey("kToken"));
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines().size(), 1u);
     UserDefaults::current().setString("kToken", "new");
     env.relaunchDefaults();
     EXPECT_EQ(UserDefaults::current().stringForKey("kToken"), "new");
