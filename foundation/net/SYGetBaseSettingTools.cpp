@@ -1,6 +1,7 @@
 #include "foundation/net/SYGetBaseSettingTools.h"
 
 #include "platform/core/Bundle.h"
+#include "platform/core/Utf16.h"
 
 #include <algorithm>
 #include <optional>
@@ -33,23 +34,6 @@ std::string firstSchemeOfURLType(const std::string& name)
         return schemes->front().get<std::string>();
     }
     return {};
-}
-
-// The UTF-8 length of the first `count` UTF-16 units of the text; a character that the count would
-// split is left whole. Nothing when the text is shorter than that.
-std::optional<std::size_t> bytesOfFirstUtf16Units(const std::string& text, std::size_t count)
-{
-    std::size_t bytes = 0;
-    std::size_t units = 0;
-    while (units < count) {
-        if (bytes >= text.size())
-            return std::nullopt;
-        const auto lead = static_cast<unsigned char>(text[bytes]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
-        units += length == 4 ? 2 : 1;
-        bytes = std::min(bytes + length, text.size());
-    }
-    return bytes;
 }
 
 } // namespace
@@ -87,8 +71,7 @@ std::string SYGetBaseSettingTools::getAPPBaseVAROQQAPPID()
     constexpr std::size_t prefixLength = 7;
     if (scheme.find("tencent") == std::string::npos)
         return scheme;
-    const auto prefixBytes = bytesOfFirstUtf16Units(scheme, prefixLength);
-    if (!prefixBytes || *prefixBytes >= scheme.size())
+    if (platform::core::Utf16::length(scheme) <= prefixLength)
         return scheme;
-    return scheme.substr(*prefixBytes);
+    return scheme.substr(platform::core::Utf16::byteOffset(scheme, prefixLength));
 }
