@@ -113,4 +113,19 @@ std::string_view Unicode::trimmingWhitespaceAndNewlines(std::string_view utf8)
     return utf8.substr(start, end - start);
 }
 
+std::string Unicode::sanitized(std::string_view utf8)
+{
+    std::string result;
+    result.reserve(utf8.size());
+    for (std::size_t offset = 0; offset < utf8.size();) {
+        const auto character = decode(utf8, offset);
+        if (character.valid)
+            result.append(utf8.substr(offset, character.size));
+        else
+            result.append("\xEF\xBF\xBD");
+        offset += character.size;
+    }
+    return result;
+}
+
 } // namespace platform::core

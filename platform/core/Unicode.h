@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace platform::core {
@@ -26,6 +27,9 @@ public:
     // The character whose encoding begins at byte `offset`.
     static Character decode(std::string_view utf8, std::size_t offset);
     static bool isValidUtf8(std::string_view utf8);
+    // The text with every byte that begins no well-formed character replaced by U+FFFD, so that a
+    // layout engine and the UTF-16 counts agree on what a character is. Lengths stay as they were.
+    static std::string sanitized(std::string_view utf8);
 
     // White space and line breaks as the phone's text type trims them: tab to carriage return,
     // U+0085 and every Unicode space, line and paragraph separator.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Drawing.h"
 #include "platform/graphics/Font.h"
 
 #include <cstddef>
@@ -21,6 +22,7 @@ struct TextRange {
 enum class TextAlignment { left, center, right, justified, natural };
 enum class LineBreakMode { wordWrap, charWrap, clip, truncateHead, truncateTail, truncateMiddle };
 
+// The paragraph style of the first character governs the whole text.
 struct ParagraphStyle {
     double lineSpacing { 0 };
     double firstLineHeadIndent { 0 };
@@ -37,15 +39,22 @@ struct TextAttributes {
     std::optional<bool> underline;
     std::optional<ParagraphStyle> paragraph;
     std::optional<std::string> link;
-    std::optional<Color> shadowColor;
+    // A text shadow; its defaults (no offset, no blur) are the platform's.
+    std::optional<Shadow> shadow;
+
+    // Takes every attribute that `over` sets.
+    void merge(const TextAttributes& over);
+    bool operator==(const TextAttributes&) const = default;
 };
 
-// UTF-8 text with attribute runs over UTF-16 ranges. Later runs win where runs overlap.
+// UTF-8 text with attribute runs over UTF-16 ranges. Later runs win where runs overlap. Bytes that are
+// not well-formed UTF-8 are replaced by U+FFFD when the text is set.
 class AttributedString {
 public:
     struct Run {
         TextRange range;
         TextAttributes attributes;
+        bool operator==(const Run&) const = default;
     };
 
     AttributedString() = default;
@@ -66,7 +75,7 @@ public:
     // The link at a UTF-16 position, if any.
     std::optional<std::string> linkAt(std::size_t position) const;
 
-    bool operator==(const AttributedString&) const;
+    bool operator==(const AttributedString&) const = default;
 
 private:
     std::string m_text;

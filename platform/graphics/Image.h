@@ -12,21 +12,27 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace platform::graphics {
 
-// A decoded bitmap with its scale (pixels per point). Immutable once made; share it by pointer.
+// A decoded bitmap with its scale (pixels per point). Immutable once made; share it by pointer. Any
+// thread may make and read images.
 class Image {
 public:
     ~Image();
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
 
-    // A bundle image by name: "name@3x.png" or "name@2x.png" as the device's scale asks, else
-    // "name.png" (a name with an extension is taken as it is). Null when there is none.
+    // A bundle image by name. A name without an image extension looks for "name@3x.png" and
+    // "name@2x.png", the one of the device's scale first, then "name.png" (on a 1x device
+    // "name.png" comes first); a name with one is taken as it is. The scale comes from the file's
+    // "@Nx" suffix. Null when there is none or it does not decode. Decoded images are shared while
+    // anyone holds them, and read again when the file changes.
     static std::shared_ptr<Image> named(const std::string& name);
-    // PNG or JPEG; null when the data is neither or is damaged.
+    // PNG or JPEG; null when the data is neither or is damaged (a truncated file is damaged).
     static std::shared_ptr<Image> fromFile(const std::filesystem::path& path, double scale = 1);
     static std::shared_ptr<Image> fromBytes(const std::string& bytes, double scale = 1);
-    // A solid image, for tests and placeholders.
+    // A solid image, for tests and placeholders; null for a size that is not positive.
     static std::shared_ptr<Image> filled(int pixelWidth, int pixelHeight, Color color, double scale = 1);
+    // A copy of a Cairo image surface's pixels; null when the surface is unusable.
+    static std::shared_ptr<Image> fromSurface(cairo_surface_t* surface, double scale);
 
     int pixelWidth() const;
     int pixelHeight() const;
@@ -37,17 +43,18 @@ public:
     const std::string& name() const { return m_name; }
 
     std::optional<std::string> pngData() const;
-    // quality 0...1.
+    // quality 0...1. JPEG keeps no alpha: transparent pixels come out black.
     std::optional<std::string> jpegData(double quality) const;
-    // Redrawn to `size` points at `scale`.
+    // Redrawn to `size` points at `scale` (pixels rounded up); null for an empty size.
     std::shared_ptr<Image> resized(Size size, double scale) const;
 
-    // An ARGB32 surface, for drawing.
+    // An ARGB32 surface (premultiplied), for drawing. Never written to.
     cairo_surface_t* surface() const { return m_surface; }
 
 private:
     Image(cairo_surface_t* surface, double scale, std::string name);
-    friend class ImageCodec;
+    // Takes ownership of a surface just made; null (and the surface destroyed) when making it failed.
+    static std::shared_ptr<Image> adopt(cairo_surface_t* surface, double scale, std::string name = {});
 
     cairo_surface_t* m_surface;
     double m_scale;

@@ -4,13 +4,28 @@
 #include "platform/graphics/Geometry.h"
 
 #include <optional>
+#include <string>
 
 typedef struct _cairo cairo_t;
 
 namespace platform::graphics {
 
-// Lays out text with Pango. Measuring and drawing use the same layout, so what is measured is what
-// is drawn. Deterministic for a given font set.
+// Lays out text with Pango. Measuring, drawing and hit-testing use the same layout, so what is
+// measured is what is drawn. Results are exact fractions of a point (multiples of 1/1024), not
+// rounded: a caller that needs whole points or pixels rounds up itself. They are the same on every
+// run and every machine with the same fonts installed.
+//
+// Lines wrap at the maximum width (by word, a word too long for a line by character; `charWrap` by
+// character; `clip` wraps as `wordWrap`). The visible lines are the first that fit both the line
+// limit and the maximum height, at least one. When lines are hidden, the truncating modes put an
+// ellipsis into the last visible line (head, middle or tail); the others just leave the rest out.
+//
+// The paragraph style of the text's first character applies to the whole text: its line spacing
+// (added between lines), first-line indent, and its alignment and line-break mode where they differ
+// from the defaults (natural, word wrap); otherwise those of the options apply. Kerning spreads
+// its extra space evenly around each character (none at the ends of a line).
+//
+// Any thread may call these; each thread lays out with its own fixed Pango context.
 class TextLayout {
 public:
     struct Options {
@@ -22,15 +37,19 @@ public:
         TextAlignment alignment { TextAlignment::natural };
     };
 
-    // The bounding size of the laid-out text (rounded up to whole points is the caller's choice).
+    // The bounding size of the visible lines: the widest line and the bottom of the last one. Zero for
+    // empty text.
     static Size measure(const AttributedString& text, const Options& options);
     static Size measure(const std::string& text, const Font& font, const Options& options);
 
-    // Draws into `rect` (top-aligned; the caller centres vertically as a label does).
+    // Draws into `rect`, laid out with `rect.size` as the maximum size (the options' maxSize is not
+    // used), top-aligned and aligned across the rect's width; the caller centres vertically as a
+    // label does. An empty rect draws nothing.
     static void draw(cairo_t* context, const AttributedString& text, const Rect& rect, const Options& options);
 
-    // The UTF-16 index of the character at `point` (relative to the text's top-left), if any; used to
-    // find tapped links.
+    // The UTF-16 index of the character at `point`, for text drawn into a rect of `options.maxSize`
+    // with `point` relative to its top-left; nothing outside the visible text. Used to find tapped
+    // links.
     static std::optional<std::size_t> characterIndexAt(const AttributedString& text, const Options& options, Point point);
 };
 

@@ -1,10 +1,12 @@
 #include "platform/core/Unicode.h"
+#include "platform/core/Utf16.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 using platform::core::Unicode;
+using platform::core::Utf16;
 
 namespace {
 
@@ -53,3 +55,22 @@ TEST(UnicodeTest, TrimsUnicodeWhitespaceAndLineBreaksAtBothEndsOnly)
 }
 
 } // namespace
+
+TEST(UnicodeTest, SanitizingReplacesEachIllFormedByte)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        { "a\xFF" "b", "a\xEF\xBF\xBD" "b" },
+        // A lead byte cut short by the end of the text.
+        { "x\xE6\xB5", "x\xEF\xBF\xBD\xEF\xBF\xBD" },
+        // Overlong "/" and an encoded surrogate.
+        { "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD" },
+        { "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" },
+    };
+    for (const auto& [input, expected] : cases) {
+        EXPECT_FALSE(Unicode::isValidUtf8(input));
+        EXPECT_EQ(Unicode::sanitized(input), expected);
+        EXPECT_TRUE(Unicode::isValidUtf8(Unicode::sanitized(input)));
+        EXPECT_EQ(Utf16::length(input), Utf16::length(Unicode::sanitized(input)));
+    }
+    EXPECT_EQ(Unicode::sanitized("测试😀"), "测试😀");
+}

@@ -1,0 +1,186 @@
+#include "platform/graphics/Canvas.h"
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/ShadowPainter.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace platform::graphics {
+
+namespace {
+
+void addRoundedRect(cairo_t* context, const Rect& rect, double radius, CornerMask corners)
+{
+    const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    if (!(r > 0) || corners == CornerMask::none()) {
+        cairo_rectangle(context, rect.x(), rect.y(), rect.width(), rect.height());
+        return;
+    }
+    constexpr double quarter = std::numbers::pi / 2;
+    cairo_new_sub_path(context);
+    if (corners.topLeft)
+        cairo_arc(context, rect.minX() + r, rect.minY() + r, r, 2 * quarter, 3 * quarter);
+    else
+        cairo_move_to(context, rect.minX(), rect.minY());
+    if (corners.topRight)
+        cairo_arc(context, rect.maxX() - r, rect.minY() + r, r, 3 * quarter, 4 * quarter);
+    else
+        cairo_line_to(context, rect.maxX(), rect.minY());
+    if (corners.bottomRight)
+        cairo_arc(context, rect.maxX() - r, rect.maxY() - r, r, 0, quarter);
+    else
+        cairo_line_to(context, rect.maxX(), rect.maxY());
+    if (corners.bottomLeft)
+        cairo_arc(context, rect.minX() + r, rect.maxY() - r, r, quarter, 2 * quarter);
+    else
+        cairo_line_to(context, rect.minX(), rect.maxY());
+    cairo_close_path(context);
+}
+
+void setColor(cairo_t* context, Color color) { cairo_set_source_rgba(context, color.red, color.green, color.blue, color.alpha); }
+
+} // namespace
+
+Canvas::Canvas(Bitmap& bitmap)
+    : m_context(cairo_create(bitmap.surface()))
+{
+}
+
+Canvas::Canvas(cairo_t* context)
+    : m_context(cairo_reference(context))
+{
+}
+
+Canvas::~Canvas()
+{
+    // A layer left open still shows what was drawn in it.
+    while (!m_layerAlphas.empty())
+        endTransparencyLayer();
+    cairo_destroy(m_context);
+}
+
+void Canvas::save() { cairo_save(m_context); }
+
+void Canvas::restore() { cairo_restore(m_context); }
+
+void Canvas::translate(double dx, double dy) { cairo_translate(m_context, dx, dy); }
+
+void Canvas::beginTransparencyLayer(double alpha)
+{
+    cairo_push_group(m_context);
+    m_layerAlphas.push_back(std::clamp(alpha, 0.0, 1.0));
+}
+
+void Canvas::endTransparencyLayer()
+{
+    if (m_layerAlphas.empty())
+        return;
+    const double alpha = m_layerAlphas.back();
+    m_layerAlphas.pop_back();
+    cairo_pop_group_to_source(m_context);
+    cairo_paint_with_alpha(m_context, alpha);
+}
+
+void Canvas::clipToRect(const Rect& rect)
+{
+    cairo_rectangle(m_context, rect.x(), rect.y(), std::max(rect.width(), 0.0), std::max(rect.height(), 0.0));
+    cairo_clip(m_context);
+}
+
+void Canvas::clipToRoundedRect(const Rect& rect, double radius, CornerMask corners)
+{
+    addRoundedRect(m_context, rect, radius, corners);
+    cairo_clip(m_context);
+}
+
+void Canvas::fillRect(const Rect& rect, Color color) { fillRoundedRect(rect, 0, CornerMask::none(), color); }
+
+void Canvas::fillRoundedRect(const Rect& rect, double radius, CornerMask corners, Color color)
+{
+    if (rect.isEmpty() || color.isClear())
+        return;
+    cairo_save(m_context);
+    addRoundedRect(m_context, rect, radius, corners);
+    setColor(m_context, color);
+    cairo_fill(m_context);
+    cairo_restore(m_context);
+}
+
+void Canvas::fillLinearGradient(const Rect& rect, double radius, CornerMask corners, const LinearGradient& gradient)
+{
+    if (rect.isEmpty() || gradient.colors.empty())
+        return;
+    const auto at = [&](Point unit) { return Point { rect.x() + unit.x * rect.width(), rect.y() + unit.y * rect.height() }; };
+    const auto start = at(gradient.startPoint), end = at(gradient.endPoint);
+    cairo_pattern_t* pattern = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
+    const auto count = gradient.colors.size();
+    const bool ownLocations = gradient.locations.size() == count;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double evenly = count == 1 ? 0 : static_cast<double>(i) / static_cast<double>(count - 1);
+        const double offset = ownLocations ? std::clamp(gradient.locations[i], 0.0, 1.0) : evenly;
+        const auto& color = gradient.colors[i];
+        cairo_pattern_add_color_stop_rgba(pattern, offset, color.red, color.green, color.blue, color.alpha);
+    }
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_save(m_context);
+    addRoundedRect(m_context, rect, radius, corners);
+    cairo_set_source(m_context, pattern);
+    cairo_fill(m_context);
+    cairo_restore(m_context);
+    cairo_pattern_destroy(pattern);
+}
+
+void Canvas::strokeRoundedBorder(const Rect& rect, double radius, CornerMask corners, Color color, double width)
+{
+    if (rect.isEmpty() || color.isClear() || !(width > 0))
+        return;
+    cairo_save(m_context);
+    addRoundedRect(m_context, rect, radius, corners);
+    const Rect inner = rect.inset({ width, width, width, width });
+    if (!inner.isEmpty())
+        addRoundedRect(m_context, inner, std::max(0.0, radius - width), corners);
+    cairo_set_fill_rule(m_context, CAIRO_FILL_RULE_EVEN_ODD);
+    setColor(m_context, color);
+    cairo_fill(m_context);
+    cairo_restore(m_context);
+}
+
+void Canvas::drawShadow(const Rect& rect, double radius, CornerMask corners, const Shadow& shadow)
+{
+    ShadowPainter::paint(m_context, rect, shadow, [&](cairo_t* mask) {
+        addRoundedRect(mask, rect, radius, corners);
+        cairo_fill(mask);
+    });
+}
+
+void Canvas::drawImage(const Image& image, const Rect& rect, ContentMode mode)
+{
+    if (rect.isEmpty() || image.pixelWidth() <= 0 || image.pixelHeight() <= 0)
+        return;
+    const Rect placed = placedRect(mode, image.size(), rect);
+    if (placed.isEmpty())
+        return;
+    cairo_save(m_context);
+    clipToRect(rect);
+    cairo_rectangle(m_context, placed.x(), placed.y(), placed.width(), placed.height());
+    cairo_translate(m_context, placed.x(), placed.y());
+    cairo_scale(m_context, placed.width() / image.pixelWidth(), placed.height() / image.pixelHeight());
+    cairo_set_source_surface(m_context, image.surface(), 0, 0);
+    // Padding keeps the edges of a scaled image sharp instead of fading into transparency.
+    cairo_pattern_set_extend(cairo_get_source(m_context), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(m_context), CAIRO_FILTER_GOOD);
+    cairo_fill(m_context);
+    cairo_restore(m_context);
+}
+
+void Canvas::drawText(const AttributedString& text, const Rect& rect, const TextLayout::Options& options)
+{
+    TextLayout::draw(m_context, text, rect, options);
+}
+
+} // namespace platform::graphics

@@ -1,0 +1,272 @@
+#include "platform/graphics/ImageCodec.h"
+
+#include <cairo.h>
+
+// libjpeg's headers need the standard C declarations first.
+#include <cstddef>
+#include <cstdio>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <csetjmp>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::graphics {
+
+namespace {
+
+bool sizeIsSane(long long width, long long height)
+{
+    return width > 0 && height > 0 && width <= ImageCodec::maximumSide && height <= ImageCodec::maximumSide
+        && width * height <= ImageCodec::maximumPixels;
+}
+
+bool startsWith(std::string_view bytes, std::string_view signature) { return bytes.substr(0, signature.size()) == signature; }
+
+constexpr std::string_view pngSignature { "\x89PNG\r\n\x1a\n", 8 };
+constexpr std::string_view jpegSignature { "\xFF\xD8\xFF", 3 };
+
+std::uint32_t bigEndian32(std::string_view bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<std::uint8_t>(bytes[at + i]);
+    return value;
+}
+
+struct ByteReader {
+    std::string_view bytes;
+    std::size_t position { 0 };
+};
+
+cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length)
+{
+    auto* reader = static_cast<ByteReader*>(closure);
+    if (reader->bytes.size() - reader->position < length)
+        return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, reader->bytes.data() + reader->position, length);
+    reader->position += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Any surface as a new ARGB32 one; the input is consumed.
+cairo_surface_t* asArgb32(cairo_surface_t* surface)
+{
+    if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32)
+        return surface;
+    cairo_surface_t* converted = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
+    cairo_t* context = cairo_create(converted);
+    cairo_set_source_surface(context, surface, 0, 0);
+    cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(context);
+    cairo_destroy(context);
+    cairo_surface_destroy(surface);
+    if (cairo_surface_status(converted) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(converted);
+        return nullptr;
+    }
+    return converted;
+}
+
+// libjpeg reports fatal errors through error_exit, which must not return; it jumps back to the
+// decoder's or encoder's setjmp. Warnings of missing or corrupt data mark the image as damaged.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    bool damaged;
+};
+
+[[noreturn]] void onJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
+
+void onJpegMessage(j_common_ptr info, int level)
+{
+    if (level >= 0)
+        return;
+    switch (info->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+        reinterpret_cast<JpegErrors*>(info->err)->damaged = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void installJpegErrors(JpegErrors& errors, j_common_ptr info)
+{
+    info->err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = onJpegError;
+    errors.manager.emit_message = onJpegMessage;
+    errors.damaged = false;
+}
+
+// Cairo's ARGB32 pixel is a native-endian 0xAARRGGBB word; these libjpeg layouts match it in memory.
+constexpr J_COLOR_SPACE argbLayout = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+constexpr J_COLOR_SPACE xrgbLayout = std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+
+void cmykRowToArgb(const unsigned char* cmyk, unsigned char* target, unsigned width, bool inverted)
+{
+    auto* pixels = reinterpret_cast<std::uint32_t*>(target);
+    for (unsigned x = 0; x < width; ++x) {
+        unsigned c = cmyk[4 * x], m = cmyk[4 * x + 1], y = cmyk[4 * x + 2], k = cmyk[4 * x + 3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        // Stored as the amount of paper left, so a channel is (paper left) x (black left).
+        const std::uint32_t red = c * k / 255, green = m * k / 255, blue = y * k / 255;
+        pixels[x] = 0xFF000000u | (red << 16) | (green << 8) | blue;
+    }
+}
+
+} // namespace
+
+cairo_surface_t* ImageCodec::decode(std::string_view bytes)
+{
+    if (startsWith(bytes, pngSignature))
+        return decodePng(bytes);
+    if (startsWith(bytes, jpegSignature))
+        return decodeJpeg(bytes);
+    return nullptr;
+}
+
+cairo_surface_t* ImageCodec::decodePng(std::string_view bytes)
+{
+    // The header chunk must come first; its size is checked before the decoder takes any memory.
+    if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR" || !sizeIsSane(bigEndian32(bytes, 16), bigEndian32(bytes, 20)))
+        return nullptr;
+    ByteReader reader { bytes };
+    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readBytes, &reader);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return asArgb32(surface);
+}
+
+cairo_surface_t* ImageCodec::decodeJpeg(std::string_view bytes)
+{
+    jpeg_decompress_struct info;
+    std::memset(&info, 0, sizeof info);
+    JpegErrors errors;
+    installJpegErrors(errors, reinterpret_cast<j_common_ptr>(&info));
+    // Only plain pointers live across the jump; they are volatile so their values survive it.
+    cairo_surface_t* volatile surface = nullptr;
+    unsigned char* volatile cmykRow = nullptr;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        if (surface)
+            cairo_surface_destroy(surface);
+        std::free(cmykRow);
+        return nullptr;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !sizeIsSane(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : argbLayout;
+    jpeg_start_decompress(&info);
+
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        std::longjmp(errors.jump, 1);
+    if (cmyk) {
+        cmykRow = static_cast<unsigned char*>(std::malloc(std::size_t { info.output_width } * 4));
+        if (!cmykRow)
+            std::longjmp(errors.jump, 1);
+    }
+    unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    while (info.output_scanline < info.output_height) {
+        unsigned char* target = pixels + static_cast<std::ptrdiff_t>(stride) * info.output_scanline;
+        JSAMPROW row = cmyk ? cmykRow : target;
+        if (jpeg_read_scanlines(&info, &row, 1) != 1)
+            std::longjmp(errors.jump, 1);
+        if (cmyk)
+            cmykRowToArgb(cmykRow, target, info.output_width, info.saw_Adobe_marker);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::free(cmykRow);
+    cairo_surface_t* decoded = surface;
+    if (errors.damaged) {
+        cairo_surface_destroy(decoded);
+        return nullptr;
+    }
+    cairo_surface_mark_dirty(decoded);
+    return decoded;
+}
+
+std::optional<std::string> ImageCodec::encodePng(cairo_surface_t* surface)
+{
+    std::string bytes;
+    if (cairo_surface_write_to_png_stream(surface, appendBytes, &bytes) != CAIRO_STATUS_SUCCESS)
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> ImageCodec::encodeJpeg(cairo_surface_t* surface, double quality)
+{
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+        return std::nullopt;
+    cairo_surface_flush(surface);
+
+    jpeg_compress_struct info;
+    std::memset(&info, 0, sizeof info);
+    JpegErrors errors;
+    installJpegErrors(errors, reinterpret_cast<j_common_ptr>(&info));
+    struct Output {
+        unsigned char* data { nullptr };
+        unsigned long size { 0 };
+    } output;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&info);
+        std::free(output.data);
+        return std::nullopt;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &output.data, &output.size);
+    info.image_width = static_cast<JDIMENSION>(cairo_image_surface_get_width(surface));
+    info.image_height = static_cast<JDIMENSION>(cairo_image_surface_get_height(surface));
+    // Premultiplied pixels without their alpha are the image over black.
+    info.input_components = 4;
+    info.in_color_space = xrgbLayout;
+    jpeg_set_defaults(&info);
+    const double clamped = std::isfinite(quality) ? std::clamp(quality, 0.0, 1.0) : 1.0;
+    jpeg_set_quality(&info, std::max(1, static_cast<int>(std::lround(clamped * 100))), TRUE);
+    jpeg_start_compress(&info, TRUE);
+    unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = pixels + static_cast<std::ptrdiff_t>(stride) * info.next_scanline;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<const char*>(output.data), output.size);
+    std::free(output.data);
+    return bytes;
+}
+
+} // namespace platform::graphics

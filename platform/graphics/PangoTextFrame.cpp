@@ -1,0 +1,330 @@
+#include "platform/graphics/PangoTextFrame.h"
+
+#include "platform/core/Utf16.h"
+#include "platform/graphics/ShadowPainter.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+
+namespace platform::graphics {
+
+namespace {
+
+// One fixed context per thread: Pango objects are not shared between threads, and a context of our
+// own keeps the machine's resolution, font options and locale out of the results.
+PangoContext* fixedContext()
+{
+    thread_local PangoContext* context = [] {
+        PangoFontMap* fontMap = pango_cairo_font_map_new();
+        PangoContext* made = pango_font_map_create_context(fontMap);
+        g_object_unref(fontMap);
+        pango_cairo_context_set_resolution(made, 72);
+        cairo_font_options_t* fontOptions = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(fontOptions, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(made, fontOptions);
+        cairo_font_options_destroy(fontOptions);
+        pango_context_set_round_glyph_positions(made, FALSE);
+        pango_context_set_language(made, pango_language_from_string("zh-cn"));
+        pango_context_set_base_dir(made, PANGO_DIRECTION_LTR);
+        return made;
+    }();
+    return context;
+}
+
+int toPango(double points)
+{
+    if (!std::isfinite(points))
+        return 0;
+    return static_cast<int>(std::llround(std::clamp(points, -1e6, 1e6) * PANGO_SCALE));
+}
+
+double fromPango(int units) { return static_cast<double>(units) / PANGO_SCALE; }
+
+PangoWeight pangoWeight(Font::Weight weight)
+{
+    switch (weight) {
+    case Font::Weight::regular:
+        return PANGO_WEIGHT_NORMAL;
+    case Font::Weight::medium:
+        return PANGO_WEIGHT_MEDIUM;
+    case Font::Weight::semibold:
+        return PANGO_WEIGHT_SEMIBOLD;
+    case Font::Weight::bold:
+        return PANGO_WEIGHT_BOLD;
+    case Font::Weight::heavy:
+        return PANGO_WEIGHT_HEAVY;
+    }
+    return PANGO_WEIGHT_NORMAL;
+}
+
+PangoFontDescription* describe(const Font& font)
+{
+    PangoFontDescription* description = pango_font_description_new();
+    // The system family follows as the fallback, so CJK in a Latin face draws as the system font.
+    const std::string families
+        = font.family == Font::systemFamily ? font.family : font.family + "," + Font::systemFamily;
+    pango_font_description_set_family(description, families.c_str());
+    pango_font_description_set_weight(description, pangoWeight(font.weight));
+    pango_font_description_set_style(description, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    const double size = std::isfinite(font.size) ? std::clamp(font.size, 0.01, 10000.0) : 17.0;
+    pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
+    return description;
+}
+
+guint16 channel(double value) { return static_cast<guint16>(std::lround(std::clamp(value, 0.0, 1.0) * 65535)); }
+
+void insert(PangoAttrList* list, PangoAttribute* attribute, guint start, guint end)
+{
+    attribute->start_index = start;
+    attribute->end_index = end;
+    pango_attr_list_insert(list, attribute);
+}
+
+// Pango takes an alpha of 0 as "unset", so a clear colour draws at the least alpha there is.
+guint16 alphaChannel(double alpha) { return std::max<guint16>(channel(alpha), 1); }
+
+// The text's attributes as Pango attributes over byte ranges. Runs are flattened first so that the
+// later run wins exactly as attributesAt says; `colorOf` picks the colour each piece draws in.
+PangoAttrList* pangoAttributes(const AttributedString& text, const std::function<Color(const TextAttributes&)>& colorOf)
+{
+    std::set<std::size_t> bounds { 0, text.length() };
+    for (const auto& run : text.runs()) {
+        bounds.insert(run.range.location);
+        bounds.insert(run.range.end());
+    }
+    PangoAttrList* list = pango_attr_list_new();
+    for (auto it = bounds.begin(); std::next(it) != bounds.end(); ++it) {
+        const auto attributes = text.attributesAt(*it);
+        const auto start = static_cast<guint>(core::Utf16::byteOffset(text.text(), *it));
+        const auto end = static_cast<guint>(core::Utf16::byteOffset(text.text(), *std::next(it)));
+        if (start >= end)
+            continue;
+        PangoFontDescription* description = describe(attributes.font.value_or(Font {}));
+        insert(list, pango_attr_font_desc_new(description), start, end);
+        pango_font_description_free(description);
+        const Color color = colorOf(attributes);
+        insert(list, pango_attr_foreground_new(channel(color.red), channel(color.green), channel(color.blue)), start, end);
+        insert(list, pango_attr_foreground_alpha_new(alphaChannel(color.alpha)), start, end);
+        if (attributes.kerning && *attributes.kerning != 0)
+            insert(list, pango_attr_letter_spacing_new(toPango(*attributes.kerning)), start, end);
+        if (attributes.underline.value_or(false))
+            insert(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), start, end);
+    }
+    return list;
+}
+
+PangoAlignment pangoAlignment(TextAlignment alignment)
+{
+    switch (alignment) {
+    case TextAlignment::center:
+        return PANGO_ALIGN_CENTER;
+    case TextAlignment::right:
+        return PANGO_ALIGN_RIGHT;
+    case TextAlignment::left:
+    case TextAlignment::justified:
+    case TextAlignment::natural:
+        return PANGO_ALIGN_LEFT;
+    }
+    return PANGO_ALIGN_LEFT;
+}
+
+std::optional<PangoEllipsizeMode> ellipsisFor(LineBreakMode mode)
+{
+    switch (mode) {
+    case LineBreakMode::truncateHead:
+        return PANGO_ELLIPSIZE_START;
+    case LineBreakMode::truncateMiddle:
+        return PANGO_ELLIPSIZE_MIDDLE;
+    case LineBreakMode::truncateTail:
+        return PANGO_ELLIPSIZE_END;
+    case LineBreakMode::wordWrap:
+    case LineBreakMode::charWrap:
+    case LineBreakMode::clip:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The text's paragraph style settles what it sets; the options hold the label's own alignment and
+// line-break mode for a text that leaves them at their defaults.
+ParagraphStyle effectiveParagraph(const AttributedString& text, const TextLayout::Options& options)
+{
+    auto paragraph = text.attributesAt(0).paragraph.value_or(ParagraphStyle {});
+    if (paragraph.alignment == TextAlignment::natural)
+        paragraph.alignment = options.alignment;
+    if (paragraph.lineBreakMode == LineBreakMode::wordWrap)
+        paragraph.lineBreakMode = options.lineBreakMode;
+    return paragraph;
+}
+
+} // namespace
+
+PangoTextFrame::PangoTextFrame(const AttributedString& text, const TextLayout::Options& options)
+    : m_text(text)
+    , m_layout(pango_layout_new(fixedContext()))
+{
+    // Pango would replace a NUL by three bytes; a space keeps every byte offset where it was.
+    auto shown = text.text();
+    std::replace(shown.begin(), shown.end(), '\0', ' ');
+    pango_layout_set_text(m_layout, shown.c_str(), static_cast<int>(shown.size()));
+    PangoAttrList* attributes = pangoAttributes(text, [](const TextAttributes& a) { return a.color.value_or(Color::black()); });
+    pango_layout_set_attributes(m_layout, attributes);
+    pango_attr_list_unref(attributes);
+
+    const auto paragraph = effectiveParagraph(text, options);
+    const int width = toPango(options.maxSize.width);
+    pango_layout_set_width(m_layout, width > 0 ? width : -1);
+    pango_layout_set_wrap(m_layout, paragraph.lineBreakMode == LineBreakMode::charWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_alignment(m_layout, pangoAlignment(paragraph.alignment));
+    pango_layout_set_justify(m_layout, paragraph.alignment == TextAlignment::justified);
+    pango_layout_set_auto_dir(m_layout, paragraph.alignment == TextAlignment::natural);
+    pango_layout_set_spacing(m_layout, std::max(0, toPango(paragraph.lineSpacing)));
+    m_indent = toPango(paragraph.firstLineHeadIndent);
+    pango_layout_set_indent(m_layout, m_indent);
+
+    if (text.text().empty())
+        return;
+    fitLines(options);
+    if (isTruncated() && width > 0)
+        truncate(paragraph.lineBreakMode);
+
+    int measuredWidth = 0;
+    const auto laidOut = lines();
+    m_visibleLines = std::min<int>(m_visibleLines, static_cast<int>(laidOut.size()));
+    for (int i = 0; i < m_visibleLines; ++i) {
+        const auto& line = laidOut[static_cast<std::size_t>(i)];
+        measuredWidth = std::max(measuredWidth, line.width + (line.startsParagraph ? std::max(m_indent, 0) : 0));
+    }
+    m_size = { fromPango(measuredWidth), fromPango(laidOut[static_cast<std::size_t>(m_visibleLines) - 1].bottom) };
+}
+
+PangoTextFrame::~PangoTextFrame() { g_object_unref(m_layout); }
+
+bool PangoTextFrame::isTruncated() const { return m_visibleLines < m_totalLines; }
+
+std::vector<PangoTextFrame::Line> PangoTextFrame::lines() const
+{
+    std::vector<Line> result;
+    PangoLayoutIter* iterator = pango_layout_get_iter(m_layout);
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iterator, nullptr, &logical);
+        const PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iterator);
+        result.push_back({ logical.y, logical.y + logical.height, logical.width, line->is_paragraph_start != 0 });
+    } while (pango_layout_iter_next_line(iterator));
+    pango_layout_iter_free(iterator);
+    return result;
+}
+
+void PangoTextFrame::fitLines(const TextLayout::Options& options)
+{
+    const auto all = lines();
+    m_totalLines = static_cast<int>(all.size());
+    m_visibleLines = options.numberOfLines > 0 ? std::min(options.numberOfLines, m_totalLines) : m_totalLines;
+    const int height = toPango(options.maxSize.height);
+    if (height > 0) {
+        while (m_visibleLines > 1 && all[static_cast<std::size_t>(m_visibleLines) - 1].bottom > height)
+            --m_visibleLines;
+    }
+}
+
+void PangoTextFrame::truncate(LineBreakMode mode)
+{
+    const auto ellipsis = ellipsisFor(mode);
+    if (!ellipsis)
+        return;
+    const auto all = lines();
+    const bool oneParagraph = std::none_of(all.begin() + 1, all.end(), [](const Line& line) { return line.startsParagraph; });
+    pango_layout_set_ellipsize(m_layout, *ellipsis);
+    if (oneParagraph) {
+        pango_layout_set_height(m_layout, -m_visibleLines);
+        return;
+    }
+    // A negative height counts lines per paragraph, so several paragraphs need a height in units.
+    // Pango guesses from the height of the line before whether a line is the last, so the height
+    // that ends exactly at the visible lines is searched for: the least that still shows them all.
+    int tallest = 0;
+    for (const auto& line : all)
+        tallest = std::max(tallest, line.bottom - line.top);
+    int low = all[static_cast<std::size_t>(m_visibleLines) - 1].bottom;
+    int high = low + 3 * tallest;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        pango_layout_set_height(m_layout, middle);
+        if (pango_layout_get_line_count(m_layout) >= m_visibleLines)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    pango_layout_set_height(m_layout, low);
+}
+
+void PangoTextFrame::drawPass(cairo_t* context, PangoLayout* layout, Point origin) const
+{
+    cairo_save(context);
+    if (isTruncated()) {
+        // Hidden lines of a mode that does not truncate are cut off below the last visible line.
+        double x1, y1, x2, y2;
+        cairo_clip_extents(context, &x1, &y1, &x2, &y2);
+        cairo_rectangle(context, x1, y1, x2 - x1, origin.y + m_size.height - y1);
+        cairo_clip(context);
+    }
+    cairo_move_to(context, origin.x, origin.y);
+    pango_cairo_show_layout(context, layout);
+    // The path is not part of the saved state; leave none behind for the caller's next shape.
+    cairo_new_path(context);
+    cairo_restore(context);
+}
+
+void PangoTextFrame::draw(cairo_t* context, Point origin) const
+{
+    if (m_text.text().empty())
+        return;
+    std::vector<Shadow> shadows;
+    const auto note = [&](const std::optional<Shadow>& shadow) {
+        if (shadow && std::find(shadows.begin(), shadows.end(), *shadow) == shadows.end())
+            shadows.push_back(*shadow);
+    };
+    note(m_text.baseAttributes().shadow);
+    for (const auto& run : m_text.runs())
+        note(run.attributes.shadow);
+    for (const auto& shadow : shadows)
+        drawShadow(context, origin, shadow);
+    drawPass(context, m_layout, origin);
+}
+
+void PangoTextFrame::drawShadow(cairo_t* context, Point origin, const Shadow& shadow) const
+{
+    // The same lines again, with only the characters that carry this shadow inked.
+    PangoLayout* silhouette = pango_layout_copy(m_layout);
+    PangoAttrList* attributes = pangoAttributes(m_text, [&](const TextAttributes& a) {
+        return a.shadow == shadow ? Color::black() : Color::clear();
+    });
+    pango_layout_set_attributes(silhouette, attributes);
+    pango_attr_list_unref(attributes);
+
+    PangoRectangle ink;
+    pango_layout_get_extents(silhouette, &ink, nullptr);
+    const Rect bounds { origin.x + fromPango(ink.x), origin.y + fromPango(ink.y), fromPango(ink.width), fromPango(ink.height) };
+    ShadowPainter::paint(context, bounds, shadow, [&](cairo_t* mask) { drawPass(mask, silhouette, origin); });
+    g_object_unref(silhouette);
+}
+
+std::optional<std::size_t> PangoTextFrame::characterIndexAt(Point point) const
+{
+    if (m_text.text().empty() || point.y < 0 || point.y >= m_size.height || point.x < 0)
+        return std::nullopt;
+    int index = 0;
+    int trailing = 0;
+    if (!pango_layout_xy_to_index(m_layout, toPango(point.x), toPango(point.y), &index, &trailing))
+        return std::nullopt;
+    return core::Utf16::unitOffset(m_text.text(), static_cast<std::size_t>(index));
+}
+
+} // namespace platform::graphics

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/graphics/AttributedString.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/graphics/TextLayout.h"
+
+#include <optional>
+#include <vector>
+
+typedef struct _cairo cairo_t;
+typedef struct _PangoLayout PangoLayout;
+
+namespace platform::graphics {
+
+// Text laid out by Pango within a maximum size: the one layout behind TextLayout's measuring, drawing
+// and hit-testing, so the three agree. Sizes are exact (Pango units of 1/1024 point), not rounded.
+//
+// The lines are wrapped at the width; the visible lines are the first ones that fit both the line
+// limit and the height (always at least one). When lines are hidden and the mode truncates, Pango
+// lays out the text again with an ellipsis on the last visible line. Fonts come from a fixed Pango
+// context per thread (72 dpi, absolute sizes, no metric hinting, unrounded glyph positions, one
+// language), so results do not depend on the machine's display or locale.
+class PangoTextFrame {
+public:
+    // `text` must outlive the frame.
+    PangoTextFrame(const AttributedString& text, const TextLayout::Options& options);
+    ~PangoTextFrame();
+    PangoTextFrame(const PangoTextFrame&) = delete;
+    PangoTextFrame& operator=(const PangoTextFrame&) = delete;
+
+    // The bounding size of the visible lines; zero for empty text.
+    Size size() const { return m_size; }
+    int visibleLineCount() const { return m_visibleLines; }
+    bool isTruncated() const;
+
+    // Draws the visible lines with their top-left at `origin`, text shadows first.
+    void draw(cairo_t* context, Point origin) const;
+    // The UTF-16 index of the character under `point` (relative to the top-left), if any.
+    std::optional<std::size_t> characterIndexAt(Point point) const;
+
+private:
+    struct Line {
+        int top;
+        int bottom;
+        int width;
+        bool startsParagraph;
+    };
+
+    std::vector<Line> lines() const;
+    void fitLines(const TextLayout::Options& options);
+    // Puts an ellipsis into the last visible line when the mode truncates.
+    void truncate(LineBreakMode mode);
+    void drawPass(cairo_t* context, PangoLayout* layout, Point origin) const;
+    void drawShadow(cairo_t* context, Point origin, const Shadow& shadow) const;
+
+    const AttributedString& m_text;
+    PangoLayout* m_layout;
+    int m_indent { 0 };
+    int m_totalLines { 0 };
+    int m_visibleLines { 0 };
+    Size m_size;
+};
+
+} // namespace platform::graphics
