@@ -6,6 +6,7 @@
 #include "platform/core/LeadingNumber.h"
 #include "platform/core/Unicode.h"
 #include "platform/core/Utf16.h"
+#include "platform/graphics/TextLayout.h"
 
 #include <algorithm>
 #include <array>
@@ -331,4 +332,30 @@ bool JOVToolClass::canShowUploadView()
         return false;
     const auto local = platform::core::Bundle::current().stringForInfoDictionaryKey("CFBundleShortVersionString");
     return isOlderVersion(local.value_or(""), appInformation->ios_version.str());
+}
+
+platform::graphics::Size JOVToolClass::sizeWithString(const Text& text, const platform::graphics::Font& font,
+    platform::graphics::Size maxSize)
+{
+    platform::graphics::TextLayout::Options options;
+    options.maxSize = maxSize;
+    options.numberOfLines = 0;
+    options.lineBreakMode = platform::graphics::LineBreakMode::wordWrap;
+    return platform::graphics::TextLayout::measure(text.str(), font, options);
+}
+
+platform::graphics::AttributedString JOVToolClass::mutAttStrWithBaseStr(const Text& base, const Text& part,
+    platform::graphics::Color color)
+{
+    platform::graphics::AttributedString attributed(base.str());
+    if (part.isEmpty())
+        return attributed;
+    const auto found = base.str().find(part.str());
+    if (found == std::string::npos)
+        return attributed;
+    platform::graphics::TextAttributes coloured;
+    coloured.color = color;
+    const auto location = Utf16::unitOffset(base.str(), found);
+    attributed.addAttributes({ location, Utf16::length(part.str()) }, coloured);
+    return attributed;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "foundation/store/Text.h"
+#include "platform/graphics/AttributedString.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Geometry.h"
 
 #include <cstdint>
 #include <string>
@@ -27,6 +30,16 @@ public:
     // with `alpha` (held to 0...1). Any text that does not come down to six characters, no text
     // included, gives opaque black, whatever the alpha.
     static platform::graphics::Color getColorWithHexString(const Text& hex, double alpha);
+
+    // The width and height of `text` in `font`, wrapped at the maximum width and cut at the maximum
+    // height (0 = unlimited), laid out as labels lay it out.
+    static platform::graphics::Size sizeWithString(const Text& text, const platform::graphics::Font& font,
+        platform::graphics::Size maxSize);
+
+    // A copy of `base` whose first occurrence of `part` has the colour; no part, or one that does not
+    // occur, gives the plain copy.
+    static platform::graphics::AttributedString mutAttStrWithBaseStr(const Text& base, const Text& part,
+        platform::graphics::Color color);
 
     // Seconds since 1970 as text (a text that is no number reads as 0), in the device's time zone.
     // "MM-dd   HH:mm", three blanks between day and hour.

@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace platform::ui {
+class ApplicationDelegate;
 class Window;
 }
 
@@ -24,6 +25,14 @@ public:
     Application();
 
     static Application& current();
+
+    // The app's delegate, kept for the life of the process; the host installs it before launch.
+    const std::shared_ptr<ui::ApplicationDelegate>& delegate() const { return m_delegate; }
+    void setDelegate(std::shared_ptr<ui::ApplicationDelegate> delegate) { m_delegate = std::move(delegate); }
+
+    // Application notices, posted by the host when the app goes to the background and comes back.
+    static constexpr const char* didEnterBackgroundNotification = "ApplicationDidEnterBackgroundNotification";
+    static constexpr const char* willEnterForegroundNotification = "ApplicationWillEnterForegroundNotification";
 
     std::shared_ptr<ui::Window> keyWindow() const { return m_keyWindow.lock(); }
     void setKeyWindow(const std::shared_ptr<ui::Window>& window) { m_keyWindow = window; }
@@ -45,6 +54,7 @@ public:
     static std::string schemeOf(const std::string& url);
 
 private:
+    std::shared_ptr<ui::ApplicationDelegate> m_delegate;
     std::weak_ptr<ui::Window> m_keyWindow;
     std::map<std::string, bool> m_openableSchemes;
     std::vector<OpenRequest> m_opened;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform::core {
 
@@ -43,11 +44,27 @@ public:
     const DeviceProfile& profile() const { return m_profile; }
     void setProfile(DeviceProfile profile) { m_profile = std::move(profile); }
 
+    // Whether the system version is `version` or later, comparing dotted parts as numbers
+    // ("16.0" is at least "12.4.7"; a missing part counts as 0).
+    bool isSystemVersionAtLeast(const std::string& version) const;
+
+    // The device's orientation value (0 unknown, 1 portrait, 3 and 4 landscape); every value set is
+    // kept in order, so tests can see how the interface was turned.
+    int orientation() const { return m_orientation; }
+    void setOrientation(int orientation)
+    {
+        m_orientation = orientation;
+        m_orientationChanges.push_back(orientation);
+    }
+    const std::vector<int>& orientationChanges() const { return m_orientationChanges; }
+
     // A fresh random identifier in the upper-case 8-4-4-4-12 form.
     static std::string newUUID();
 
 private:
     DeviceProfile m_profile;
+    int m_orientation { 1 };
+    std::vector<int> m_orientationChanges;
 };
 
 } // namespace platform::core

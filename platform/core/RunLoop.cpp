@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
+#include <vector>
 
 namespace platform::core {
 
@@ -78,9 +79,42 @@ bool RunLoop::runOneDue()
 int RunLoop::pump()
 {
     int ran = 0;
-    while (runOnePosted() || runOneDue())
-        ++ran;
-    return ran;
+    for (;;) {
+        while (runOnePosted() || runOneDue())
+            ++ran;
+        runIdleObservers();
+        std::lock_guard lock(m_mutex);
+        const bool due = !m_scheduled.empty() && m_scheduled.begin()->first.time <= m_clock->now();
+        if (m_posted.empty() && !due)
+            return ran;
+    }
+}
+
+RunLoop::ObserverId RunLoop::addIdleObserver(Task observer)
+{
+    const ObserverId id = m_nextObserverId++;
+    m_idleObservers.emplace(id, std::move(observer));
+    return id;
+}
+
+void RunLoop::removeIdleObserver(ObserverId id)
+{
+    m_idleObservers.erase(id);
+}
+
+void RunLoop::runIdleObservers()
+{
+    // An observer may add or remove observers; run those registered now, each once.
+    std::vector<ObserverId> ids;
+    for (const auto& [id, observer] : m_idleObservers)
+        ids.push_back(id);
+    for (ObserverId id : ids) {
+        auto found = m_idleObservers.find(id);
+        if (found == m_idleObservers.end())
+            continue;
+        auto observer = found->second;
+        observer();
+    }
 }
 
 void RunLoop::advance(double seconds)

@@ -50,6 +50,13 @@ public:
 
     bool hasPendingWork() const;
 
+    // Work that runs once the loop has nothing left to do in a turn, before it would wait: the window
+    // lays out and redraws there, so a burst of changes costs one pass. An observer that posts work
+    // makes the turn go on. Main thread only.
+    using ObserverId = std::uint64_t;
+    ObserverId addIdleObserver(Task observer);
+    void removeIdleObserver(ObserverId id);
+
 private:
     struct Deadline {
         double time;
@@ -61,6 +68,7 @@ private:
     };
 
     bool runOnePosted();
+    void runIdleObservers();
     bool runOneDue();
     // Waits until work is posted or the next deadline (on the real clock) passes, at most `limit` seconds.
     void waitForWork(double limitSeconds);
@@ -74,6 +82,8 @@ private:
     std::uint64_t m_nextSequence { 0 };
     TaskId m_nextId { 1 };
     bool m_quit { false };
+    std::map<ObserverId, Task> m_idleObservers;
+    ObserverId m_nextObserverId { 1 };
 };
 
 } // namespace platform::core

@@ -63,4 +63,13 @@ std::optional<std::string> AttributedString::linkAt(std::size_t position) const
     return attributesAt(position).link;
 }
 
+AttributedString AttributedString::withDefaults(const TextAttributes& defaults) const
+{
+    AttributedString copy = *this;
+    TextAttributes base = defaults;
+    base.merge(m_base);
+    copy.m_base = base;
+    return copy;
+}
+
 } // namespace platform::graphics

@@ -69,6 +69,9 @@ public:
     // A range past the end is cut to the text; an empty range adds nothing.
     void addAttributes(TextRange range, const TextAttributes& attributes);
     void setBaseAttributes(const TextAttributes& attributes) { m_base = attributes; }
+    // A copy whose base takes `defaults` wherever the base sets nothing: a label's own font and colour
+    // under the attributes a screen gave.
+    AttributedString withDefaults(const TextAttributes& defaults) const;
 
     // The attributes in force at a UTF-16 position (base merged with every run covering it).
     TextAttributes attributesAt(std::size_t position) const;

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Drawing.h"
 #include "platform/graphics/Geometry.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-typedef struct _cairo cairo_t;
+namespace platform::graphics {
+class Canvas;
+}
 
 namespace platform::ui {
 
@@ -18,6 +22,9 @@ using graphics::Point;
 using graphics::Rect;
 using graphics::Size;
 
+class Anchors;
+class AnimationGroup;
+class GestureRecognizer;
 class ViewController;
 class Window;
 
@@ -31,10 +38,29 @@ struct Layer {
     Size shadowOffset { 0, -3 };
     double shadowOpacity { 0 };
     double shadowRadius { 3 };
+    // Which corners the radius rounds.
+    graphics::CornerMask maskedCorners = graphics::CornerMask::all();
+    // A gradient drawn in place of the background colour.
+    std::optional<graphics::LinearGradient> gradient;
+    // A rounded-rectangle mask over part of the view (a shape layer set as the layer's mask).
+    struct RoundedMask {
+        Rect rect;
+        double radius { 0 };
+        graphics::CornerMask corners = graphics::CornerMask::all();
+    };
+    std::optional<RoundedMask> mask;
+};
+
+// A finger's contact as the window hands it to views: where it is, in window coordinates.
+struct Touch {
+    Point locationInWindow;
+    int tapCount { 1 };
 };
 
 // A rectangle in a tree of views, with frames in points. A parent owns its children; the back
 // reference to the parent is a plain pointer that the parent clears. Main thread only.
+//
+// Setting a property in code never runs a user callback; only input does (a tap, typing, a drag).
 class View : public std::enable_shared_from_this<View> {
 public:
     explicit View(Rect frame = {});
@@ -53,6 +79,7 @@ public:
     void insertSubview(std::shared_ptr<View> view, std::size_t index);
     void removeFromSuperview();
     void bringSubviewToFront(const View& view);
+    void sendSubviewToBack(const View& view);
     const std::vector<std::shared_ptr<View>>& subviews() const { return m_subviews; }
     View* superview() const { return m_superview; }
     // The window at the root of the tree, if the view is in one.
@@ -65,20 +92,28 @@ public:
     // Origin is the offset of the content (a scroll view moves it); size follows the frame.
     Rect bounds() const { return { m_boundsOrigin, m_frame.size }; }
     void setBoundsOrigin(Point origin);
+    Point center() const { return { m_frame.midX(), m_frame.midY() }; }
+    void setCenter(Point center);
     Point convertPointToView(Point point, const View* other) const;
     Rect convertRectToView(Rect rect, const View* other) const;
+    // The frame in window coordinates.
+    Rect frameInWindow() const;
+    // The window's safe-area insets where they overlap this view, plus what controllers added.
+    EdgeInsets safeAreaInsets() const;
 
     // Appearance
     Color backgroundColor() const { return m_backgroundColor; }
-    void setBackgroundColor(Color color) { m_backgroundColor = color; }
+    void setBackgroundColor(Color color);
     double alpha() const { return m_alpha; }
-    void setAlpha(double alpha) { m_alpha = alpha; }
+    void setAlpha(double alpha);
     bool isHidden() const { return m_hidden; }
     void setHidden(bool hidden) { m_hidden = hidden; }
     bool clipsToBounds() const { return m_layer.masksToBounds; }
     void setClipsToBounds(bool clips) { m_layer.masksToBounds = clips; }
     Layer& layer() { return m_layer; }
     const Layer& layer() const { return m_layer; }
+    // Hidden, transparent or detached anywhere up the tree: nothing of it can be seen.
+    bool isEffectivelyVisible() const;
 
     bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
     void setUserInteractionEnabled(bool enabled) { m_userInteractionEnabled = enabled; }
@@ -90,29 +125,67 @@ public:
     const std::string& accessibilityIdentifier() const { return m_accessibilityIdentifier; }
     void setAccessibilityIdentifier(std::string identifier) { m_accessibilityIdentifier = std::move(identifier); }
 
-    // Layout
+    // Layout: a pass resolves the children's anchors in subview order, then runs layoutSubviews.
     virtual void layoutSubviews() { }
     void setNeedsLayout() { m_needsLayout = true; }
+    bool needsLayout() const { return m_needsLayout; }
     void layoutIfNeeded();
-    // The size the view would like within `size`; a plain view keeps its own.
+    // The size the view would like within `size` (0 = unlimited); a plain view keeps its own.
     virtual Size sizeThatFits(Size size) const;
     void sizeToFit();
+    // Relations to the parent or earlier siblings, resolved at layout. Made on first use.
+    Anchors& anchors();
+    bool hasAnchors() const { return m_anchors != nullptr; }
+
+    // Touches: the deepest visible, interactive view under a point in this view's coordinates.
+    virtual View* hitTest(Point point);
+    virtual bool pointInside(Point point) const;
+    // A view that handles a tap itself (a control, a label with links) answers true.
+    virtual bool handleTap(const Touch&) { return false; }
+    void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
+    void removeGestureRecognizer(const GestureRecognizer& recognizer);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return m_gestures; }
+
+    // First responder (text input). Only views that accept it can become it, and only in a window.
+    virtual bool canBecomeFirstResponder() const { return false; }
+    bool becomeFirstResponder();
+    bool resignFirstResponder();
+    bool isFirstResponder() const;
+    // Resigns the first responder if it is this view or inside it.
+    void endEditing();
+    // Called by the window when focus comes or goes.
+    virtual void didBecomeFirstResponder() { }
+    virtual void didResignFirstResponder() { }
 
     // The controller whose root view this is, set by the controller.
     ViewController* viewController() const { return m_viewController; }
     void setViewController(ViewController* controller) { m_viewController = controller; }
-    // The nearest controller up the tree (this view's, or an ancestor's).
+    // The next controller up the responder chain: this view's, or an ancestor's.
     ViewController* owningViewController() const;
+
+    // Animations: the model value changes at once; the presentation follows on the run loop's clock.
+    Rect presentationFrame() const;
+    double presentationAlpha() const;
+    bool hasAnimations() const { return !m_animations.empty(); }
+    // Ends this view's animations at their final values; their completions get finished = false.
+    void removeAllAnimations();
+
+    // Drawing: the renderer draws the layer (background, border, shadow) and then calls this for the
+    // view's own content, in the view's coordinates.
+    virtual void drawContent(graphics::Canvas&) const { }
 
     // A one-line description for outlines: class, frame, text and state.
     virtual std::string describe() const;
     virtual std::string className() const { return "View"; }
+    // The text a person would read on the view, if it shows one (labels, buttons, fields).
+    virtual std::string visibleText() const { return {}; }
 
 protected:
     virtual void didMoveToSuperview() { }
     virtual void didMoveToWindow() { }
 
 private:
+    friend class AnimationGroup;
     void notifyMovedToWindow();
 
     Rect m_frame;
@@ -128,6 +201,9 @@ private:
     int m_tag { 0 };
     std::string m_accessibilityIdentifier;
     Layer m_layer;
+    std::unique_ptr<Anchors> m_anchors;
+    std::vector<std::shared_ptr<GestureRecognizer>> m_gestures;
+    std::vector<std::shared_ptr<AnimationGroup>> m_animations;
 };
 
 } // namespace platform::ui

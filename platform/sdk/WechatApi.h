@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform::sdk {
+
+// A response WeChat hands back when it returns to the app.
+struct WechatResponse {
+    enum class Kind { auth, message, pay };
+    Kind kind { Kind::message };
+    int errCode { 0 };
+    std::string code;
+    std::string state;
+};
+
+// Receives WeChat's responses. The stand-in delivers them while handling the returned URL.
+class WechatApiDelegate {
+public:
+    virtual ~WechatApiDelegate() = default;
+    virtual void onResponse(const WechatResponse&) { }
+};
+
+// Stands in for WeChat's app interface: registration with the app id and a universal link, and the
+// handling of the URLs and universal links WeChat returns with. It records what it was asked. One per
+// environment (WechatApi::current()). Main thread only.
+//
+// A returned URL is "<app id>://<kind>?errCode=N&code=...&state=..." with kind "oauth", "pay" or
+// anything else for a message response; a universal link is the registered link followed by the same
+// "<kind>?..." part.
+class WechatApi {
+public:
+    static WechatApi& current();
+
+    bool registerApp(std::string appId, std::string universalLink);
+    bool isRegistered() const { return !m_appId.empty(); }
+    const std::string& appId() const { return m_appId; }
+    const std::string& universalLink() const { return m_universalLink; }
+
+    bool handleOpenURL(const std::string& url, WechatApiDelegate* delegate);
+    bool handleOpenUniversalLink(const std::string& url, WechatApiDelegate* delegate);
+
+    const std::vector<std::string>& handledURLs() const { return m_handled; }
+
+private:
+    // Reads the "<kind>?query" part and hands the response on.
+    static void deliver(const std::string& kindAndQuery, WechatApiDelegate* delegate);
+
+    std::string m_appId;
+    std::string m_universalLink;
+    std::vector<std::string> m_handled;
+};
+
+} // namespace platform::sdk

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/testing/TestEnvironment.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
+#include "platform/ui/View.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+class TextField;
+class TextView;
+class ViewController;
+class Window;
+} // namespace platform::ui
+
+namespace platform::testing {
+
+// Drives screens the way a person meets them: a window on the test's device, views found by what
+// they show, taps that go through hit-testing (so a hidden, disabled or covered view cannot be tapped,
+// as a finger could not), typing into the focused field, and the run loop pumped after each step.
+//
+//     UiDriver ui(env);
+//     ui.boot(std::make_shared<LoginScreen>());
+//     ASSERT_TRUE(ui.tapText("登录"));
+//     EXPECT_NE(ui.findText("请输入账号"), nullptr);
+class UiDriver {
+public:
+    explicit UiDriver(TestEnvironment& environment);
+    ~UiDriver();
+
+    // Makes a key window on the environment's device profile with `root` at its root, shows it and
+    // pumps. Returns the window.
+    ui::Window& boot(std::shared_ptr<ui::ViewController> root);
+    ui::Window& window();
+    const std::shared_ptr<ui::Window>& windowPointer() const { return m_window; }
+
+    // Finding. Visible views only unless said otherwise; `under` narrows to a subtree.
+    ui::View* findText(const std::string& text, const ui::View* under = nullptr) const;
+    ui::View* findTextContaining(const std::string& part, const ui::View* under = nullptr) const;
+    std::vector<ui::View*> findAllText(const std::string& text, const ui::View* under = nullptr) const;
+    ui::View* findTag(int tag, const ui::View* under = nullptr) const;
+    ui::View* findIdentifier(const std::string& identifier, const ui::View* under = nullptr) const;
+    template<typename T>
+    std::vector<T*> findAll(const ui::View* under = nullptr, bool visibleOnly = true) const
+    {
+        std::vector<T*> found;
+        for (ui::View* view : walk(under, visibleOnly)) {
+            if (auto* typed = dynamic_cast<T*>(view))
+                found.push_back(typed);
+        }
+        return found;
+    }
+    template<typename T>
+    T* find(const ui::View* under = nullptr, bool visibleOnly = true) const
+    {
+        auto all = findAll<T>(under, visibleOnly);
+        return all.empty() ? nullptr : all.front();
+    }
+    // Every text a person can read now, in tree order.
+    std::vector<std::string> visibleTexts(const ui::View* under = nullptr) const;
+
+    // Acting. Each fails, with the window's outline, when a finger could not do it.
+    ::testing::AssertionResult tap(ui::View& view);
+    ::testing::AssertionResult tapText(const std::string& text);
+    // Taps the field when it is not focused, then types character by character.
+    ::testing::AssertionResult type(ui::TextField& field, const std::string& text);
+    ::testing::AssertionResult type(ui::TextView& view, const std::string& text);
+    // Deletes the field's text one character at a time, as the backspace key does.
+    ::testing::AssertionResult clear(ui::TextField& field);
+    ::testing::AssertionResult swipe(ui::View& view, ui::SwipeDirection direction);
+    // The navigation stack's edge swipe on the top screen's navigation controller.
+    ::testing::AssertionResult swipeBack();
+
+    void pump();
+    void advance(double seconds);
+
+    // What a person looks at: the top controller of the window.
+    ui::ViewController* topScreen() const;
+    // Views on the window above the root controller's view: toasts, overlays, presented screens.
+    std::vector<ui::View*> overlays() const;
+    std::string outline() const;
+    // Renders the window to a PNG file.
+    bool screenshot(const std::filesystem::path& path) const;
+    // Renders the window to "<name>.png" in the folder that GAMEBOX_TEST_SHOTS names, so a person can
+    // look at the screens a run built, or else in the test's own folder. Returns the path written,
+    // or nothing when drawing failed.
+    std::optional<std::filesystem::path> screenshotNamed(const std::string& name) const;
+
+private:
+    std::vector<ui::View*> walk(const ui::View* under, bool visibleOnly) const;
+    ::testing::AssertionResult failure(const std::string& what) const;
+    // The point a finger would touch on `view`, or a failure saying why there is none.
+    ::testing::AssertionResult touchPoint(ui::View& view, ui::Point& point) const;
+
+    TestEnvironment& m_environment;
+    std::shared_ptr<ui::Window> m_window;
+};
+
+} // namespace platform::testing

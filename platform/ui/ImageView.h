@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/View.h"
+
+#include <memory>
+
+namespace platform::ui {
+
+// Shows one image in its bounds. Takes no touches unless told to.
+class ImageView : public View {
+public:
+    explicit ImageView(Rect frame = {});
+
+    std::string className() const override { return "ImageView"; }
+
+    const std::shared_ptr<graphics::Image>& image() const { return m_image; }
+    void setImage(std::shared_ptr<graphics::Image> image) { m_image = std::move(image); }
+    graphics::ContentMode contentMode() const { return m_contentMode; }
+    void setContentMode(graphics::ContentMode mode) { m_contentMode = mode; }
+
+    Size sizeThatFits(Size size) const override;
+    void drawContent(graphics::Canvas& canvas) const override;
+    std::string describe() const override;
+
+private:
+    std::shared_ptr<graphics::Image> m_image;
+    graphics::ContentMode m_contentMode { graphics::ContentMode::scaleToFill };
+};
+
+} // namespace platform::ui

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/graphics/Bitmap.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace platform::graphics {
+class Canvas;
+}
+
+namespace platform::ui {
+
+class View;
+
+// Draws a view tree as a person would see it: each view's shadow, background, content and border, its
+// children clipped where it clips, hidden and transparent views left out, alpha applied to a whole
+// subtree. Frames are read as the model holds them (the end of any running animation).
+class Renderer {
+public:
+    Renderer() = delete;
+
+    // The view and everything in it, at the device's scale (or the one given).
+    static std::unique_ptr<graphics::Bitmap> render(const View& view, double scale = 0);
+    static bool writePng(const View& view, const std::filesystem::path& path, double scale = 0);
+    // Draws `view` at its frame's origin into a canvas whose origin is its parent's.
+    static void draw(const View& view, graphics::Canvas& canvas);
+};
+
+} // namespace platform::ui

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "platform/graphics/AttributedString.h"
+#include "platform/graphics/Font.h"
+#include "platform/ui/Control.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform::ui {
+
+enum class KeyboardType { standard, numberPad, decimalPad, phonePad, emailAddress, asciiCapable, numbersAndPunctuation };
+enum class TextFieldViewMode { never, whileEditing, unlessEditing, always };
+
+// One line of editable text. Typing goes through `shouldChangeCharacters` (the edited range in UTF-16
+// units, as the phone counts) and then `onEditingChanged`; setting the text in code sends neither.
+// A tap makes it the first responder, which raises the keyboard.
+class TextField : public Control {
+public:
+    using ShouldChange = std::function<bool(graphics::TextRange range, const std::string& replacement)>;
+
+    explicit TextField(Rect frame = {});
+
+    std::string className() const override { return "TextField"; }
+
+    const std::string& text() const { return m_text; }
+    void setText(std::string text) { m_text = std::move(text); }
+    const std::string& placeholder() const { return m_placeholder; }
+    void setPlaceholder(std::string placeholder) { m_placeholder = std::move(placeholder); }
+    Color placeholderColor() const { return m_placeholderColor; }
+    void setPlaceholderColor(Color color) { m_placeholderColor = color; }
+    const std::optional<graphics::Font>& placeholderFont() const { return m_placeholderFont; }
+    void setPlaceholderFont(std::optional<graphics::Font> font) { m_placeholderFont = std::move(font); }
+
+    const graphics::Font& font() const { return m_font; }
+    void setFont(graphics::Font font) { m_font = std::move(font); }
+    Color textColor() const { return m_textColor; }
+    void setTextColor(Color color) { m_textColor = color; }
+    graphics::TextAlignment textAlignment() const { return m_alignment; }
+    void setTextAlignment(graphics::TextAlignment alignment) { m_alignment = alignment; }
+    Color tintColor() const { return m_tintColor; }
+    void setTintColor(Color color) { m_tintColor = color; }
+
+    bool isSecureTextEntry() const { return m_secure; }
+    void setSecureTextEntry(bool secure) { m_secure = secure; }
+    KeyboardType keyboardType() const { return m_keyboard; }
+    void setKeyboardType(KeyboardType type) { m_keyboard = type; }
+    TextFieldViewMode clearButtonMode() const { return m_clearMode; }
+    void setClearButtonMode(TextFieldViewMode mode) { m_clearMode = mode; }
+    bool autocapitalizes() const { return m_autocapitalizes; }
+    void setAutocapitalizes(bool autocapitalizes) { m_autocapitalizes = autocapitalizes; }
+    // Refuses cut, copy, paste and the rest of the edit menu.
+    bool refusesEditMenu() const { return m_refusesEditMenu; }
+    void setRefusesEditMenu(bool refuses) { m_refusesEditMenu = refuses; }
+    bool canPerformEditAction() const { return !m_refusesEditMenu; }
+
+    void setShouldChangeCharacters(ShouldChange check) { m_shouldChange = std::move(check); }
+    void setShouldBeginEditing(std::function<bool()> check) { m_shouldBegin = std::move(check); }
+    // The return key; the field inserts no line break.
+    void setShouldReturn(std::function<bool()> handler) { m_shouldReturn = std::move(handler); }
+    void setOnEditingChanged(std::function<void()> handler) { m_onChanged = std::move(handler); }
+    void setOnEditingDidBegin(std::function<void()> handler) { m_onBegin = std::move(handler); }
+    void setOnEditingDidEnd(std::function<void()> handler) { m_onEnd = std::move(handler); }
+
+    // Input, as the keyboard delivers it: at the end of the text, where the caret stands.
+    void insertText(const std::string& typed);
+    void deleteBackward();
+    // The clear button.
+    void clearText();
+    void pressReturn();
+    // Whether the clear button shows now.
+    bool isClearButtonShown() const;
+
+    bool canBecomeFirstResponder() const override { return isEnabled(); }
+    bool handleTap(const Touch& touch) override;
+    void didBecomeFirstResponder() override;
+    void didResignFirstResponder() override;
+    void drawContent(graphics::Canvas& canvas) const override;
+    // The text as shown (dots when secure), or the placeholder when empty.
+    std::string visibleText() const override;
+    std::string describe() const override;
+
+private:
+    // Replaces a UTF-16 range when the check allows it; reports the change.
+    void replace(graphics::TextRange range, const std::string& replacement);
+
+    std::string m_text;
+    std::string m_placeholder;
+    Color m_placeholderColor = Color::fromRGB(0xc7c7cd);
+    std::optional<graphics::Font> m_placeholderFont;
+    graphics::Font m_font = graphics::Font::system(17);
+    Color m_textColor = Color::black();
+    graphics::TextAlignment m_alignment { graphics::TextAlignment::natural };
+    Color m_tintColor = Color::fromRGB(0x007aff);
+    bool m_secure { false };
+    KeyboardType m_keyboard { KeyboardType::standard };
+    TextFieldViewMode m_clearMode { TextFieldViewMode::never };
+    bool m_autocapitalizes { true };
+    bool m_refusesEditMenu { false };
+    ShouldChange m_shouldChange;
+    std::function<bool()> m_shouldBegin;
+    std::function<bool()> m_shouldReturn;
+    std::function<void()> m_onChanged;
+    std::function<void()> m_onBegin;
+    std::function<void()> m_onEnd;
+};
+
+} // namespace platform::ui

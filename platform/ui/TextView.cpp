@@ -1,0 +1,87 @@
+#include "platform/ui/TextView.h"
+
+#include "platform/core/Utf16.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/TextLayout.h"
+
+namespace platform::ui {
+
+using core::Utf16;
+
+using graphics::AttributedString;
+using graphics::TextAttributes;
+using graphics::TextLayout;
+
+TextView::TextView(Rect frame)
+    : View(frame)
+{
+}
+
+
+
+
+void TextView::insertText(const std::string& typed)
+{
+    if (!m_editable)
+        return;
+    auto keep = weak_from_this().lock();
+    if (m_shouldChange && !m_shouldChange({ Utf16::length(text()), 0 }, typed))
+        return;
+    setText(text() + typed);
+    if (m_onChange)
+        m_onChange();
+}
+
+void TextView::deleteBackward()
+{
+    if (!m_editable || text().empty())
+        return;
+    auto keep = weak_from_this().lock();
+    const std::string current = text();
+    const std::size_t units = Utf16::length(current);
+    const std::size_t startByte = Utf16::byteOffset(current, units - 1);
+    const std::size_t start = Utf16::unitOffset(current, startByte);
+    if (m_shouldChange && !m_shouldChange({ start, units - start }, ""))
+        return;
+    setText(current.substr(0, startByte));
+    if (m_onChange)
+        m_onChange();
+}
+
+bool TextView::handleTap(const Touch&)
+{
+    if (!m_editable)
+        return false;
+    becomeFirstResponder();
+    return true;
+}
+
+AttributedString TextView::displayedText() const
+{
+    return m_content.displayed(m_font, m_textColor);
+}
+
+Size TextView::sizeThatFits(Size size) const
+{
+    TextLayout::Options options;
+    options.maxSize = { size.width > 0 ? size.width - m_inset.left - m_inset.right : 0, 0 };
+    options.numberOfLines = 0;
+    options.alignment = m_alignment;
+    const Size used = TextLayout::measure(displayedText(), options);
+    return { size.width > 0 ? size.width : used.width + m_inset.left + m_inset.right,
+        used.height + m_inset.top + m_inset.bottom };
+}
+
+void TextView::drawContent(graphics::Canvas& canvas) const
+{
+    if (text().empty())
+        return;
+    const Rect area = bounds().inset(m_inset);
+    TextLayout::Options options;
+    options.maxSize = { area.width(), 0 };
+    options.numberOfLines = 0;
+    options.alignment = m_alignment;
+    canvas.drawText(displayedText(), area, options);
+}
+
+} // namespace platform::ui

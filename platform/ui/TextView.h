@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/graphics/AttributedString.h"
+#include "platform/graphics/Font.h"
+#include "platform/ui/TextContent.h"
+#include "platform/ui/View.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform::ui {
+
+// Several lines of text, editable or read-only. Typing goes through `shouldChangeText` and then
+// `onDidChange`; setting the text in code sends neither.
+class TextView : public View {
+public:
+    using ShouldChange = std::function<bool(graphics::TextRange range, const std::string& replacement)>;
+
+    explicit TextView(Rect frame = {});
+
+    std::string className() const override { return "TextView"; }
+
+    const std::string& text() const { return m_content.text(); }
+    void setText(std::string text) { m_content.setText(std::move(text)); }
+    const std::optional<graphics::AttributedString>& attributedText() const { return m_content.attributedText(); }
+    void setAttributedText(graphics::AttributedString text) { m_content.setAttributedText(std::move(text)); }
+    const graphics::Font& font() const { return m_font; }
+    void setFont(graphics::Font font) { m_font = std::move(font); }
+    Color textColor() const { return m_textColor; }
+    void setTextColor(Color color) { m_textColor = color; }
+    graphics::TextAlignment textAlignment() const { return m_alignment; }
+    void setTextAlignment(graphics::TextAlignment alignment) { m_alignment = alignment; }
+    EdgeInsets textContainerInset() const { return m_inset; }
+    void setTextContainerInset(EdgeInsets inset) { m_inset = inset; }
+
+    bool isEditable() const { return m_editable; }
+    void setEditable(bool editable) { m_editable = editable; }
+    bool isSelectable() const { return m_selectable; }
+    void setSelectable(bool selectable) { m_selectable = selectable; }
+    bool isScrollEnabled() const { return m_scrollEnabled; }
+    void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
+    bool showsScrollIndicators() const { return m_indicators; }
+    void setShowsScrollIndicators(bool shows) { m_indicators = shows; }
+
+    void setShouldChangeText(ShouldChange check) { m_shouldChange = std::move(check); }
+    void setOnDidChange(std::function<void()> handler) { m_onChange = std::move(handler); }
+
+    // Input at the end of the text, where the caret stands; a line break is text here.
+    void insertText(const std::string& typed);
+    void deleteBackward();
+
+    bool canBecomeFirstResponder() const override { return m_editable; }
+    bool handleTap(const Touch& touch) override;
+    Size sizeThatFits(Size size) const override;
+    void drawContent(graphics::Canvas& canvas) const override;
+    std::string visibleText() const override { return text(); }
+
+private:
+    graphics::AttributedString displayedText() const;
+
+    TextContent m_content;
+    graphics::Font m_font = graphics::Font::system(12);
+    Color m_textColor = Color::black();
+    graphics::TextAlignment m_alignment { graphics::TextAlignment::natural };
+    EdgeInsets m_inset { 8, 0, 8, 0 };
+    bool m_editable { true };
+    bool m_selectable { true };
+    bool m_scrollEnabled { true };
+    bool m_indicators { true };
+    ShouldChange m_shouldChange;
+    std::function<void()> m_onChange;
+};
+
+} // namespace platform::ui

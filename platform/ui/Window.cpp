@@ -1,0 +1,209 @@
+#include "platform/ui/Window.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/Device.h"
+#include "platform/core/Environment.h"
+#include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/ViewController.h"
+
+#include <functional>
+
+namespace platform::ui {
+
+Window::Window(Rect frame)
+    : View(frame)
+{
+    setBackgroundColor(Color::black());
+}
+
+std::shared_ptr<Window> Window::make()
+{
+    const auto& profile = core::Device::current().profile();
+    return View::make<Window>(Rect { 0, 0, profile.screenWidth, profile.screenHeight });
+}
+
+Window::~Window()
+{
+    if (auto runLoop = m_runLoop.lock(); runLoop && m_layoutObserver)
+        runLoop->removeIdleObserver(m_layoutObserver);
+}
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller)
+{
+    if (controller == m_root)
+        return;
+    auto keepThis = shared_from_this();
+    auto old = m_root;
+    if (old && old->presentedViewController())
+        old->dismissViewController(false);
+    if (controller)
+        controller->view();
+    if (m_visible) {
+        if (old)
+            old->beginAppearanceTransition(false, false);
+        if (controller)
+            controller->beginAppearanceTransition(true, false);
+    }
+    if (old && old->isViewLoaded())
+        old->view()->removeFromSuperview();
+    m_root = controller;
+    if (m_root) {
+        m_root->view()->setFrame(bounds());
+        insertSubview(m_root->view(), 0);
+    }
+    if (m_visible) {
+        if (old)
+            old->endAppearanceTransition();
+        if (controller)
+            controller->endAppearanceTransition();
+    }
+}
+
+void Window::makeKeyAndVisible()
+{
+    auto self = std::static_pointer_cast<Window>(shared_from_this());
+    core::Application::current().setKeyWindow(self);
+    if (m_visible)
+        return;
+    m_visible = true;
+    auto runLoop = core::Environment::current().runLoop;
+    m_runLoop = runLoop;
+    m_layoutObserver = runLoop->addIdleObserver([weak = std::weak_ptr<Window>(self)] {
+        if (auto window = weak.lock())
+            window->layoutPass();
+    });
+    if (m_root) {
+        m_root->beginAppearanceTransition(true, false);
+        layoutPass();
+        m_root->endAppearanceTransition();
+    }
+}
+
+bool Window::isKeyWindow() const
+{
+    return core::Application::current().keyWindow().get() == this;
+}
+
+EdgeInsets Window::windowSafeAreaInsets() const
+{
+    return core::Device::current().profile().safeArea;
+}
+
+InterfaceOrientationMask Window::supportedInterfaceOrientations()
+{
+    if (const auto& delegate = core::Application::current().delegate())
+        return delegate->supportedInterfaceOrientations(*this);
+    return InterfaceOrientationMask::portrait;
+}
+
+void Window::setFirstResponder(View* responder)
+{
+    View* old = firstResponder();
+    if (old == responder)
+        return;
+    auto keepOld = old ? old->weak_from_this().lock() : nullptr;
+    m_firstResponder = responder ? responder->weak_from_this() : std::weak_ptr<View> {};
+    if (old)
+        old->didResignFirstResponder();
+    if (responder) {
+        responder->didBecomeFirstResponder();
+        Keyboard::postWillShow(*this);
+    } else if (old) {
+        Keyboard::postWillHide(*this);
+    }
+}
+
+void Window::willRemoveSubtree(const View& view)
+{
+    if (View* responder = firstResponder(); responder && responder->isDescendantOf(view))
+        setFirstResponder(nullptr);
+}
+
+bool Window::sendTap(Point point)
+{
+    layoutPass();
+    View* hit = hitTest(point);
+    if (!hit)
+        return false;
+    auto keep = hit->shared_from_this();
+    const Touch touch { point, 1 };
+    // Up the responder chain: a view's recognizers first, then the view itself.
+    for (View* view = hit; view; view = view->superview()) {
+        auto recognizers = view->gestureRecognizers();
+        for (auto& recognizer : recognizers) {
+            if (dynamic_cast<TapGestureRecognizer*>(recognizer.get()) && recognizer->acceptsTouchOn(*hit)) {
+                recognizer->fire();
+                return true;
+            }
+        }
+        if (view->handleTap(touch))
+            return true;
+    }
+    return false;
+}
+
+bool Window::sendSwipe(Point point, SwipeDirection direction)
+{
+    layoutPass();
+    View* hit = hitTest(point);
+    if (!hit)
+        return false;
+    auto keep = hit->shared_from_this();
+    for (View* view = hit; view; view = view->superview()) {
+        auto recognizers = view->gestureRecognizers();
+        for (auto& recognizer : recognizers) {
+            auto* swipe = dynamic_cast<SwipeGestureRecognizer*>(recognizer.get());
+            if (swipe && swipe->direction() == direction && swipe->acceptsTouchOn(*hit)) {
+                swipe->fire();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+ViewController* Window::topViewController() const
+{
+    ViewController* top = m_root.get();
+    while (top) {
+        if (top->presentedViewController())
+            top = top->presentedViewController().get();
+        else if (auto* navigation = dynamic_cast<NavigationController*>(top); navigation && navigation->topViewController())
+            top = navigation->topViewController();
+        else if (auto* tabs = dynamic_cast<TabBarController*>(top); tabs && tabs->selectedViewController())
+            top = tabs->selectedViewController();
+        else
+            break;
+    }
+    return top;
+}
+
+std::string Window::outline() const
+{
+    std::string text;
+    std::function<void(const View&, int)> walk = [&](const View& view, int depth) {
+        text.append(static_cast<std::size_t>(depth) * 2, ' ');
+        text += view.describe();
+        if (const auto* controller = view.viewController())
+            text += " <" + controller->className() + ">";
+        text += '\n';
+        for (const auto& child : view.subviews())
+            walk(*child, depth + 1);
+    };
+    walk(*this, 0);
+    return text;
+}
+
+void Window::layoutPass()
+{
+    auto keep = shared_from_this();
+    if (m_root && m_root->isViewLoaded() && m_root->view()->frame() != bounds())
+        m_root->view()->setFrame(bounds());
+    layoutIfNeeded();
+}
+
+} // namespace platform::ui

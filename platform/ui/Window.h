@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <string>
+
+namespace platform::ui {
+
+class ViewController;
+
+enum class InterfaceStyle { unspecified, light, dark };
+
+// Which orientations a window may take; a set of bits.
+enum class InterfaceOrientationMask : unsigned {
+    portrait = 1u << 1,
+    portraitUpsideDown = 1u << 2,
+    landscapeLeft = 1u << 4,
+    landscapeRight = 1u << 3,
+    landscape = (1u << 4) | (1u << 3),
+    all = (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4),
+};
+inline InterfaceOrientationMask operator|(InterfaceOrientationMask a, InterfaceOrientationMask b)
+{
+    return static_cast<InterfaceOrientationMask>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+inline bool contains(InterfaceOrientationMask mask, InterfaceOrientationMask part)
+{
+    return (static_cast<unsigned>(mask) & static_cast<unsigned>(part)) == static_cast<unsigned>(part);
+}
+
+// The root of a view tree on screen: the root controller's view at the bottom, presented screens
+// and overlays above it in the order they came. It owns the first responder and turns touches into
+// taps, swipes and drags on the right views. A visible window lays itself out whenever the run loop
+// has finished a turn, so screens may change views freely and pay for one layout pass.
+class Window : public View {
+public:
+    explicit Window(Rect frame);
+    // A window the size of the environment's device screen.
+    static std::shared_ptr<Window> make();
+    ~Window() override;
+
+    std::string className() const override { return "Window"; }
+    Window* window() const override { return const_cast<Window*>(this); }
+
+    const std::shared_ptr<ViewController>& rootViewController() const { return m_root; }
+    // Replaces the root; the old one disappears and the new one appears when the window is visible.
+    void setRootViewController(std::shared_ptr<ViewController> controller);
+
+    // Makes this the application's key window and shows it: the root appears.
+    void makeKeyAndVisible();
+    bool isVisible() const { return m_visible; }
+    bool isKeyWindow() const;
+
+    // The device's safe area (status bar, home indicator).
+    EdgeInsets windowSafeAreaInsets() const;
+
+    InterfaceStyle overrideUserInterfaceStyle() const { return m_style; }
+    void setOverrideUserInterfaceStyle(InterfaceStyle style) { m_style = style; }
+    // Asks the application's delegate; portrait when there is none.
+    InterfaceOrientationMask supportedInterfaceOrientations();
+
+    // Focus. Changing it sends the keyboard's will-show and will-hide notices.
+    View* firstResponder() const { return m_firstResponder.lock().get(); }
+    void setFirstResponder(View* responder);
+    // Called before a view leaves this window: focus inside it goes away.
+    void willRemoveSubtree(const View& view);
+
+    // Input, in window coordinates. Each answers whether a view took it.
+    bool sendTap(Point point);
+    bool sendSwipe(Point point, SwipeDirection direction);
+
+    // The top controller a person sees: the root, or what it presents, down through the visible
+    // child of each navigation and tab bar controller.
+    ViewController* topViewController() const;
+    // One line per view, indented by depth: what the window shows, for failure messages.
+    std::string outline() const;
+
+    // Lays out everything that needs it now (the run loop does this after each turn).
+    void layoutPass();
+
+private:
+    std::shared_ptr<ViewController> m_root;
+    bool m_visible { false };
+    InterfaceStyle m_style { InterfaceStyle::unspecified };
+    std::weak_ptr<View> m_firstResponder;
+    std::weak_ptr<core::RunLoop> m_runLoop;
+    core::RunLoop::ObserverId m_layoutObserver { 0 };
+};
+
+} // namespace platform::ui
