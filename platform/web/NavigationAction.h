@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/web/URLRequest.h"
+
+#include <optional>
+
+namespace platform::web {
+
+enum class NavigationType {
+    linkActivated,
+    formSubmitted,
+    backForward,
+    reload,
+    formResubmitted,
+    other,
+};
+
+enum class NavigationActionPolicy {
+    cancel,
+    allow,
+};
+
+// A navigation the web view asks about before it loads anything.
+struct NavigationAction {
+    URLRequest request;
+    NavigationType navigationType { NavigationType::other };
+    // False when the page asked for a new window (a link with a target of its own): allowing such
+    // an action loads nothing here; the UI delegate may offer a web view for it.
+    bool hasTargetFrame { true };
+};
+
+// The answer to one navigation action, as far as it has come. Shared with whoever started the
+// navigation so a test can read a decision that arrives later.
+struct NavigationDecision {
+    NavigationAction action;
+    std::optional<NavigationActionPolicy> policy;
+
+    bool isPending() const { return !policy; }
+    bool isAllowed() const { return policy == NavigationActionPolicy::allow; }
+    bool isCancelled() const { return policy == NavigationActionPolicy::cancel; }
+};
+
+} // namespace platform::web

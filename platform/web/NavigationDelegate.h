@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/web/NavigationAction.h"
+#include "platform/web/WebError.h"
+
+#include <functional>
+
+namespace platform::web {
+
+class WebView;
+
+// Answers a navigation action once. Later calls change nothing; a handler never called leaves the
+// navigation waiting.
+using NavigationDecisionHandler = std::function<void(NavigationActionPolicy)>;
+
+// Decides each navigation of a web view and hears how loads go. Every operation is optional: the
+// defaults allow every navigation and ignore the rest. Held weakly by the web view; main thread only.
+//
+// Every navigation that starts ends in exactly one of didFinishNavigation, didFailNavigation or
+// didFailProvisionalNavigation; one replaced by a newer navigation gets didFailNavigation with
+// WebError::cancelled().
+class NavigationDelegate {
+public:
+    virtual ~NavigationDelegate() = default;
+
+    virtual void decidePolicyForNavigationAction(WebView& webView, const NavigationAction& action,
+        NavigationDecisionHandler decisionHandler);
+    virtual void didStartProvisionalNavigation(WebView&) { }
+    virtual void didFinishNavigation(WebView&) { }
+    // The page had started to show; it stays as far as it came.
+    virtual void didFailNavigation(WebView&, const WebError&) { }
+    // Nothing of the page showed; the web view is back on the page it showed before.
+    virtual void didFailProvisionalNavigation(WebView&, const WebError&) { }
+};
+
+} // namespace platform::web

@@ -1,0 +1,62 @@
+#include "platform/web/UserContentController.h"
+
+#include <algorithm>
+
+namespace platform::web {
+
+bool UserContentController::addScriptMessageHandler(std::weak_ptr<ScriptMessageHandler> handler, const std::string& name)
+{
+    if (handler.expired())
+        return false;
+    auto existing = std::find_if(m_registrations.begin(), m_registrations.end(),
+        [&](const Registration& registration) { return registration.name == name; });
+    if (existing == m_registrations.end()) {
+        m_registrations.push_back({ name, std::move(handler) });
+        return true;
+    }
+    // A name left behind by a handler that is gone may be taken again; a live one keeps it.
+    if (!existing->handler.expired())
+        return false;
+    existing->handler = std::move(handler);
+    return true;
+}
+
+void UserContentController::removeScriptMessageHandler(const std::string& name)
+{
+    std::erase_if(m_registrations, [&](const Registration& registration) { return registration.name == name; });
+}
+
+void UserContentController::removeAllScriptMessageHandlers()
+{
+    m_registrations.clear();
+}
+
+std::vector<std::string> UserContentController::scriptMessageHandlerNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(m_registrations.size());
+    for (const auto& registration : m_registrations)
+        names.push_back(registration.name);
+    return names;
+}
+
+std::shared_ptr<ScriptMessageHandler> UserContentController::handlerForName(const std::string& name) const
+{
+    for (const auto& registration : m_registrations) {
+        if (registration.name == name)
+            return registration.handler.lock();
+    }
+    return nullptr;
+}
+
+bool UserContentController::deliverScriptMessage(const ScriptMessage& message)
+{
+    // Held for the call, so a handler that removes itself or lets go of its owner finishes safely.
+    auto handler = handlerForName(message.name);
+    if (!handler)
+        return false;
+    handler->didReceiveScriptMessage(*this, message);
+    return true;
+}
+
+} // namespace platform::web

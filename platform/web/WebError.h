@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace platform::web {
+
+// Why a navigation or a script failed.
+struct WebError {
+    // A navigation that a newer one replaced before it ended.
+    static constexpr int cancelledCode = -999;
+
+    int code { 0 };
+    std::string message;
+
+    static WebError cancelled() { return { cancelledCode, "cancelled" }; }
+    bool operator==(const WebError&) const = default;
+};
+
+} // namespace platform::web

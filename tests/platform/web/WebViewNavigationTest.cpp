@@ -1,0 +1,382 @@
+#include "RecordingDelegates.h"
+
+#include "platform/testing/TestEnvironment.h"
+#include "platform/web/WebView.h"
+
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace platform::web;
+using namespace webtest;
+using platform::testing::EnvironmentTest;
+using platform::ui::View;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+namespace {
+
+std::vector<std::string> urls(const std::vector<BackForwardItem>& items)
+{
+    std::vector<std::string> list;
+    for (const auto& item : items)
+        list.push_back(item.url);
+    return list;
+}
+
+std::vector<std::string> urls(const std::vector<URLRequest>& requests)
+{
+    std::vector<std::string> list;
+    for (const auto& request : requests)
+        list.push_back(request.url);
+    return list;
+}
+
+class WebViewNavigationTest : public EnvironmentTest {
+protected:
+    WebViewNavigationTest()
+    {
+        webView->setNavigationDelegate(delegate);
+    }
+
+    // Loads `url` and lets it finish with `title`.
+    void visit(const std::string& url, const std::string& title)
+    {
+        ASSERT_TRUE(webView->load({ url, {} })->isAllowed());
+        ASSERT_TRUE(webView->finishLoad(title));
+    }
+
+    std::shared_ptr<WebView> webView = View::make<WebView>();
+    std::shared_ptr<RecordingNavigationDelegate> delegate = std::make_shared<RecordingNavigationDelegate>();
+};
+
+TEST_F(WebViewNavigationTest, WithoutDelegateALoadIsAllowedAndStaysLoadingUntilItFinishes)
+{
+    auto plain = View::make<WebView>();
+    EXPECT_EQ(plain->url(), "");
+    EXPECT_EQ(plain->estimatedProgress(), 0);
+
+    auto decision = plain->load({ "https://example.test/agreement.html", {} });
+    ASSERT_NE(decision, nullptr);
+    EXPECT_TRUE(decision->isAllowed());
+    EXPECT_EQ(decision->action.navigationType, NavigationType::other);
+    EXPECT_TRUE(plain->isLoading());
+    EXPECT_EQ(plain->estimatedProgress(), 0);
+    EXPECT_EQ(plain->url(), "https://example.test/agreement.html");
+    EXPECT_EQ(plain->title(), "");
+    EXPECT_EQ(plain->visibleText(), "https://example.test/agreement.html");
+
+    EXPECT_TRUE(plain->finishLoad("User agreement"));
+    EXPECT_FALSE(plain->isLoading());
+    EXPECT_EQ(plain->estimatedProgress(), 1);
+    EXPECT_EQ(plain->title(), "User agreement");
+    EXPECT_EQ(plain->visibleText(), "User agreement");
+    EXPECT_EQ(plain->className(), "WebView");
+    EXPECT_THAT(plain->describe(), HasSubstr("WebView"));
+    EXPECT_THAT(plain->describe(), HasSubstr("https://example.test/agreement.html"));
+    EXPECT_FALSE(plain->finishLoad("again")) << "nothing is loading any more";
+}
+
+TEST_F(WebViewNavigationTest, AllowedLoadIsDecidedStartedAndFinishedInOrder)
+{
+    webView->load({ "https://example.test/a", { { "X-Token", "t" } } });
+    webView->finishLoad("A");
+    EXPECT_THAT(delegate->events,
+        ElementsAre("decide other https://example.test/a", "start https://example.test/a", "finish https://example.test/a"));
+
+    ASSERT_EQ(webView->loadedRequests().size(), 1u);
+    const auto& sent = webView->loadedRequests()[0];
+    EXPECT_EQ(sent.url, "https://example.test/a");
+    EXPECT_EQ(sent.headers.at("X-Token"), "t");
+    EXPECT_EQ(sent.headers.at("User-Agent"), webView->userAgent());
+}
+
+TEST_F(WebViewNavigationTest, CancelledNavigationChangesNothing)
+{
+    visit("https://example.test/a", "A");
+    delegate->answer = NavigationActionPolicy::cancel;
+    const auto eventsBefore = delegate->events.size();
+
+    auto byLoad = webView->load({ "weixin://dl/business", {} });
+    auto byLink = webView->simulateLinkNavigation("alipays://platformapi/startapp?x={}");
+    EXPECT_TRUE(byLoad->isCancelled());
+    EXPECT_TRUE(byLink->isCancelled());
+    EXPECT_EQ(byLink->action.navigationType, NavigationType::linkActivated);
+
+    EXPECT_EQ(webView->url(), "https://example.test/a");
+    EXPECT_EQ(webView->title(), "A");
+    EXPECT_FALSE(webView->isLoading());
+    EXPECT_EQ(webView->estimatedProgress(), 1);
+    EXPECT_FALSE(webView->canGoBack());
+    EXPECT_THAT(urls(webView->loadedRequests()), ElementsAre("https://example.test/a"));
+    EXPECT_THAT(std::vector(delegate->events.begin() + static_cast<std::ptrdiff_t>(eventsBefore), delegate->events.end()),
+        ElementsAre("decide other weixin://dl/business", "decide link alipays://platformapi/startapp?x={}"));
+}
+
+TEST_F(WebViewNavigationTest, CancelledNavigationLeavesTheLoadInProgressAlone)
+{
+    webView->load({ "https://example.test/a", {} });
+    delegate->answer = NavigationActionPolicy::cancel;
+    webView->simulateLinkNavigation("weixin://x");
+    EXPECT_TRUE(webView->isLoading());
+    EXPECT_TRUE(webView->finishLoad("A"));
+    EXPECT_EQ(delegate->events.back(), "finish https://example.test/a");
+}
+
+TEST_F(WebViewNavigationTest, NewWindowLinkIsAskedWithoutTargetFrameAndLoadsNothingHere)
+{
+    visit("https://example.test/a", "A");
+    auto decision = webView->simulateLinkNavigation("https://example.test/popup", LinkTarget::newWindow);
+
+    ASSERT_EQ(delegate->actions.size(), 2u);
+    EXPECT_FALSE(delegate->actions[1].hasTargetFrame);
+    EXPECT_EQ(delegate->actions[1].navigationType, NavigationType::linkActivated);
+    EXPECT_EQ(delegate->actions[1].request.url, "https://example.test/popup");
+    EXPECT_TRUE(decision->isAllowed());
+    EXPECT_FALSE(decision->action.hasTargetFrame);
+    EXPECT_EQ(webView->url(), "https://example.test/a");
+    EXPECT_FALSE(webView->isLoading());
+    EXPECT_EQ(webView->loadedRequests().size(), 1u);
+}
+
+TEST_F(WebViewNavigationTest, AllowedNewWindowOpensOnlyWhereTheUIDelegateOffersAWebView)
+{
+    auto ui = std::make_shared<RecordingUIDelegate>();
+    webView->setUIDelegate(ui);
+
+    webView->simulateLinkNavigation("https://example.test/first", LinkTarget::newWindow);
+    ASSERT_EQ(ui->newWindowActions.size(), 1u);
+    EXPECT_FALSE(ui->newWindowActions[0].hasTargetFrame);
+
+    ui->windowToOpen = View::make<WebView>();
+    webView->simulateLinkNavigation("https://example.test/second", LinkTarget::newWindow);
+    EXPECT_EQ(ui->windowToOpen->url(), "https://example.test/second");
+    EXPECT_TRUE(webView->loadedRequests().empty());
+
+    delegate->answer = NavigationActionPolicy::cancel;
+    webView->simulateLinkNavigation("https://example.test/third", LinkTarget::newWindow);
+    EXPECT_EQ(ui->newWindowActions.size(), 2u) << "a cancelled new-window action asks for no web view";
+}
+
+TEST_F(WebViewNavigationTest, DelegateMayLoadANewWindowLinkInThisViewWhileDeciding)
+{
+    // A host that opens new-window links in its own view loads them from inside the decision.
+    delegate->onDecide = [](WebView& view, const NavigationAction& action) {
+        if (!action.hasTargetFrame)
+            view.load(action.request);
+    };
+    webView->simulateLinkNavigation("https://example.test/popup", LinkTarget::newWindow);
+
+    EXPECT_EQ(webView->url(), "https://example.test/popup");
+    EXPECT_TRUE(webView->isLoading());
+    EXPECT_THAT(urls(webView->loadedRequests()), ElementsAre("https://example.test/popup"));
+    EXPECT_THAT(delegate->events,
+        ElementsAre("decide link https://example.test/popup newWindow", "decide other https://example.test/popup",
+            "start https://example.test/popup"));
+}
+
+TEST_F(WebViewNavigationTest, LateDecisionCountsOnceAndAnUnansweredOneStaysPending)
+{
+    delegate->answer.reset();
+    auto decision = webView->load({ "https://example.test/a", {} });
+    EXPECT_TRUE(decision->isPending());
+    EXPECT_FALSE(webView->isLoading());
+    EXPECT_EQ(webView->url(), "");
+    ASSERT_EQ(delegate->pending.size(), 1u);
+
+    env.advance(5);
+    delegate->pending[0](NavigationActionPolicy::allow);
+    EXPECT_TRUE(decision->isAllowed());
+    EXPECT_TRUE(webView->isLoading());
+    EXPECT_EQ(webView->url(), "https://example.test/a");
+
+    delegate->pending[0](NavigationActionPolicy::cancel);
+    delegate->pending[0](NavigationActionPolicy::allow);
+    EXPECT_TRUE(decision->isAllowed());
+    EXPECT_EQ(webView->loadedRequests().size(), 1u);
+    EXPECT_FALSE(webView->canGoBack());
+    EXPECT_THAT(delegate->events, ElementsAre("decide other https://example.test/a", "start https://example.test/a"));
+
+    webView->finishLoad("A");
+    auto neverAnswered = webView->simulateLinkNavigation("https://example.test/b");
+    env.advance(60);
+    EXPECT_TRUE(neverAnswered->isPending());
+    EXPECT_EQ(webView->url(), "https://example.test/a");
+    EXPECT_FALSE(webView->isLoading());
+}
+
+TEST_F(WebViewNavigationTest, DecisionArrivingAfterANewerRequestChangesNothing)
+{
+    delegate->answer.reset();
+    webView->load({ "https://example.test/old", {} });
+    webView->load({ "https://example.test/new", {} });
+    ASSERT_EQ(delegate->pending.size(), 2u);
+
+    delegate->pending[1](NavigationActionPolicy::allow);
+    delegate->pending[0](NavigationActionPolicy::allow);
+    EXPECT_EQ(webView->url(), "https://example.test/new");
+    EXPECT_THAT(urls(webView->loadedRequests()), ElementsAre("https://example.test/new"));
+}
+
+TEST_F(WebViewNavigationTest, TextThatMakesNoAddressLoadsNothingAndAsksNothing)
+{
+    for (const std::string url : { "", "no scheme here", "https://example.test/a b", "://x", "1http://x", "http://x\n" }) {
+        EXPECT_EQ(webView->load({ url, {} }), nullptr) << url;
+        EXPECT_EQ(webView->simulateLinkNavigation(url), nullptr) << url;
+    }
+    EXPECT_THAT(delegate->events, IsEmpty());
+    EXPECT_TRUE(webView->loadedRequests().empty());
+
+    for (const std::string url : { "tel:10086", "about:blank", "HTTPS://example.test/%E4%B8%AD" })
+        EXPECT_NE(webView->load({ url, {} }), nullptr) << url;
+}
+
+TEST_F(WebViewNavigationTest, NewerNavigationEndsTheLoadInProgressAsCancelled)
+{
+    webView->load({ "https://example.test/a", {} });
+    webView->load({ "https://example.test/b", {} });
+    EXPECT_THAT(delegate->events,
+        ElementsAre("decide other https://example.test/a", "start https://example.test/a",
+            "decide other https://example.test/b", "fail https://example.test/a " + std::to_string(WebError::cancelledCode),
+            "start https://example.test/b"));
+    EXPECT_TRUE(webView->isLoading());
+    EXPECT_THAT(urls(webView->backList()), ElementsAre("https://example.test/a"));
+}
+
+TEST_F(WebViewNavigationTest, FailedLoadKeepsThePageAsFarAsItCame)
+{
+    visit("https://example.test/a", "A");
+    webView->load({ "https://example.test/b", {} });
+    EXPECT_TRUE(webView->failLoad({ -1009, "offline" }));
+
+    EXPECT_EQ(delegate->events.back(), "fail https://example.test/b -1009");
+    EXPECT_EQ(webView->url(), "https://example.test/b");
+    EXPECT_FALSE(webView->isLoading());
+    EXPECT_TRUE(webView->canGoBack());
+    EXPECT_FALSE(webView->failLoad({ -1, "again" }));
+}
+
+TEST_F(WebViewNavigationTest, ProvisionalFailureReturnsToThePageBefore)
+{
+    visit("https://example.test/a", "A");
+    visit("https://example.test/b", "B");
+    webView->goBack();
+    webView->finishLoad();
+    ASSERT_TRUE(webView->canGoForward());
+
+    webView->load({ "https://example.test/c", {} });
+    EXPECT_FALSE(webView->canGoForward());
+    EXPECT_TRUE(webView->failProvisionalLoad({ -1003, "no such host" }));
+
+    EXPECT_EQ(delegate->events.back(), "failProvisional https://example.test/a -1003");
+    EXPECT_EQ(webView->url(), "https://example.test/a");
+    EXPECT_EQ(webView->title(), "A");
+    EXPECT_FALSE(webView->isLoading());
+    EXPECT_THAT(urls(webView->forwardList()), ElementsAre("https://example.test/b"));
+}
+
+TEST_F(WebViewNavigationTest, HistoryMovesBackAndForwardThroughTheDelegate)
+{
+    EXPECT_EQ(webView->goBack(), nullptr);
+    EXPECT_EQ(webView->reload(), nullptr);
+    visit("https://example.test/a", "A");
+    visit("https://example.test/b", "B");
+    visit("https://example.test/c", "C");
+    EXPECT_TRUE(webView->canGoBack());
+    EXPECT_FALSE(webView->canGoForward());
+    EXPECT_EQ(webView->goForward(), nullptr);
+    EXPECT_THAT(urls(webView->backList()), ElementsAre("https://example.test/a", "https://example.test/b"));
+
+    auto back = webView->goBack();
+    EXPECT_EQ(back->action.navigationType, NavigationType::backForward);
+    EXPECT_EQ(webView->url(), "https://example.test/b");
+    EXPECT_EQ(webView->title(), "B") << "the list remembers the title";
+    EXPECT_TRUE(webView->isLoading());
+    webView->finishLoad();
+    EXPECT_EQ(webView->title(), "B");
+    EXPECT_THAT(urls(webView->backList()), ElementsAre("https://example.test/a"));
+    EXPECT_THAT(urls(webView->forwardList()), ElementsAre("https://example.test/c"));
+
+    webView->goBack();
+    webView->finishLoad();
+    EXPECT_FALSE(webView->canGoBack());
+    EXPECT_THAT(urls(webView->forwardList()), ElementsAre("https://example.test/b", "https://example.test/c"));
+
+    webView->goForward();
+    webView->finishLoad("B, renamed");
+    EXPECT_EQ(webView->url(), "https://example.test/b");
+
+    auto reload = webView->reload();
+    EXPECT_EQ(reload->action.navigationType, NavigationType::reload);
+    EXPECT_EQ(reload->action.request.url, "https://example.test/b");
+    webView->finishLoad();
+    EXPECT_EQ(webView->title(), "B, renamed");
+    EXPECT_THAT(urls(webView->forwardList()), ElementsAre("https://example.test/c"));
+
+    visit("https://example.test/d", "D");
+    EXPECT_THAT(urls(webView->backList()), ElementsAre("https://example.test/a", "https://example.test/b"));
+    EXPECT_THAT(webView->forwardList(), IsEmpty()) << "a new page drops the forward list";
+    EXPECT_THAT(urls(webView->loadedRequests()),
+        ElementsAre("https://example.test/a", "https://example.test/b", "https://example.test/c", "https://example.test/b",
+            "https://example.test/a", "https://example.test/b", "https://example.test/b", "https://example.test/d"));
+}
+
+TEST_F(WebViewNavigationTest, CancelledBackMoveStaysOnThePage)
+{
+    visit("https://example.test/a", "A");
+    visit("https://example.test/b", "B");
+    delegate->answer = NavigationActionPolicy::cancel;
+    EXPECT_TRUE(webView->goBack()->isCancelled());
+    EXPECT_EQ(webView->url(), "https://example.test/b");
+    EXPECT_TRUE(webView->canGoBack());
+}
+
+TEST_F(WebViewNavigationTest, LateBackMoveThroughAListThatChangedIsDropped)
+{
+    visit("https://example.test/a", "A");
+    webView->load({ "https://example.test/b", {} });
+    delegate->answer.reset();
+    webView->goBack();
+    webView->failProvisionalLoad({ -1003, "no such host" });
+    ASSERT_EQ(delegate->pending.size(), 1u);
+
+    delegate->pending[0](NavigationActionPolicy::allow);
+    EXPECT_EQ(webView->url(), "https://example.test/a");
+    EXPECT_FALSE(webView->isLoading());
+}
+
+TEST_F(WebViewNavigationTest, PageTitleChangesShowInTheViewAndTheList)
+{
+    webView->setPageTitle("ignored before any page");
+    EXPECT_EQ(webView->title(), "");
+    visit("https://example.test/a", "A");
+    webView->setPageTitle("A, later");
+    EXPECT_EQ(webView->visibleText(), "A, later");
+    visit("https://example.test/b", "B");
+    EXPECT_EQ(webView->backList().at(0).title, "A, later");
+}
+
+TEST_F(WebViewNavigationTest, ViewFlagsStartAsAnEngineDoesAndKeepWhatIsSet)
+{
+    EXPECT_FALSE(webView->allowsBackForwardNavigationGestures());
+    EXPECT_TRUE(webView->isScrollEnabled());
+    EXPECT_EQ(webView->contentInsetAdjustment(), ContentInsetAdjustment::automatic);
+    EXPECT_TRUE(webView->isOpaque());
+    EXPECT_EQ(webView->backgroundColor(), platform::graphics::Color::white());
+
+    webView->setAllowsBackForwardNavigationGestures(true);
+    webView->setScrollEnabled(false);
+    webView->setContentInsetAdjustment(ContentInsetAdjustment::scrollableAxes);
+    webView->setOpaque(false);
+    webView->setBackgroundColor(platform::graphics::Color::black());
+    EXPECT_TRUE(webView->allowsBackForwardNavigationGestures());
+    EXPECT_FALSE(webView->isScrollEnabled());
+    EXPECT_EQ(webView->contentInsetAdjustment(), ContentInsetAdjustment::scrollableAxes);
+    EXPECT_FALSE(webView->isOpaque());
+    EXPECT_EQ(webView->backgroundColor(), platform::graphics::Color::black());
+}
+
+} // namespace
