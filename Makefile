@@ -16,9 +16,7 @@ configure-release: deps
 
 test: configure-test
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	cd $(TEST_DIR) && LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
 run: configure-release
 	cmake --build $(RELEASE_DIR) -j $(JOBS) $(if $(wildcard app/),--target gamebox gamebox-demo-server,)

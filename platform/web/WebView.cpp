@@ -2,6 +2,8 @@
 
 #include "platform/core/MainQueue.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/TextLayout.h"
 
 #include <algorithm>
 #include <cctype>
@@ -301,6 +303,32 @@ std::string WebView::describe() const
 std::string WebView::visibleText() const
 {
     return m_title.empty() ? url() : m_title;
+}
+
+void WebView::drawContent(graphics::Canvas& canvas) const
+{
+    const auto area = bounds().inset({ 16, 16, 16, 16 });
+    if (area.isEmpty())
+        return;
+    canvas.fillRoundedRect(area, 8, graphics::CornerMask::all(), graphics::Color::fromRGB(0xf2f4f7));
+    graphics::TextAttributes titleStyle;
+    titleStyle.font = graphics::Font::system(17, graphics::Font::Weight::semibold);
+    titleStyle.color = graphics::Color::fromRGB(0x222222);
+    graphics::TextAttributes addressStyle;
+    addressStyle.font = graphics::Font::system(12);
+    addressStyle.color = graphics::Color::fromRGB(0x7e8494);
+    graphics::TextLayout::Options options;
+    options.numberOfLines = 0;
+    options.lineBreakMode = graphics::LineBreakMode::charWrap;
+    const auto textArea = area.inset({ 16, 16, 16, 16 });
+    const graphics::AttributedString title(m_title.empty() ? std::string("(web page)") : m_title, titleStyle);
+    options.maxSize = { textArea.width(), 0 };
+    const auto titleSize = graphics::TextLayout::measure(title, options);
+    canvas.drawText(title, { textArea.x(), textArea.y(), textArea.width(), titleSize.height }, options);
+    const graphics::AttributedString address(url(), addressStyle);
+    const auto addressSize = graphics::TextLayout::measure(address, options);
+    canvas.drawText(address, { textArea.x(), textArea.y() + titleSize.height + 8, textArea.width(), addressSize.height },
+        options);
 }
 
 // ---- Test hooks ----

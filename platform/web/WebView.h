@@ -110,10 +110,11 @@ public:
     // Outlines and UI tests find the page by its title, or its address while it has none.
     std::string className() const override { return "WebView"; }
     std::string describe() const override;
-    std::string visibleText() const;
+    std::string visibleText() const override;
 
-    // Drawing: the renderer will show the address and title on a plain panel here
-    // (drawContent(graphics::Canvas&)); the stand-in draws no page.
+    // There is no page to draw: a plain panel shows the title and the address, so a person looking at
+    // a screenshot can tell which page is open.
+    void drawContent(graphics::Canvas& canvas) const override;
 
     // ---- Test hooks: the page's side, played by tests and the headless host ----
 
