@@ -1,0 +1,120 @@
+#include "foundation/net/RequestHttpEngine.h"
+
+#include "foundation/net/BaseNetManager.h"
+#include "foundation/net/ResponseEnvelope.h"
+#include "foundation/store/JOVLoginInfoTools.h"
+#include "platform/core/Unicode.h"
+
+#include <string_view>
+
+using platform::core::Unicode;
+
+namespace {
+
+// \w: ASCII letters, digits and "_", and letters of other scripts. Outside ASCII only white space
+// and bytes that are not UTF-8 are refused; a finer split would need the Unicode tables.
+bool isWordCharacter(std::string_view text, std::size_t& offset)
+{
+    const auto c = static_cast<unsigned char>(text[offset]);
+    if (c < 0x80) {
+        const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        offset += word ? 1 : 0;
+        return word;
+    }
+    const auto character = Unicode::decode(text, offset);
+    if (!character.valid || Unicode::isWhitespaceOrNewline(character.codePoint))
+        return false;
+    offset += character.size;
+    return true;
+}
+
+// Consumes a run of \w, "-" and `extra`; whether anything was taken.
+bool consumeRun(std::string_view text, std::size_t& offset, std::string_view extra)
+{
+    const auto start = offset;
+    while (offset < text.size()) {
+        const char c = text[offset];
+        if (c == '-' || extra.find(c) != std::string_view::npos)
+            ++offset;
+        else if (!isWordCharacter(text, offset))
+            break;
+    }
+    return offset > start;
+}
+
+// The host "([\w-]+\.)+[\w-]+": at least two labels of [\w-]+, joined by single dots.
+bool isHost(std::string_view host)
+{
+    std::size_t labels = 0;
+    std::size_t offset = 0;
+    while (true) {
+        if (!consumeRun(host, offset, {}))
+            return false;
+        ++labels;
+        if (offset == host.size())
+            return labels >= 2;
+        if (host[offset] != '.')
+            return false;
+        ++offset;
+    }
+}
+
+bool isWebAddress(std::string_view text)
+{
+    for (std::string_view scheme : { "http://", "https://" }) {
+        if (!text.starts_with(scheme))
+            continue;
+        const auto rest = text.substr(scheme.size());
+        // No host character is a "/", so the host ends at the first one.
+        const auto slash = rest.find('/');
+        if (!isHost(rest.substr(0, slash)))
+            return false;
+        if (slash == std::string_view::npos)
+            return true;
+        std::size_t offset = slash + 1;
+        consumeRun(rest, offset, "./?%&=");
+        return offset == rest.size();
+    }
+    return false;
+}
+
+} // namespace
+
+void RequestHttpEngine::httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block)
+{
+    BaseNetManager::httpPOSTWithUrl(path, parameters, std::move(block));
+}
+
+bool RequestHttpEngine::resultIsSuccess(const nlohmann::json& reply)
+{
+    return ResponseEnvelope::isSuccess(reply);
+}
+
+std::string RequestHttpEngine::requestFail(const nlohmann::json& reply)
+{
+    const auto message = ResponseEnvelope::msg(reply);
+    return message.empty() ? defaultFailureMessage : message;
+}
+
+nlohmann::json RequestHttpEngine::dataDicWithData(const nlohmann::json& value)
+{
+    return value.is_object() ? value : nlohmann::json::object();
+}
+
+std::string RequestHttpEngine::checkURL(const nlohmann::json& value)
+{
+    if (!value.is_string())
+        return {};
+    const auto& text = value.get_ref<const std::string&>();
+    return isWebAddress(text) ? text : std::string();
+}
+
+void RequestHttpEngine::requestForkUserUserInfo()
+{
+    if (JOVLoginInfoTools::getUserInfomationToken().isEmpty())
+        return;
+    httpPOSTWithUrl(userInfoPath, {}, [](const nlohmann::json& reply) {
+        if (resultIsSuccess(reply))
+            JOVLoginInfoTools::saveUserInfo(reply.value("data", nlohmann::json()));
+    });
+}

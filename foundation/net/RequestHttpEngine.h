@@ -1,0 +1,41 @@
+#pragma once
+
+#include "foundation/net/RequestTypes.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+// The facade through which every screen talks to the server: post a request, then read the reply
+// with the readers below, which accept any reply value (see RequestResultBlock).
+//
+// Main thread only.
+class RequestHttpEngine {
+public:
+    RequestHttpEngine() = delete;
+
+    // What requestFail gives when a reply has no message to show.
+    static constexpr char defaultFailureMessage[] = "盒子开小差啦~";
+    // Sent, with the stored login, to refresh the user record.
+    static constexpr char userInfoPath[] = "user/userinfo";
+
+    // BaseNetManager::httpPOSTWithUrl, unchanged: the block runs exactly once, on the main thread.
+    static void httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block);
+
+    // An object whose "code", as text, is "200".
+    static bool resultIsSuccess(const nlohmann::json& reply);
+    // The reply's "msg" as text when the reply is an object whose "msg" is there, not null and not
+    // empty; otherwise "盒子开小差啦~".
+    static std::string requestFail(const nlohmann::json& reply);
+    // The value when it is an object (usually a reply's "data"), else an empty object.
+    static nlohmann::json dataDicWithData(const nlohmann::json& value);
+    // A web address (text, or a URL's absolute text) when the whole of it has the form
+    // "^(http|https)://([\w-]+\.)+[\w-]+(/[\w-./?%&=]*)?$", else "". Any other value gives "".
+    // Letters of every script count as word characters (\w), as the phone's pattern engine has them.
+    static std::string checkURL(const nlohmann::json& value);
+
+    // With a stored token, asks for the user record ("user/userinfo") and stores a successful reply's
+    // "data" (which announces kDAZADAINFOForUserInfoChange). Without a token, or on a failed reply,
+    // nothing happens.
+    static void requestForkUserUserInfo();
+};

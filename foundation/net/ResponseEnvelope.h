@@ -1,0 +1,30 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+
+// The server's reply: a JSON object {"code", "msg", "data"}. "code" may come as a number or as
+// text and is always compared as text: "200" is success, "1002" and "1003" say the login is no
+// longer valid. The readers accept any value, as replies come in any shape.
+class ResponseEnvelope {
+public:
+    ResponseEnvelope() = delete;
+
+    static constexpr char successCode[] = "200";
+
+    // A body read as JSON with any value allowed at the top (an object, an array, a text, a number);
+    // null ("nothing") when the body is not JSON.
+    static nlohmann::json read(std::string_view body);
+
+    // The text form of "code" / "msg": a number as its decimal text; "" when the entry is missing or
+    // null, or the reply is no object.
+    static std::string code(const nlohmann::json& reply);
+    static std::string msg(const nlohmann::json& reply);
+
+    // An object whose code is "200".
+    static bool isSuccess(const nlohmann::json& reply);
+    // An object whose code is "1002" or "1003".
+    static bool isLoginExpired(const nlohmann::json& reply);
+};

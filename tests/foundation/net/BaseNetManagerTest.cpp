@@ -1,0 +1,273 @@
+#include "RequestClientFixture.h"
+
+#include "foundation/net/BaseNetManager.h"
+#include "foundation/net/CommonRequestParameters.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+using platform::testing::FakeReply;
+using nlohmann::json;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+class BaseNetManagerTest : public RequestClientTest {
+protected:
+    // Uploads and runs the loop until the block has run; the replies it was given.
+    std::vector<json> upload(const UploadImage& image)
+    {
+        std::vector<json> replies;
+        BaseNetManager::uploadHeadIconPOSTWithImgDtat(image, [&](const json& reply) { replies.push_back(reply); });
+        env.runUntil([&] { return !replies.empty(); });
+        env.pump();
+        return replies;
+    }
+
+    void addChannelEntries(const std::vector<std::string>& names)
+    {
+        const auto folder = env.bundleFolder() / "TLQChannel";
+        std::filesystem::create_directories(folder);
+        for (const auto& name : names)
+            std::ofstream(folder / name) << "channel";
+    }
+};
+
+} // namespace
+
+// --- The reply ---
+
+TEST_F(BaseNetManagerTest, BlockGetsTheBodyAsReadWhateverItsKind)
+{
+    struct Case {
+        const char* name;
+        FakeReply reply;
+        json expected;
+    };
+    const Case cases[] = {
+        { "code as number", FakeReply::json({ { "code", 200 }, { "msg", "ok" }, { "data", { { "a", 1 } } } }),
+            { { "code", 200 }, { "msg", "ok" }, { "data", { { "a", 1 } } } } },
+        { "code as text", FakeReply::json({ { "code", "200" } }), { { "code", "200" } } },
+        { "array", FakeReply::text(R"([1, "two"])"), json::array({ 1, "two" }) },
+        { "text fragment", FakeReply::text(R"("just text")"), "just text" },
+        { "number fragment", FakeReply::text(" 42 "), 42 },
+        { "not JSON", FakeReply::text("<html>busy</html>"), nullptr },
+        { "empty body", FakeReply::text(""), nullptr },
+        { "JSON null", FakeReply::text("null"), nullptr },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        env.server().route("game/index", each.reply);
+        EXPECT_EQ(replyTo("game/index"), each.expected);
+    }
+    EXPECT_THAT(toasts(), IsEmpty());
+}
+
+TEST_F(BaseNetManagerTest, FailedExchangeGivesTheTransportFailureReply)
+{
+    env.server().route("game/index", FakeReply::text("oops", 500));
+    EXPECT_EQ(replyTo("game/index"), json::parse(R"({"code": "-1", "msg": "盒子开小差啦",
+        "error": {"kind": "badStatus", "status": 500, "message": "Request failed: HTTP status 500"}})"));
+
+    env.server().route("game/index", FakeReply::text(R"({"code": 200})", 302));
+    EXPECT_EQ(replyTo("game/index")["code"], "-1");
+
+    env.server().route("game/index", FakeReply::transportFailure());
+    EXPECT_EQ(replyTo("game/index"), json::parse(R"({"code": "-1", "msg": "盒子开小差啦",
+        "error": {"kind": "cannotConnect", "message": "Could not connect to the server."}})"));
+
+    env.server().route("game/index", FakeReply::transportFailure(platform::net::TransportError::Kind::timedOut, "late"));
+    EXPECT_EQ(replyTo("game/index")["error"]["kind"], "timedOut");
+}
+
+TEST_F(BaseNetManagerTest, BlockRunsOnceOnALaterTurnOfTheMainLoop)
+{
+    env.server().route("game/index", FakeReply::json({ { "code", 200 } }));
+    int calls = 0;
+    BaseNetManager::httpPOSTWithUrl("game/index", {}, [&](const json&) { ++calls; });
+    EXPECT_EQ(calls, 0);
+    env.pump();
+    env.pump();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(BaseNetManagerTest, ExpiredLoginIsEndedAfterTheBlockAndItsMessageToasted)
+{
+    storeLogin("tok-1", "42");
+    JOVLoginInfoTools::saveUserInfo({ { "nickname", "n" } });
+    platform::core::NotificationCenter::current().clearHistory();
+    env.server().route("user/userinfo", FakeReply::json({ { "code", 1003 }, { "msg", "登录已过期" } }));
+
+    std::vector<std::string> seenInBlock;
+    RequestHttpEngine::httpPOSTWithUrl("user/userinfo", {}, [&](const json&) {
+        seenInBlock.push_back(JOVLoginInfoTools::getUserInfomationToken().str());
+        const auto shown = toasts();
+        seenInBlock.insert(seenInBlock.end(), shown.begin(), shown.end());
+    });
+    env.pump();
+
+    EXPECT_THAT(seenInBlock, ElementsAre("tok-1"));
+    EXPECT_TRUE(JOVLoginInfoTools::getUserInfomationToken().isEmpty());
+    EXPECT_FALSE(JOVLoginInfoTools::getUserLoginInfo().isPresent());
+    EXPECT_FALSE(JOVLoginInfoTools::getUserInformation().isPresent());
+    EXPECT_EQ(JOVLoginInfoTools::getUserAccountName(), Text("player1"));
+    EXPECT_THAT(notices(), ElementsAre("kJOVCenterUserInfoChange", "kRURAVOAccountLoginInfoNotification"));
+    EXPECT_THAT(toasts(), ElementsAre("登录已过期"));
+}
+
+TEST_F(BaseNetManagerTest, ExpiredLoginWithoutMessageShowsTheToastsOwnText)
+{
+    storeLogin("tok-1", "42");
+    env.server().route("game/index", FakeReply::json({ { "code", "1002" }, { "msg", nullptr } }));
+    replyTo("game/index");
+    EXPECT_TRUE(JOVLoginInfoTools::getUserInfomationToken().isEmpty());
+    EXPECT_THAT(toasts(), ElementsAre("出现了一个未知错误，请稍后再试哦"));
+}
+
+TEST_F(BaseNetManagerTest, OnlyAnObjectWithCode1002Or1003EndsTheLogin)
+{
+    storeLogin("tok-1", "42");
+    for (const auto& body : { R"({"code": 1001, "msg": "x"})", R"([{"code": 1003}])", R"("1003")", "1002",
+             R"({"code": "10020"})", R"({"data": {"code": 1003}})" }) {
+        SCOPED_TRACE(body);
+        env.server().route("game/index", FakeReply::text(body));
+        replyTo("game/index");
+        EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken(), Text("tok-1"));
+    }
+    EXPECT_THAT(notices(), IsEmpty());
+    EXPECT_THAT(toasts(), IsEmpty());
+}
+
+// --- The address and the body ---
+
+TEST_F(BaseNetManagerTest, AddressEncodesExactlyThirteenCharacters)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "game/getdetail", "http://box.example/app/game/getdetail" },
+        { "game/a b", "http://box.example/app/game/a%20b" },
+        { "x#%^{}\"[]|\\<> y", "http://box.example/app/x%23%25%5E%7B%7D%22%5B%5D%7C%5C%3C%3E%20y" },
+        { "a%20b", "http://box.example/app/a%2520b" },
+        // Everything else, non-ASCII text included, is handed on as it is.
+        { "game/搜索?q=1&r=+:@!$'()*,;~`", "http://box.example/app/game/搜索?q=1&r=+:@!$'()*,;~`" },
+    };
+    for (const auto& [path, address] : cases) {
+        replyTo(path);
+        ASSERT_FALSE(env.server().requests().empty());
+        EXPECT_EQ(env.server().requests().back().url, address) << path;
+    }
+}
+
+TEST_F(BaseNetManagerTest, PostsTheSignedCommonSetAsAForm)
+{
+    storeLogin("tok-1", "42");
+    const RequestParameters parameters { { "game_id", "17" }, { "keyword", "王者 +&=" } };
+    replyTo("game/getdetail", parameters);
+
+    const auto* request = env.server().lastRequestTo("game/getdetail");
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->method, platform::net::HttpRequest::Method::post);
+    EXPECT_FALSE(request->file.has_value());
+    EXPECT_EQ(request->fieldMap(), CommonRequestParameters::forRequest(parameters));
+    EXPECT_EQ(request->fields.size(), request->fieldMap().size());
+}
+
+// --- The avatar upload ---
+
+TEST_F(BaseNetManagerTest, AvatarGoesAsPngWhenTheImageHasOneElseAsJpeg)
+{
+    struct Case {
+        UploadImage image;
+        const char* fileName;
+        const char* contentType;
+        std::string data;
+    };
+    const Case cases[] = {
+        { { std::string("\x89PNG\0data", 9), "jpeg" }, "head_imag.png", "image/png", std::string("\x89PNG\0data", 9) },
+        { { std::nullopt, "\xFF\xD8jpeg" }, "head_imag.jpg", "image/jpeg", "\xFF\xD8jpeg" },
+        { { std::string(), "\xFF\xD8jpeg" }, "head_imag.jpg", "image/jpeg", "\xFF\xD8jpeg" },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.fileName);
+        upload(each.image);
+        const auto* request = env.server().lastRequestTo("user/head_imag");
+        ASSERT_NE(request, nullptr);
+        ASSERT_TRUE(request->file.has_value());
+        EXPECT_EQ(request->file->name, "head_imag");
+        EXPECT_EQ(request->file->fileName, each.fileName);
+        EXPECT_EQ(request->file->contentType, each.contentType);
+        EXPECT_EQ(request->file->data, each.data);
+    }
+}
+
+TEST_F(BaseNetManagerTest, AvatarUploadSendsItsOwnSetToAnUnencodedAddress)
+{
+    env.setBundleSettings({ { "VAROBASEURL", "http://box.example/my box" } });
+    storeLogin("tok-1", "42");
+    upload({ "png", "" });
+
+    const auto* request = env.server().lastRequestTo("user/head_imag");
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->url, "http://box.example/my box/app/user/head_imag");
+    EXPECT_EQ(request->fieldMap(), CommonRequestParameters::forAvatarUpload());
+}
+
+TEST_F(BaseNetManagerTest, AvatarUploadLeavesAnExpiredLoginToItsCaller)
+{
+    storeLogin("tok-1", "42");
+    env.server().route("user/head_imag", FakeReply::json({ { "code", 1003 }, { "msg", "登录已过期" } }));
+    EXPECT_THAT(upload({ "png", "" }), ElementsAre(json { { "code", 1003 }, { "msg", "登录已过期" } }));
+    EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken(), Text("tok-1"));
+    EXPECT_THAT(toasts(), IsEmpty());
+
+    env.server().route("user/head_imag", FakeReply::transportFailure());
+    EXPECT_EQ(upload({ "png", "" }).at(0)["msg"], "盒子开小差啦");
+}
+
+// --- The promote id ---
+
+TEST_F(BaseNetManagerTest, PromoteIdSettingWinsOverTheChannelFolder)
+{
+    addChannelEntries({ "55#&channel" });
+    const std::pair<json, const char*> cases[] = {
+        { "77", "77" },
+        { "", "" },
+        { 1024, "1024" },
+        { 10.5, "10.5" },
+        { true, "1" },
+        { nullptr, "0" },
+        { json::array({ "1" }), "0" },
+        { json::object(), "0" },
+    };
+    for (const auto& [setting, expected] : cases) {
+        env.setBundleSettings({ { "TLQPromoteID", setting } });
+        EXPECT_EQ(BaseNetManager::getChannelInfo(), expected) << setting;
+    }
+}
+
+TEST_F(BaseNetManagerTest, PromoteIdFromTheFirstChannelEntryByteWise)
+{
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        { { "55#&channel.txt" }, "55" },
+        { { "7#&8#&9" }, "7" },
+        { { "#&leading" }, "" },
+        { { "plain.txt" }, "0" },
+        { { "b#&2", "a#&1", "B#&3" }, "B" },
+        { { "z#&9", "1plain" }, "0" },
+    };
+    for (const auto& [names, expected] : cases) {
+        std::filesystem::remove_all(env.bundleFolder() / "TLQChannel");
+        addChannelEntries(names);
+        EXPECT_EQ(BaseNetManager::getChannelInfo(), expected) << names.front();
+    }
+}
+
+TEST_F(BaseNetManagerTest, PromoteIdFallsBackToTheBundleDefault)
+{
+    EXPECT_EQ(BaseNetManager::getChannelInfo(), "1000");
+    addChannelEntries({});
+    EXPECT_EQ(BaseNetManager::getChannelInfo(), "1000");
+    env.setBundleSettings({ { "VAROPromoteID", nullptr } });
+    EXPECT_EQ(BaseNetManager::getChannelInfo(), "");
+}

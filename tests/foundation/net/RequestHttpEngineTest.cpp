@@ -1,0 +1,153 @@
+#include "RequestClientFixture.h"
+
+#include "foundation/net/TransportFailureReply.h"
+
+#include <gmock/gmock.h>
+
+using platform::testing::FakeReply;
+using nlohmann::json;
+using ::testing::Contains;
+using ::testing::IsEmpty;
+
+namespace {
+
+platform::net::HttpResponse badStatus(int status)
+{
+    platform::net::HttpResponse response;
+    response.status = status;
+    return response;
+}
+
+} // namespace
+
+TEST(RequestHttpEngineReaders, SuccessIsAnObjectWhoseCodeReadsAs200)
+{
+    const std::pair<json, bool> cases[] = {
+        { json::parse(R"({"code": 200})"), true },
+        { json::parse(R"({"code": "200", "msg": "ok"})"), true },
+        { json::parse(R"({"code": 200.0})"), true },
+        { json::parse(R"({"code": null})"), false },
+        { json::parse(R"({"msg": "no code"})"), false },
+        { json::parse(R"({"code": "200 "})"), false },
+        { json::parse(R"({"code": 1003})"), false },
+        { json::parse(R"([{"code": 200}])"), false },
+        { "200", false },
+        { 200, false },
+        { nullptr, false },
+        { TransportFailureReply::make(badStatus(503)), false },
+    };
+    for (const auto& [reply, success] : cases)
+        EXPECT_EQ(RequestHttpEngine::resultIsSuccess(reply), success) << reply;
+}
+
+TEST(RequestHttpEngineReaders, FailureMessageFallsBackWhenThereIsNothingToShow)
+{
+    const std::pair<json, const char*> cases[] = {
+        { json::parse(R"({"code": 0, "msg": "余额不足"})"), "余额不足" },
+        { json::parse(R"({"msg": 5})"), "5" },
+        { TransportFailureReply::make(badStatus(0)), "盒子开小差啦" },
+        { json::parse(R"({"msg": ""})"), "盒子开小差啦~" },
+        { json::parse(R"({"msg": null})"), "盒子开小差啦~" },
+        { json::parse(R"({"code": 0})"), "盒子开小差啦~" },
+        { json::parse(R"({"msg": {"text": "x"}})"), "盒子开小差啦~" },
+        { json::parse(R"(["msg"])"), "盒子开小差啦~" },
+        { "msg", "盒子开小差啦~" },
+        { nullptr, "盒子开小差啦~" },
+    };
+    for (const auto& [reply, message] : cases)
+        EXPECT_EQ(RequestHttpEngine::requestFail(reply), message) << reply;
+}
+
+TEST(RequestHttpEngineReaders, DataDicIsTheObjectOrAnEmptyOne)
+{
+    EXPECT_EQ(RequestHttpEngine::dataDicWithData(json { { "a", 1 } }), (json { { "a", 1 } }));
+    for (const auto& value : { json(nullptr), json::array({ 1 }), json("text"), json(3), json::object() })
+        EXPECT_EQ(RequestHttpEngine::dataDicWithData(value), json::object()) << value;
+}
+
+TEST(RequestHttpEngineReaders, CheckURLAcceptsOnlyWholeWebAddresses)
+{
+    const char* accepted[] = {
+        "http://a.b",
+        "https://www.example.com",
+        "https://www.example.com/",
+        "https://www.example.com/path/page.html?a=1&b=%20c",
+        "http://my-host.example-2.cn/a-b_c",
+        "http://-.-",
+        "http://例子.中国/路径",
+    };
+    for (const char* address : accepted)
+        EXPECT_EQ(RequestHttpEngine::checkURL(address), address);
+
+    const char* refused[] = {
+        "",
+        "ftp://a.b",
+        "HTTP://a.b",
+        "http://localhost",
+        "http://localhost/page",
+        "http://a..b",
+        "http://a.b.",
+        "http://.a.b",
+        "http://a.b:8080/",
+        "http://a.b/ c",
+        "http://a.b/#top",
+        "http://a.b/path\n",
+        " http://a.b",
+        "www.example.com",
+        "http://user@a.b",
+    };
+    for (const char* address : refused)
+        EXPECT_EQ(RequestHttpEngine::checkURL(address), "") << address;
+
+    for (const auto& value : { json(nullptr), json(5), json::array({ "http://a.b" }), json { { "url", "http://a.b" } } })
+        EXPECT_EQ(RequestHttpEngine::checkURL(value), "") << value;
+}
+
+class RequestForkUserUserInfoTest : public RequestClientTest { };
+
+TEST_F(RequestForkUserUserInfoTest, StoresTheUserRecordOfASuccessfulReply)
+{
+    storeLogin("tok-1", "42");
+    env.server().route("user/userinfo",
+        FakeReply::json({ { "code", 200 }, { "data", { { "user_id", "42" }, { "nickname", "玩家" }, { "tip_count", 3 } } } }));
+
+    RequestHttpEngine::requestForkUserUserInfo();
+    env.pump();
+
+    const auto* request = env.server().lastRequestTo("user/userinfo");
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->field("token"), "tok-1");
+    EXPECT_EQ(request->url, "http://box.example/app/user/userinfo");
+    EXPECT_EQ(JOVLoginInfoTools::getUserInformation()->nickname, Text("玩家"));
+    EXPECT_EQ(JOVLoginInfoTools::getUserInformation()->tip_count, Text("3"));
+    EXPECT_THAT(notices(), Contains("kDAZADAINFOForUserInfoChange"));
+}
+
+TEST_F(RequestForkUserUserInfoTest, DoesNothingWithoutAToken)
+{
+    storeLogin("", "42");
+    RequestHttpEngine::requestForkUserUserInfo();
+    env.pump();
+    EXPECT_THAT(env.server().requests(), IsEmpty());
+}
+
+TEST_F(RequestForkUserUserInfoTest, KeepsTheOldRecordOnAFailedReply)
+{
+    storeLogin("tok-1", "42");
+    JOVLoginInfoTools::saveUserInfo({ { "nickname", "old" } });
+    platform::core::NotificationCenter::current().clearHistory();
+
+    const FakeReply failures[] = {
+        FakeReply::json({ { "code", 0 }, { "msg", "失败" }, { "data", { { "nickname", "new" } } } }),
+        FakeReply::text("not json"),
+        FakeReply::transportFailure(),
+    };
+    for (const auto& failure : failures) {
+        env.server().route("user/userinfo", failure);
+        RequestHttpEngine::requestForkUserUserInfo();
+        env.pump();
+    }
+    EXPECT_EQ(env.server().requestsTo("user/userinfo").size(), 3u);
+    EXPECT_EQ(JOVLoginInfoTools::getUserInformation()->nickname, Text("old"));
+    EXPECT_THAT(notices(), IsEmpty());
+}
