@@ -48,10 +48,9 @@ std::vector<ViewController*> NavigationController::childrenForAppearance() const
     return {};
 }
 
-void NavigationController::setNavigationBarHidden(bool hidden, bool animated)
+void NavigationController::setNavigationBarHidden(bool hidden, bool /*animated*/)
 {
     m_barHidden = hidden;
-    m_lastAnimated = animated;
     if (isViewLoaded())
         placeTopView();
 }

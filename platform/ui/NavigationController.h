@@ -42,6 +42,7 @@ public:
     ViewController* visibleViewController() const;
 
     bool isNavigationBarHidden() const { return m_barHidden; }
+    // The bar changes at once; the flag is the screen's wish, not a transition of the stack.
     void setNavigationBarHidden(bool hidden, bool animated);
     NavigationBar& navigationBar();
 

@@ -1,0 +1,157 @@
+#include "app/AppDelegate.h"
+
+#include "app/JOVViewController.h"
+#include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/SYGetBaseSettingTools.h"
+#include "foundation/store/JOVLoginInfoTools.h"
+#include "foundation/store/JsonRecord.h"
+#include "platform/core/Application.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/Device.h"
+#include "platform/sdk/QQApi.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "web/ZHQQManager.h"
+#include "web/ZHWechatManager.h"
+
+#include <cctype>
+
+using namespace platform::ui;
+using platform::core::NotificationCenter;
+
+AppDelegate::AppDelegate() = default;
+
+bool AppDelegate::didFinishLaunching(const nlohmann::json&)
+{
+    // The window and the first screen, as the app's interface description would make them.
+    m_window = Window::make();
+    auto launch = std::make_shared<NavigationController>(std::make_shared<JOVViewController>());
+    launch->setNavigationBarHidden(true, false);
+    m_window->setRootViewController(launch);
+
+    if (platform::core::Device::current().isSystemVersionAtLeast("13"))
+        m_window->setOverrideUserInterfaceStyle(InterfaceStyle::light);
+    ZHQQManager::shareInstance()->initWithAppId();
+    ZHWechatManager::shareInstance()->initWithAppId();
+    m_videoObservation = NotificationCenter::current().addObserver(
+        "kTabVideoViewDidAppear", [this](const platform::core::Notification& notice) { statusTabVideoViewDidAppear(notice); });
+    requestForkGameGetModel();
+    requestForkUserAboutUS();
+
+    m_window->makeKeyAndVisible();
+    return true;
+}
+
+std::string AppDelegate::modelStatusFromSwitches(const nlohmann::json& data)
+{
+    auto textOf = [&](const char* key) {
+        const auto found = data.find(key);
+        return found == data.end() ? std::string() : JsonRecord::textOf(*found).str();
+    };
+    const std::string model = textOf("model");
+    if (model != "3")
+        return model;
+    // Both contents offered: the server's default, where "0" or nothing means mobile games.
+    const std::string preferred = textOf("default_show_sy_h5");
+    return preferred.empty() || preferred == "0" ? "1" : preferred;
+}
+
+void AppDelegate::requestForkGameGetModel()
+{
+    const std::string scheme = platform::core::Bundle::current().stringForInfoDictionaryKey("CFBundleIdentifier").value_or("");
+    RequestHttpEngine::httpPOSTWithUrl("game/getModel", { { "ios_wxpay_scheme", scheme } }, [](const nlohmann::json& reply) {
+        if (!RequestHttpEngine::resultIsSuccess(reply))
+            return;
+        const auto data = reply.value("data", nlohmann::json());
+        if (!data.is_object())
+            return;
+        JOVLoginInfoTools::savekGameGetModel(data);
+        JOVLoginInfoTools::saveAPPBaseModelStatus(modelStatusFromSwitches(data));
+    });
+}
+
+void AppDelegate::requestForkUserAboutUS()
+{
+    RequestHttpEngine::httpPOSTWithUrl("user/about_us", {}, [](const nlohmann::json& reply) {
+        if (!RequestHttpEngine::resultIsSuccess(reply))
+            return;
+        JOVLoginInfoTools::saveIndexAppInfo(RequestHttpEngine::dataDicWithData(reply.value("data", nlohmann::json())));
+    });
+}
+
+bool AppDelegate::schemesMatch(const std::string& a, const std::string& b)
+{
+    auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            // Digit runs compare by value: leading zeros do not count.
+            auto run = [&](const std::string& text, std::size_t& at) {
+                while (at < text.size() && text[at] == '0')
+                    ++at;
+                const std::size_t start = at;
+                while (at < text.size() && isDigit(text[at]))
+                    ++at;
+                return text.substr(start, at - start);
+            };
+            if (run(a, i) != run(b, j))
+                return false;
+            continue;
+        }
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[j])))
+            return false;
+        ++i;
+        ++j;
+    }
+    return i == a.size() && j == b.size();
+}
+
+void AppDelegate::tlqSchemeUse(const std::string& url)
+{
+    const auto colon = url.find(':');
+    if (colon == std::string::npos)
+        return;
+    const std::string identifier = platform::core::Bundle::current().stringForInfoDictionaryKey("CFBundleIdentifier").value_or("");
+    if (!schemesMatch(url.substr(0, colon), identifier))
+        return;
+    NotificationCenter::current().post("kCenterUserPayChange", nullptr, { { "result", url.substr(colon + 1) } });
+}
+
+bool AppDelegate::openURL(const std::string& url, const nlohmann::json&)
+{
+    tlqSchemeUse(url);
+    ZHWechatManager::shareInstance()->handleOpenURL(url);
+    ZHQQManager::shareInstance()->handleOpenURL(url);
+    return true;
+}
+
+bool AppDelegate::continueUserActivity(const std::string& webpageURL)
+{
+    const auto wechatId = SYGetBaseSettingTools::getAPPBaseVAROWXAPPID();
+    const auto qqId = SYGetBaseSettingTools::getAPPBaseVAROQQAPPID();
+    if (!wechatId.empty() && webpageURL.find(wechatId) != std::string::npos) {
+        ZHWechatManager::shareInstance()->handleOpenURL(webpageURL);
+        // The delegate answers none of WeChat's responses; the bridge handles them.
+        return platform::sdk::WechatApi::current().handleOpenUniversalLink(webpageURL, this);
+    }
+    if (!qqId.empty() && webpageURL.find(qqId) != std::string::npos) {
+        ZHQQManager::shareInstance()->handleOpenURL(webpageURL);
+        return platform::sdk::QQApi::current().handleUniversalLink(webpageURL);
+    }
+    return true;
+}
+
+InterfaceOrientationMask AppDelegate::supportedInterfaceOrientations(Window&)
+{
+    return allowRotation ? InterfaceOrientationMask::landscape : InterfaceOrientationMask::portrait;
+}
+
+void AppDelegate::statusTabVideoViewDidAppear(const platform::core::Notification& notice)
+{
+    if (!m_window || !platform::core::Device::current().isSystemVersionAtLeast("13"))
+        return;
+    const auto appear = notice.userInfo.find("appear");
+    const std::string shown = appear == notice.userInfo.end() ? std::string() : JsonRecord::textOf(*appear).str();
+    m_window->setOverrideUserInterfaceStyle(shown == "1" ? InterfaceStyle::dark : InterfaceStyle::light);
+}

@@ -1,0 +1,67 @@
+#include "foundation/ui/JOVBaseBar.h"
+
+#include "foundation/ui/JOVDeviceFacts.h"
+#include "foundation/ui/JOVToolClass.h"
+#include "platform/ui/Anchors.h"
+#include "platform/ui/Label.h"
+
+using namespace platform::ui;
+
+namespace {
+
+Color hex(const char* text)
+{
+    return JOVToolClass::getColorWithHexString(text, 1);
+}
+
+} // namespace
+
+double JOVBaseBar::height()
+{
+    return JOVDeviceFacts::statusBarAllowance() + JOVToolClass::heightWithPX(130);
+}
+
+JOVBaseBar JOVBaseBar::make(View& page, const std::function<void(const JOVBaseBar&)>& between)
+{
+    JOVBaseBar made;
+    made.bar = View::make();
+    made.bar->setBackgroundColor(hex("#ffffff"));
+    page.addSubview(made.bar);
+    made.bar->anchors().left(parent().left()).right(parent().right()).top(parent().top()).height(height());
+
+    made.title = View::make<Label>();
+    made.title->setText("");
+    made.title->setTextColor(hex("#222222"));
+    // The font takes the whole points of 48 design pixels.
+    made.title->setFont(platform::graphics::Font::system(static_cast<int>(JOVToolClass::sizeWithPX(48))));
+    made.title->setTextAlignment(platform::graphics::TextAlignment::center);
+    made.bar->addSubview(made.title);
+    made.title->anchors()
+        .width(parent().width(), 0.8)
+        .centerX(parent().centerX())
+        .bottom(parent().bottom())
+        .height(JOVToolClass::heightWithPX(130));
+
+    if (between)
+        between(made);
+
+    made.line = View::make();
+    made.line->setBackgroundColor(hex("#EDEEEF"));
+    made.bar->addSubview(made.line);
+    made.line->anchors().left(parent().left()).right(parent().right()).bottom(parent().bottom()).height(
+        JOVToolClass::heightWithPX(3));
+    return made;
+}
+
+std::shared_ptr<View> JOVBaseBar::makeContentView(View& page, double bottomInset) const
+{
+    auto content = View::make();
+    content->setBackgroundColor(hex("#ffffff"));
+    page.addSubview(content);
+    content->anchors()
+        .left(parent().left())
+        .right(parent().right())
+        .top(of(bar).bottom())
+        .bottom(parent().bottom(), -bottomInset);
+    return content;
+}

@@ -1,0 +1,91 @@
+#include "foundation/ui/JOVBaseViewController.h"
+
+#include "account/JOVLoginVC.h"
+#include "foundation/ui/JOVBaseBar.h"
+#include "foundation/ui/JOVDeviceFacts.h"
+#include "foundation/ui/JOVToolClass.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/Anchors.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+
+using namespace platform::ui;
+using platform::core::NotificationCenter;
+
+void JOVBaseViewController::viewDidLoad()
+{
+    view()->setBackgroundColor(JOVToolClass::getColorWithHexString("#ffffff", 1));
+    // The edge swipe stays available although the system bar is hidden.
+    if (auto* navigation = navigationController())
+        navigation->setInteractivePopDelegate(std::dynamic_pointer_cast<InteractivePopDelegate>(shared_from_this()));
+    setDefaultView();
+    auto& center = NotificationCenter::current();
+    m_observations.push_back(center.addObserver("kDAZADAINFOForUserInfoChange",
+        [this](const platform::core::Notification& notice) { statusCenterUserInfoChange(notice); }));
+    m_observations.push_back(center.addObserver("kCenterModelInfoChange",
+        [this](const platform::core::Notification& notice) { statuskCenterModelInfoChange(notice); }));
+}
+
+void JOVBaseViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (auto* navigation = navigationController())
+        navigation->setNavigationBarHidden(true, false);
+    if (auto* tabs = tabBarController())
+        tabs->tabBar().setHidden(true);
+}
+
+void JOVBaseViewController::setDefaultView()
+{
+    auto& page = *view();
+    const auto made = JOVBaseBar::make(page, [this](const JOVBaseBar& parts) {
+        View& bar = *parts.bar;
+        backImgView = View::make<ImageView>();
+        backImgView->setImage(platform::graphics::Image::named("registration_btn_close"));
+        bar.addSubview(backImgView);
+        backImgView->anchors()
+            .left(parent().left(), JOVToolClass::weightWithPX(30))
+            .centerY(of(parts.title).centerY())
+            .width(JOVToolClass::weightWithPX(30))
+            .height(JOVToolClass::heightWithPX(52));
+
+        bBackBtn = View::make<Button>();
+        bBackBtn->addAction([this] { clickBackBtn(); });
+        bar.addSubview(bBackBtn);
+        bBackBtn->anchors()
+            .left(parent().left())
+            .bottom(parent().bottom())
+            .width(JOVToolClass::weightWithPX(200))
+            .height(JOVToolClass::heightWithPX(180));
+    });
+    bNaviView = made.bar;
+    bTitleLab = made.title;
+    lineView = made.line;
+    bContentView = made.makeContentView(page, JOVDeviceFacts::isHomeIndicatorDevice() ? 30 : 0);
+}
+
+void JOVBaseViewController::setNavTitle(const Text& title)
+{
+    if (!bTitleLab)
+        return;
+    bTitleLab->setHidden(title.isEmpty());
+    if (!title.isEmpty())
+        bTitleLab->setText(title.str());
+}
+
+void JOVBaseViewController::clickBackBtn()
+{
+    if (bBackBtn && bBackBtn->tag() == backIgnoredTag)
+        return;
+    if (auto* navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+void JOVBaseViewController::addLoginVC()
+{
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(std::make_shared<JOVLoginVC>(), true);
+}
