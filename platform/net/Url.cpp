@@ -33,6 +33,22 @@ int hexValue(char c)
 
 } // namespace
 
+bool Url::isWellFormed(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    constexpr std::string_view mustEscape = "<>\"\\^`{|}";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c <= 0x20 || c >= 0x7f || mustEscape.find(static_cast<char>(c)) != std::string_view::npos)
+            return false;
+        if (c == '%' && (i + 2 >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[i + 1]))
+                || !std::isxdigit(static_cast<unsigned char>(text[i + 2]))))
+            return false;
+    }
+    return true;
+}
+
 std::optional<UrlParts> Url::parse(std::string_view url)
 {
     UrlParts parts;

@@ -21,6 +21,10 @@ struct UrlParts {
 class Url {
 public:
     static std::optional<UrlParts> parse(std::string_view url);
+    // Whether the text can stand as a URL at all, as the phone's URL type judges it: printable ASCII
+    // without blanks or the characters that must be escaped ("<>\"\\^`{|}"), and every "%" followed
+    // by two hex digits. Such a text that names no scheme is still well formed (a relative URL).
+    static bool isWellFormed(std::string_view text);
 
     // Percent-encodes every byte outside the unreserved set (letters, digits, "-._~") and outside
     // `alsoKeep`. Encoded bytes use upper-case hex.

@@ -121,9 +121,15 @@ Size Button::titleSize() const
 std::pair<Rect, Rect> Button::contentRects() const
 {
     const Rect content = bounds().inset(m_contentInsets);
+    // The image shrinks to fit what its insets leave of the content (a close button's small cross
+    // inside a large tap area).
     Size image = imageSize();
-    image.width = std::min(image.width, std::max(0.0, content.width()));
-    image.height = std::min(image.height, std::max(0.0, content.height()));
+    const double roomWidth = std::max(0.0, content.width() - m_imageInsets.left - m_imageInsets.right);
+    const double roomHeight = std::max(0.0, content.height() - m_imageInsets.top - m_imageInsets.bottom);
+    if (image.width > 0 && image.height > 0) {
+        const double factor = std::min({ 1.0, roomWidth / image.width, roomHeight / image.height });
+        image = { image.width * factor, image.height * factor };
+    }
     Size title = titleSize();
     title.width = std::min(title.width, std::max(0.0, content.width() - image.width));
     title.height = std::min(title.height, std::max(0.0, content.height()));

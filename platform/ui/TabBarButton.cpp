@@ -57,19 +57,22 @@ bool TabBarButton::handleTap(const Touch&)
 
 void TabBarButton::layoutSubviews()
 {
+    // Stacked as on the phone: the image centred in the space above the title line, the title along
+    // the bottom; the item's offsets move each from there.
     const Rect area = bounds();
     const auto insets = m_item->imageInsets();
     const auto offset = m_item->titlePositionAdjustment();
     const bool hasTitle = !m_item->title().empty();
+    constexpr double titleHeight = 12;
+    const double titleTop = area.height() - titleHeight - 2;
     Size imageSize = m_image->image() ? m_image->image()->size() : Size { imageSide, imageSide };
     imageSize.width = std::min(imageSize.width, area.width());
     imageSize.height = std::min(imageSize.height, area.height());
-    const double imageTop = hasTitle ? 5 : (area.height() - imageSize.height) / 2;
+    const double imageCentre = hasTitle ? titleTop / 2 : area.height() / 2;
     const Rect imageFrame { area.midX() - imageSize.width / 2 + (insets.left - insets.right) / 2,
-        imageTop + (insets.top - insets.bottom) / 2, imageSize.width, imageSize.height };
+        imageCentre - imageSize.height / 2 + (insets.top - insets.bottom) / 2, imageSize.width, imageSize.height };
     m_image->setFrame(imageFrame);
-    const double titleHeight = 12;
-    m_title->setFrame({ offset.x, area.height() - titleHeight - 5 + offset.y, area.width(), titleHeight });
+    m_title->setFrame({ offset.x, titleTop + offset.y, area.width(), titleHeight });
     m_title->setHidden(!hasTitle);
     const bool dot = m_item->badgeValue() && m_item->badgeValue()->empty();
     const double badgeWidth = dot ? dotSide

@@ -1,5 +1,6 @@
 #include "platform/ui/TabBarController.h"
 
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBar.h"
 
 namespace platform::ui {
@@ -16,6 +17,13 @@ TabBar& TabBarController::tabBar()
 {
     view();
     return *m_bar;
+}
+
+TabBarItem& TabBarController::itemOf(ViewController& child)
+{
+    if (auto* navigation = dynamic_cast<NavigationController*>(&child); navigation && !navigation->viewControllers().empty())
+        return navigation->viewControllers().front()->tabBarItem();
+    return child.tabBarItem();
 }
 
 void TabBarController::viewDidLoad()
@@ -47,7 +55,7 @@ void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewContro
     std::vector<TabBarItem*> items;
     for (auto& controller : m_controllers) {
         addChildViewController(controller);
-        items.push_back(&controller->tabBarItem());
+        items.push_back(&itemOf(*controller));
     }
     tabBar().setItems(items);
     tabBar().setSelectedIndex(m_selected);

@@ -28,6 +28,8 @@ public:
     ViewController* selectedViewController() const;
 
     TabBar& tabBar();
+    // The item a child shows: a navigation stack shows its root screen's, as on the phone.
+    static TabBarItem& itemOf(ViewController& child);
 
     // The user's choice of a tab: asked first, told after.
     void setShouldSelect(std::function<bool(ViewController&)> check) { m_shouldSelect = std::move(check); }

@@ -90,3 +90,12 @@ TEST(UrlTest, ParseRejectsWhatIsNoAbsoluteUrl)
         EXPECT_FALSE(Url::parse(url));
     }
 }
+
+TEST(UrlTest, WellFormedTextsAreThoseAUrlCanHoldUnescaped)
+{
+    for (const char* good : { "https://a.example/x.plist", "itms-services://?action=download-manifest&url=https://a/b.plist",
+             "www.example.com", "https://a/%E4%B8%AD" })
+        EXPECT_TRUE(Url::isWellFormed(good)) << good;
+    for (const char* bad : { "", "https://a/b c", "https://a/中", "https://a/{x}", "https://a/%zz", "https://a/%4", "a\nb" })
+        EXPECT_FALSE(Url::isWellFormed(bad)) << bad;
+}

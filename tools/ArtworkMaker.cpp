@@ -1,0 +1,235 @@
+// Draws the app's own artwork (tab icons, the back arrow, the update card, launch and guide pages)
+// into the bundle folder as PNG files at 2x and 3x. Run it through scripts/make-artwork.sh after
+// changing a drawing; the PNG files are committed.
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Color.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <numbers>
+#include <string>
+
+using namespace platform::graphics;
+
+namespace {
+
+const Color grey = Color::fromRGB(0x7E8494);
+const Color blue = Color::fromRGB(0x2089FE);
+
+void setColor(cairo_t* cr, Color color)
+{
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+}
+
+// Writes "<name>@2x.png" and "<name>@3x.png" (or one file at scale 1 when `onlyScale` is set).
+void write(const std::filesystem::path& folder, const std::string& name, Size points,
+    const std::function<void(Canvas&, cairo_t*)>& draw, double onlyScale = 0)
+{
+    for (double scale : { 2.0, 3.0 }) {
+        if (onlyScale > 0)
+            scale = onlyScale;
+        Bitmap bitmap(points, scale);
+        Canvas canvas(bitmap);
+        draw(canvas, canvas.context());
+        const auto file = onlyScale > 0 ? folder / name : folder / (name + "@" + std::to_string(int(scale)) + "x.png");
+        if (!bitmap.writePng(file))
+            std::fprintf(stderr, "cannot write %s\n", file.c_str());
+        if (onlyScale > 0)
+            return;
+    }
+}
+
+void gamepad(cairo_t* cr, Color color)
+{
+    setColor(cr, color);
+    cairo_new_path(cr);
+    const double r = 5;
+    cairo_arc(cr, 7.5, 12.5, r, std::numbers::pi / 2, 3 * std::numbers::pi / 2);
+    cairo_arc(cr, 17.5, 12.5, r, 3 * std::numbers::pi / 2, std::numbers::pi / 2);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_rectangle(cr, 5.2, 11.7, 4.6, 1.6);
+    cairo_rectangle(cr, 6.7, 10.2, 1.6, 4.6);
+    cairo_fill(cr);
+    cairo_arc(cr, 16.5, 11, 1.1, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_arc(cr, 19, 13.5, 1.1, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+}
+
+void arrows(cairo_t* cr, Color color)
+{
+    setColor(cr, color);
+    cairo_set_line_width(cr, 2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, 4, 9);
+    cairo_line_to(cr, 20, 9);
+    cairo_line_to(cr, 16, 5);
+    cairo_move_to(cr, 21, 16);
+    cairo_line_to(cr, 5, 16);
+    cairo_line_to(cr, 9, 20);
+    cairo_stroke(cr);
+}
+
+void bag(cairo_t* cr, Color color)
+{
+    setColor(cr, color);
+    cairo_set_line_width(cr, 2);
+    cairo_rectangle(cr, 5, 9, 15, 12);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, 12.5, 9, 4, std::numbers::pi, 2 * std::numbers::pi);
+    cairo_stroke(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_arc(cr, 12.5, 15, 2.2, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+}
+
+void person(cairo_t* cr, Color color)
+{
+    setColor(cr, color);
+    cairo_arc(cr, 12.5, 8, 4.5, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, 12.5, 21, 8, std::numbers::pi, 2 * std::numbers::pi);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+void playButton(cairo_t* cr)
+{
+    setColor(cr, blue);
+    cairo_arc(cr, 20, 20, 18, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_move_to(cr, 15, 11);
+    cairo_line_to(cr, 29, 20);
+    cairo_line_to(cr, 15, 29);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+void text(Canvas& canvas, const std::string& words, Rect rect, double size, Color color, bool bold = true)
+{
+    TextAttributes style;
+    style.font = Font::system(size, bold ? Font::Weight::bold : Font::Weight::regular);
+    style.color = color;
+    TextLayout::Options options;
+    options.alignment = TextAlignment::center;
+    options.numberOfLines = 0;
+    canvas.drawText(AttributedString(words, style), rect, options);
+}
+
+void launchPage(Canvas& canvas, Size size)
+{
+    const Rect all { 0, 0, size.width, size.height };
+    canvas.fillLinearGradient(all, 0, CornerMask::none(),
+        { { Color::fromRGB(0x2089FE), Color::fromRGB(0x5AB0FF) }, {}, { 0.5, 0 }, { 0.5, 1 } });
+    const double unit = size.width / 375;
+    canvas.fillRoundedRect({ size.width / 2 - 45 * unit, size.height * 0.36, 90 * unit, 90 * unit }, 22 * unit,
+        CornerMask::all(), Color::white());
+    text(canvas, "G", { size.width / 2 - 45 * unit, size.height * 0.36 + 14 * unit, 90 * unit, 70 * unit }, 52 * unit, blue);
+    text(canvas, "gamebox", { 0, size.height * 0.36 + 110 * unit, size.width, 40 * unit }, 28 * unit, Color::white());
+    text(canvas, "发现好玩的游戏", { 0, size.height * 0.36 + 150 * unit, size.width, 30 * unit }, 15 * unit,
+        Color::white(0.85), false);
+}
+
+void guidePage(Canvas& canvas, Size size, int page, const std::string& title, const std::string& line)
+{
+    const Rect all { 0, 0, size.width, size.height };
+    canvas.fillRect(all, Color::white());
+    const Color tones[] = { Color::fromRGB(0x2089FE), Color::fromRGB(0xFF7B34), Color::fromRGB(0x34C77B) };
+    const Color tone = tones[page % 3];
+    canvas.fillRoundedRect({ size.width * 0.15, size.height * 0.18, size.width * 0.7, size.width * 0.7 }, size.width * 0.35,
+        CornerMask::all(), tone.withAlpha(0.15));
+    canvas.fillRoundedRect({ size.width * 0.3, size.height * 0.18 + size.width * 0.15, size.width * 0.4, size.width * 0.4 },
+        size.width * 0.08, CornerMask::all(), tone);
+    text(canvas, std::to_string(page + 1), { size.width * 0.3, size.height * 0.18 + size.width * 0.22, size.width * 0.4, size.width * 0.3 },
+        size.width * 0.16, Color::white());
+    text(canvas, title, { 0, size.height * 0.58, size.width, 40 }, 26, Color::fromRGB(0x222222));
+    text(canvas, line, { 0, size.height * 0.58 + 48, size.width, 30 }, 15, Color::fromRGB(0x7E8494), false);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::filesystem::path folder = argc > 1 ? argv[1] : "resources";
+    std::filesystem::create_directories(folder);
+    const Size tab { 25, 25 };
+
+    write(folder, "my_tab_btn_game_n", tab, [](Canvas&, cairo_t* cr) { gamepad(cr, grey); });
+    write(folder, "my_tab_btn_game_s", tab, [](Canvas&, cairo_t* cr) { gamepad(cr, blue); });
+    write(folder, "wap_bar_btn_seal_n", tab, [](Canvas&, cairo_t* cr) { arrows(cr, grey); });
+    write(folder, "wap_bar_btn_seal_s", tab, [](Canvas&, cairo_t* cr) { arrows(cr, blue); });
+    write(folder, "wap_tab_btn_shop_n", tab, [](Canvas&, cairo_t* cr) { bag(cr, grey); });
+    write(folder, "wap_tab_btn_shop_s", tab, [](Canvas&, cairo_t* cr) { bag(cr, blue); });
+    write(folder, "my_tab_btn_my_n", tab, [](Canvas&, cairo_t* cr) { person(cr, grey); });
+    write(folder, "my_tab_btn_my_s", tab, [](Canvas&, cairo_t* cr) { person(cr, blue); });
+    write(folder, "my_tab_btn_video", { 40, 40 }, [](Canvas&, cairo_t* cr) { playButton(cr); });
+
+    // The back arrow of every pushed page's own bar.
+    write(folder, "registration_btn_close", { 10, 17 }, [](Canvas&, cairo_t* cr) {
+        setColor(cr, Color::fromRGB(0x222222));
+        cairo_set_line_width(cr, 2);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_move_to(cr, 8.5, 1.5);
+        cairo_line_to(cr, 1.5, 8.5);
+        cairo_line_to(cr, 8.5, 15.5);
+        cairo_stroke(cr);
+    });
+
+    // The update prompt's card and its close cross.
+    write(folder, "update_bg", { 258, 321 }, [](Canvas& canvas, cairo_t*) {
+        canvas.fillRect({ 0, 0, 258, 321 }, Color::white());
+        canvas.fillLinearGradient({ 0, 0, 258, 140 }, 0, CornerMask::none(),
+            { { Color::fromRGB(0x2089FE), Color::fromRGB(0x62B2FF) }, {}, { 0, 0 }, { 1, 1 } });
+        canvas.fillRoundedRect({ 22, 30, 70, 70 }, 35, CornerMask::all(), Color::white(0.25));
+        canvas.fillRoundedRect({ 40, 48, 34, 34 }, 8, CornerMask::all(), Color::white());
+        text(canvas, "↑", { 40, 50, 34, 30 }, 22, blue);
+    });
+    write(folder, "update_btn_close", { 14, 14 }, [](Canvas&, cairo_t* cr) {
+        cairo_set_source_rgba(cr, 1, 1, 1, 1);
+        cairo_set_line_width(cr, 2);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cr, 2, 2);
+        cairo_line_to(cr, 12, 12);
+        cairo_move_to(cr, 12, 2);
+        cairo_line_to(cr, 2, 12);
+        cairo_stroke(cr);
+    });
+
+    // Launch images: the bundle's own, and one per screen size of the machine table, in pixels.
+    write(folder, "LaunchImage", { 375, 812 }, [](Canvas& canvas, cairo_t*) { launchPage(canvas, { 375, 812 }); });
+    const struct {
+        const char* name;
+        int width;
+        int height;
+    } launches[] = { { "LaunchImage_750_1334.png", 750, 1334 }, { "LaunchImage_828_1792.png", 828, 1792 },
+        { "LaunchImage_1242_2208.png", 1242, 2208 }, { "LaunchImage_1125_2436.png", 1125, 2436 },
+        { "LaunchImage_1242_2688.png", 1242, 2688 } };
+    for (const auto& launch : launches) {
+        const Size pixels { double(launch.width), double(launch.height) };
+        write(folder, launch.name, pixels, [pixels](Canvas& canvas, cairo_t*) { launchPage(canvas, pixels); }, 1);
+    }
+
+    // The first-run guide's three pages of the app's own.
+    const char* titles[] = { "海量手游 随心畅玩", "福利礼包 天天领取", "开服提醒 一个不落" };
+    const char* lines[] = { "精选热门游戏，一键下载", "独家礼包码，领取即用", "新服开启，第一时间知道" };
+    const char* names[] = { "guild_img_1one", "guild_img_2two", "guild_img_3three" };
+    for (int page = 0; page < 3; ++page) {
+        write(folder, names[page], { 375, 812 },
+            [&](Canvas& canvas, cairo_t*) { guidePage(canvas, { 375, 812 }, page, titles[page], lines[page]); });
+    }
+    std::printf("artwork written to %s\n", folder.c_str());
+    return 0;
+}
