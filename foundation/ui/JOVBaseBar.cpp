@@ -2,7 +2,10 @@
 
 #include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/JOVToolClass.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/Anchors.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
 using namespace platform::ui;
@@ -21,7 +24,22 @@ double JOVBaseBar::height()
     return JOVDeviceFacts::statusBarAllowance() + JOVToolClass::heightWithPX(130);
 }
 
-JOVBaseBar JOVBaseBar::make(View& page, const std::function<void(const JOVBaseBar&)>& between)
+double JOVBaseBar::pageBottomInset()
+{
+    return JOVDeviceFacts::isHomeIndicatorDevice() ? 30 : 0;
+}
+
+JOVBaseBar JOVBaseBar::make(View& page)
+{
+    return build(page, nullptr);
+}
+
+JOVBaseBar JOVBaseBar::makeWithBack(View& page, std::function<void()> onBack)
+{
+    return build(page, onBack ? std::move(onBack) : [] { });
+}
+
+JOVBaseBar JOVBaseBar::build(View& page, std::function<void()> onBack)
 {
     JOVBaseBar made;
     made.bar = View::make();
@@ -42,8 +60,25 @@ JOVBaseBar JOVBaseBar::make(View& page, const std::function<void(const JOVBaseBa
         .bottom(parent().bottom())
         .height(JOVToolClass::heightWithPX(130));
 
-    if (between)
-        between(made);
+    if (onBack) {
+        made.backImage = View::make<ImageView>();
+        made.backImage->setImage(platform::graphics::Image::named("registration_btn_close"));
+        made.bar->addSubview(made.backImage);
+        made.backImage->anchors()
+            .left(parent().left(), JOVToolClass::weightWithPX(30))
+            .centerY(of(made.title).centerY())
+            .width(JOVToolClass::weightWithPX(30))
+            .height(JOVToolClass::heightWithPX(52));
+
+        made.backButton = View::make<Button>();
+        made.backButton->addAction(std::move(onBack));
+        made.bar->addSubview(made.backButton);
+        made.backButton->anchors()
+            .left(parent().left())
+            .bottom(parent().bottom())
+            .width(JOVToolClass::weightWithPX(200))
+            .height(JOVToolClass::heightWithPX(180));
+    }
 
     made.line = View::make();
     made.line->setBackgroundColor(hex("#EDEEEF"));

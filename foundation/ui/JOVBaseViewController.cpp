@@ -2,10 +2,7 @@
 
 #include "account/JOVLoginVC.h"
 #include "foundation/ui/JOVBaseBar.h"
-#include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/JOVToolClass.h"
-#include "platform/graphics/Image.h"
-#include "platform/ui/Anchors.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -41,30 +38,13 @@ void JOVBaseViewController::viewWillAppear(bool animated)
 void JOVBaseViewController::setDefaultView()
 {
     auto& page = *view();
-    const auto made = JOVBaseBar::make(page, [this](const JOVBaseBar& parts) {
-        View& bar = *parts.bar;
-        backImgView = View::make<ImageView>();
-        backImgView->setImage(platform::graphics::Image::named("registration_btn_close"));
-        bar.addSubview(backImgView);
-        backImgView->anchors()
-            .left(parent().left(), JOVToolClass::weightWithPX(30))
-            .centerY(of(parts.title).centerY())
-            .width(JOVToolClass::weightWithPX(30))
-            .height(JOVToolClass::heightWithPX(52));
-
-        bBackBtn = View::make<Button>();
-        bBackBtn->addAction([this] { clickBackBtn(); });
-        bar.addSubview(bBackBtn);
-        bBackBtn->anchors()
-            .left(parent().left())
-            .bottom(parent().bottom())
-            .width(JOVToolClass::weightWithPX(200))
-            .height(JOVToolClass::heightWithPX(180));
-    });
+    const auto made = JOVBaseBar::makeWithBack(page, [this] { clickBackBtn(); });
     bNaviView = made.bar;
     bTitleLab = made.title;
+    backImgView = made.backImage;
+    bBackBtn = made.backButton;
     lineView = made.line;
-    bContentView = made.makeContentView(page, JOVDeviceFacts::isHomeIndicatorDevice() ? 30 : 0);
+    bContentView = made.makeContentView(page, JOVBaseBar::pageBottomInset());
 }
 
 void JOVBaseViewController::setNavTitle(const Text& title)
