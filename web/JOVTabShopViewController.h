@@ -1,16 +1,13 @@
 #pragma once
 
-#include "foundation/ui/JOVTabBaseViewController.h"
+#include "web/BaseWebViewController.h"
 
-#include <string>
-
-// The earn tab: the operator's points mall page.
-class JOVTabShopViewController : public JOVTabBaseViewController {
+// The earn tab's root: the operator's points mall, shown with the tab bar in the tab's own
+// navigation stack. The tab bar makes it once at start and gives it its site path.
+class JOVTabShopViewController : public BaseWebViewController {
 public:
-    std::string className() const override { return "JOVTabShopViewController"; }
-    void setWebUrl(std::string path) { m_webUrl = std::move(path); }
-    const std::string& webUrl() const { return m_webUrl; }
+    // The site path the tab bar passes to setWebUrl.
+    static constexpr char sitePath[] = "/mobile/point/index/is_app/1/app_token/";
 
-private:
-    std::string m_webUrl;
+    std::string className() const override;
 };

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "foundation/ui/JOVTabBaseViewController.h"
+#include "web/BaseWebViewController.h"
 
-#include <string>
-
-// The trade tab: the operator's trade market page.
-class JOVTabTransViewController : public JOVTabBaseViewController {
+// The trade tab's root: the operator's trade market, shown with the tab bar in the tab's own
+// navigation stack. The tab bar makes it once at start and gives it its site path.
+class JOVTabTransViewController : public BaseWebViewController {
 public:
-    std::string className() const override { return "JOVTabTransViewController"; }
-    void setWebUrl(std::string path) { m_webUrl = std::move(path); }
-    const std::string& webUrl() const { return m_webUrl; }
+    // The site path the tab bar passes to setWebUrl.
+    static constexpr char sitePath[] = "/mobile/trade/index/is_app/1/app_token/";
 
-private:
-    std::string m_webUrl;
+    std::string className() const override;
 };

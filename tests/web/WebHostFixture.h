@@ -1,0 +1,70 @@
+#pragma once
+
+#include "foundation/net/CommonFunc.h"
+#include "foundation/store/JOVLoginInfoTools.h"
+#include "platform/testing/UiDriver.h"
+#include "platform/web/WebView.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+// What the web page host tests share: a bundle with a base address and promote id, a login, the
+// server's page-code answer, and the reading of a hand-off address back into its code and target.
+class WebHostTest : public platform::testing::EnvironmentTest {
+protected:
+    static constexpr char base[] = "http://box.example";
+    static constexpr char codePath[] = "user/get_auth_code";
+
+    WebHostTest() { env.setBundleSettings({ { "VAROBASEURL", base }, { "TLQPromoteID", "77" } }); }
+
+    static void logIn(const std::string& token = "tk1")
+    {
+        JOVLoginInfoTools::saveUserInfomationToken({ { "token", token } });
+    }
+
+    void answerCode(const nlohmann::json& data)
+    {
+        env.server().route(codePath,
+            platform::testing::FakeReply::json({ { "code", 200 }, { "msg", "ok" }, { "data", data } }));
+    }
+
+    std::size_t codeRequests() { return env.server().requestsTo(codePath).size(); }
+
+    struct HandOff {
+        std::string code;
+        std::string target;
+    };
+
+    // The code and target of a hand-off address, or nothing when `url` is not one.
+    static std::optional<HandOff> readHandOff(const std::string& url)
+    {
+        const std::string prefix = std::string(base) + "/mobile/user/check_auth_code/auth_code/";
+        const std::string middle = "/redirect_url/";
+        const std::string suffix = "/request_source/app";
+        if (url.rfind(prefix, 0) != 0 || url.size() < prefix.size() + suffix.size()
+            || url.compare(url.size() - suffix.size(), suffix.size(), suffix) != 0)
+            return std::nullopt;
+        const auto split = url.find(middle, prefix.size());
+        if (split == std::string::npos)
+            return std::nullopt;
+        const auto code = CommonFunc::textFromBase64String(url.substr(prefix.size(), split - prefix.size()));
+        const auto targetStart = split + middle.size();
+        const auto target = CommonFunc::textFromBase64String(url.substr(targetStart, url.size() - suffix.size() - targetStart));
+        if (!code || !target)
+            return std::nullopt;
+        return HandOff { *code, *target };
+    }
+
+    // The target of the page that the web view loaded last, or "" when it loaded no hand-off.
+    static std::string loadedTarget(const platform::web::WebView& webView)
+    {
+        if (webView.loadedRequests().empty())
+            return {};
+        const auto handOff = readHandOff(webView.loadedRequests().back().url);
+        return handOff ? handOff->target : std::string();
+    }
+
+    platform::testing::UiDriver ui { env };
+};

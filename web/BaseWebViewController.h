@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/ViewController.h"
+#include "web/WebPageHost.h"
+
+#include <string>
+#include <vector>
+
+// The web page host without a bar of its own: the trade and earn tabs, which show the operator's
+// site pages with the tab bar, and the full-screen cloud-game page. Its page needs a login: without a
+// stored token it pushes the login screen each time it comes on screen, and it logs the page in
+// through a fresh page code when its view is built and whenever a login is stored or removed.
+//
+// The page is its web view's navigation and UI receiver but answers none of their questions, so the
+// web view's own behaviour applies. Script messages are registered by name and reach
+// didReceiveScriptMessage. Main thread only.
+class BaseWebViewController : public platform::ui::ViewController, public WebPageHost {
+public:
+    std::string className() const override { return "BaseWebViewController"; }
+
+    // Tab pages: a site path ending in the token's place ("/mobile/trade/index/is_app/1/app_token/").
+    // Full screen: a complete URL without its ".html" ending. Set before the page is shown.
+    const std::string& webUrl() const { return m_webUrl; }
+    void setWebUrl(std::string webUrl) { m_webUrl = std::move(webUrl); }
+
+    // Full screen hides the status bar and the tab bar and takes webUrl as a complete URL.
+    bool isFullScreen() const { return m_isFullScreen; }
+
+    // The names a page may post to this host, in the order they are registered.
+    static const std::vector<std::string>& scriptMessageNames();
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // Pushes the login screen, without animation, set to leave for the last tab if the user backs out.
+    void goToLoginVC();
+    void setMainView();
+    void statusAccountLoginInfoChange(const platform::core::Notification& notice);
+    // Each new page code reloads the whole page.
+    void reloadWebViewWithCode(const std::string& code) override;
+    // Leaves the page for good: the web view stops asking it anything and the page is popped.
+    void exitView();
+
+    // Every message the page posts arrives here, under one of scriptMessageNames().
+    void didReceiveScriptMessage(platform::web::UserContentController& controller,
+        const platform::web::ScriptMessage& message) override;
+
+protected:
+    void setIsFullScreen(bool isFullScreen);
+
+private:
+    // The address the page code leads to.
+    std::string handOffTarget() const;
+
+    std::string m_webUrl;
+    bool m_isFullScreen { false };
+    platform::core::NotificationCenter::Observation m_loginObservation;
+};

@@ -1,0 +1,6 @@
+#include "web/JOVTabShopViewController.h"
+
+std::string JOVTabShopViewController::className() const
+{
+    return "JOVTabShopViewController";
+}

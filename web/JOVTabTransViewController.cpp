@@ -1,0 +1,6 @@
+#include "web/JOVTabTransViewController.h"
+
+std::string JOVTabTransViewController::className() const
+{
+    return "JOVTabTransViewController";
+}

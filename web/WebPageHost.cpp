@@ -1,0 +1,34 @@
+#include "web/WebPageHost.h"
+
+#include "foundation/ui/JOVToolClass.h"
+#include "platform/web/WebView.h"
+#include "web/AuthCodeHandOffURL.h"
+#include "web/WebBridgeMessage.h"
+
+WebPageHost::~WebPageHost()
+{
+    // The web view may outlive its host (someone else may hold it); its names must not.
+    if (m_wkWebview)
+        WebBridgeMessage::unregisterNames(*m_wkWebview, m_scriptMessageNames);
+}
+
+void WebPageHost::adoptWebView(std::shared_ptr<platform::web::WebView> webView, const std::shared_ptr<WebPageHost>& self,
+    std::vector<std::string> names)
+{
+    m_wkWebview = std::move(webView);
+    m_self = self;
+    m_scriptMessageNames = std::move(names);
+    m_wkWebview->setUIDelegate(self);
+    m_wkWebview->setNavigationDelegate(self);
+    m_wkWebview->setBackgroundColor(JOVToolClass::getColorWithHexString("#ffffff", 1));
+    WebBridgeMessage::registerNames(*m_wkWebview, self, m_scriptMessageNames);
+}
+
+void WebPageHost::requestForkUserGetAuthCode()
+{
+    std::weak_ptr<WebPageHost> weak = m_self;
+    AuthCodeHandOffURL::requestCode(weak, [weak](const std::string& code) {
+        if (auto host = weak.lock())
+            host->reloadWebViewWithCode(code);
+    });
+}

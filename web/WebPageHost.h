@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/web/NavigationDelegate.h"
+#include "platform/web/ScriptMessageHandler.h"
+#include "platform/web/UIDelegate.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::web {
+class WebView;
+}
+
+// The part every web page host shares: it owns one web view, is that web view's navigation, UI and
+// script-message receiver, and logs its page in through a page code. The web view holds the host
+// weakly in every role, so the host goes away with its screen; its script names go with it.
+//
+// Main thread only.
+class WebPageHost : public platform::web::ScriptMessageHandler,
+                    public platform::web::NavigationDelegate,
+                    public platform::web::UIDelegate {
+public:
+    ~WebPageHost() override;
+
+    // The host's one web view, once its view is built.
+    const std::shared_ptr<platform::web::WebView>& wkWebview() const { return m_wkWebview; }
+
+    // Asks for a page code (nothing without a stored token); the code reaches reloadWebViewWithCode
+    // while the host lives.
+    void requestForkUserGetAuthCode();
+    // Loads the hand-off address that leads to this host's page.
+    virtual void reloadWebViewWithCode(const std::string& code) = 0;
+
+protected:
+    // Makes `webView` this host's: white, with `self` (this host) as its navigation and UI receiver
+    // and as the receiver of the script messages `names`, registered in that order.
+    void adoptWebView(std::shared_ptr<platform::web::WebView> webView, const std::shared_ptr<WebPageHost>& self,
+        std::vector<std::string> names);
+
+private:
+    std::shared_ptr<platform::web::WebView> m_wkWebview;
+    std::weak_ptr<WebPageHost> m_self;
+    std::vector<std::string> m_scriptMessageNames;
+};
