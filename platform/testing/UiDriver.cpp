@@ -5,6 +5,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
@@ -222,6 +223,33 @@ std::vector<std::string> UiDriver::visibleTexts(const View* under) const
         return reachable;
     if (!view.window()->sendSwipe(point, direction))
         return failure("nothing takes the swipe on " + view.describe());
+    pump();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult UiDriver::drag(View& view, double dx, double dy)
+{
+    ui::Point point;
+    if (auto reachable = touchPoint(view, point); !reachable)
+        return reachable;
+    if (!view.window()->sendDrag(point, { point.x + dx, point.y + dy }))
+        return failure("nothing scrolls that way under " + view.describe());
+    pump();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult UiDriver::scrollTo(ui::ScrollView& scrollView, ui::Point offset)
+{
+    ui::Point point;
+    if (auto reachable = touchPoint(scrollView, point); !reachable)
+        return reachable;
+    const ui::Point from = scrollView.contentOffset();
+    const ui::Point translation { from.x - offset.x, from.y - offset.y };
+    if ((translation.x != 0 && !scrollView.canScroll(ui::ScrollAxis::horizontal))
+        || (translation.y != 0 && !scrollView.canScroll(ui::ScrollAxis::vertical)))
+        return failure("cannot scroll that way: " + scrollView.describe());
+    if (translation.x != 0 || translation.y != 0)
+        scrollView.drag(translation);
     pump();
     return ::testing::AssertionSuccess();
 }

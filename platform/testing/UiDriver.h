@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace platform::ui {
+class ScrollView;
 class TextField;
 class TextView;
 class ViewController;
@@ -74,6 +75,14 @@ public:
     // Deletes the field's text one character at a time, as the backspace key does.
     ::testing::AssertionResult clear(ui::TextField& field);
     ::testing::AssertionResult swipe(ui::View& view, ui::SwipeDirection direction);
+    // A finger put down on the middle of the view's visible part and moved by (dx, dy) before it is
+    // lifted: the first scroll view from there up that can scroll that way takes it, settles and pages
+    // as it would for a person.
+    ::testing::AssertionResult drag(ui::View& view, double dx, double dy);
+    // Drags the scroll view's content by the distance from its offset to `offset`. The content lands
+    // where a finger's drag would leave it: inside its ends, on a page boundary when paging, and with
+    // any refresh control pulled past its end started.
+    ::testing::AssertionResult scrollTo(ui::ScrollView& scrollView, ui::Point offset);
     // The navigation stack's edge swipe on the top screen's navigation controller.
     ::testing::AssertionResult swipeBack();
 

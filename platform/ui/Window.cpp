@@ -6,10 +6,12 @@
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 
+#include <cmath>
 #include <functional>
 
 namespace platform::ui {
@@ -161,6 +163,26 @@ bool Window::sendSwipe(Point point, SwipeDirection direction)
                 swipe->fire();
                 return true;
             }
+        }
+    }
+    return false;
+}
+
+bool Window::sendDrag(Point start, Point end)
+{
+    layoutPass();
+    const Point translation { end.x - start.x, end.y - start.y };
+    if (translation.x == 0 && translation.y == 0)
+        return false;
+    View* hit = hitTest(start);
+    if (!hit)
+        return false;
+    auto keep = hit->shared_from_this();
+    const ScrollAxis axis = std::abs(translation.x) >= std::abs(translation.y) ? ScrollAxis::horizontal : ScrollAxis::vertical;
+    for (View* view = hit; view; view = view->superview()) {
+        if (auto* scroll = dynamic_cast<ScrollView*>(view); scroll && scroll->canScroll(axis)) {
+            scroll->drag(translation);
+            return true;
         }
     }
     return false;

@@ -72,6 +72,10 @@ public:
     // Input, in window coordinates. Each answers whether a view took it.
     bool sendTap(Point point);
     bool sendSwipe(Point point, SwipeDirection direction);
+    // A finger put down at `start` and lifted at `end`: the first scroll view up from the touched view
+    // that can scroll along the drag's main axis takes the whole drag. A vertical list inside a
+    // horizontal pager thus takes vertical drags and leaves sideways ones to the pager.
+    bool sendDrag(Point start, Point end);
 
     // The top controller a person sees: the root, or what it presents, down through the visible
     // child of each navigation and tab bar controller.

@@ -1,0 +1,295 @@
+#include "platform/graphics/WebImageLoader.h"
+
+#include "platform/core/Environment.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
+#include "platform/net/HttpTransport.h"
+#include "platform/net/Url.h"
+
+#include <openssl/evp.h>
+
+#include <list>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace platform::graphics {
+
+namespace {
+
+std::size_t costOf(const Image& image)
+{
+    return static_cast<std::size_t>(image.pixelWidth()) * static_cast<std::size_t>(image.pixelHeight()) * 4;
+}
+
+} // namespace
+
+struct WebImageLoader::State : std::enable_shared_from_this<WebImageLoader::State> {
+    struct Request {
+        std::string url;
+        Completion completion;
+        std::optional<Target> target;
+    };
+    struct Cached {
+        std::shared_ptr<Image> image;
+        std::size_t cost;
+        std::list<std::string>::iterator recency;
+    };
+
+    std::filesystem::path folder;
+    std::size_t memoryLimit;
+    RequestId nextId { 1 };
+    std::map<RequestId, Request> requests;
+    std::map<Target, RequestId> targets;
+    // Requests waiting for the one fetch of their address.
+    std::map<std::string, std::vector<RequestId>> waiting;
+    std::map<std::string, Cached> memory;
+    std::list<std::string> recency;
+    std::size_t memoryUsed { 0 };
+
+    std::filesystem::path fileFor(const std::string& url) const { return folder / cacheKey(url); }
+
+    std::shared_ptr<Image> fromMemory(const std::string& url)
+    {
+        auto found = memory.find(url);
+        if (found == memory.end())
+            return nullptr;
+        recency.splice(recency.begin(), recency, found->second.recency);
+        return found->second.image;
+    }
+
+    void remember(const std::string& url, std::shared_ptr<Image> image)
+    {
+        if (auto old = memory.find(url); old != memory.end()) {
+            memoryUsed -= old->second.cost;
+            recency.erase(old->second.recency);
+            memory.erase(old);
+        }
+        const std::size_t cost = costOf(*image);
+        recency.push_front(url);
+        memory.emplace(url, Cached { std::move(image), cost, recency.begin() });
+        memoryUsed += cost;
+        // The newest stays even when it alone is over the limit.
+        while (memoryUsed > memoryLimit && recency.size() > 1) {
+            auto last = memory.find(recency.back());
+            memoryUsed -= last->second.cost;
+            memory.erase(last);
+            recency.pop_back();
+        }
+    }
+
+    void forget(RequestId id)
+    {
+        auto found = requests.find(id);
+        if (found == requests.end())
+            return;
+        if (found->second.target) {
+            auto target = targets.find(*found->second.target);
+            if (target != targets.end() && target->second == id)
+                targets.erase(target);
+        }
+        requests.erase(found);
+    }
+
+    void finish(RequestId id, const std::shared_ptr<Image>& image, WebImageError error)
+    {
+        auto found = requests.find(id);
+        if (found == requests.end())
+            return;
+        auto completion = std::move(found->second.completion);
+        forget(id);
+        if (completion)
+            completion(image, static_cast<int>(error));
+    }
+
+    void resolve(const std::string& url, const std::shared_ptr<Image>& image, WebImageError error)
+    {
+        auto found = waiting.find(url);
+        if (found == waiting.end())
+            return;
+        const auto ids = std::move(found->second);
+        waiting.erase(found);
+        auto keep = shared_from_this();
+        for (RequestId id : ids)
+            finish(id, image, error);
+    }
+
+    void fetch(const std::string& url)
+    {
+        auto runLoop = core::Environment::current().runLoop;
+        if (std::filesystem::exists(fileFor(url))) {
+            runLoop->post([weak = weak_from_this(), url] {
+                if (auto self = weak.lock())
+                    self->readFromDisk(url);
+            });
+            return;
+        }
+        download(url);
+    }
+
+    void readFromDisk(const std::string& url)
+    {
+        const auto path = fileFor(url);
+        if (auto bytes = core::FileIO::read(path)) {
+            if (auto image = Image::fromBytes(*bytes)) {
+                remember(url, image);
+                resolve(url, image, WebImageError::none);
+                return;
+            }
+        }
+        // A damaged file is dropped and the image fetched again.
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        download(url);
+    }
+
+    void download(const std::string& url)
+    {
+        auto transport = core::Environment::current().transport;
+        if (!transport) {
+            core::Environment::current().runLoop->post([weak = weak_from_this(), url] {
+                if (auto self = weak.lock())
+                    self->resolve(url, nullptr, WebImageError::transport);
+            });
+            return;
+        }
+        transport->send(net::HttpRequest::get(url), [weak = weak_from_this(), url](net::HttpResponse response) {
+            if (auto self = weak.lock())
+                self->downloaded(url, response);
+        });
+    }
+
+    void downloaded(const std::string& url, const net::HttpResponse& response)
+    {
+        if (response.error) {
+            resolve(url, nullptr, WebImageError::transport);
+            return;
+        }
+        if (!response.isSuccessStatus()) {
+            resolve(url, nullptr, WebImageError::badStatus);
+            return;
+        }
+        auto image = Image::fromBytes(response.body);
+        if (!image) {
+            resolve(url, nullptr, WebImageError::notAnImage);
+            return;
+        }
+        remember(url, image);
+        if (!core::FileIO::writeAtomically(fileFor(url), response.body))
+            core::Log::warning("web image: cannot write to the disk cache");
+        resolve(url, image, WebImageError::none);
+    }
+};
+
+WebImageLoader::WebImageLoader()
+    : WebImageLoader(core::Environment::current().files.caches() / "WebImageCache")
+{
+}
+
+WebImageLoader::WebImageLoader(std::filesystem::path diskFolder, std::size_t memoryLimitBytes)
+    : m_state(std::make_shared<State>())
+{
+    m_state->folder = std::move(diskFolder);
+    m_state->memoryLimit = memoryLimitBytes;
+}
+
+WebImageLoader::~WebImageLoader() = default;
+
+WebImageLoader& WebImageLoader::shared()
+{
+    return *core::Environment::current().shared<WebImageLoader>();
+}
+
+bool WebImageLoader::isLoadableURL(const std::string& url)
+{
+    const auto parts = net::Url::parse(url);
+    return parts && (parts->scheme == "http" || parts->scheme == "https") && !parts->host.empty();
+}
+
+std::string WebImageLoader::cacheKey(const std::string& url)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(url.data(), url.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+        return {};
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string key;
+    key.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        key += hex[digest[i] >> 4];
+        key += hex[digest[i] & 0x0f];
+    }
+    return key;
+}
+
+WebImageLoader::RequestId WebImageLoader::load(const std::string& url, Completion completion)
+{
+    State& state = *m_state;
+    const RequestId id = state.nextId++;
+    if (!isLoadableURL(url)) {
+        state.requests.emplace(id, State::Request { url, std::move(completion), std::nullopt });
+        core::Environment::current().runLoop->post([weak = std::weak_ptr<State>(m_state), id] {
+            if (auto self = weak.lock())
+                self->finish(id, nullptr, WebImageError::invalidURL);
+        });
+        return id;
+    }
+    if (auto image = state.fromMemory(url)) {
+        if (completion)
+            completion(image, static_cast<int>(WebImageError::none));
+        return 0;
+    }
+    state.requests.emplace(id, State::Request { url, std::move(completion), std::nullopt });
+    auto& waiters = state.waiting[url];
+    waiters.push_back(id);
+    if (waiters.size() == 1)
+        state.fetch(url);
+    return id;
+}
+
+WebImageLoader::RequestId WebImageLoader::load(const std::string& url, Target target, Completion completion)
+{
+    cancel(target);
+    const RequestId id = load(url, std::move(completion));
+    if (auto found = m_state->requests.find(id); found != m_state->requests.end()) {
+        found->second.target = target;
+        m_state->targets[target] = id;
+    }
+    return id;
+}
+
+void WebImageLoader::cancel(RequestId id)
+{
+    m_state->forget(id);
+}
+
+void WebImageLoader::cancel(Target target)
+{
+    if (auto found = m_state->targets.find(target); found != m_state->targets.end())
+        m_state->forget(found->second);
+}
+
+std::shared_ptr<Image> WebImageLoader::memoryCachedImage(const std::string& url) const
+{
+    return m_state->fromMemory(url);
+}
+
+bool WebImageLoader::isDiskCached(const std::string& url) const
+{
+    return std::filesystem::exists(m_state->fileFor(url));
+}
+
+void WebImageLoader::clearMemoryCache()
+{
+    m_state->memory.clear();
+    m_state->recency.clear();
+    m_state->memoryUsed = 0;
+}
+
+const std::filesystem::path& WebImageLoader::diskFolder() const
+{
+    return m_state->folder;
+}
+
+} // namespace platform::graphics

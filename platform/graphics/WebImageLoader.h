@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/graphics/Image.h"
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform::graphics {
+
+// Why a web image did not come; the completion's error code is one of these (0 on success).
+enum class WebImageError : int {
+    none = 0,
+    // Empty, or not an http or https address: nothing is loaded.
+    invalidURL = 1000,
+    // No HTTP answer (no connection, time-out).
+    transport = 1001,
+    // An answer outside 2xx.
+    badStatus = 1002,
+    // Bytes that are neither PNG nor JPEG, or are damaged.
+    notAnImage = 1003,
+};
+
+// Images from web addresses, each downloaded once with a GET through the environment's transport and
+// then kept: in memory (least recently used go first past a size limit) and on disk in a folder of
+// the caches directory, one file of the downloaded bytes per address, named by the SHA-256 of the
+// address. Two requests for an address share one download.
+//
+// A memory hit completes at once, inside load(); anything else completes on a later turn of the run
+// loop. Decoding happens on the main thread when the bytes arrive: the images are small, and it keeps
+// the order of deliveries the order of arrivals. A request may name a target (an image view, a
+// button's image for a state): a new request for the same target cancels the earlier one, whose
+// completion then never runs, so a reused cell never shows the picture of the row it showed before.
+//
+// Main thread only; completions run on the main thread. Pending work holds the loader weakly.
+class WebImageLoader {
+public:
+    using Completion = std::function<void(std::shared_ptr<Image> image, int errorCode)>;
+    using RequestId = std::uint64_t;
+    // Something that shows one image at a time: an object and which of its images.
+    struct Target {
+        const void* owner { nullptr };
+        int slot { 0 };
+        auto operator<=>(const Target&) const = default;
+    };
+
+    static constexpr std::size_t defaultMemoryLimit = 64u << 20;
+
+    // Keeps its files in "WebImageCache" under the environment's caches folder.
+    WebImageLoader();
+    explicit WebImageLoader(std::filesystem::path diskFolder, std::size_t memoryLimitBytes = defaultMemoryLimit);
+    ~WebImageLoader();
+    WebImageLoader(const WebImageLoader&) = delete;
+    WebImageLoader& operator=(const WebImageLoader&) = delete;
+
+    // The environment's loader.
+    static WebImageLoader& shared();
+
+    // Returns the request's id, or 0 when it completed at once from memory.
+    RequestId load(const std::string& url, Completion completion);
+    RequestId load(const std::string& url, Target target, Completion completion);
+    // The completion will not run; a download under way still fills the caches.
+    void cancel(RequestId id);
+    void cancel(Target target);
+
+    std::shared_ptr<Image> memoryCachedImage(const std::string& url) const;
+    bool isDiskCached(const std::string& url) const;
+    void clearMemoryCache();
+    const std::filesystem::path& diskFolder() const;
+
+    static bool isLoadableURL(const std::string& url);
+    // The SHA-256 of the address in lower-case hexadecimal: the name of its file on disk.
+    static std::string cacheKey(const std::string& url);
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace platform::graphics

@@ -1,0 +1,236 @@
+#include "platform/testing/UiDriver.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+using namespace platform::ui;
+using platform::testing::EnvironmentTest;
+using platform::testing::UiDriver;
+using ::testing::ElementsAre;
+using Metrics = CollectionViewFlowLayout::SectionMetrics;
+using ElementKind = CollectionViewFlowLayout::ElementKind;
+
+namespace {
+
+std::vector<Rect> itemFrames(const CollectionViewFlowLayout& layout)
+{
+    std::vector<Rect> frames;
+    for (const auto& attributes : layout.attributes()) {
+        if (attributes.kind == ElementKind::cell)
+            frames.push_back(attributes.frame);
+    }
+    return frames;
+}
+
+Metrics itemsOf(std::vector<Size> sizes, double lineSpacing = 0, double interitemSpacing = 0, EdgeInsets inset = {})
+{
+    Metrics metrics;
+    metrics.itemSizes = std::move(sizes);
+    metrics.lineSpacing = lineSpacing;
+    metrics.interitemSpacing = interitemSpacing;
+    metrics.inset = inset;
+    return metrics;
+}
+
+// A cell that shows its index path.
+class NumberCell : public CollectionViewCell {
+public:
+    NumberCell()
+    {
+        label = View::make<Label>();
+        contentView().addSubview(label);
+    }
+    void layoutSubviews() override
+    {
+        CollectionViewCell::layoutSubviews();
+        label->setFrame(bounds());
+    }
+    std::shared_ptr<Label> label;
+};
+
+class CollectionViewTest : public EnvironmentTest {
+protected:
+    void SetUp() override
+    {
+        screen = std::make_shared<ViewController>();
+        ui.boot(screen);
+    }
+
+    // Items of 100 x 100 in lines of three, filled with "section-item", cells counted as they are made.
+    std::shared_ptr<CollectionView> makeGrid(Rect frame, std::vector<int> counts, const std::string& prefix = "")
+    {
+        CollectionViewFlowLayout layout;
+        layout.itemSize = { 100, 100 };
+        layout.minimumLineSpacing = 0;
+        layout.minimumInteritemSpacing = 0;
+        auto grid = View::make<CollectionView>(frame, layout);
+        grid->registerCell("Number", [this] {
+            ++cellsMade;
+            return View::make<NumberCell>();
+        });
+        grid->numberOfSections = [counts] { return static_cast<int>(counts.size()); };
+        grid->numberOfItems = [counts](int section) { return counts[static_cast<std::size_t>(section)]; };
+        grid->cellForItem = [prefix](CollectionView& view, IndexPath path) {
+            auto cell = view.dequeueReusableCell<NumberCell>("Number");
+            cell->label->setText(prefix + std::to_string(path.section) + "-" + std::to_string(path.item()));
+            return cell;
+        };
+        return grid;
+    }
+
+    std::shared_ptr<ViewController> screen;
+    UiDriver ui { env };
+    int cellsMade { 0 };
+};
+
+} // namespace
+
+TEST(CollectionViewFlowLayoutTest, LinesFillAcrossThenWrap)
+{
+    struct Case {
+        const char* name;
+        double width;
+        Metrics section;
+        std::vector<Rect> expected;
+    };
+    const Case cases[] = {
+        { "items that fill the width exactly share one line", 360, itemsOf({ { 120, 40 }, { 120, 40 }, { 120, 40 } }),
+            { { 0, 0, 120, 40 }, { 120, 0, 120, 40 }, { 240, 0, 120, 40 } } },
+        { "a full line spreads its spare room; the last line keeps the minimum spacing", 300,
+            itemsOf({ { 90, 50 }, { 90, 50 }, { 90, 50 }, { 90, 50 }, { 90, 50 } }, 10, 10),
+            { { 0, 0, 90, 50 }, { 105, 0, 90, 50 }, { 210, 0, 90, 50 }, { 0, 60, 90, 50 }, { 100, 60, 90, 50 } } },
+        { "an item alone in its line is centred", 300, itemsOf({ { 100, 50 } }), { { 100, 0, 100, 50 } } },
+        { "insets narrow the room and push the lines in", 300,
+            itemsOf({ { 130, 50 }, { 130, 50 }, { 130, 20 } }, 5, 10, { 10, 15, 20, 15 }),
+            { { 15, 10, 130, 50 }, { 155, 10, 130, 50 }, { 85, 65, 130, 20 } } },
+        { "items of one line are centred on its height", 300, itemsOf({ { 100, 60 }, { 100, 20 } }),
+            { { 0, 0, 100, 60 }, { 100, 20, 100, 20 } } },
+    };
+    for (const Case& c : cases) {
+        CollectionViewFlowLayout layout;
+        layout.prepare({ c.width, 500 }, { c.section });
+        EXPECT_EQ(itemFrames(layout), c.expected) << c.name;
+    }
+}
+
+TEST(CollectionViewFlowLayoutTest, HeadersAndFootersTakeTheirReferenceSizeAndZeroMeansNone)
+{
+    CollectionViewFlowLayout layout;
+    Metrics first = itemsOf({ { 100, 100 } }, 0, 0, { 5, 0, 5, 0 });
+    first.headerSize = { 0, 40 };
+    first.footerSize = { 0, 0 };
+    Metrics empty;
+    empty.headerSize = { 0, 30 };
+    empty.footerSize = { 0, 20 };
+    empty.inset = { 100, 0, 100, 0 };
+    layout.prepare({ 375, 600 }, { first, empty });
+
+    std::vector<std::pair<ElementKind, Rect>> elements;
+    for (const auto& attributes : layout.attributes())
+        elements.emplace_back(attributes.kind, attributes.frame);
+    EXPECT_THAT(elements, ElementsAre(std::pair { ElementKind::header, Rect { 0, 0, 375, 40 } },
+                              std::pair { ElementKind::cell, Rect { 137.5, 45, 100, 100 } },
+                              std::pair { ElementKind::header, Rect { 0, 150, 375, 30 } },
+                              std::pair { ElementKind::footer, Rect { 0, 180, 375, 20 } }));
+    EXPECT_EQ(layout.contentSize(), (Size { 375, 200 }));
+}
+
+TEST(CollectionViewFlowLayoutTest, SidewaysTheLinesAreColumns)
+{
+    CollectionViewFlowLayout layout;
+    layout.scrollDirection = ScrollDirection::horizontal;
+    Metrics section = itemsOf({ { 80, 100 }, { 80, 100 }, { 80, 100 } }, 10, 0);
+    section.headerSize = { 50, 0 };
+    layout.prepare({ 375, 200 }, { section });
+
+    EXPECT_THAT(itemFrames(layout), ElementsAre(Rect { 50, 0, 80, 100 }, Rect { 50, 100, 80, 100 }, Rect { 140, 50, 80, 100 }));
+    EXPECT_EQ(layout.attributesForSupplementary(SupplementaryKind::header, 0)->frame, (Rect { 0, 0, 50, 200 }));
+    EXPECT_EQ(layout.contentSize(), (Size { 220, 200 }));
+}
+
+TEST_F(CollectionViewTest, OnlyVisibleItemsGetCellsAndScrolledOutOnesAreReused)
+{
+    auto grid = makeGrid({ 0, 100, 300, 300 }, { 300 });
+    screen->view()->addSubview(grid);
+    ui.pump();
+
+    EXPECT_EQ(grid->visibleCells().size(), 9u);
+    EXPECT_EQ(cellsMade, 9);
+    ASSERT_TRUE(ui.scrollTo(*grid, { 0, 3000 }));
+    EXPECT_EQ(grid->indexPathsForVisibleItems().front(), (IndexPath { 0, 90 }));
+    EXPECT_EQ(cellsMade, 9);
+    EXPECT_NE(ui.findText("0-98"), nullptr);
+}
+
+TEST_F(CollectionViewTest, SupplementaryViewsComeFromTheirRegistrationOnlyForNonZeroSizes)
+{
+    auto grid = makeGrid({ 0, 100, 300, 600 }, { 3, 3, 3 });
+    grid->registerSupplementaryView<CollectionReusableView>(SupplementaryKind::header, "Header");
+    grid->registerSupplementaryView<CollectionReusableView>(SupplementaryKind::footer, "Footer");
+    std::vector<std::string> asked;
+    grid->referenceSizeForHeader = [](int section) { return section == 1 ? Size { 0, 0 } : Size { 0, 40 }; };
+    grid->referenceSizeForFooter = [](int section) { return section == 2 ? Size { 0, 30 } : Size {}; };
+    grid->viewForHeader = [&](CollectionView& view, int section) {
+        asked.push_back("header " + std::to_string(section));
+        return view.dequeueReusableSupplementaryView(SupplementaryKind::header, "Header");
+    };
+    grid->viewForFooter = [&](CollectionView& view, int section) {
+        asked.push_back("footer " + std::to_string(section));
+        return view.dequeueReusableSupplementaryView(SupplementaryKind::footer, "Footer");
+    };
+    screen->view()->addSubview(grid);
+    ui.pump();
+
+    EXPECT_THAT(asked, ElementsAre("header 0", "header 2", "footer 2"));
+    EXPECT_EQ(grid->supplementaryViewAt(SupplementaryKind::header, 2)->frame(), (Rect { 0, 240, 300, 40 }));
+    EXPECT_EQ(grid->supplementaryViewAt(SupplementaryKind::footer, 2)->reuseIdentifier(), "Footer");
+    EXPECT_EQ(grid->rectForItem({ 1, 0 }), (Rect { 0, 140, 100, 100 }));
+}
+
+TEST_F(CollectionViewTest, ATapOnAnItemSelectsIt)
+{
+    auto grid = makeGrid({ 0, 100, 300, 300 }, { 2, 4 });
+    std::vector<IndexPath> selected;
+    grid->onDidSelectItem = [&](CollectionView&, IndexPath path) { selected.push_back(path); };
+    screen->view()->addSubview(grid);
+    ui.pump();
+
+    ASSERT_TRUE(ui.tapText("1-2"));
+    EXPECT_THAT(selected, ElementsAre(IndexPath { 1, 2 }));
+}
+
+TEST_F(CollectionViewTest, ARowOfItemsInsideAHeaderTakesItsOwnTapsAndSidewaysDrags)
+{
+    auto feed = makeGrid({ 0, 100, 300, 500 }, { 30 });
+    feed->referenceSizeForHeader = [](int) { return Size { 0, 100 }; };
+    auto strip = makeGrid({ 0, 0, 300, 100 }, { 10 }, "strip ");
+    strip->layout().scrollDirection = ScrollDirection::horizontal;
+    strip->setPagingEnabled(true);
+    std::vector<IndexPath> stripTaps;
+    strip->onDidSelectItem = [&](CollectionView&, IndexPath path) { stripTaps.push_back(path); };
+    std::vector<IndexPath> feedTaps;
+    feed->onDidSelectItem = [&](CollectionView&, IndexPath path) { feedTaps.push_back(path); };
+    feed->viewForHeader = [strip](CollectionView&, int) {
+        auto header = View::make<CollectionReusableView>();
+        header->addSubview(strip);
+        return header;
+    };
+    screen->view()->addSubview(feed);
+    ui.pump();
+
+    ASSERT_TRUE(ui.drag(*strip, -150, 0));
+    EXPECT_EQ(strip->contentOffset(), (Point { 300, 0 }));
+    EXPECT_EQ(feed->contentOffset(), (Point { 0, 0 }));
+    ASSERT_TRUE(ui.tapText("strip 0-4"));
+    EXPECT_THAT(stripTaps, ElementsAre(IndexPath { 0, 4 }));
+    EXPECT_TRUE(feedTaps.empty());
+
+    ASSERT_TRUE(ui.drag(*strip, 0, -60));
+    EXPECT_EQ(feed->contentOffset(), (Point { 0, 60 }));
+}
