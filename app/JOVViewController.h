@@ -1,10 +1,68 @@
 #pragma once
 
+#include "foundation/store/JOVGameOpenAdvModel.h"
+#include "platform/core/Timer.h"
 #include "platform/ui/ViewController.h"
 
-// The first screen, at the root of the launch navigation stack.
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+class Button;
+class ImageView;
+} // namespace platform::ui
+
+// The first screen: the launch image until the network answers, then the first-run guide on a new
+// build or else the launch advert with its skip countdown, and in the end the tab bar as the window's
+// root, installed exactly once whichever way leads there.
 class JOVViewController : public platform::ui::ViewController {
 public:
+    static constexpr double networkCheckInterval = 0.5;
+    static constexpr int countdownSeconds = 3;
+    // The host whose reachability ends the wait: one that answers whenever the device is online.
+    static constexpr const char* reachabilityHost = "www.example.com";
+
+    JOVViewController();
+    ~JOVViewController() override;
+
     std::string className() const override { return "JOVViewController"; }
+
+    std::shared_ptr<platform::ui::ImageView> baseImgView;
+    std::shared_ptr<platform::ui::Button> baseImgBtn;
+    std::shared_ptr<platform::ui::Button> countDownBtn;
+    JOVGameOpenAdvModel model;
+    int secondsCountDown { 0 };
+
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+
+    std::shared_ptr<platform::graphics::Image> getLaunchImage() const;
+    // The launch image of the table keyed by the hardware's machine identifier.
+    static std::string iphonePlatform(const std::string& machineIdentifier);
+    void internetStatus();
+    void reloadMainView();
+    void requestForkGameGuide();
+    void showGuideViewWithData(const nlohmann::json& reply);
+    void requestForkGameOpenAdv();
+    void setMainView();
+    void startCountdown();
+    void timeFireMethod();
+    void clickBaseImgBtn();
+    void closeImgView();
+    void setTabBarVC();
+
+    bool isCountingDown() const { return m_countDownTimer != nullptr; }
+
+private:
+    void showAdvertImage(std::shared_ptr<platform::graphics::Image> image);
+    void setCountdownTitle();
+
+    std::unique_ptr<platform::core::Timer> m_downTimer;
+    std::unique_ptr<platform::core::Timer> m_countDownTimer;
+    // Which advert the image load belongs to: a close makes any later load result stale.
+    unsigned m_advertGeneration { 0 };
+    bool m_tabBarInstalled { false };
 };

@@ -42,27 +42,38 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller)
     auto old = m_root;
     if (old && old->presentedViewController())
         old->dismissViewController(false);
+    // A window not yet shown loads its root's view only when it is made visible, so the root's
+    // viewDidLoad already finds the key window, as on the phone.
+    if (!m_visible) {
+        if (old && old->isViewLoaded())
+            old->view()->removeFromSuperview();
+        m_root = std::move(controller);
+        return;
+    }
     if (controller)
         controller->view();
-    if (m_visible) {
-        if (old)
-            old->beginAppearanceTransition(false, false);
-        if (controller)
-            controller->beginAppearanceTransition(true, false);
-    }
+    if (old)
+        old->beginAppearanceTransition(false, false);
+    if (controller)
+        controller->beginAppearanceTransition(true, false);
     if (old && old->isViewLoaded())
         old->view()->removeFromSuperview();
     m_root = controller;
-    if (m_root) {
-        m_root->view()->setFrame(bounds());
-        insertSubview(m_root->view(), 0);
-    }
-    if (m_visible) {
-        if (old)
-            old->endAppearanceTransition();
-        if (controller)
-            controller->endAppearanceTransition();
-    }
+    placeRootView();
+    if (old)
+        old->endAppearanceTransition();
+    if (controller)
+        controller->endAppearanceTransition();
+}
+
+void Window::placeRootView()
+{
+    if (!m_root)
+        return;
+    const auto& rootView = m_root->view();
+    rootView->setFrame(bounds());
+    if (rootView->superview() != this)
+        insertSubview(rootView, 0);
 }
 
 void Window::makeKeyAndVisible()
@@ -79,9 +90,12 @@ void Window::makeKeyAndVisible()
             window->layoutPass();
     });
     if (m_root) {
-        m_root->beginAppearanceTransition(true, false);
+        auto root = m_root;
+        root->view();
+        root->beginAppearanceTransition(true, false);
+        placeRootView();
         layoutPass();
-        m_root->endAppearanceTransition();
+        root->endAppearanceTransition();
     }
 }
 

@@ -87,6 +87,9 @@ public:
     void layoutPass();
 
 private:
+    // The root controller's view at the bottom of the window, filling it.
+    void placeRootView();
+
     std::shared_ptr<ViewController> m_root;
     bool m_visible { false };
     InterfaceStyle m_style { InterfaceStyle::unspecified };

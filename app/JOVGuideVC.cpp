@@ -1,0 +1,114 @@
+#include "app/JOVGuideVC.h"
+
+#include "foundation/store/CoreArchive.h"
+#include "foundation/ui/JOVToolClass.h"
+#include "foundation/ui/UIButtonAttribute.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/Device.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/WebImageLoader.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ScrollView.h"
+
+using namespace platform::ui;
+
+namespace {
+
+Color hex(const char* text)
+{
+    return JOVToolClass::getColorWithHexString(text, 1);
+}
+
+} // namespace
+
+bool JOVGuideVC::canShowNewFeature()
+{
+    const std::string build = platform::core::Bundle::current().stringForInfoDictionaryKey("CFBundleVersion").value_or("");
+    const Text stored = CoreArchive::strForKey(versionKey);
+    if (stored.isPresent() && stored.str() == build)
+        return false;
+    CoreArchive::setStr(build, versionKey);
+    return true;
+}
+
+void JOVGuideVC::viewDidLoad()
+{
+    JOVBaseViewController::viewDidLoad();
+    setMainView();
+}
+
+void JOVGuideVC::setMainView()
+{
+    const auto& profile = platform::core::Device::current().profile();
+    const double width = profile.screenWidth;
+    const double height = profile.screenHeight;
+    const auto count = static_cast<double>(m_pages.size());
+
+    scrollView = View::make<ScrollView>(Rect { 0, 0, width, height });
+    scrollView->setContentSize({ width * count, height });
+    scrollView->setPagingEnabled(true);
+    scrollView->setShowsHorizontalScrollIndicator(false);
+    scrollView->setShowsVerticalScrollIndicator(false);
+    scrollView->setBounces(false);
+    view()->addSubview(scrollView);
+
+    // The dots: 25 design pixels round, 30 apart; the page's own dot 60 wide and blue.
+    const double dot = JOVToolClass::weightWithPX(25);
+    const double ownDot = JOVToolClass::weightWithPX(60);
+    const double gap = JOVToolClass::weightWithPX(30);
+    const double dotHeight = JOVToolClass::heightWithPX(25);
+    const double rowTop = height - JOVToolClass::heightWithPX(200);
+    const double rowLeft = (width - ownDot - (dot + gap) * (count - 1)) / 2;
+
+    for (std::size_t index = 0; index < m_pages.size(); ++index) {
+        const double pageX = width * static_cast<double>(index);
+        auto page = View::make<ImageView>(Rect { pageX, 0, width, height });
+        page->setUserInteractionEnabled(true);
+        const std::string& entry = m_pages[index];
+        if (auto named = platform::graphics::Image::named(entry))
+            page->setImage(named);
+        std::weak_ptr<ImageView> weakPage = page;
+        platform::graphics::WebImageLoader::shared().load(entry, { page.get(), 0 },
+            [weakPage](std::shared_ptr<platform::graphics::Image> image, int errorCode) {
+                auto shown = weakPage.lock();
+                if (!shown)
+                    return;
+                if (errorCode != 0 || !image) {
+                    // An app image already shown stays.
+                    shown->setBackgroundColor(hex("#E2E2E2"));
+                    return;
+                }
+                shown->setImage(std::move(image));
+            });
+        scrollView->addSubview(page);
+        m_pageViews.push_back(page);
+
+        double x = rowLeft;
+        for (std::size_t each = 0; each < m_pages.size(); ++each) {
+            const bool own = each == index;
+            auto mark = View::make(Rect { pageX + x, rowTop, own ? ownDot : dot, dotHeight });
+            mark->setBackgroundColor(own ? hex("#2089FE") : hex("#D2D2D2"));
+            mark->layer().cornerRadius = dotHeight / 2;
+            scrollView->addSubview(mark);
+            x += (own ? ownDot : dot) + gap;
+        }
+
+        if (index + 1 == m_pages.size()) {
+            const double buttonWidth = JOVToolClass::weightWithPX(400);
+            auto enter = View::make<Button>(
+                Rect { pageX + (width - buttonWidth) / 2, rowTop, buttonWidth, JOVToolClass::heightWithPX(110) });
+            enter->setBackgroundColor(hex("#2089FE"));
+            buttonRadiusPT(*enter, static_cast<int>(JOVToolClass::heightWithPX(55)));
+            buttonTitle(*enter, "立即体验", static_cast<int>(JOVToolClass::sizeWithPX(50)), hex("#ffffff"));
+            enter->addAction([this] { clickEmterBtn(); });
+            scrollView->addSubview(enter);
+        }
+    }
+}
+
+void JOVGuideVC::clickEmterBtn()
+{
+    if (auto block = m_block)
+        block();
+}
