@@ -2,6 +2,7 @@
 
 #include "account/JOVAgreeWKWebView.h"
 #include "foundation/store/JOVLoginInfoTools.h"
+#include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "foundation/ui/UIButtonAttribute.h"
 #include "foundation/ui/UILabelAttribute.h"
@@ -18,28 +19,9 @@ using namespace platform::ui;
 using platform::graphics::AttributedString;
 using platform::graphics::Font;
 using platform::graphics::TextAttributes;
+using namespace design;
 
 namespace {
-
-Color hex(const char* text)
-{
-    return JOVToolClass::getColorWithHexString(text, 1);
-}
-
-double w(int px)
-{
-    return JOVToolClass::weightWithPX(px);
-}
-
-double h(int px)
-{
-    return JOVToolClass::heightWithPX(px);
-}
-
-int whole(double points)
-{
-    return static_cast<int>(points);
-}
 
 std::string replaceFirst(std::string text, const std::string& marker, const std::string& value)
 {

@@ -1,6 +1,7 @@
 #include "app/JOVBaseUploadView.h"
 
 #include "foundation/store/JOVLoginInfoTools.h"
+#include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "foundation/ui/UIButtonAttribute.h"
@@ -17,30 +18,7 @@
 
 using namespace platform::ui;
 using platform::graphics::Font;
-
-namespace {
-
-Color hex(const char* text)
-{
-    return JOVToolClass::getColorWithHexString(text, 1);
-}
-
-double w(int px)
-{
-    return JOVToolClass::weightWithPX(px);
-}
-
-double h(int px)
-{
-    return JOVToolClass::heightWithPX(px);
-}
-
-int whole(double points)
-{
-    return static_cast<int>(points);
-}
-
-} // namespace
+using namespace design;
 
 JOVBaseUploadView::JOVBaseUploadView()
 {

@@ -1,6 +1,7 @@
 #include "app/JOVGuideVC.h"
 
 #include "foundation/store/CoreArchive.h"
+#include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "foundation/ui/UIButtonAttribute.h"
 #include "platform/core/Bundle.h"
@@ -12,15 +13,7 @@
 #include "platform/ui/ScrollView.h"
 
 using namespace platform::ui;
-
-namespace {
-
-Color hex(const char* text)
-{
-    return JOVToolClass::getColorWithHexString(text, 1);
-}
-
-} // namespace
+using namespace design;
 
 bool JOVGuideVC::canShowNewFeature()
 {

@@ -3,6 +3,7 @@
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/store/JsonRecord.h"
+#include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/JOVToolClass.h"
@@ -19,15 +20,7 @@
 
 using namespace platform::ui;
 using platform::graphics::Image;
-
-namespace {
-
-Color hex(const char* text)
-{
-    return JOVToolClass::getColorWithHexString(text, 1);
-}
-
-} // namespace
+using namespace design;
 
 void JOVTabBarViewController::viewDidLoad()
 {

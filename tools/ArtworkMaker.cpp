@@ -14,6 +14,8 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <tuple>
+#include <vector>
 
 using namespace platform::graphics;
 
@@ -175,6 +177,28 @@ int main(int argc, char** argv)
     write(folder, "my_tab_btn_my_n", tab, [](Canvas&, cairo_t* cr) { person(cr, grey); });
     write(folder, "my_tab_btn_my_s", tab, [](Canvas&, cairo_t* cr) { person(cr, blue); });
     write(folder, "my_tab_btn_video", { 40, 40 }, [](Canvas&, cairo_t* cr) { playButton(cr); });
+
+    // The game tab's content-mode buttons (208 x 111 design pixels) and its search glass.
+    const Size mode { 69, 37 };
+    for (const auto& [name, words, selected] : std::vector<std::tuple<std::string, std::string, bool>> {
+             { "shouyou-wx", "手游", false }, { "shouyou-xz", "手游", true }, { "h5-wx", "H5", false }, { "h5-xz", "H5", true } }) {
+        write(folder, name, mode, [words, selected](Canvas& canvas, cairo_t*) {
+            text(canvas, words, { 0, selected ? 4.0 : 7.0, 69, 26 }, selected ? 20 : 16,
+                selected ? Color::fromRGB(0x222222) : Color::fromRGB(0x999999), selected);
+            if (selected)
+                canvas.fillRoundedRect({ 24, 31, 21, 4 }, 2, CornerMask::all(), blue);
+        });
+    }
+    write(folder, "home_seach_ico_seach", { 12, 12 }, [](Canvas&, cairo_t* cr) {
+        setColor(cr, Color::fromRGB(0x999999));
+        cairo_set_line_width(cr, 1.5);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_arc(cr, 5, 5, 3.8, 0, 2 * std::numbers::pi);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 8, 8);
+        cairo_line_to(cr, 11, 11);
+        cairo_stroke(cr);
+    });
 
     // The back arrow of every pushed page's own bar.
     write(folder, "registration_btn_close", { 10, 17 }, [](Canvas&, cairo_t* cr) {

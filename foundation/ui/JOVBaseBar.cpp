@@ -1,5 +1,6 @@
 #include "foundation/ui/JOVBaseBar.h"
 
+#include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "platform/graphics/Image.h"
@@ -9,15 +10,7 @@
 #include "platform/ui/Label.h"
 
 using namespace platform::ui;
-
-namespace {
-
-Color hex(const char* text)
-{
-    return JOVToolClass::getColorWithHexString(text, 1);
-}
-
-} // namespace
+using namespace design;
 
 double JOVBaseBar::height()
 {

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "foundation/ui/JOVBaseView.h"
+
+// The discount list page of the game tab. Its list comes with the game tab's own pages.
+class JOVTabGameDiscountView : public JOVBaseView {
+public:
+    using JOVBaseView::JOVBaseView;
+    std::string className() const override { return "JOVTabGameDiscountView"; }
+};

@@ -1,0 +1,316 @@
+#include "home/JOVTabGameVC.h"
+
+#include "account/JOVAgreeTipsView.h"
+#include "app/JOVBaseUploadView.h"
+#include "foundation/store/JOVLoginInfoTools.h"
+#include "foundation/ui/DesignUnits.h"
+#include "foundation/ui/JOVDeviceFacts.h"
+#include "foundation/ui/JOVToolClass.h"
+#include "foundation/ui/UIButtonAttribute.h"
+#include "foundation/ui/UILabelAttribute.h"
+#include "gift/JOVTabPacksBaseView.h"
+#include "home/JOVSearchBaseVC.h"
+#include "home/JOVTabGameBaseView.h"
+#include "home/JOVTabGameClassifyBaseView.h"
+#include "home/JOVTabGameDiscountView.h"
+#include "home/JOVTabGameRankBaseView.h"
+#include "home/JOVTabGameServerBaseView.h"
+#include "platform/core/Application.h"
+#include "platform/core/Device.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/Anchors.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+
+using namespace platform::ui;
+using platform::core::NotificationCenter;
+using namespace design;
+
+namespace {
+
+struct SubTab {
+    std::string title;
+    std::function<std::shared_ptr<View>(Rect)> makePage;
+};
+
+template<typename Page>
+std::function<std::shared_ptr<View>(Rect)> pageOf()
+{
+    return [](Rect frame) { return View::make<Page>(frame); };
+}
+
+struct ModeButton {
+    const char* normalImage;
+    const char* selectedImage;
+    const char* modelStatus;
+};
+
+constexpr ModeButton modeButtons[] = { { "shouyou-wx", "shouyou-xz", "1" }, { "h5-wx", "h5-xz", "2" } };
+
+} // namespace
+
+void JOVTabGameVC::viewDidLoad()
+{
+    JOVTabBaseViewController::viewDidLoad();
+    // Any title makes the base build the bar and the content area; this one is never seen.
+    setNavTitle("1");
+    setMainView();
+    m_selectedIndexObservation = NotificationCenter::current().addObserver(
+        "kTabBarControllerSelectedIndex", [this](const platform::core::Notification& notice) { statuskTabBarSelectedIndex(notice); });
+}
+
+void JOVTabGameVC::setMainView()
+{
+    bTitleLab->setHidden(true);
+    lineView->setHidden(true);
+    bNaviView->setBackgroundColor(hex("#ffffff"));
+
+    const auto switches = JOVLoginInfoTools::getkGameGetModel();
+    const bool bothModes = switches->model == Text("3");
+    if (bothModes) {
+        const Text stored = JOVLoginInfoTools::getAPPBaseModelStatus();
+        for (int index = 0; index < 2; ++index) {
+            const auto& mode = modeButtons[index];
+            auto button = View::make<Button>();
+            buttonNormalImg(*button, mode.normalImage, mode.selectedImage);
+            button->setImageContentMode(platform::graphics::ContentMode::scaleAspectFill);
+            button->setTag(mobileModeTag + index);
+            std::weak_ptr<Button> weak = button;
+            button->addAction([this, weak] {
+                if (auto self = weak.lock())
+                    clickTopBtn(*self);
+            });
+            bNaviView->addSubview(button);
+            button->anchors()
+                .left(parent().left(), w(35 + 208 * index))
+                .bottom(parent().bottom(), -h(10))
+                .width(w(208))
+                .height(h(111));
+            if (stored == Text(mode.modelStatus)) {
+                button->setSelected(true);
+                m_topSelectedBtn = button.get();
+            }
+        }
+    }
+
+    auto search = View::make<Button>();
+    search->setBackgroundColor(hex("#F3F5F4"));
+    search->layer().cornerRadius = whole(h(46));
+    search->addAction([this] { clickSearchBtn(); });
+    bNaviView->addSubview(search);
+    search->anchors()
+        .left(parent().left(), bothModes ? w(35 + 2 * 208 + 35) : w(35))
+        .right(parent().right(), -w(35))
+        .height(0.8 * h(111))
+        .bottom(parent().bottom(), -(h(10) + 0.1 * h(111)));
+    auto glass = View::make<ImageView>();
+    glass->setImage(platform::graphics::Image::named("home_seach_ico_seach"));
+    search->addSubview(glass);
+    glass->anchors().left(parent().left(), w(50)).centerY(parent().centerY()).width(w(36)).height(h(36));
+    auto hint = View::make<Label>();
+    labelText(*hint, "搜索你想要的游戏", hex("#999999"), whole(JOVToolClass::sizeWithPX(36)));
+    search->addSubview(hint);
+    hint->anchors().left(of(glass).right(), w(24)).top(parent().top()).bottom(parent().bottom()).width(w(500));
+
+    setMainTopTypeView();
+
+    std::weak_ptr<JOVTabGameVC> weak = std::static_pointer_cast<JOVTabGameVC>(shared_from_this());
+    m_promptTimer = platform::core::Timer::scheduled(1.0, platform::core::Timer::Repeats::no, [weak] {
+        if (auto self = weak.lock())
+            self->setAgreeTipsView();
+    });
+}
+
+void JOVTabGameVC::styleTitle(Button& button, bool selected)
+{
+    if (selected) {
+        button.setTitleColor(hex("#333333"));
+        button.setTitleFont(platform::graphics::Font::named("Helvetica-Bold", whole(JOVToolClass::sizeWithPX(50))));
+    } else {
+        button.setTitleColor(hex("#444444"));
+        button.setTitleFont(platform::graphics::Font::named("PingFang-SC-Regular", whole(JOVToolClass::sizeWithPX(42))));
+    }
+}
+
+void JOVTabGameVC::setMainTopTypeView()
+{
+    const auto switches = JOVLoginInfoTools::getkGameGetModel();
+    auto on = [&](const Text& flag) { return flag == Text("1"); };
+    const Text mode = JOVLoginInfoTools::getAPPBaseModelStatus();
+    std::vector<SubTab> tabs { { mode == Text("2") ? "H5" : "手游", pageOf<JOVTabGameBaseView>() } };
+    if (on(switches->category_show))
+        tabs.push_back({ "分类", pageOf<JOVTabGameClassifyBaseView>() });
+    if (on(switches->discount_show))
+        tabs.push_back({ "折扣", pageOf<JOVTabGameDiscountView>() });
+    if (on(switches->server_show))
+        tabs.push_back({ "开服", pageOf<JOVTabGameServerBaseView>() });
+    if (on(switches->rank_show))
+        tabs.push_back({ "排行", pageOf<JOVTabGameRankBaseView>() });
+    tabs.push_back({ "礼包", pageOf<JOVTabPacksBaseView>() });
+    for (const auto& tab : tabs)
+        topTitleArr.push_back(tab.title);
+
+    auto strip = View::make();
+    strip->setBackgroundColor(hex("#ffffff"));
+    bContentView->addSubview(strip);
+    strip->anchors().left(parent().left()).right(parent().right()).top(parent().top()).height(h(100));
+
+    const auto& profile = platform::core::Device::current().profile();
+    const double screenWidth = profile.screenWidth;
+    m_scrollView = View::make<ScrollView>();
+    m_scrollView->setBackgroundColor(hex("#ffffff"));
+    m_scrollView->setPagingEnabled(true);
+    m_scrollView->setBounces(false);
+    m_scrollView->setShowsHorizontalScrollIndicator(false);
+    m_scrollView->setShowsVerticalScrollIndicator(false);
+    m_scrollView->onDidEndDecelerating = [this](ScrollView&) { scrollViewDidEndDecelerating(); };
+    bContentView->addSubview(m_scrollView);
+    m_scrollView->anchors().top(of(strip).bottom()).left(parent().left()).right(parent().right()).bottom(parent().bottom());
+    m_scrollView->setContentOffset({ 0, 0 });
+    // No taller than the pager: it scrolls only sideways.
+    m_scrollView->setContentSize({ screenWidth * static_cast<double>(tabs.size()), 0 });
+
+    const bool homeIndicator = JOVDeviceFacts::isHomeIndicatorDevice();
+    const double tabBarHeight = homeIndicator ? 88 : 49;
+    const double statusBarHeight = homeIndicator ? 44 : 20;
+    const double pageHeight = profile.screenHeight - tabBarHeight - (statusBarHeight + h(130)) - h(100);
+
+    for (std::size_t index = 0; index < tabs.size(); ++index) {
+        const int i = static_cast<int>(index);
+        auto indicator = View::make();
+        indicator->setTag(i);
+        indicator->setBackgroundColor(Color::clear());
+        strip->addSubview(indicator);
+        indicator->anchors().left(parent().left(), w(35 + (160 + 20) * i)).top(parent().top(), h(70)).width(w(104)).height(h(14));
+        m_lineMutArr.push_back(indicator);
+
+        auto title = View::make<Button>();
+        title->setTag(firstTitleTag + i);
+        buttonTitle(*title, tabs[index].title, whole(JOVToolClass::sizeWithPX(42)), hex("#444444"), "PingFang-SC-Regular");
+        std::weak_ptr<Button> weak = title;
+        title->addAction([this, weak] {
+            if (auto self = weak.lock())
+                clickTitleTypeBtn(*self);
+        });
+        strip->addSubview(title);
+        title->anchors().centerX(of(indicator).centerX()).bottom(of(indicator).bottom()).width(w(160)).height(h(70));
+        m_titleButtons.push_back(title);
+        if (index == 0) {
+            m_firstSelectedBtn = title.get();
+            m_selectBtn = title.get();
+            styleTitle(*title, true);
+            indicator->setBackgroundColor(hex("#2089FE"));
+        }
+
+        auto page = tabs[index].makePage({ screenWidth * static_cast<double>(index), 0, screenWidth, pageHeight });
+        m_scrollView->addSubview(page);
+        m_pages.push_back(page);
+    }
+}
+
+void JOVTabGameVC::clickTitleTypeBtn(Button& button)
+{
+    clickTopTitleExchange(button);
+}
+
+void JOVTabGameVC::clickTopTitleExchange(Button& button)
+{
+    if (&button == m_selectBtn)
+        return;
+    if (m_selectBtn)
+        styleTitle(*m_selectBtn, false);
+    m_selectBtn = &button;
+    styleTitle(button, true);
+    for (auto& indicator : m_lineMutArr)
+        indicator->setBackgroundColor(indicator->tag() + firstTitleTag == button.tag() ? hex("#2089FE") : Color::clear());
+    const double width = platform::core::Device::current().profile().screenWidth;
+    m_scrollView->setContentOffset({ width * (button.tag() - firstTitleTag), m_scrollView->contentOffset().y }, false);
+}
+
+void JOVTabGameVC::scrollViewDidEndDecelerating()
+{
+    const double width = platform::core::Device::current().profile().screenWidth;
+    const auto index = static_cast<std::size_t>(m_scrollView->contentOffset().x / width);
+    if (index < m_titleButtons.size())
+        clickTopTitleExchange(*m_titleButtons[index]);
+}
+
+void JOVTabGameVC::clickTopBtn(Button& button)
+{
+    if (&button == m_topSelectedBtn)
+        return;
+    clickTopH5SyBtn(button);
+    JOVLoginInfoTools::saveAPPBaseModelStatus(button.tag() == mobileModeTag ? "1" : "2");
+    NotificationCenter::current().post("kCenterModelInfoChange");
+}
+
+void JOVTabGameVC::clickTopH5SyBtn(Button& button)
+{
+    if (m_topSelectedBtn)
+        m_topSelectedBtn->setSelected(false);
+    button.setSelected(true);
+    m_topSelectedBtn = &button;
+    if (m_firstSelectedBtn)
+        m_firstSelectedBtn->setTitle(button.tag() == mobileModeTag ? "手游" : "H5");
+}
+
+void JOVTabGameVC::statuskCenterModelInfoChange(const platform::core::Notification&)
+{
+    const Text stored = JOVLoginInfoTools::getAPPBaseModelStatus();
+    int tag = 0;
+    if (stored == Text("1"))
+        tag = mobileModeTag;
+    else if (stored == Text("2"))
+        tag = h5ModeTag;
+    else
+        return;
+    auto* button = dynamic_cast<Button*>(bNaviView ? bNaviView->viewWithTag(tag) : nullptr);
+    if (button && button != m_topSelectedBtn)
+        clickTopH5SyBtn(*button);
+}
+
+void JOVTabGameVC::statuskTabBarSelectedIndex(const platform::core::Notification&)
+{
+    const auto found = std::find(topTitleArr.begin(), topTitleArr.end(), "开服");
+    if (found != topTitleArr.end())
+        clickTopTitleExchange(*m_titleButtons[static_cast<std::size_t>(found - topTitleArr.begin())]);
+}
+
+void JOVTabGameVC::clickSearchBtn()
+{
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(std::make_shared<JOVSearchBaseVC>(), true);
+}
+
+void JOVTabGameVC::setAgreeTipsView()
+{
+    // Asked first, every time: it records this build as seen.
+    const bool newBuild = JOVToolClass::canShowNewFeature();
+    const bool agreed = JOVLoginInfoTools::getUserAgreeTipsStatus() == Text("1");
+    if (!newBuild && agreed) {
+        setUploadView();
+        return;
+    }
+    auto consent = View::make<JOVAgreeTipsView>();
+    std::weak_ptr<JOVTabGameVC> weak = std::static_pointer_cast<JOVTabGameVC>(shared_from_this());
+    consent->setBlock([weak] {
+        if (auto self = weak.lock())
+            self->setUploadView();
+    });
+    if (auto window = platform::core::Application::current().keyWindow())
+        window->addSubview(consent);
+}
+
+void JOVTabGameVC::setUploadView()
+{
+    if (!JOVToolClass::canShowUploadView())
+        return;
+    if (auto window = platform::core::Application::current().keyWindow())
+        window->addSubview(View::make<JOVBaseUploadView>());
+}

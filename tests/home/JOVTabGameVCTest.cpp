@@ -1,0 +1,220 @@
+#include "account/JOVAgreeTipsView.h"
+#include "app/JOVBaseUploadView.h"
+#include "foundation/store/JOVLoginInfoTools.h"
+#include "foundation/ui/JOVToolClass.h"
+#include "home/JOVSearchBaseVC.h"
+#include "home/JOVTabGameVC.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/testing/UiDriver.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
+#include "tests/support/AppTest.h"
+
+#include <gmock/gmock.h>
+
+using namespace platform::ui;
+using platform::core::NotificationCenter;
+using platform::testing::UiDriver;
+using ::testing::ElementsAre;
+
+namespace {
+
+class JOVTabGameVCTest : public AppTest {
+protected:
+    JOVTabGameVCTest()
+    {
+        env.setBundleSettings({ { "VAROBASEURL", "http://box.example" }, { "CFBundleVersion", "7" },
+            { "CFBundleShortVersionString", "1.2.0" } });
+    }
+
+    // A launch of a build whose consent is settled: no prompt comes unless an update is due.
+    void settled()
+    {
+        JOVToolClass::canShowNewFeature();
+        JOVLoginInfoTools::saveUserAgreeTipsStatus("1");
+    }
+
+    std::shared_ptr<JOVTabGameVC> boot()
+    {
+        game = std::make_shared<JOVTabGameVC>();
+        ui.boot(std::make_shared<NavigationController>(game));
+        return game;
+    }
+
+    std::vector<std::string> modelChanges()
+    {
+        std::vector<std::string> names;
+        for (const auto& notice : NotificationCenter::current().history()) {
+            if (notice.name == "kCenterModelInfoChange")
+                names.push_back(notice.name);
+        }
+        return names;
+    }
+
+    Button& titleButton(std::size_t index) { return dynamic_cast<Button&>(*ui.findTag(JOVTabGameVC::firstTitleTag + int(index))); }
+
+    std::shared_ptr<JOVTabGameVC> game;
+    UiDriver ui { env };
+};
+
+} // namespace
+
+TEST_F(JOVTabGameVCTest, SubTabsFollowTheSwitchesAndTheModeButtonsOnlyForBothKinds)
+{
+    struct Case {
+        nlohmann::json switches;
+        std::string mode;
+        std::vector<std::string> titles;
+        bool modeButtons;
+    };
+    const Case cases[] = {
+        { { { "model", "3" }, { "category_show", "1" }, { "discount_show", "0" }, { "server_show", "1" }, { "rank_show", "1" } },
+            "2", { "H5", "分类", "开服", "排行", "礼包" }, true },
+        { { { "model", "1" }, { "category_show", "1" }, { "discount_show", "1" }, { "server_show", "1" }, { "rank_show", "1" } },
+            "1", { "手游", "分类", "折扣", "开服", "排行", "礼包" }, false },
+        { nullptr, "", { "手游", "礼包" }, false },
+    };
+    for (const auto& [switches, mode, titles, modeButtons] : cases) {
+        if (switches.is_object())
+            JOVLoginInfoTools::savekGameGetModel(switches);
+        else
+            platform::core::UserDefaults::current().removeObjectForKey("kJOVGameGetModelInfomation");
+        if (!mode.empty())
+            JOVLoginInfoTools::saveAPPBaseModelStatus(mode);
+        boot();
+        EXPECT_EQ(game->topTitleArr, titles);
+        EXPECT_EQ(ui.findTag(JOVTabGameVC::mobileModeTag) != nullptr, modeButtons);
+        EXPECT_EQ(game->pages().size(), titles.size());
+        EXPECT_EQ(game->pages().front()->className(), "JOVTabGameBaseView");
+        EXPECT_EQ(game->pages().back()->className(), "JOVTabPacksBaseView");
+        if (modeButtons) {
+            ASSERT_NE(game->selectedModeButton(), nullptr);
+            EXPECT_EQ(game->selectedModeButton()->tag(), JOVTabGameVC::h5ModeTag);
+        }
+    }
+}
+
+TEST_F(JOVTabGameVCTest, SixTitlesPlaceTheLastIndicatorByTheDesign)
+{
+    JOVLoginInfoTools::savekGameGetModel({ { "category_show", "1" }, { "discount_show", "1" }, { "server_show", "1" }, { "rank_show", "1" } });
+    boot();
+    ui.pump();
+    const double px = 375.0 / 360;
+    // 35 + 180 x 5 px to the indicator's left edge, 52 px to its middle.
+    EXPECT_NEAR(game->indicators()[5]->frame().midX(), (35 + 180 * 5) / 3 * px + 104 / 3 * px / 2, 1e-9);
+    EXPECT_NEAR(titleButton(5).frame().midX(), game->indicators()[5]->frame().midX(), 1e-9);
+    ASSERT_TRUE(ui.screenshotNamed("game-tab"));
+}
+
+TEST_F(JOVTabGameVCTest, TheModeSwitchStoresRenamesAndPostsOnce)
+{
+    JOVLoginInfoTools::savekGameGetModel({ { "model", "3" } });
+    JOVLoginInfoTools::saveAPPBaseModelStatus("2");
+    settled();
+    boot();
+    NotificationCenter::current().clearHistory();
+    auto& mobile = dynamic_cast<Button&>(*ui.findTag(JOVTabGameVC::mobileModeTag));
+    auto& h5 = dynamic_cast<Button&>(*ui.findTag(JOVTabGameVC::h5ModeTag));
+
+    ASSERT_TRUE(ui.tap(h5));
+    EXPECT_TRUE(modelChanges().empty());
+
+    ASSERT_TRUE(ui.tap(mobile));
+    EXPECT_EQ(JOVLoginInfoTools::getAPPBaseModelStatus(), Text("1"));
+    EXPECT_EQ(game->firstTitleButton()->currentTitle(), "手游");
+    EXPECT_TRUE(mobile.isSelected());
+    EXPECT_FALSE(h5.isSelected());
+    EXPECT_THAT(modelChanges(), ElementsAre("kCenterModelInfoChange"));
+    EXPECT_DOUBLE_EQ(game->pager()->contentOffset().x, 0);
+}
+
+TEST_F(JOVTabGameVCTest, AModeStoredElsewhereMovesTheButtons)
+{
+    JOVLoginInfoTools::savekGameGetModel({ { "model", "3" } });
+    boot();
+    EXPECT_EQ(game->selectedModeButton(), nullptr);
+    JOVLoginInfoTools::saveAPPBaseModelStatus("2");
+    NotificationCenter::current().post("kCenterModelInfoChange");
+    ASSERT_NE(game->selectedModeButton(), nullptr);
+    EXPECT_EQ(game->selectedModeButton()->tag(), JOVTabGameVC::h5ModeTag);
+    EXPECT_EQ(game->firstTitleButton()->currentTitle(), "H5");
+}
+
+TEST_F(JOVTabGameVCTest, SwipingAndTappingTitlesMoveTogether)
+{
+    JOVLoginInfoTools::savekGameGetModel({ { "category_show", "1" }, { "server_show", "1" } });
+    settled();
+    boot();
+    ui.pump();
+    ASSERT_TRUE(ui.drag(*game->pager(), -375 * 0.6, 0));
+    ASSERT_TRUE(ui.drag(*game->pager(), -375 * 0.6, 0));
+    EXPECT_EQ(game->selectedTitleButton()->tag(), JOVTabGameVC::firstTitleTag + 2);
+    EXPECT_EQ(game->indicators()[2]->backgroundColor(), Color::fromRGB(0x2089FE));
+
+    ASSERT_TRUE(ui.tap(titleButton(1)));
+    EXPECT_DOUBLE_EQ(game->pager()->contentOffset().x, 375);
+    EXPECT_EQ(game->indicators()[2]->backgroundColor(), Color::clear());
+    EXPECT_EQ(titleButton(1).currentTitleColor(), Color::fromRGB(0x333333));
+    EXPECT_EQ(titleButton(2).currentTitleColor(), Color::fromRGB(0x444444));
+}
+
+TEST_F(JOVTabGameVCTest, TheOpenServerNoticeJumpsOnlyWhenThatPageExists)
+{
+    boot();
+    NotificationCenter::current().post("kTabBarControllerSelectedIndex");
+    EXPECT_EQ(game->selectedTitleButton(), game->firstTitleButton());
+
+    JOVLoginInfoTools::savekGameGetModel({ { "category_show", "1" }, { "server_show", "1" } });
+    boot();
+    NotificationCenter::current().post("kTabBarControllerSelectedIndex");
+    EXPECT_EQ(game->selectedTitleButton()->currentTitle(), "开服");
+    EXPECT_DOUBLE_EQ(game->pager()->contentOffset().x, 2 * 375);
+}
+
+TEST_F(JOVTabGameVCTest, TheSearchBoxOpensTheSearch)
+{
+    boot();
+    ASSERT_TRUE(ui.tapText("搜索你想要的游戏"));
+    EXPECT_NE(dynamic_cast<JOVSearchBaseVC*>(ui.topScreen()), nullptr);
+}
+
+TEST_F(JOVTabGameVCTest, OneSecondAfterABuildWithoutConsentTheConsentThenTheUpdate)
+{
+    JOVLoginInfoTools::saveIndexAppInfo({ { "ios_version", "1.2.1" } });
+    boot();
+    ui.advance(0.99);
+    EXPECT_EQ(ui.find<JOVAgreeTipsView>(), nullptr);
+    ui.advance(0.01);
+    ASSERT_NE(ui.find<JOVAgreeTipsView>(), nullptr);
+    EXPECT_EQ(ui.find<JOVBaseUploadView>(), nullptr);
+    ASSERT_TRUE(ui.tapText("同意"));
+    EXPECT_EQ(ui.find<JOVAgreeTipsView>(), nullptr);
+    EXPECT_NE(ui.find<JOVBaseUploadView>(), nullptr);
+}
+
+TEST_F(JOVTabGameVCTest, ANewBuildShowsTheConsentEvenWhenAgreedBefore)
+{
+    JOVLoginInfoTools::saveUserAgreeTipsStatus("1");
+    boot();
+    ui.advance(1);
+    EXPECT_NE(ui.find<JOVAgreeTipsView>(), nullptr);
+}
+
+TEST_F(JOVTabGameVCTest, WithConsentSettledTheUpdateShowsDirectlyWhenDueAndNothingOtherwise)
+{
+    settled();
+    JOVLoginInfoTools::saveIndexAppInfo({ { "ios_version", "1.2.0" } });
+    boot();
+    ui.advance(1);
+    EXPECT_EQ(ui.find<JOVAgreeTipsView>(), nullptr);
+    EXPECT_EQ(ui.find<JOVBaseUploadView>(), nullptr);
+
+    JOVLoginInfoTools::saveIndexAppInfo({ { "ios_version", "1.3" } });
+    boot();
+    ui.advance(1);
+    EXPECT_EQ(ui.find<JOVAgreeTipsView>(), nullptr);
+    EXPECT_NE(ui.find<JOVBaseUploadView>(), nullptr);
+}
