@@ -54,6 +54,13 @@ bool FileIO::writeAtomically(const std::filesystem::path& path, const std::strin
         ::unlink(temporary.c_str());
         return false;
     }
+    // The rename lives in the folder's entries: sync them too, or a power cut could bring back the
+    // old file after the new one was reported written.
+    const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+    if (const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
     return true;
 }
 
