@@ -1,6 +1,7 @@
 #include "foundation/net/CommonFunc.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Unicode.h"
 
 #include <openssl/evp.h>
 #include <openssl/provider.h>
@@ -37,47 +38,6 @@ const std::array<std::int8_t, 256>& base64DecodingTable()
         return values;
     }();
     return table;
-}
-
-bool isValidUtf8(std::string_view text)
-{
-    std::size_t index = 0;
-    while (index < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[index]);
-        std::size_t length = 0;
-        char32_t codePoint = 0;
-        if (lead < 0x80) {
-            ++index;
-            continue;
-        }
-        if ((lead & 0xe0) == 0xc0) {
-            length = 2;
-            codePoint = lead & 0x1f;
-        } else if ((lead & 0xf0) == 0xe0) {
-            length = 3;
-            codePoint = lead & 0x0f;
-        } else if ((lead & 0xf8) == 0xf0) {
-            length = 4;
-            codePoint = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (index + length > text.size())
-            return false;
-        for (std::size_t next = 1; next < length; ++next) {
-            const auto continuation = static_cast<unsigned char>(text[index + next]);
-            if ((continuation & 0xc0) != 0x80)
-                return false;
-            codePoint = (codePoint << 6) | (continuation & 0x3f);
-        }
-        static constexpr char32_t smallestOfLength[] = { 0, 0, 0x80, 0x800, 0x10000 };
-        const bool overlong = codePoint < smallestOfLength[length];
-        const bool surrogate = codePoint >= 0xd800 && codePoint <= 0xdfff;
-        if (overlong || surrogate || codePoint > 0x10ffff)
-            return false;
-        index += length;
-    }
-    return true;
 }
 
 // DES lives in OpenSSL's legacy provider, which is loaded once, when the cipher is first needed. The
@@ -164,7 +124,7 @@ std::optional<std::string> CommonFunc::textFromBase64String(const Text& text)
     if (text.isEmpty())
         return std::string();
     auto bytes = dataWithBase64EncodedString(text.str());
-    if (!bytes || !isValidUtf8(*bytes))
+    if (!bytes || !platform::core::Unicode::isValidUtf8(*bytes))
         return std::nullopt;
     return bytes;
 }

@@ -1,7 +1,11 @@
 #include "foundation/net/SYGetBaseSettingTools.h"
+#include "platform/core/Bundle.h"
+#include "platform/testing/CapturedLog.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using nlohmann::ordered_json;
 
@@ -27,6 +31,13 @@ TEST(SYGetBaseSettingToolsBundle, ShippedSettingsNameTheDemoServerAndBothApps)
     EXPECT_EQ(SYGetBaseSettingTools::getAPPBasePromoteID(), "1000");
     EXPECT_EQ(SYGetBaseSettingTools::getAPPBaseVAROWXAPPID(), "wx0a1b2c3d4e5f6789");
     EXPECT_EQ(SYGetBaseSettingTools::getAPPBaseVAROQQAPPID(), "1101234567");
+
+    // The build names itself, and leaves the promote id to "VAROPromoteID": no fixed id, no channel.
+    const auto& bundle = platform::core::Bundle::current();
+    for (const char* key : { "CFBundleIdentifier", "CFBundleShortVersionString", "CFBundleVersion" })
+        EXPECT_FALSE(bundle.stringForInfoDictionaryKey(key).value_or("").empty()) << key;
+    EXPECT_TRUE(bundle.objectForInfoDictionaryKey("TLQPromoteID").is_null());
+    EXPECT_TRUE(bundle.contentsOfFolder("TLQChannel").empty());
 }
 
 TEST_F(SYGetBaseSettingToolsTest, MissingOrWronglyTypedSettingsGiveEmptyText)
@@ -43,6 +54,20 @@ TEST_F(SYGetBaseSettingToolsTest, MissingOrWronglyTypedSettingsGiveEmptyText)
 
     env.setBundleSettings({ { "VAROPromoteID", 1000 } });
     EXPECT_EQ(SYGetBaseSettingTools::getAPPBasePromoteID(), "1000");
+}
+
+TEST_F(SYGetBaseSettingToolsTest, DamagedSettingsFileGivesEmptyText)
+{
+    platform::testing::CapturedLog log;
+    for (const char* contents : { "{\"VAROBASEURL\": \"http://a", "[\"VAROBASEURL\"]", "" }) {
+        SCOPED_TRACE(contents);
+        std::ofstream(env.bundleFolder() / "Info.json", std::ios::trunc) << contents;
+        EXPECT_EQ(SYGetBaseSettingTools::getAPPBaseURLStr(), "");
+        EXPECT_EQ(SYGetBaseSettingTools::getUniversalLinkStr(), "");
+        EXPECT_EQ(SYGetBaseSettingTools::getAPPBasePromoteID(), "");
+        EXPECT_EQ(SYGetBaseSettingTools::getAPPBaseVAROWXAPPID(), "");
+        EXPECT_EQ(SYGetBaseSettingTools::getAPPBaseVAROQQAPPID(), "");
+    }
 }
 
 TEST_F(SYGetBaseSettingToolsTest, SettingsAreReadAtEachCall)
