@@ -85,7 +85,7 @@ void UserDefaults::registerDefaults(const nlohmann::json& values)
 
 bool UserDefaults::synchronize()
 {
-    // Text that is not valid UTF-8 is kept byte for byte rather than refused.
+    // Bytes that are not valid UTF-8 are written as U+FFFD rather than failing the whole write.
     return FileIO::writeAtomically(m_file, m_values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
