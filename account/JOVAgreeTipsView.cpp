@@ -15,6 +15,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 
+#include <initializer_list>
+#include <string_view>
+
 using namespace platform::ui;
 using platform::graphics::AttributedString;
 using platform::graphics::Font;
@@ -23,11 +26,21 @@ using namespace design;
 
 namespace {
 
-std::string replaceFirst(std::string text, const std::string& marker, const std::string& value)
+// Fills each "%@" of `format` with the next value, in one pass: a value that itself holds "%@" (a
+// title comes from the server) is taken as it is and never filled in turn.
+std::string fillFormat(const std::string& format, std::initializer_list<std::string> values)
 {
-    if (const auto at = text.find(marker); at != std::string::npos)
-        text.replace(at, marker.size(), value);
-    return text;
+    static constexpr std::string_view marker = "%@";
+    std::string filled;
+    std::size_t from = 0;
+    for (const auto& value : values) {
+        const auto at = format.find(marker, from);
+        if (at == std::string::npos)
+            break;
+        filled.append(format, from, at - from).append(value);
+        from = at + marker.size();
+    }
+    return filled.append(format, from);
 }
 
 std::shared_ptr<View> makePanel(View& parentView, int widthPx, int heightPx)
@@ -88,7 +101,7 @@ void JOVAgreeTipsView::buildNoticePanel()
     const Text agreementTitle = agreements->post_title;
     const std::string privacyLink = privacyTitle.isEmpty() ? "《隐私政策》" : "《" + privacyTitle.str() + "》";
     const std::string agreementLink = agreementTitle.isEmpty() ? "《用户注册协议》" : "《" + agreementTitle.str() + "》";
-    const std::string text = replaceFirst(replaceFirst(noticeFormat, "%@", privacyLink), "%@", agreementLink);
+    const std::string text = fillFormat(noticeFormat, { privacyLink, agreementLink });
 
     TextAttributes style;
     style.font = Font::named("PingFangSC-Regular", JOVToolClass::sizeWithPX(34));

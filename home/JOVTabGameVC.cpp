@@ -127,14 +127,15 @@ void JOVTabGameVC::setMainView()
     });
 }
 
+// The title fonts are made by name at the exact scaled size, not through the whole-point setters.
 void JOVTabGameVC::styleTitle(Button& button, bool selected)
 {
     if (selected) {
         button.setTitleColor(hex("#333333"));
-        button.setTitleFont(platform::graphics::Font::named("Helvetica-Bold", whole(JOVToolClass::sizeWithPX(50))));
+        button.setTitleFont(platform::graphics::Font::named("Helvetica-Bold", JOVToolClass::sizeWithPX(50)));
     } else {
         button.setTitleColor(hex("#444444"));
-        button.setTitleFont(platform::graphics::Font::named("PingFang-SC-Regular", whole(JOVToolClass::sizeWithPX(42))));
+        button.setTitleFont(platform::graphics::Font::named("PingFang-SC-Regular", JOVToolClass::sizeWithPX(42)));
     }
 }
 
@@ -192,7 +193,8 @@ void JOVTabGameVC::setMainTopTypeView()
 
         auto title = View::make<Button>();
         title->setTag(firstTitleTag + i);
-        buttonTitle(*title, tabs[index].title, whole(JOVToolClass::sizeWithPX(42)), hex("#444444"), "PingFang-SC-Regular");
+        title->setTitle(tabs[index].title);
+        styleTitle(*title, index == 0);
         std::weak_ptr<Button> weak = title;
         title->addAction([this, weak] {
             if (auto self = weak.lock())
@@ -204,7 +206,6 @@ void JOVTabGameVC::setMainTopTypeView()
         if (index == 0) {
             m_firstSelectedBtn = title.get();
             m_selectBtn = title.get();
-            styleTitle(*title, true);
             indicator->setBackgroundColor(hex("#2089FE"));
         }
 

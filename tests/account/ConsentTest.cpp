@@ -3,6 +3,8 @@
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/core/Utf16.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/testing/UiDriver.h"
@@ -14,6 +16,11 @@
 #include "tests/support/AppTest.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <tuple>
 
 using namespace platform::ui;
 using platform::core::Application;
@@ -62,6 +69,12 @@ protected:
         ADD_FAILURE() << "no point of " << shown << " found";
     }
 
+    static std::string fileText(const std::filesystem::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    }
+
     int blockRuns { 0 };
     std::vector<int> exitCodes;
     UiDriver ui { env };
@@ -86,8 +99,17 @@ TEST_F(ConsentTest, DecliningAsksAgainThenOffersToQuitOrReadAgain)
     ASSERT_TRUE(ui.screenshotNamed("consent"));
     ASSERT_TRUE(ui.tapText("不同意"));
     EXPECT_TRUE(consent->baseTips1View->isHidden());
+    EXPECT_FALSE(consent->baseTips2View->isHidden());
+    // The user record changing underneath leaves the consent as it is.
+    platform::core::NotificationCenter::current().post("kDAZADAINFOForUserInfoChange");
+    ui.pump();
+    EXPECT_TRUE(consent->baseTips1View->isHidden());
+    EXPECT_FALSE(consent->baseTips2View->isHidden());
+    EXPECT_EQ(consent->superview(), &ui.window());
+    ASSERT_TRUE(ui.screenshotNamed("consent-ask-again"));
     ASSERT_TRUE(ui.tapText("仍不同意"));
     ASSERT_NE(ui.findText("亲，要不要再想想？"), nullptr);
+    ASSERT_TRUE(ui.screenshotNamed("consent-quit"));
     ASSERT_TRUE(ui.tapText("再次查看"));
     EXPECT_FALSE(consent->baseTips1View->isHidden());
     ASSERT_TRUE(ui.tapText("不同意"));
@@ -99,13 +121,50 @@ TEST_F(ConsentTest, DecliningAsksAgainThenOffersToQuitOrReadAgain)
 
 TEST_F(ConsentTest, QuittingEndsTheAppAndStoresNothing)
 {
+    auto& defaults = platform::core::UserDefaults::current();
+    defaults.setString("kJOVUserAccountName", "player1");
     auto consent = show();
     ASSERT_TRUE(ui.tapText("不同意"));
     ASSERT_TRUE(ui.tapText("仍不同意"));
+    const auto stored = fileText(defaults.file());
     ASSERT_TRUE(ui.tapText("退出应用"));
     EXPECT_EQ(exitCodes, std::vector<int> { 0 });
     EXPECT_FALSE(JOVLoginInfoTools::getUserAgreeTipsStatus().isPresent());
+    EXPECT_EQ(fileText(defaults.file()), stored);
     EXPECT_EQ(blockRuns, 0);
+}
+
+TEST_F(ConsentTest, NoticeTitlesAreFilledInOnceAndEachLinksItsFirstOccurrence)
+{
+    struct Case {
+        std::string privacyTitle;
+        std::string agreementTitle;
+        std::string shown;
+    };
+    const Case cases[] = {
+        // A title from the server that holds the format's own marker is shown as it is.
+        { "隐私%@政策", "用户协议", "更新了《隐私%@政策》与《用户协议》，特向您" },
+        { "隐私政策", "%@", "更新了《隐私政策》与《%@》，特向您" },
+        // The privacy title inside the agreement title: each link is the first place of its own text.
+        { "隐私", "隐私与服务", "更新了《隐私》与《隐私与服务》，特向您" },
+    };
+    for (const auto& [privacyTitle, agreementTitle, shown] : cases) {
+        SCOPED_TRACE(shown);
+        JOVLoginInfoTools::saveJOVUserProtocolModel({ { "privacy_title", privacyTitle }, { "privacy_url", "https://box.example/p" },
+            { "post_title", agreementTitle }, { "url", "https://box.example/a" } });
+        auto consent = show();
+        ASSERT_NE(ui.findTextContaining(shown), nullptr);
+        for (const auto& [link, title, url] : { std::tuple { "《" + privacyTitle + "》", privacyTitle, "https://box.example/p" },
+                 std::tuple { "《" + agreementTitle + "》", agreementTitle, "https://box.example/a" } }) {
+            tapLink(*consent, link);
+            auto* page = ui.find<JOVAgreeWKWebView>();
+            ASSERT_NE(page, nullptr) << link;
+            EXPECT_EQ(page->titleLabel()->text(), title);
+            EXPECT_EQ(page->wkWebview->url(), url);
+            ASSERT_TRUE(ui.tap(*page->backButton()));
+        }
+        consent->removeFromSuperview();
+    }
 }
 
 TEST_F(ConsentTest, TheLinksOpenTheAgreementPagesOverTheConsent)
@@ -150,6 +209,8 @@ TEST_F(ConsentTest, TheAgreementPageFitsBothDeviceKindsAndAllowsItsLinks)
     const double bar = 43 * 375.0 / 360;
     EXPECT_NEAR(page->wkWebview->frame().y(), 44 + bar, 1e-9);
     EXPECT_NEAR(page->wkWebview->frame().maxY(), 812 - 30, 1e-9);
+    EXPECT_NEAR(page->titleLabel()->frame().width(), 0.8 * 375, 1e-9);
+    EXPECT_NEAR(page->titleLabel()->frame().midX(), 375.0 / 2, 1e-9);
     const auto decision = page->wkWebview->simulateLinkNavigation("https://box.example/privacy#part2");
     ASSERT_TRUE(decision);
     EXPECT_TRUE(decision->isAllowed());

@@ -4,6 +4,7 @@
 #include "foundation/ui/JOVToolClass.h"
 #include "home/JOVSearchBaseVC.h"
 #include "home/JOVTabGameVC.h"
+#include "platform/core/Application.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/testing/UiDriver.h"
@@ -69,31 +70,41 @@ TEST_F(JOVTabGameVCTest, SubTabsFollowTheSwitchesAndTheModeButtonsOnlyForBothKin
         std::string mode;
         std::vector<std::string> titles;
         bool modeButtons;
+        int selectedModeTag;
     };
+    const nlohmann::json both = { { "model", "3" } };
     const Case cases[] = {
         { { { "model", "3" }, { "category_show", "1" }, { "discount_show", "0" }, { "server_show", "1" }, { "rank_show", "1" } },
-            "2", { "H5", "分类", "开服", "排行", "礼包" }, true },
+            "2", { "H5", "分类", "开服", "排行", "礼包" }, true, JOVTabGameVC::h5ModeTag },
         { { { "model", "1" }, { "category_show", "1" }, { "discount_show", "1" }, { "server_show", "1" }, { "rank_show", "1" } },
-            "1", { "手游", "分类", "折扣", "开服", "排行", "礼包" }, false },
-        { nullptr, "", { "手游", "礼包" }, false },
+            "1", { "手游", "分类", "折扣", "开服", "排行", "礼包" }, false, 0 },
+        // A number switch counts by its text; any text but "1" is off.
+        { { { "model", "2" }, { "category_show", 1 }, { "discount_show", "yes" }, { "rank_show", "1" } }, "2",
+            { "H5", "分类", "排行", "礼包" }, false, 0 },
+        { both, "1", { "手游", "礼包" }, true, JOVTabGameVC::mobileModeTag },
+        // No mode stored, or one that is neither kind: the first title reads "手游" and no mode is selected.
+        { both, "", { "手游", "礼包" }, true, 0 },
+        { both, "3", { "手游", "礼包" }, true, 0 },
+        { nullptr, "", { "手游", "礼包" }, false, 0 },
     };
-    for (const auto& [switches, mode, titles, modeButtons] : cases) {
+    for (const auto& [switches, mode, titles, modeButtons, selectedModeTag] : cases) {
+        SCOPED_TRACE(switches.dump() + " mode " + mode);
         if (switches.is_object())
             JOVLoginInfoTools::savekGameGetModel(switches);
         else
             platform::core::UserDefaults::current().removeObjectForKey("kJOVGameGetModelInfomation");
-        if (!mode.empty())
+        if (mode.empty())
+            platform::core::UserDefaults::current().removeObjectForKey("kRURAVOBaseModelStatus");
+        else
             JOVLoginInfoTools::saveAPPBaseModelStatus(mode);
         boot();
         EXPECT_EQ(game->topTitleArr, titles);
         EXPECT_EQ(ui.findTag(JOVTabGameVC::mobileModeTag) != nullptr, modeButtons);
+        EXPECT_EQ(ui.findTag(JOVTabGameVC::h5ModeTag) != nullptr, modeButtons);
         EXPECT_EQ(game->pages().size(), titles.size());
         EXPECT_EQ(game->pages().front()->className(), "JOVTabGameBaseView");
         EXPECT_EQ(game->pages().back()->className(), "JOVTabPacksBaseView");
-        if (modeButtons) {
-            ASSERT_NE(game->selectedModeButton(), nullptr);
-            EXPECT_EQ(game->selectedModeButton()->tag(), JOVTabGameVC::h5ModeTag);
-        }
+        EXPECT_EQ(game->selectedModeButton() ? game->selectedModeButton()->tag() : 0, selectedModeTag);
     }
 }
 
@@ -159,6 +170,11 @@ TEST_F(JOVTabGameVCTest, SwipingAndTappingTitlesMoveTogether)
     EXPECT_EQ(game->indicators()[2]->backgroundColor(), Color::clear());
     EXPECT_EQ(titleButton(1).currentTitleColor(), Color::fromRGB(0x333333));
     EXPECT_EQ(titleButton(2).currentTitleColor(), Color::fromRGB(0x444444));
+    // Title fonts are made by name at the exact scaled size.
+    using platform::graphics::Font;
+    EXPECT_EQ(titleButton(1).titleFont(), Font::named("Helvetica-Bold", JOVToolClass::sizeWithPX(50)));
+    for (const std::size_t other : { 0, 2 })
+        EXPECT_EQ(titleButton(other).titleFont(), Font::named("PingFang-SC-Regular", JOVToolClass::sizeWithPX(42)));
 }
 
 TEST_F(JOVTabGameVCTest, TheOpenServerNoticeJumpsOnlyWhenThatPageExists)
@@ -217,4 +233,29 @@ TEST_F(JOVTabGameVCTest, WithConsentSettledTheUpdateShowsDirectlyWhenDueAndNothi
     ui.advance(1);
     EXPECT_EQ(ui.find<JOVAgreeTipsView>(), nullptr);
     EXPECT_NE(ui.find<JOVBaseUploadView>(), nullptr);
+}
+
+TEST_F(JOVTabGameVCTest, QuittingFromTheConsentLeavesTheStatusAsItWas)
+{
+    std::vector<int> exits;
+    platform::core::Application::current().setTerminateHandler([&](int code) { exits.push_back(code); });
+    for (const bool agreedBefore : { true, false }) {
+        SCOPED_TRACE(agreedBefore ? "agreed in an earlier build" : "never agreed");
+        platform::core::UserDefaults::current().removeObjectForKey("kJOVNewFeatureVersionKey");
+        platform::core::UserDefaults::current().removeObjectForKey("kJOVUserAgreeTipsStatus");
+        if (agreedBefore)
+            JOVLoginInfoTools::saveUserAgreeTipsStatus("1");
+        boot();
+        ui.advance(1);
+        ASSERT_TRUE(ui.tapText("不同意"));
+        ASSERT_TRUE(ui.tapText("仍不同意"));
+        ASSERT_TRUE(ui.tapText("退出应用"));
+        EXPECT_EQ(exits.size(), agreedBefore ? 1u : 2u);
+        EXPECT_EQ(JOVLoginInfoTools::getUserAgreeTipsStatus().isPresent(), agreedBefore);
+
+        // The next launch of the same build asks again only when the user never agreed.
+        boot();
+        ui.advance(1);
+        EXPECT_EQ(ui.find<JOVAgreeTipsView>() != nullptr, !agreedBefore);
+    }
 }
