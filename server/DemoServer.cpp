@@ -53,8 +53,8 @@ DemoServer::DemoServer(std::filesystem::path fixtures)
     };
     m_handlers["user/get_auth_code"] = [this](const Fields& fields, const std::string&) {
         std::lock_guard lock(m_mutex);
-        return nlohmann::json { { "code", 200 }, { "msg", "成功" },
-            { "data", { { "code", "demo" + m_userByToken[field(fields, "token")] } } } };
+        // The page code is the reply's "data" itself, as a text: the app loads nothing for any other kind.
+        return nlohmann::json { { "code", 200 }, { "msg", "成功" }, { "data", "demo" + m_userByToken[field(fields, "token")] } };
     };
 }
 

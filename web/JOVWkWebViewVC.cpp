@@ -193,8 +193,11 @@ void JOVWkWebViewVC::appGoForegroud(const platform::core::Notification& notice)
         clickBackBtn();
 }
 
-void JOVWkWebViewVC::didReceiveScriptMessage(UserContentController&, const ScriptMessage&)
+void JOVWkWebViewVC::didReceiveScriptMessage(UserContentController&, const ScriptMessage& message)
 {
-    // The page's calls into the app arrive here, one branch per name; a registered name without a
-    // branch is accepted and does nothing.
+    // The page's calls into the app, one branch per name; a registered name without a branch is
+    // accepted and does nothing. The operator's pages lie over the bar's back button, so closing
+    // themselves is their own way out.
+    if (message.name == WebBridgeMessage::zadav_finishPage || message.name == WebBridgeMessage::exchangeResult)
+        clickBackBtn();
 }

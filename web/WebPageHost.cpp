@@ -26,8 +26,11 @@ void WebPageHost::adoptWebView(std::shared_ptr<platform::web::WebView> webView, 
 
 void WebPageHost::requestForkUserGetAuthCode()
 {
+    if (m_self.expired())
+        return;
+    m_newestCodeRequest = std::make_shared<const int>(0);
     std::weak_ptr<WebPageHost> weak = m_self;
-    AuthCodeHandOffURL::requestCode(weak, [weak](const std::string& code) {
+    AuthCodeHandOffURL::requestCode(m_newestCodeRequest, [weak](const std::string& code) {
         if (auto host = weak.lock())
             host->reloadWebViewWithCode(code);
     });

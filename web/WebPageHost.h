@@ -27,7 +27,9 @@ public:
     const std::shared_ptr<platform::web::WebView>& wkWebview() const { return m_wkWebview; }
 
     // Asks for a page code (nothing without a stored token); the code reaches reloadWebViewWithCode
-    // while the host lives.
+    // while the host lives. Only the newest request counts: a reply to one that a later request
+    // replaced does nothing, so a slow code of an earlier login never overwrites the page of the
+    // current one.
     void requestForkUserGetAuthCode();
     // Loads the hand-off address that leads to this host's page.
     virtual void reloadWebViewWithCode(const std::string& code) = 0;
@@ -42,4 +44,6 @@ private:
     std::shared_ptr<platform::web::WebView> m_wkWebview;
     std::weak_ptr<WebPageHost> m_self;
     std::vector<std::string> m_scriptMessageNames;
+    // Stands for the newest code request; replacing it lets every older reply go unheard.
+    std::shared_ptr<const int> m_newestCodeRequest;
 };

@@ -123,3 +123,14 @@ TEST_F(DemoServerOverHttp, ServesPagesForAnyWebAddress)
     ASSERT_TRUE(missingImage);
     EXPECT_EQ(missingImage->status, 404);
 }
+
+TEST_F(DemoServerOverHttp, APageCodeIsATextForTheLoggedInUser)
+{
+    EXPECT_EQ(post("user/get_auth_code", signedFields({ { "token", "nobody" } }))["code"], 1002);
+
+    const auto token = demoServer.issueToken("42");
+    const auto reply = post("user/get_auth_code", signedFields({ { "token", token } }));
+    EXPECT_EQ(reply["code"], 200);
+    ASSERT_TRUE(reply["data"].is_string()) << reply;
+    EXPECT_FALSE(reply["data"].get<std::string>().empty());
+}

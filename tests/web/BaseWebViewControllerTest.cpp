@@ -362,3 +362,38 @@ TEST_F(TabWebHostTest, ACodeArrivingAfterThePageClosedLoadsNothing)
     ui.pump();
     EXPECT_TRUE(webView->loadedRequests().empty());
 }
+
+TEST_F(TabWebHostTest, OnlyTheNewestCodeRequestLoadsOrToasts)
+{
+    // Each login gets its own code; replies come back in whatever order the network lets them.
+    env.server().route(codePath, [](const platform::testing::FakeRequest& request) {
+        if (request.field("token") == "tk-bad")
+            return FakeReply::json({ { "code", 500 }, { "msg", "授权失败" } });
+        return FakeReply::json({ { "code", 200 }, { "data", "code-" + request.field("token") } });
+    });
+    env.server().setHoldsReplies(true);
+    JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tk-a" }, { "user_id", "1" } });
+    ui.pump();
+    bootTabs();
+    showTradeTab();
+    JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tk-bad" }, { "user_id", "2" } });
+    ui.pump();
+    ui.pump();
+    JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tk-b" }, { "user_id", "3" } });
+    ui.pump();
+    ui.pump();
+    ASSERT_EQ(env.server().heldReplyCount(), 3u);
+
+    env.server().deliverHeldReply(2);
+    ui.pump();
+    env.server().deliverHeldReply(1);
+    env.server().deliverHeldReply(0);
+    ui.pump();
+
+    ASSERT_EQ(trade->wkWebview()->loadedRequests().size(), 1u);
+    const auto handOff = readHandOff(trade->wkWebview()->loadedRequests().back().url);
+    ASSERT_TRUE(handOff);
+    EXPECT_EQ(handOff->code, "code-tk-b");
+    EXPECT_EQ(handOff->target, "http://box.example/mobile/trade/index/is_app/1/app_token/tk-b.html");
+    EXPECT_EQ(ui.findText("授权失败"), nullptr);
+}

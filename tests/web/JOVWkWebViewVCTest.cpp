@@ -267,3 +267,43 @@ TEST_F(GeneralPageTest, APoppedPageIsDestroyedAndHearsNoMorePaymentReturns)
     postPayReturn({ { "result", "" } });
     EXPECT_EQ(stack->viewControllers().size(), 1u);
 }
+
+TEST_F(GeneralPageTest, ThePageClosesItselfWhenItSaysItIsDone)
+{
+    logIn();
+    answerCode("c0de");
+    for (const char* name : { "zadav_finishPage", "exchangeResult" }) {
+        int runs = 0;
+        auto advert = open(WkWebViewType::launchAdvert, "https://ad.example/1");
+        advert->setBlock([&] { ++runs; });
+        auto recharge = open(WkWebViewType::recharge);
+        ASSERT_EQ(stack->viewControllers().size(), 3u);
+
+        // The recharge page lies over the bar's back button: its own message is the way out.
+        EXPECT_TRUE(recharge->wkWebview()->deliverScriptMessage(name, nullptr)) << name;
+        ui.pump();
+        EXPECT_EQ(stack->topViewController(), advert.get()) << name;
+        EXPECT_TRUE(stack->lastTransitionAnimated()) << name;
+
+        EXPECT_TRUE(advert->wkWebview()->deliverScriptMessage(name, "ignored")) << name;
+        ui.pump();
+        EXPECT_EQ(stack->viewControllers().size(), 1u) << name;
+        EXPECT_EQ(runs, 1) << name;
+    }
+}
+
+TEST_F(GeneralPageTest, RenderedPagesShowTheirAddressUnderTheTitledBarOrOverTheBar)
+{
+    logIn();
+    answerCode("c0de");
+    auto plain = open(WkWebViewType::url, "https://news.example/agreement.html", "用户协议");
+    EXPECT_NE(ui.findText("用户协议"), nullptr);
+    EXPECT_NE(ui.findText("https://news.example/agreement.html"), nullptr);
+    ASSERT_TRUE(ui.screenshotNamed("general-page-plain"));
+    stack->popViewController(false);
+
+    auto recharge = open(WkWebViewType::recharge, "", "充值");
+    EXPECT_NE(ui.findText(recharge->wkWebview()->url()), nullptr);
+    EXPECT_EQ(ui.findText("充值"), nullptr);
+    ASSERT_TRUE(ui.screenshotNamed("general-page-recharge"));
+}

@@ -10,6 +10,31 @@
 #include <optional>
 #include <string>
 
+// The code and target of a hand-off address on the server at `base`, or nothing when `url` is not one.
+struct WebHandOff {
+    std::string code;
+    std::string target;
+};
+
+inline std::optional<WebHandOff> readWebHandOff(const std::string& url, const std::string& base)
+{
+    const std::string prefix = base + "/mobile/user/check_auth_code/auth_code/";
+    const std::string middle = "/redirect_url/";
+    const std::string suffix = "/request_source/app";
+    if (url.rfind(prefix, 0) != 0 || url.size() < prefix.size() + suffix.size()
+        || url.compare(url.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return std::nullopt;
+    const auto split = url.find(middle, prefix.size());
+    if (split == std::string::npos)
+        return std::nullopt;
+    const auto code = CommonFunc::textFromBase64String(url.substr(prefix.size(), split - prefix.size()));
+    const auto targetStart = split + middle.size();
+    const auto target = CommonFunc::textFromBase64String(url.substr(targetStart, url.size() - suffix.size() - targetStart));
+    if (!code || !target)
+        return std::nullopt;
+    return WebHandOff { *code, *target };
+}
+
 // What the web page host tests share: a bundle with a base address and promote id, a login, the
 // server's page-code answer, and the reading of a hand-off address back into its code and target.
 class WebHostTest : public platform::testing::EnvironmentTest {
@@ -32,30 +57,7 @@ protected:
 
     std::size_t codeRequests() { return env.server().requestsTo(codePath).size(); }
 
-    struct HandOff {
-        std::string code;
-        std::string target;
-    };
-
-    // The code and target of a hand-off address, or nothing when `url` is not one.
-    static std::optional<HandOff> readHandOff(const std::string& url)
-    {
-        const std::string prefix = std::string(base) + "/mobile/user/check_auth_code/auth_code/";
-        const std::string middle = "/redirect_url/";
-        const std::string suffix = "/request_source/app";
-        if (url.rfind(prefix, 0) != 0 || url.size() < prefix.size() + suffix.size()
-            || url.compare(url.size() - suffix.size(), suffix.size(), suffix) != 0)
-            return std::nullopt;
-        const auto split = url.find(middle, prefix.size());
-        if (split == std::string::npos)
-            return std::nullopt;
-        const auto code = CommonFunc::textFromBase64String(url.substr(prefix.size(), split - prefix.size()));
-        const auto targetStart = split + middle.size();
-        const auto target = CommonFunc::textFromBase64String(url.substr(targetStart, url.size() - suffix.size() - targetStart));
-        if (!code || !target)
-            return std::nullopt;
-        return HandOff { *code, *target };
-    }
+    static std::optional<WebHandOff> readHandOff(const std::string& url) { return readWebHandOff(url, base); }
 
     // The target of the page that the web view loaded last, or "" when it loaded no hand-off.
     static std::string loadedTarget(const platform::web::WebView& webView)
