@@ -162,6 +162,9 @@ void JOVViewController::showGuideViewWithData(const nlohmann::json& reply)
 
 void JOVViewController::requestForkGameOpenAdv()
 {
+    if (m_advertRequested)
+        return;
+    m_advertRequested = true;
     auto self = std::static_pointer_cast<JOVViewController>(shared_from_this());
     RequestHttpEngine::httpPOSTWithUrl("game/open_adv", {}, [self](const nlohmann::json& reply) {
         if (RequestHttpEngine::resultIsSuccess(reply))
@@ -180,18 +183,24 @@ void JOVViewController::setMainView()
     baseImgBtn = View::make<Button>(screenBounds());
     baseImgBtn->setBackgroundColor(Color::white());
     baseImgBtn->setAdjustsImageWhenHighlighted(false);
-    baseImgBtn->setImageContentMode(platform::graphics::ContentMode::scaleToFill);
+    baseImgBtn->setClipsToBounds(true);
     std::weak_ptr<JOVViewController> weak = std::static_pointer_cast<JOVViewController>(shared_from_this());
     baseImgBtn->addAction([weak] {
         if (auto self = weak.lock())
             self->clickBaseImgBtn();
     });
+    // A button draws its image no larger than the image itself; the advert fills the screen whatever
+    // size the server's picture has, so it lies in an image view across the whole button, which leaves
+    // the taps to the button.
+    m_advertImgView = View::make<ImageView>(baseImgBtn->bounds());
+    m_advertImgView->setContentMode(platform::graphics::ContentMode::scaleAspectFill);
+    baseImgBtn->addSubview(m_advertImgView);
     if (auto window = keyWindow())
         window->addSubview(baseImgBtn);
 
     const unsigned generation = ++m_advertGeneration;
     auto self = std::static_pointer_cast<JOVViewController>(shared_from_this());
-    platform::graphics::WebImageLoader::shared().load(model.data.str(), { baseImgBtn.get(), 0 },
+    platform::graphics::WebImageLoader::shared().load(model.data.str(), { m_advertImgView.get(), 0 },
         [self, generation](std::shared_ptr<Image> image, int errorCode) {
             // A close since then (a tap, the tab bar) makes this result stale.
             if (generation != self->m_advertGeneration || !self->baseImgBtn)
@@ -206,12 +215,10 @@ void JOVViewController::setMainView()
 
 void JOVViewController::showAdvertImage(std::shared_ptr<Image> image)
 {
-    // The advert fills the button; the skip button sits in the top right corner.
-    baseImgBtn->setImage(image);
-    baseImgBtn->setImageEdgeInsets({});
-    baseImgBtn->setImageContentMode(platform::graphics::ContentMode::scaleAspectFill);
+    m_advertImgView->setImage(std::move(image));
 
-    // The status bar counts 44 points when the window has a top safe-area inset at all.
+    // The skip button sits in the top right corner, below a status bar of 44 points whenever the
+    // window has a top safe-area inset at all.
     const auto window = keyWindow();
     const bool modern = platform::core::Device::current().isSystemVersionAtLeast("11");
     const double statusBar = modern && window && window->windowSafeAreaInsets().top > 0 ? 44 : 20;
@@ -279,8 +286,25 @@ void JOVViewController::clickBaseImgBtn()
         page = detail;
     }
     // Any other advert is not tappable: the countdown goes on.
-    if (page && navigationController())
-        navigationController()->pushViewController(page, false);
+    if (page)
+        showPage(std::move(page));
+}
+
+void JOVViewController::showPage(std::shared_ptr<ViewController> page)
+{
+    std::shared_ptr<NavigationController> navigation;
+    if (auto* current = navigationController(); current && current->isShowing()) {
+        navigation = std::static_pointer_cast<NavigationController>(current->shared_from_this());
+    } else {
+        // After the first-run guide took the window this screen's stack is off screen, and a page
+        // pushed there would never be seen while the countdown ran on: put the stack back first.
+        auto launch = std::make_shared<NavigationController>(shared_from_this());
+        launch->setNavigationBarHidden(true, false);
+        if (auto window = delegateWindow())
+            window->setRootViewController(launch);
+        navigation = launch;
+    }
+    navigation->pushViewController(std::move(page), false);
 }
 
 void JOVViewController::closeImgView()

@@ -55,13 +55,20 @@ public:
     void setTabBarVC();
 
     bool isCountingDown() const { return m_countDownTimer != nullptr; }
+    // The advert's picture, filling the advert button.
+    const std::shared_ptr<platform::ui::ImageView>& advertImageView() const { return m_advertImgView; }
 
 private:
     void showAdvertImage(std::shared_ptr<platform::graphics::Image> image);
     void setCountdownTitle();
+    void showPage(std::shared_ptr<platform::ui::ViewController> page);
 
     std::unique_ptr<platform::core::Timer> m_downTimer;
     std::unique_ptr<platform::core::Timer> m_countDownTimer;
+    std::shared_ptr<platform::ui::ImageView> m_advertImgView;
+    // The advert is asked for once: a second request (the guide's button tapped twice) would lay a
+    // second advert over the first, and the first would stay over the tab bar.
+    bool m_advertRequested { false };
     // Which advert the image load belongs to: a close makes any later load result stale.
     unsigned m_advertGeneration { 0 };
     bool m_tabBarInstalled { false };

@@ -11,6 +11,7 @@
 #include "platform/testing/UiDriver.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
@@ -19,13 +20,21 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 using namespace platform::ui;
 using platform::graphics::Image;
 using platform::testing::FakeReply;
 using platform::testing::UiDriver;
+using ::testing::DoubleNear;
 using ::testing::ElementsAre;
 
 namespace {
+
+std::string png(int width, int height, std::uint32_t rgb, double scale = 1)
+{
+    return *Image::filled(width, height, Color::fromRGB(rgb), scale)->pngData();
+}
 
 class SplashTest : public AppTest {
 protected:
@@ -36,7 +45,8 @@ protected:
         env.server().route("user/about_us", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
         env.server().route("user/protocol", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
         env.server().route("game/guide", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::array() } }));
-        env.server().route("/images/ad.png", FakeReply::bytes(*Image::filled(75, 162, Color::fromRGB(0xff7b34))->pngData(), "image/png"));
+        // An advert picture of another shape than the screen.
+        env.server().route("/images/ad.png", FakeReply::bytes(png(1080, 1920, 0xff7b34), "image/png"));
         advert({ { "data", "http://box.example/images/ad.png" }, { "type", "0" }, { "url", "http://box.example/h5/event" },
             { "title", "周年庆" } });
     }
@@ -50,7 +60,9 @@ protected:
         delegate = std::make_shared<AppDelegate>();
         platform::core::Application::current().setDelegate(delegate);
         delegate->didFinishLaunching({});
-        ui.pump();
+        // A driver per launch: it drives the key window that this launch made.
+        ui.emplace(env);
+        ui->pump();
         splash = std::dynamic_pointer_cast<JOVViewController>(
             std::dynamic_pointer_cast<NavigationController>(delegate->window()->rootViewController())->topViewController()->shared_from_this());
         ASSERT_TRUE(splash);
@@ -58,12 +70,18 @@ protected:
 
     ViewController* root() const { return delegate->window()->rootViewController().get(); }
     bool onTabBar() const { return dynamic_cast<JOVTabBarViewController*>(root()) != nullptr; }
+    // Every new tab bar asks for the agreement links once.
     std::size_t tabBarsMade() { return env.server().requestsTo("user/protocol").size(); }
     std::size_t advertRequests() { return env.server().requestsTo("game/open_adv").size(); }
+    // Nothing of the splash is left above the root screen.
+    bool noSplashOverlays() const
+    {
+        return splash->baseImgView->superview() == nullptr && (!splash->baseImgBtn || splash->baseImgBtn->superview() == nullptr);
+    }
 
     std::shared_ptr<AppDelegate> delegate;
     std::shared_ptr<JOVViewController> splash;
-    UiDriver ui { env };
+    std::optional<UiDriver> ui;
 };
 
 } // namespace
@@ -76,18 +94,31 @@ TEST_F(SplashTest, TheLaunchImageFitsTheScreenOrComesFromTheMachineTable)
     // The bundle's own image is drawn for the 375 x 812 screen at 3x.
     ASSERT_TRUE(splash->baseImgView->image());
     EXPECT_EQ(splash->baseImgView->image()->pixelWidth(), 1125);
+    ASSERT_TRUE(ui->screenshotNamed("splash"));
 
+    // On a 375 x 667 screen at 2x the bundle's image does not fit: the machine decides.
     auto profile = platform::core::DeviceProfile::classic();
     for (const auto& [machine, image] : std::vector<std::pair<std::string, std::string>> {
-             { "iPhone12,3", "LaunchImage_1125_2436.png" }, { "iPhone9,3", "LaunchImage_1242_2688.png" }, { "iPhone10,1", "LaunchImage_750_1334.png" } }) {
+             { "iPhone12,3", "LaunchImage_1125_2436.png" },
+             { "iPhone9,3", "LaunchImage_1242_2688.png" },
+             { "iPhone10,1", "LaunchImage_750_1334.png" },
+             { "iPhone12,1", "LaunchImage_828_1792.png" },
+             { "iPhone8,2", "LaunchImage_1242_2208.png" },
+         }) {
         profile.machineIdentifier = machine;
         env.environment().device->setProfile(profile);
         EXPECT_EQ(JOVViewController::iphonePlatform(machine), image);
         ASSERT_TRUE(splash->getLaunchImage()) << machine;
         EXPECT_EQ(splash->getLaunchImage()->name(), image);
     }
-    env.setBundleSettings({ { "UILaunchImages", nlohmann::json::array() } });
-    EXPECT_EQ(splash->getLaunchImage(), nullptr);
+
+    // Without a portrait entry there is no launch image.
+    for (const auto& launchImages : { nlohmann::json::array(),
+             nlohmann::json::array({ { { "UILaunchImageOrientation", "Landscape" }, { "UILaunchImageName", "LaunchImage" } } }),
+             nlohmann::json("LaunchImage") }) {
+        env.setBundleSettings({ { "UILaunchImages", launchImages } });
+        EXPECT_EQ(splash->getLaunchImage(), nullptr) << launchImages.dump();
+    }
 }
 
 TEST_F(SplashTest, TheNetworkCheckRepeatsUntilReachableThenDecidesOnce)
@@ -96,30 +127,37 @@ TEST_F(SplashTest, TheNetworkCheckRepeatsUntilReachableThenDecidesOnce)
     auto& reachability = platform::core::Reachability::current();
     reachability.setForcedAnswer(false);
     launch();
-    ui.advance(2.0);
+    ui->advance(2.0);
     EXPECT_EQ(advertRequests(), 0u);
-    EXPECT_NE(ui.find<ImageView>(), nullptr);
+    EXPECT_EQ(env.server().requestsTo("game/guide").size(), 0u);
+    EXPECT_EQ(ui->find<ImageView>(), splash->baseImgView.get());
     reachability.setForcedAnswer(true);
-    ui.advance(0.5);
+    ui->advance(0.5);
     EXPECT_EQ(advertRequests(), 1u);
-    ui.advance(5.0);
+    ui->advance(5.0);
     EXPECT_EQ(advertRequests(), 1u);
 }
 
-TEST_F(SplashTest, ANewBuildShowsTheGuideAndItsButtonAsksForTheAdvert)
+TEST_F(SplashTest, ANewBuildShowsTheServersGuideAndItsButtonAsksForTheAdvert)
 {
+    env.server().route("/images/g1.png", FakeReply::bytes(png(1125, 2436, 0x34c77b), "image/png"));
     env.server().route("game/guide", FakeReply::json({ { "code", 200 }, { "data", { "http://box.example/images/g1.png", "http://box.example/images/g2.png" } } }));
     launch();
-    ui.advance(0.5);
+    ui->advance(0.5);
     auto* guide = dynamic_cast<JOVGuideVC*>(root());
     ASSERT_NE(guide, nullptr);
-    EXPECT_EQ(guide->pageViews().size(), 2u);
+    // The guide replaced the splash: the launch image went with it.
+    EXPECT_EQ(splash->baseImgView->superview(), nullptr);
+    ASSERT_EQ(guide->pageViews().size(), 2u);
     EXPECT_EQ(advertRequests(), 0u);
-    // The server's pages fail to load here: grey pages, and the button still works.
-    ui.pump();
-    EXPECT_EQ(guide->pageViews()[0]->backgroundColor(), Color::fromRGB(0xE2E2E2));
-    ASSERT_TRUE(ui.scrollTo(*guide->scrollView, { 375, 0 }));
-    ASSERT_TRUE(ui.tapText("立即体验"));
+    ui->pump();
+    // The first page's picture came; the second's failed, which leaves a grey page whose button works.
+    ASSERT_TRUE(guide->pageViews()[0]->image());
+    EXPECT_EQ(guide->pageViews()[0]->image()->pixelWidth(), 1125);
+    EXPECT_EQ(guide->pageViews()[1]->image(), nullptr);
+    EXPECT_EQ(guide->pageViews()[1]->backgroundColor(), Color::fromRGB(0xE2E2E2));
+    ASSERT_TRUE(ui->scrollTo(*guide->scrollView, { 375, 0 }));
+    ASSERT_TRUE(ui->tapText("立即体验"));
     EXPECT_EQ(advertRequests(), 1u);
     // The next launch of the same build goes straight to the advert.
     EXPECT_FALSE(JOVGuideVC::canShowNewFeature());
@@ -127,49 +165,100 @@ TEST_F(SplashTest, ANewBuildShowsTheGuideAndItsButtonAsksForTheAdvert)
 
 TEST_F(SplashTest, WithoutServerPagesTheGuideShowsTheAppsOwnThree)
 {
-    for (const auto& reply : { FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::array() } }), FakeReply::transportFailure() }) {
-        CoreArchive::setStr("old", JOVGuideVC::versionKey);
+    const std::vector<FakeReply> replies {
+        FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::array() } }),
+        FakeReply::json({ { "code", 200 }, { "data", { { "pages", 2 } } } }),
+        FakeReply::transportFailure(),
+    };
+    for (const auto& reply : replies) {
+        CoreArchive::setStr("6", JOVGuideVC::versionKey);
         env.server().route("game/guide", reply);
         launch();
-        ui.advance(0.5);
+        ui->advance(0.5);
         auto* guide = dynamic_cast<JOVGuideVC*>(root());
         ASSERT_NE(guide, nullptr);
         ASSERT_EQ(guide->pageViews().size(), 3u);
-        EXPECT_EQ(guide->pageViews()[0]->image()->name(), "guild_img_1one");
-        ASSERT_TRUE(ui.screenshotNamed("guide-page"));
+        const char* names[] = { "guild_img_1one", "guild_img_2two", "guild_img_3three" };
+        for (std::size_t page = 0; page < 3; ++page) {
+            ASSERT_TRUE(guide->pageViews()[page]->image());
+            EXPECT_EQ(guide->pageViews()[page]->image()->name(), names[page]);
+        }
     }
+    ASSERT_TRUE(ui->screenshotNamed("guide-first-page"));
+    auto* guide = dynamic_cast<JOVGuideVC*>(root());
+    ASSERT_TRUE(ui->scrollTo(*guide->scrollView, { 750, 0 }));
+    ASSERT_NE(ui->findText("立即体验"), nullptr);
+    ASSERT_TRUE(ui->screenshotNamed("guide-last-page"));
 }
 
 TEST_F(SplashTest, TheAdvertCountsDownThreeSecondsThenTheTabBar)
 {
     oldBuild();
     launch();
-    ui.advance(0.5);
-    ASSERT_NE(ui.findText("跳过3s"), nullptr);
-    ASSERT_TRUE(ui.screenshotNamed("launch-advert"));
+    ui->advance(0.5);
+    ASSERT_NE(ui->findText("跳过3s"), nullptr);
+    ASSERT_TRUE(splash->advertImageView()->image());
+    // The advert covers the screen whatever its picture's size.
+    EXPECT_EQ(splash->advertImageView()->frameInWindow(), Rect(0, 0, 375, 812));
+    ASSERT_TRUE(ui->screenshotNamed("launch-advert"));
+
+    // The skip button: 188 x 74 design pixels, 30 from the right edge, 30 below the 44-point status bar.
+    const auto& skip = *splash->countDownBtn;
+    EXPECT_THAT(skip.frame().width(), DoubleNear(62 * 375.0 / 360, 1e-9));
+    EXPECT_THAT(skip.frame().height(), DoubleNear(24 * 375.0 / 360, 1e-9));
+    EXPECT_THAT(skip.frameInWindow().maxX(), DoubleNear(375 - 10 * 375.0 / 360, 1e-9));
+    EXPECT_THAT(skip.frameInWindow().y(), DoubleNear(44 + 10 * 375.0 / 360, 1e-9));
+    EXPECT_THAT(skip.layer().cornerRadius, DoubleNear(12.5, 1e-9));
+    EXPECT_EQ(skip.backgroundColor(), Color::fromRGB(0x242424, 0.5));
+    EXPECT_EQ(skip.currentTitleColor(), Color::fromRGB(0xffffff));
+    EXPECT_EQ(skip.titleFont().size, 14);
+
     std::vector<std::string> seen;
     for (int second = 0; second < 3; ++second) {
-        ui.advance(1.0);
-        if (auto* skip = ui.findTextContaining("跳过"))
-            seen.push_back(skip->visibleText());
+        ui->advance(1.0);
+        if (auto* shown = ui->findTextContaining("跳过"))
+            seen.push_back(shown->visibleText());
     }
     EXPECT_THAT(seen, ElementsAre("跳过2s", "跳过1s"));
+    EXPECT_EQ(splash->secondsCountDown, 0);
     EXPECT_TRUE(onTabBar());
+    EXPECT_TRUE(noSplashOverlays());
     EXPECT_EQ(tabBarsMade(), 1u);
-    ui.advance(5.0);
+    ui->advance(5.0);
     EXPECT_EQ(tabBarsMade(), 1u);
-    EXPECT_EQ(ui.findTextContaining("跳过"), nullptr);
+    EXPECT_EQ(ui->findTextContaining("跳过"), nullptr);
+}
+
+TEST_F(SplashTest, TheSkipButtonCountsA44PointStatusBarWheneverTheWindowHasATopInset)
+{
+    auto noInset = platform::core::DeviceProfile::classic();
+    noInset.safeArea = {};
+    const std::vector<std::pair<platform::core::DeviceProfile, double>> cases {
+        { platform::core::DeviceProfile::classic(), 44 },
+        { noInset, 20 },
+    };
+    for (const auto& [profile, statusBar] : cases) {
+        oldBuild();
+        env.environment().device->setProfile(profile);
+        launch();
+        ui->advance(0.5);
+        ASSERT_TRUE(splash->countDownBtn);
+        EXPECT_THAT(splash->countDownBtn->frameInWindow().y(), DoubleNear(statusBar + 10 * 375.0 / 360, 1e-9));
+        ui->advance(3);
+    }
 }
 
 TEST_F(SplashTest, SkippingStopsTheCountdown)
 {
     oldBuild();
     launch();
-    ui.advance(1.5);
-    ASSERT_TRUE(ui.tapText("跳过2s"));
+    ui->advance(1.5);
+    ASSERT_TRUE(ui->tapText("跳过2s"));
     EXPECT_TRUE(onTabBar());
+    EXPECT_TRUE(noSplashOverlays());
     EXPECT_FALSE(splash->isCountingDown());
-    ui.advance(5);
+    ui->advance(5);
+    EXPECT_EQ(splash->secondsCountDown, 2);
     EXPECT_EQ(tabBarsMade(), 1u);
 }
 
@@ -177,7 +266,8 @@ TEST_F(SplashTest, NoAdvertAFailedReplyOrAFailedImageGoStraightToTheTabBar)
 {
     const std::vector<FakeReply> replies {
         FakeReply::json({ { "code", 200 }, { "data", { { "data", "" } } } }),
-        FakeReply::json({ { "code", 500 }, { "msg", "无广告" } }),
+        FakeReply::json({ { "code", 200 }, { "data", nullptr } }),
+        FakeReply::json({ { "code", 500 }, { "msg", "无广告" }, { "data", { { "data", "http://box.example/images/ad.png" } } } }),
         FakeReply::transportFailure(),
         FakeReply::json({ { "code", 200 }, { "data", { { "data", "http://box.example/images/missing.png" } } } }),
     };
@@ -186,26 +276,33 @@ TEST_F(SplashTest, NoAdvertAFailedReplyOrAFailedImageGoStraightToTheTabBar)
         env.server().route("game/open_adv", reply);
         const auto before = tabBarsMade();
         launch();
-        ui.advance(0.5);
+        ui->advance(0.5);
         EXPECT_TRUE(onTabBar());
+        EXPECT_TRUE(noSplashOverlays());
+        EXPECT_TRUE(ui->overlays().empty()) << ui->outline();
         EXPECT_EQ(tabBarsMade(), before + 1);
     }
 }
 
-TEST_F(SplashTest, AWebAdvertOpensItsPageAndLeavingItLeadsToTheTabBar)
+TEST_F(SplashTest, AWebAdvertOpensItsPageAndItsBackButtonLeadsToTheTabBar)
 {
     oldBuild();
     launch();
-    ui.advance(0.5);
-    ASSERT_TRUE(ui.tap(*splash->baseImgBtn));
-    auto* page = dynamic_cast<JOVWkWebViewVC*>(ui.topScreen());
+    ui->advance(0.5);
+    ASSERT_TRUE(ui->tap(*splash->baseImgBtn));
+    auto* page = dynamic_cast<JOVWkWebViewVC*>(ui->topScreen());
     ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->urlStr(), "http://box.example/h5/event");
+    EXPECT_EQ(page->bTitleLab->visibleText(), "周年庆");
+    EXPECT_FALSE(page->navigationController()->lastTransitionAnimated());
     EXPECT_FALSE(splash->isCountingDown());
+    EXPECT_TRUE(noSplashOverlays());
+    ui->advance(5);
     EXPECT_FALSE(onTabBar());
-    ui.advance(5);
-    EXPECT_FALSE(onTabBar());
-    page->clickBackBtn();
-    ui.pump();
+    // Only the back button leaves the page.
+    EXPECT_FALSE(ui->swipeBack());
+    EXPECT_EQ(ui->topScreen(), page);
+    ASSERT_TRUE(ui->tap(*page->bBackBtn));
     EXPECT_TRUE(onTabBar());
     EXPECT_EQ(tabBarsMade(), 1u);
 }
@@ -215,28 +312,45 @@ TEST_F(SplashTest, AGameAdvertOpensTheDetailPageWithoutSwipeBack)
     oldBuild();
     advert({ { "data", "http://box.example/images/ad.png" }, { "type", "1" }, { "game_id", "88" } });
     launch();
-    ui.advance(0.5);
-    ASSERT_TRUE(ui.tap(*splash->baseImgBtn));
-    auto* detail = dynamic_cast<JOVGameDetailVC*>(ui.topScreen());
+    ui->advance(0.5);
+    ASSERT_TRUE(ui->tap(*splash->baseImgBtn));
+    auto* detail = dynamic_cast<JOVGameDetailVC*>(ui->topScreen());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->game_id(), "88");
     EXPECT_TRUE(detail->isStartIcon());
-    EXPECT_FALSE(detail->navigationController()->isInteractivePopEnabled());
-    ASSERT_TRUE(ui.tap(*detail->bBackBtn));
+    EXPECT_FALSE(detail->navigationController()->lastTransitionAnimated());
+    EXPECT_FALSE(splash->isCountingDown());
+    EXPECT_FALSE(ui->swipeBack());
+    EXPECT_EQ(ui->topScreen(), detail);
+    ASSERT_TRUE(ui->tap(*detail->bBackBtn));
     EXPECT_TRUE(onTabBar());
     EXPECT_EQ(tabBarsMade(), 1u);
 }
 
-TEST_F(SplashTest, AnAdvertOfAnotherKindIgnoresTapsWhileTheCountdownGoesOn)
+TEST_F(SplashTest, AnAdvertWithoutATargetIgnoresTapsWhileTheCountdownGoesOn)
 {
-    oldBuild();
-    advert({ { "data", "http://box.example/images/ad.png" }, { "type", "0" }, { "url", "" } });
-    launch();
-    ui.advance(0.5);
-    ASSERT_TRUE(ui.tap(*splash->baseImgBtn));
-    EXPECT_TRUE(splash->isCountingDown());
-    ui.advance(3);
-    EXPECT_TRUE(onTabBar());
+    const std::vector<nlohmann::json> adverts {
+        { { "type", "0" }, { "url", "" }, { "game_id", "88" } },
+        { { "type", "1" }, { "url", "http://box.example/h5/event" } },
+        { { "type", "2" }, { "url", "http://box.example/h5/event" }, { "game_id", "88" } },
+        { { "url", "http://box.example/h5/event" }, { "game_id", "88" } },
+    };
+    for (auto advertData : adverts) {
+        oldBuild();
+        advertData["data"] = "http://box.example/images/ad.png";
+        advert(advertData);
+        const auto before = tabBarsMade();
+        launch();
+        ui->advance(0.5);
+        ASSERT_TRUE(ui->tap(*splash->baseImgBtn)) << advertData.dump();
+        EXPECT_EQ(ui->topScreen(), splash.get()) << advertData.dump();
+        EXPECT_TRUE(splash->isCountingDown());
+        ui->advance(1);
+        EXPECT_NE(ui->findText("跳过2s"), nullptr);
+        ui->advance(2);
+        EXPECT_TRUE(onTabBar());
+        EXPECT_EQ(tabBarsMade(), before + 1);
+    }
 }
 
 TEST_F(SplashTest, ATapBeforeTheImageLoadedAndALateImageInstallTheTabBarOnce)
@@ -244,25 +358,81 @@ TEST_F(SplashTest, ATapBeforeTheImageLoadedAndALateImageInstallTheTabBarOnce)
     oldBuild();
     env.server().setHoldsReplies(true);
     launch();
-    ui.advance(0.5);
-    // The launch requests and the advert request are held; answer them in order.
-    while (env.server().heldReplyCount() > 0) {
+    ui->advance(0.5);
+    // The launch requests and the advert request are held; answer them in order until the advert
+    // asks for its picture.
+    while (env.server().requestsTo("images/ad.png").empty()) {
+        ASSERT_GT(env.server().heldReplyCount(), 0u);
         env.server().deliverHeldReply(0);
-        ui.pump();
+        ui->pump();
     }
-    // The image request is now held: tap the white advert before its picture came.
+    ASSERT_EQ(env.server().heldReplyCount(), 1u);
+    // Tap the white advert before its picture came.
     ASSERT_NE(splash->baseImgBtn, nullptr);
-    ASSERT_TRUE(ui.tap(*splash->baseImgBtn));
-    auto* page = dynamic_cast<JOVWkWebViewVC*>(ui.topScreen());
+    ASSERT_TRUE(ui->tap(*splash->baseImgBtn));
+    auto* page = dynamic_cast<JOVWkWebViewVC*>(ui->topScreen());
     ASSERT_NE(page, nullptr);
     while (env.server().heldReplyCount() > 0) {
         env.server().deliverHeldReply(0);
-        ui.pump();
+        ui->pump();
     }
     EXPECT_FALSE(splash->isCountingDown());
+    EXPECT_EQ(splash->countDownBtn, nullptr);
+    EXPECT_TRUE(noSplashOverlays());
     page->clickBackBtn();
-    ui.pump();
-    ui.advance(5);
+    ui->pump();
+    ui->advance(5);
     EXPECT_TRUE(onTabBar());
+    EXPECT_EQ(tabBarsMade(), 1u);
+}
+
+TEST_F(SplashTest, AfterTheGuideATapOnTheAdvertStillOpensItsPage)
+{
+    advert({ { "data", "http://box.example/images/ad.png" }, { "type", "1" }, { "game_id", "88" } });
+    launch();
+    ui->advance(0.5);
+    ASSERT_NE(dynamic_cast<JOVGuideVC*>(root()), nullptr);
+    auto* guide = dynamic_cast<JOVGuideVC*>(root());
+    ASSERT_TRUE(ui->scrollTo(*guide->scrollView, { 750, 0 }));
+    ASSERT_TRUE(ui->tapText("立即体验"));
+    ASSERT_NE(ui->findText("跳过3s"), nullptr);
+
+    ASSERT_TRUE(ui->tap(*splash->baseImgBtn));
+    auto* detail = dynamic_cast<JOVGameDetailVC*>(ui->topScreen());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->game_id(), "88");
+    EXPECT_FALSE(splash->isCountingDown());
+    EXPECT_TRUE(noSplashOverlays());
+    EXPECT_TRUE(ui->overlays().empty()) << ui->outline();
+    ui->advance(5);
+    EXPECT_EQ(ui->topScreen(), detail);
+    ASSERT_TRUE(ui->tap(*detail->bBackBtn));
+    EXPECT_TRUE(onTabBar());
+    EXPECT_EQ(tabBarsMade(), 1u);
+}
+
+TEST_F(SplashTest, TappingTheGuidesButtonTwiceAsksForOneAdvert)
+{
+    env.server().setHoldsReplies(true);
+    launch();
+    ui->advance(0.5);
+    while (env.server().heldReplyCount() > 0) {
+        env.server().deliverHeldReply(0);
+        ui->pump();
+    }
+    auto* guide = dynamic_cast<JOVGuideVC*>(root());
+    ASSERT_NE(guide, nullptr);
+    ASSERT_TRUE(ui->scrollTo(*guide->scrollView, { 750, 0 }));
+    // A second tap while the first advert request is still under way.
+    ASSERT_TRUE(ui->tapText("立即体验"));
+    ASSERT_TRUE(ui->tapText("立即体验"));
+    while (env.server().heldReplyCount() > 0) {
+        env.server().deliverHeldReply(0);
+        ui->pump();
+    }
+    EXPECT_EQ(advertRequests(), 1u);
+    ui->advance(3);
+    EXPECT_TRUE(onTabBar());
+    EXPECT_TRUE(ui->overlays().empty()) << ui->outline();
     EXPECT_EQ(tabBarsMade(), 1u);
 }
