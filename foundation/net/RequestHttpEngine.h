@@ -31,7 +31,8 @@ public:
     static nlohmann::json dataDicWithData(const nlohmann::json& value);
     // A web address (text, or a URL's absolute text) when the whole of it has the form
     // "^(http|https)://([\w-]+\.)+[\w-]+(/[\w-./?%&=]*)?$", else "". Any other value gives "".
-    // Letters of every script count as word characters (\w), as the phone's pattern engine has them.
+    // Letters, marks and digits of every script count as word characters (\w), as the phone's pattern
+    // engine has them; other symbols and punctuation do not.
     static std::string checkURL(const nlohmann::json& value);
 
     // With a stored token, asks for the user record ("user/userinfo") and stores a successful reply's

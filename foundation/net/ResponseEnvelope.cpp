@@ -16,8 +16,18 @@ std::string entryText(const nlohmann::json& reply, const char* key)
 
 nlohmann::json ResponseEnvelope::read(std::string_view body)
 {
-    auto parsed = nlohmann::json::parse(body, nullptr, false);
-    if (parsed.is_discarded())
+    // Copying or writing out a JSON value recurses once per level, so a body nested deeper than any
+    // reply needs would overflow the stack of whoever reads it; such a body is no JSON to us.
+    bool tooDeep = false;
+    const auto watchDepth = [&tooDeep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        const bool opens = event == nlohmann::json::parse_event_t::object_start
+            || event == nlohmann::json::parse_event_t::array_start;
+        if (opens && depth >= maximumNesting)
+            tooDeep = true;
+        return true;
+    };
+    auto parsed = nlohmann::json::parse(body, watchDepth, false);
+    if (parsed.is_discarded() || tooDeep)
         return nullptr;
     return parsed;
 }

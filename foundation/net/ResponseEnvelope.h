@@ -14,8 +14,11 @@ public:
 
     static constexpr char successCode[] = "200";
 
+    // Objects and arrays nested deeper than this make a body unreadable.
+    static constexpr int maximumNesting = 512;
+
     // A body read as JSON with any value allowed at the top (an object, an array, a text, a number);
-    // null ("nothing") when the body is not JSON.
+    // null ("nothing") when the body is not JSON or nests more than maximumNesting levels.
     static nlohmann::json read(std::string_view body);
 
     // The text form of "code" / "msg": a number as its decimal text; "" when the entry is missing or

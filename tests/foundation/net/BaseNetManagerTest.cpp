@@ -2,6 +2,7 @@
 
 #include "foundation/net/BaseNetManager.h"
 #include "foundation/net/CommonRequestParameters.h"
+#include "foundation/net/ResponseEnvelope.h"
 
 #include <gmock/gmock.h>
 
@@ -13,6 +14,13 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
+
+// `levels` arrays, one inside the other, the innermost holding a 1.
+std::string nested(int levels)
+{
+    const auto count = static_cast<std::size_t>(levels);
+    return std::string(count, '[') + "1" + std::string(count, ']');
+}
 
 class BaseNetManagerTest : public RequestClientTest {
 protected:
@@ -56,6 +64,11 @@ TEST_F(BaseNetManagerTest, BlockGetsTheBodyAsReadWhateverItsKind)
         { "not JSON", FakeReply::text("<html>busy</html>"), nullptr },
         { "empty body", FakeReply::text(""), nullptr },
         { "JSON null", FakeReply::text("null"), nullptr },
+        { "nested to the limit", FakeReply::text(nested(ResponseEnvelope::maximumNesting)),
+            json::parse(nested(ResponseEnvelope::maximumNesting)) },
+        { "nested past the limit", FakeReply::text(nested(ResponseEnvelope::maximumNesting + 1)), nullptr },
+        { "an object nested far past the limit",
+            FakeReply::text(R"({"code": 200, "data": )" + nested(200000) + "}"), nullptr },
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);

@@ -15,7 +15,7 @@
 #include <vector>
 
 // An environment with the bundle settings a request reads, helpers to store a login and to post
-// through the facade, and the toasts that were shown (the toast writes each one to the log).
+// through the facade, and the toasts that stand on the window. What the client logs is captured.
 class RequestClientTest : public platform::testing::EnvironmentTest {
 protected:
     static constexpr char baseURL[] = "http://box.example";

@@ -75,6 +75,9 @@ TEST(RequestHttpEngineReaders, CheckURLAcceptsOnlyWholeWebAddresses)
         "http://my-host.example-2.cn/a-b_c",
         "http://-.-",
         "http://例子.中国/路径",
+        // Letters, marks and digits of other scripts are word characters too.
+        "http://cafe\u0301.fr/naïve_Ωμέγα",
+        "http://a.b/\u0661\u0662\u0663",
     };
     for (const char* address : accepted)
         EXPECT_EQ(RequestHttpEngine::checkURL(address), address);
@@ -95,6 +98,13 @@ TEST(RequestHttpEngineReaders, CheckURLAcceptsOnlyWholeWebAddresses)
         " http://a.b",
         "www.example.com",
         "http://user@a.b",
+        // Symbols and punctuation of other scripts are not.
+        "http://a.b/路径。",
+        "http://例子。中国",
+        "http://a.b/\U0001F600",
+        "http://a.b/\u00D7",
+        "http://a.b/\u00A0",
+        "http://a.b/\xFF",
     };
     for (const char* address : refused)
         EXPECT_EQ(RequestHttpEngine::checkURL(address), "") << address;

@@ -106,6 +106,40 @@ TEST_F(RequestOverHttpTest, PathWithASpaceArrivesEncoded)
     EXPECT_EQ(request->path, "/app/game/a b");
 }
 
+TEST_F(RequestOverHttpTest, AddressArrivesWithExactlyThirteenCharactersEncoded)
+{
+    // Each of the thirteen, then characters that stay as they are.
+    const std::pair<const char*, const char*> cases[] = {
+        { "game/#", "/app/game/%23" },
+        { "game/%", "/app/game/%25" },
+        { "game/^", "/app/game/%5E" },
+        { "game/{", "/app/game/%7B" },
+        { "game/}", "/app/game/%7D" },
+        { "game/\"", "/app/game/%22" },
+        { "game/[", "/app/game/%5B" },
+        { "game/]", "/app/game/%5D" },
+        { "game/|", "/app/game/%7C" },
+        { "game/\\", "/app/game/%5C" },
+        { "game/<", "/app/game/%3C" },
+        { "game/>", "/app/game/%3E" },
+        { "game/a b", "/app/game/a%20b" },
+        { "game/a~b!$'()*,;:@", "/app/game/a~b!$'()*,;:@" },
+    };
+    for (const auto& [path, target] : cases) {
+        replyTo(path);
+        const auto request = seen();
+        ASSERT_TRUE(request.has_value()) << path;
+        EXPECT_EQ(request->target, target) << path;
+    }
+
+    // Non-ASCII text is handed to the transport as it is; on the wire HTTP carries its bytes escaped,
+    // and the server reads the same path back.
+    replyTo("game/搜索");
+    const auto request = seen();
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->path, "/app/game/搜索");
+}
+
 TEST_F(RequestOverHttpTest, StatusOutsideTheSuccessRangeIsATransportFailure)
 {
     answer(500, R"({"code": 200})");
@@ -114,6 +148,17 @@ TEST_F(RequestOverHttpTest, StatusOutsideTheSuccessRangeIsATransportFailure)
     EXPECT_EQ(reply["msg"], "盒子开小差啦");
     EXPECT_EQ(reply["error"]["status"], 500);
     EXPECT_FALSE(RequestHttpEngine::resultIsSuccess(reply));
+}
+
+TEST_F(RequestOverHttpTest, RefusedConnectionIsATransportFailure)
+{
+    // Nothing listens on port 1 of the loopback address.
+    env.setBundleSettings({ { "VAROBASEURL", "http://127.0.0.1:1" } });
+    const auto reply = replyTo("game/index");
+    EXPECT_EQ(reply["code"], "-1");
+    EXPECT_EQ(reply["msg"], "盒子开小差啦");
+    EXPECT_EQ(reply["error"]["kind"], "cannotConnect");
+    EXPECT_EQ(RequestHttpEngine::requestFail(reply), "盒子开小差啦");
 }
 
 TEST_F(RequestOverHttpTest, AvatarArrivesAsAMultipartFileWithTheUploadsFields)

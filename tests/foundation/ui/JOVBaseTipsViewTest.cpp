@@ -55,11 +55,17 @@ TEST_F(JOVBaseTipsViewTest, ALongTextIsCappedAndWrapsInside)
     std::string chinese;
     for (int i = 0; i < 60; ++i)
         chinese += "长";
+    screen->view()->setBackgroundColor(Color::white());
     auto toast = JOVBaseTipsView::showWithTitle(chinese);
     const Rect frame = toast->label().frame();
     EXPECT_DOUBLE_EQ(frame.width(), 375 * 0.7);
     EXPECT_LE(frame.height(), 60);
     EXPECT_EQ(toast->label().numberOfLines(), 0);
+    // Inside the cap the text takes more than one line.
+    const Size wrapped = JOVToolClass::sizeWithString(chinese, Font::system(13), { frame.width(), 0 });
+    const Size oneLine = JOVToolClass::sizeWithString("长", Font::system(13), { 0, 0 });
+    EXPECT_GT(wrapped.height, oneLine.height);
+    EXPECT_TRUE(ui.screenshotNamed("toast-long-text"));
 }
 
 TEST_F(JOVBaseTipsViewTest, GoneAfterOneSecondWhileTheScreenBelowChanges)

@@ -122,6 +122,46 @@ TEST_F(JOVToolClassTest, AlphaIsHeldBetweenZeroAndOne)
     EXPECT_EQ(JOVToolClass::getColorWithHexString("#2089FE", -1), Color::fromRGB(0x2089FE, 0));
 }
 
+// ---- Text ----
+
+TEST_F(JOVToolClassTest, TextSizeWrapsAtTheWidthAndStopsAtTheHeight)
+{
+    const auto font = platform::graphics::Font::system(13);
+    const std::string text = "盒子里的游戏都在这里，欢迎常来看看";
+    const auto oneLine = JOVToolClass::sizeWithString(text, font, { 0, 0 });
+    EXPECT_GT(oneLine.width, 100);
+    EXPECT_GT(oneLine.height, 0);
+    EXPECT_EQ(JOVToolClass::sizeWithString(text, font, { 1000, 1000 }), oneLine);
+
+    // Half the width: two lines or more, none wider than the limit.
+    const auto wrapped = JOVToolClass::sizeWithString(text, font, { oneLine.width / 2, 0 });
+    EXPECT_LE(wrapped.width, oneLine.width / 2);
+    EXPECT_GE(wrapped.height, 2 * oneLine.height - 1);
+    // A height of one line keeps only the first.
+    const auto cut = JOVToolClass::sizeWithString(text, font, { oneLine.width / 2, oneLine.height });
+    EXPECT_DOUBLE_EQ(cut.height, oneLine.height);
+
+    EXPECT_EQ(JOVToolClass::sizeWithString(Text(), font, { 0, 0 }), (platform::graphics::Size { 0, 0 }));
+}
+
+TEST_F(JOVToolClassTest, ColouredPartIsTheFirstOccurrenceInUtf16Units)
+{
+    const Color red = Color::fromRGB(0xFF0000);
+    // "\U0001F600" is two units, so "返利" begins at unit 4 and its first occurrence is coloured.
+    const auto attributed = JOVToolClass::mutAttStrWithBaseStr("首充\U0001F600返利5%，返利", "返利", red);
+    EXPECT_EQ(attributed.text(), "首充\U0001F600返利5%，返利");
+    ASSERT_EQ(attributed.runs().size(), 1u);
+    EXPECT_EQ(attributed.runs()[0].range, (platform::graphics::TextRange { 4, 2 }));
+    EXPECT_EQ(attributed.runs()[0].attributes.color, red);
+
+    // No part, or one that does not occur: a plain copy.
+    for (const Text& part : { Text(), Text(""), Text("折扣") }) {
+        const auto plain = JOVToolClass::mutAttStrWithBaseStr("首充返利", part, red);
+        EXPECT_EQ(plain.text(), "首充返利") << part;
+        EXPECT_TRUE(plain.runs().empty()) << part;
+    }
+}
+
 // ---- Dates ----
 
 TEST_F(JOVToolClassTest, DateTextsUseTheDeviceTimeZone)
