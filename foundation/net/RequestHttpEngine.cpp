@@ -5,38 +5,11 @@
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "platform/core/Unicode.h"
 
-#include <glib.h>
-
 #include <string_view>
 
 using platform::core::Unicode;
 
 namespace {
-
-// \w as the phone's pattern engine reads it: ASCII letters, digits and "_"; beyond ASCII, letters,
-// combining marks, decimal digits, letter numbers, connector punctuation and the two joiners. So
-// "例子" is a word but "。", "×" or an emoji is not. Bytes that are not UTF-8 are never part of one.
-bool isWordCodePoint(char32_t codePoint)
-{
-    if (codePoint == 0x200C || codePoint == 0x200D)
-        return true;
-    switch (g_unichar_type(static_cast<gunichar>(codePoint))) {
-    case G_UNICODE_LOWERCASE_LETTER:
-    case G_UNICODE_MODIFIER_LETTER:
-    case G_UNICODE_OTHER_LETTER:
-    case G_UNICODE_TITLECASE_LETTER:
-    case G_UNICODE_UPPERCASE_LETTER:
-    case G_UNICODE_SPACING_MARK:
-    case G_UNICODE_ENCLOSING_MARK:
-    case G_UNICODE_NON_SPACING_MARK:
-    case G_UNICODE_DECIMAL_NUMBER:
-    case G_UNICODE_LETTER_NUMBER:
-    case G_UNICODE_CONNECT_PUNCTUATION:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool isWordCharacter(std::string_view text, std::size_t& offset)
 {
@@ -47,7 +20,7 @@ bool isWordCharacter(std::string_view text, std::size_t& offset)
         return word;
     }
     const auto character = Unicode::decode(text, offset);
-    if (!character.valid || !isWordCodePoint(character.codePoint))
+    if (!character.valid || !Unicode::isWordCharacter(character.codePoint))
         return false;
     offset += character.size;
     return true;

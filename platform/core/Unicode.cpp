@@ -1,5 +1,7 @@
 #include "platform/core/Unicode.h"
 
+#include <glib.h>
+
 namespace platform::core {
 
 namespace {
@@ -68,6 +70,28 @@ bool Unicode::isValidUtf8(std::string_view utf8)
         offset += character.size;
     }
     return true;
+}
+
+bool Unicode::isWordCharacter(char32_t codePoint)
+{
+    if (codePoint == 0x200C || codePoint == 0x200D)
+        return true;
+    switch (g_unichar_type(static_cast<gunichar>(codePoint))) {
+    case G_UNICODE_LOWERCASE_LETTER:
+    case G_UNICODE_MODIFIER_LETTER:
+    case G_UNICODE_OTHER_LETTER:
+    case G_UNICODE_TITLECASE_LETTER:
+    case G_UNICODE_UPPERCASE_LETTER:
+    case G_UNICODE_SPACING_MARK:
+    case G_UNICODE_ENCLOSING_MARK:
+    case G_UNICODE_NON_SPACING_MARK:
+    case G_UNICODE_DECIMAL_NUMBER:
+    case G_UNICODE_LETTER_NUMBER:
+    case G_UNICODE_CONNECT_PUNCTUATION:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool Unicode::isWhitespaceOrNewline(char32_t codePoint)

@@ -34,6 +34,10 @@ public:
     // White space and line breaks as the phone's text type trims them: tab to carriage return,
     // U+0085 and every Unicode space, line and paragraph separator.
     static bool isWhitespaceOrNewline(char32_t codePoint);
+    // A character of "\\w" as the phone's pattern engine reads it: letters, combining marks, decimal
+    // digits, letter numbers, connector punctuation and the two joiners. So "例" is one, but "。",
+    // "×" or an emoji is not.
+    static bool isWordCharacter(char32_t codePoint);
     // `utf8` without such characters at either end.
     static std::string_view trimmingWhitespaceAndNewlines(std::string_view utf8);
 };
