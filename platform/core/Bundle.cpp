@@ -20,15 +20,22 @@ Bundle& Bundle::current()
 
 nlohmann::ordered_json Bundle::infoDictionary() const
 {
-    const auto text = FileIO::read(m_root / "Info.json");
-    if (!text)
-        return nlohmann::ordered_json::object();
-    auto parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::error("bundle settings " + (m_root / "Info.json").string() + " are damaged");
-        return nlohmann::ordered_json::object();
+    auto settings = nlohmann::ordered_json::object();
+    if (const auto text = FileIO::read(m_root / "Info.json")) {
+        auto parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
+        if (!parsed.is_discarded() && parsed.is_object())
+            settings = std::move(parsed);
+        else
+            Log::error("bundle settings " + (m_root / "Info.json").string() + " are damaged");
     }
-    return parsed;
+    for (const auto& [key, value] : m_overrides.items())
+        settings[key] = value;
+    return settings;
+}
+
+void Bundle::overrideInfoDictionaryKey(const std::string& key, nlohmann::ordered_json value)
+{
+    m_overrides[key] = std::move(value);
 }
 
 nlohmann::ordered_json Bundle::objectForInfoDictionaryKey(const std::string& key) const

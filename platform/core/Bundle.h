@@ -20,6 +20,9 @@ public:
     const std::filesystem::path& root() const { return m_root; }
 
     nlohmann::ordered_json infoDictionary() const;
+    // A setting given from outside the bundle (the host's command line): it wins over the file's
+    // value for the life of this object.
+    void overrideInfoDictionaryKey(const std::string& key, nlohmann::ordered_json value);
     // Null when absent.
     nlohmann::ordered_json objectForInfoDictionaryKey(const std::string& key) const;
     // Text settings as text, numbers as their decimal text; nothing otherwise.
@@ -32,6 +35,7 @@ public:
 
 private:
     std::filesystem::path m_root;
+    nlohmann::ordered_json m_overrides = nlohmann::ordered_json::object();
 };
 
 } // namespace platform::core

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -157,7 +158,7 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, double realTimeLi
         const double remaining = giveUpAt - realTime.now();
         if (remaining <= 0)
             return false;
-        waitForWork(std::min(remaining, 0.05));
+        waitForWork(std::min({ remaining, secondsToNextDeadline(), 0.05 }));
     }
 }
 
@@ -165,18 +166,23 @@ void RunLoop::run()
 {
     for (;;) {
         pump();
-        double wait = 1.0;
         {
             std::lock_guard lock(m_mutex);
             if (m_quit) {
                 m_quit = false;
                 return;
             }
-            if (!m_scheduled.empty())
-                wait = std::min(wait, m_scheduled.begin()->first.time - m_clock->now());
         }
-        waitForWork(wait);
+        waitForWork(std::min(1.0, secondsToNextDeadline()));
     }
+}
+
+double RunLoop::secondsToNextDeadline() const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_scheduled.empty())
+        return std::numeric_limits<double>::infinity();
+    return std::max(0.0, m_scheduled.begin()->first.time - m_clock->now());
 }
 
 void RunLoop::quit()

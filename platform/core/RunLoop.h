@@ -49,6 +49,9 @@ public:
     void quit();
 
     bool hasPendingWork() const;
+    // How long until the earliest scheduled task is due on this loop's clock (0 when one is due now,
+    // infinity when none is scheduled).
+    double secondsToNextDeadline() const;
 
     // Work that runs once the loop has nothing left to do in a turn, before it would wait: the window
     // lays out and redraws there, so a burst of changes costs one pass. An observer that posts work

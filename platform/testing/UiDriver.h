@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/host/WindowDriver.h"
 #include "platform/testing/TestEnvironment.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/View.h"
@@ -42,16 +43,25 @@ public:
     const std::shared_ptr<ui::Window>& windowPointer() const { return m_window; }
 
     // Finding. Visible views only unless said otherwise; `under` narrows to a subtree.
-    ui::View* findText(const std::string& text, const ui::View* under = nullptr) const;
-    ui::View* findTextContaining(const std::string& part, const ui::View* under = nullptr) const;
-    std::vector<ui::View*> findAllText(const std::string& text, const ui::View* under = nullptr) const;
-    ui::View* findTag(int tag, const ui::View* under = nullptr) const;
-    ui::View* findIdentifier(const std::string& identifier, const ui::View* under = nullptr) const;
+    ui::View* findText(const std::string& text, const ui::View* under = nullptr) const { return m_driver.findText(text, under); }
+    ui::View* findTextContaining(const std::string& part, const ui::View* under = nullptr) const
+    {
+        return m_driver.findTextContaining(part, under);
+    }
+    std::vector<ui::View*> findAllText(const std::string& text, const ui::View* under = nullptr) const
+    {
+        return m_driver.findAllText(text, under);
+    }
+    ui::View* findTag(int tag, const ui::View* under = nullptr) const { return m_driver.findTag(tag, under); }
+    ui::View* findIdentifier(const std::string& identifier, const ui::View* under = nullptr) const
+    {
+        return m_driver.findIdentifier(identifier, under);
+    }
     template<typename T>
     std::vector<T*> findAll(const ui::View* under = nullptr, bool visibleOnly = true) const
     {
         std::vector<T*> found;
-        for (ui::View* view : walk(under, visibleOnly)) {
+        for (ui::View* view : m_driver.walk(under, visibleOnly)) {
             if (auto* typed = dynamic_cast<T*>(view))
                 found.push_back(typed);
         }
@@ -64,7 +74,7 @@ public:
         return all.empty() ? nullptr : all.front();
     }
     // Every text a person can read now, in tree order.
-    std::vector<std::string> visibleTexts(const ui::View* under = nullptr) const;
+    std::vector<std::string> visibleTexts(const ui::View* under = nullptr) const { return m_driver.visibleTexts(under); }
 
     // Acting. Each fails, with the window's outline, when a finger could not do it.
     ::testing::AssertionResult tap(ui::View& view);
@@ -101,14 +111,15 @@ public:
     // or nothing when drawing failed.
     std::optional<std::filesystem::path> screenshotNamed(const std::string& name) const;
 
+    // The driver underneath, shared with the host's tours.
+    host::WindowDriver& driver() { return m_driver; }
+
 private:
-    std::vector<ui::View*> walk(const ui::View* under, bool visibleOnly) const;
-    ::testing::AssertionResult failure(const std::string& what) const;
-    // The point a finger would touch on `view`, or a failure saying why there is none.
-    ::testing::AssertionResult touchPoint(ui::View& view, ui::Point& point) const;
+    static ::testing::AssertionResult asserted(const host::DriveResult& result);
 
     TestEnvironment& m_environment;
     std::shared_ptr<ui::Window> m_window;
+    host::WindowDriver m_driver;
 };
 
 } // namespace platform::testing

@@ -1,9 +1,12 @@
 #include "platform/core/MainQueue.h"
+#include "platform/core/RunLoop.h"
 #include "platform/core/Timer.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <gmock/gmock.h>
 
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -140,6 +143,15 @@ TEST_F(RunLoopTest, WorkFromAnotherThreadArrivesOnTheMainLoop)
     std::thread worker([runLoop, &arrived] { runLoop->post([&arrived] { arrived = true; }); });
     EXPECT_TRUE(env.runUntil([&] { return arrived; }, 5));
     worker.join();
+}
+
+TEST(RunLoopOnRealTime, RunUntilRunsATaskScheduledOnTheSteadyClockWhenItIsDue)
+{
+    platform::core::RunLoop loop(std::make_shared<platform::core::SteadyClock>());
+    bool fired = false;
+    loop.schedule(0.01, [&] { fired = true; });
+    EXPECT_TRUE(loop.runUntil([&] { return fired; }, 5));
+    EXPECT_EQ(loop.secondsToNextDeadline(), std::numeric_limits<double>::infinity());
 }
 
 TEST_F(RunLoopTest, RunUntilGivesUpAfterItsRealTimeLimit)

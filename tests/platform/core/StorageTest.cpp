@@ -121,6 +121,21 @@ TEST_F(StorageTest, BundleSettingsKeepTypesAndOrderAndAreReadAtEachUse)
     EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROBASEURL"), "http://other");
 }
 
+TEST_F(StorageTest, AnOverriddenSettingWinsOverTheFileEvenWhenTheFileChangesOrIsDamaged)
+{
+    env.setBundleSettings({ { "VAROBASEURL", "http://127.0.0.1:8650" }, { "CFBundleVersion", "7" } });
+    auto& bundle = Bundle::current();
+    bundle.overrideInfoDictionaryKey("VAROBASEURL", "http://127.0.0.1:9000");
+    EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROBASEURL"), "http://127.0.0.1:9000");
+    EXPECT_EQ(bundle.stringForInfoDictionaryKey("CFBundleVersion"), "7");
+
+    env.setBundleSettings({ { "VAROBASEURL", "http://other" } });
+    EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROBASEURL"), "http://127.0.0.1:9000");
+
+    FileIO::writeAtomically(env.bundleFolder() / "Info.json", "{ damaged");
+    EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROBASEURL"), "http://127.0.0.1:9000");
+}
+
 TEST_F(StorageTest, BundleFolderListingIsInByteOrder)
 {
     const auto folder = env.bundleFolder() / "TLQChannel";

@@ -1,0 +1,370 @@
+#include "platform/host/WindowDriver.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/Unicode.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarButton.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <functional>
+#include <stdexcept>
+
+namespace platform::host {
+
+using ui::View;
+
+WindowDriver::WindowDriver(core::RunLoop& runLoop)
+    : m_runLoop(runLoop)
+{
+}
+
+std::shared_ptr<ui::Window> WindowDriver::window() const
+{
+    return m_window ? m_window : core::Application::current().keyWindow();
+}
+
+std::vector<View*> WindowDriver::walk(const View* under, bool visibleOnly) const
+{
+    std::vector<View*> views;
+    const auto key = window();
+    const View* start = under ? under : key.get();
+    if (!start)
+        return views;
+    std::function<void(View&)> visit = [&](View& view) {
+        if (visibleOnly && (view.isHidden() || view.alpha() < 0.01))
+            return;
+        views.push_back(&view);
+        for (const auto& child : view.subviews())
+            visit(*child);
+    };
+    visit(const_cast<View&>(*start));
+    if (visibleOnly)
+        std::erase_if(views, [](View* view) { return !view->isEffectivelyVisible(); });
+    return views;
+}
+
+View* WindowDriver::findText(const std::string& text, const View* under) const
+{
+    auto all = findAllText(text, under);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<View*> WindowDriver::findAllText(const std::string& text, const View* under) const
+{
+    std::vector<View*> found;
+    for (View* view : walk(under, true)) {
+        if (view->visibleText() == text)
+            found.push_back(view);
+    }
+    return found;
+}
+
+View* WindowDriver::findTextContaining(const std::string& part, const View* under) const
+{
+    for (View* view : walk(under, true)) {
+        if (view->visibleText().find(part) != std::string::npos)
+            return view;
+    }
+    return nullptr;
+}
+
+View* WindowDriver::findTag(int tag, const View* under) const
+{
+    for (View* view : walk(under, false)) {
+        if (view->tag() == tag)
+            return view;
+    }
+    return nullptr;
+}
+
+View* WindowDriver::findIdentifier(const std::string& identifier, const View* under) const
+{
+    for (View* view : walk(under, false)) {
+        if (view->accessibilityIdentifier() == identifier)
+            return view;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> WindowDriver::visibleTexts(const View* under) const
+{
+    std::vector<std::string> texts;
+    for (View* view : walk(under, true)) {
+        if (auto text = view->visibleText(); !text.empty())
+            texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+View* WindowDriver::findTappableText(const std::string& text) const
+{
+    for (View* view : findAllText(text)) {
+        ui::Point point;
+        if (touchPoint(*view, point))
+            return view;
+    }
+    return nullptr;
+}
+
+DriveResult WindowDriver::failure(const std::string& what) const
+{
+    return { false, what + "\nWindow:\n" + outline() };
+}
+
+DriveResult WindowDriver::touchPoint(View& view, ui::Point& point) const
+{
+    ui::Window* host = view.window();
+    if (!host)
+        return failure("not in a window: " + view.describe());
+    host->layoutPass();
+    if (!view.isEffectivelyVisible())
+        return failure("not visible: " + view.describe());
+    if (auto* control = dynamic_cast<ui::Control*>(&view); control && !control->isEnabled())
+        return failure("disabled: " + view.describe());
+    const ui::Rect shown = view.frameInWindow().intersection(host->bounds());
+    if (shown.isEmpty())
+        return failure("off screen: " + view.describe());
+    point = { shown.midX(), shown.midY() };
+    View* hit = host->hitTest(point);
+    // A view that takes no touches passes them to the view behind it up the tree; any other view
+    // on top covers it.
+    if (!hit || !(hit->isDescendantOf(view) || view.isDescendantOf(*hit)))
+        return failure("covered: " + view.describe() + "\n  by: " + (hit ? hit->describe() : std::string("nothing")));
+    return DriveResult::success();
+}
+
+DriveResult WindowDriver::tap(View& view)
+{
+    ui::Point point;
+    if (auto reachable = touchPoint(view, point); !reachable)
+        return reachable;
+    auto host = std::static_pointer_cast<ui::Window>(view.window()->shared_from_this());
+    host->sendTap(point);
+    pump();
+    return DriveResult::success();
+}
+
+DriveResult WindowDriver::tapText(const std::string& text)
+{
+    pump();
+    if (View* tappable = findTappableText(text))
+        return tap(*tappable);
+    // None can be reached: say why the first one cannot, or that there is none at all.
+    if (View* shown = findText(text))
+        return tap(*shown);
+    return failure("no visible view shows \"" + text + "\"");
+}
+
+DriveResult WindowDriver::tapTab(std::size_t index)
+{
+    pump();
+    ui::TabBarController* tabs = tabBarController();
+    if (!tabs)
+        return failure("no tab bar is on screen");
+    ui::TabBar& bar = tabs->tabBar();
+    if (index >= bar.itemCount())
+        return failure("the tab bar has " + std::to_string(bar.itemCount()) + " tabs, no tab " + std::to_string(index));
+    return tap(bar.button(index));
+}
+
+template<typename Input>
+DriveResult WindowDriver::typeInto(Input& input, const std::string& text)
+{
+    if (!input.isFirstResponder()) {
+        if (auto tapped = tap(input); !tapped)
+            return tapped;
+        if (!input.isFirstResponder())
+            return failure("does not take focus: " + input.describe());
+    }
+    for (std::size_t offset = 0; offset < text.size();) {
+        const auto character = core::Unicode::decode(text, offset);
+        input.insertText(text.substr(offset, character.size));
+        offset += character.size;
+    }
+    pump();
+    return DriveResult::success();
+}
+
+DriveResult WindowDriver::type(ui::TextField& field, const std::string& text)
+{
+    return typeInto(field, text);
+}
+
+DriveResult WindowDriver::type(ui::TextView& view, const std::string& text)
+{
+    return typeInto(view, text);
+}
+
+DriveResult WindowDriver::typeIntoFirstResponder(const std::string& text)
+{
+    const auto key = window();
+    View* focused = key ? key->firstResponder() : nullptr;
+    if (auto* field = dynamic_cast<ui::TextField*>(focused))
+        return type(*field, text);
+    if (auto* textView = dynamic_cast<ui::TextView*>(focused))
+        return type(*textView, text);
+    return failure("nothing has the focus to type into");
+}
+
+DriveResult WindowDriver::clear(ui::TextField& field)
+{
+    if (!field.isFirstResponder()) {
+        if (auto tapped = tap(field); !tapped)
+            return tapped;
+    }
+    while (!field.text().empty()) {
+        const auto before = field.text();
+        field.deleteBackward();
+        if (field.text() == before)
+            return failure("the field refuses to delete: " + field.describe());
+    }
+    pump();
+    return DriveResult::success();
+}
+
+DriveResult WindowDriver::swipe(View& view, ui::SwipeDirection direction)
+{
+    ui::Point point;
+    if (auto reachable = touchPoint(view, point); !reachable)
+        return reachable;
+    if (!view.window()->sendSwipe(point, direction))
+        return failure("nothing takes the swipe on " + view.describe());
+    pump();
+    return DriveResult::success();
+}
+
+DriveResult WindowDriver::drag(View& view, double dx, double dy)
+{
+    ui::Point point;
+    if (auto reachable = touchPoint(view, point); !reachable)
+        return reachable;
+    if (!view.window()->sendDrag(point, { point.x + dx, point.y + dy }))
+        return failure("nothing scrolls that way under " + view.describe());
+    pump();
+    return DriveResult::success();
+}
+
+DriveResult WindowDriver::swipeWindow(ui::SwipeDirection direction)
+{
+    pump();
+    const auto key = window();
+    if (!key)
+        return failure("there is no window");
+    key->layoutPass();
+    const ui::Rect bounds = key->bounds();
+    const ui::Point middle { bounds.midX(), bounds.midY() };
+    if (key->sendSwipe(middle, direction)) {
+        pump();
+        return DriveResult::success();
+    }
+    // Most of the window's size: far enough to turn a page, short of leaving the screen.
+    const double across = bounds.size.width * 0.6;
+    const double down = bounds.size.height * 0.6;
+    ui::Point end = middle;
+    switch (direction) {
+    case ui::SwipeDirection::left: end.x -= across; break;
+    case ui::SwipeDirection::right: end.x += across; break;
+    case ui::SwipeDirection::up: end.y -= down; break;
+    case ui::SwipeDirection::down: end.y += down; break;
+    }
+    if (!key->sendDrag(middle, end))
+        return failure("nothing in the middle of the window takes that swipe");
+    pump();
+    return DriveResult::success();
+}
+
+DriveResult WindowDriver::scrollTo(ui::ScrollView& scrollView, ui::Point offset)
+{
+    ui::Point point;
+    if (auto reachable = touchPoint(scrollView, point); !reachable)
+        return reachable;
+    const ui::Point from = scrollView.contentOffset();
+    const ui::Point translation { from.x - offset.x, from.y - offset.y };
+    if ((translation.x != 0 && !scrollView.canScroll(ui::ScrollAxis::horizontal))
+        || (translation.y != 0 && !scrollView.canScroll(ui::ScrollAxis::vertical)))
+        return failure("cannot scroll that way: " + scrollView.describe());
+    if (translation.x != 0 || translation.y != 0)
+        scrollView.drag(translation);
+    pump();
+    return DriveResult::success();
+}
+
+DriveResult WindowDriver::swipeBack()
+{
+    ui::ViewController* top = topScreen();
+    ui::NavigationController* navigation = top ? top->navigationController() : nullptr;
+    if (!navigation)
+        return failure("the top screen is in no navigation stack");
+    if (!navigation->performInteractivePop())
+        return failure("the edge swipe does not pop " + top->className());
+    pump();
+    return DriveResult::success();
+}
+
+void WindowDriver::pump()
+{
+    m_runLoop.pump();
+}
+
+ui::ViewController* WindowDriver::topScreen() const
+{
+    const auto key = window();
+    return key ? key->topViewController() : nullptr;
+}
+
+ui::TabBarController* WindowDriver::tabBarController() const
+{
+    const auto key = window();
+    ui::ViewController* controller = key ? key->rootViewController().get() : nullptr;
+    while (controller) {
+        if (auto* tabs = dynamic_cast<ui::TabBarController*>(controller))
+            return tabs;
+        if (controller->presentedViewController())
+            controller = controller->presentedViewController().get();
+        else if (auto* navigation = dynamic_cast<ui::NavigationController*>(controller))
+            controller = navigation->topViewController();
+        else
+            break;
+    }
+    return nullptr;
+}
+
+std::vector<View*> WindowDriver::overlays() const
+{
+    std::vector<View*> views;
+    const auto key = window();
+    if (!key)
+        return views;
+    const auto& root = key->rootViewController();
+    for (const auto& child : key->subviews()) {
+        if (!root || !root->isViewLoaded() || child != root->view())
+            views.push_back(child.get());
+    }
+    return views;
+}
+
+std::string WindowDriver::outline() const
+{
+    const auto key = window();
+    return key ? key->outline() : std::string("(no window)\n");
+}
+
+bool WindowDriver::screenshot(const std::filesystem::path& path) const
+{
+    const auto key = window();
+    if (!key)
+        return false;
+    key->layoutPass();
+    return ui::Renderer::writePng(*key, path);
+}
+
+} // namespace platform::host

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/ui/SwipeGestureRecognizer.h"
+#include "platform/ui/View.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::core {
+class RunLoop;
+}
+
+namespace platform::ui {
+class ScrollView;
+class TabBarController;
+class TextField;
+class TextView;
+class ViewController;
+class Window;
+} // namespace platform::ui
+
+namespace platform::host {
+
+// The outcome of one act on the window: what went wrong, with the window's outline, when a finger
+// could not do it.
+struct DriveResult {
+    bool ok { true };
+    std::string message;
+
+    explicit operator bool() const { return ok; }
+    static DriveResult success() { return {}; }
+};
+
+// Acts on a window the way a person does: views found by what they show, taps that go through
+// hit-testing (so a hidden, disabled or covered view cannot be tapped, as a finger could not),
+// typing into the focused field, and the run loop pumped after each act. Tests and the host's tours
+// share it. Main thread only.
+class WindowDriver {
+public:
+    explicit WindowDriver(core::RunLoop& runLoop);
+
+    // The window acted on: the one set here, else the application's key window.
+    void setWindow(std::shared_ptr<ui::Window> window) { m_window = std::move(window); }
+    std::shared_ptr<ui::Window> window() const;
+
+    // Finding. Visible views only unless said otherwise; `under` narrows to a subtree.
+    std::vector<ui::View*> walk(const ui::View* under, bool visibleOnly) const;
+    ui::View* findText(const std::string& text, const ui::View* under = nullptr) const;
+    std::vector<ui::View*> findAllText(const std::string& text, const ui::View* under = nullptr) const;
+    ui::View* findTextContaining(const std::string& part, const ui::View* under = nullptr) const;
+    ui::View* findTag(int tag, const ui::View* under = nullptr) const;
+    ui::View* findIdentifier(const std::string& identifier, const ui::View* under = nullptr) const;
+    // Every text a person can read now, in tree order.
+    std::vector<std::string> visibleTexts(const ui::View* under = nullptr) const;
+    // The first view showing exactly `text` that a finger can reach now, or null.
+    ui::View* findTappableText(const std::string& text) const;
+
+    // Acting.
+    DriveResult tap(ui::View& view);
+    DriveResult tapText(const std::string& text);
+    // Item `index` (from 0) of the tab bar of the first tab bar controller on screen.
+    DriveResult tapTab(std::size_t index);
+    // Taps the field when it is not focused, then types character by character.
+    DriveResult type(ui::TextField& field, const std::string& text);
+    DriveResult type(ui::TextView& view, const std::string& text);
+    // Types into whatever has the focus.
+    DriveResult typeIntoFirstResponder(const std::string& text);
+    // Deletes the field's text one character at a time, as the backspace key does.
+    DriveResult clear(ui::TextField& field);
+    DriveResult swipe(ui::View& view, ui::SwipeDirection direction);
+    // A finger put down on the middle of the view's visible part and moved by (dx, dy) before it is
+    // lifted: the first scroll view from there up that can scroll that way takes it.
+    DriveResult drag(ui::View& view, double dx, double dy);
+    // A swipe across the middle of the window: a swipe gesture there takes it, else the scroll view
+    // under the finger is dragged most of the window's size that way.
+    DriveResult swipeWindow(ui::SwipeDirection direction);
+    // Drags the scroll view's content by the distance from its offset to `offset`.
+    DriveResult scrollTo(ui::ScrollView& scrollView, ui::Point offset);
+    // The navigation stack's edge swipe on the top screen's navigation controller.
+    DriveResult swipeBack();
+
+    void pump();
+
+    // What a person looks at: the top controller of the window.
+    ui::ViewController* topScreen() const;
+    // The first tab bar controller from the root down through what is presented and shown.
+    ui::TabBarController* tabBarController() const;
+    // Views on the window above the root controller's view: toasts, overlays, presented screens.
+    std::vector<ui::View*> overlays() const;
+    std::string outline() const;
+    // Renders the window to a PNG file.
+    bool screenshot(const std::filesystem::path& path) const;
+
+    DriveResult failure(const std::string& what) const;
+
+private:
+    // The point a finger would touch on `view`, or a failure saying why there is none.
+    DriveResult touchPoint(ui::View& view, ui::Point& point) const;
+    template<typename Input>
+    DriveResult typeInto(Input& input, const std::string& text);
+
+    core::RunLoop& m_runLoop;
+    std::shared_ptr<ui::Window> m_window;
+};
+
+} // namespace platform::host
