@@ -40,7 +40,7 @@ std::string firstSchemeOfURLType(const std::string& name)
 
 std::string SYGetBaseSettingTools::getAPPBaseURLStr()
 {
-    return textSetting("VAROBASEURL");
+    return textSetting(baseURLKey);
 }
 
 std::string SYGetBaseSettingTools::getUniversalLinkStr()

@@ -11,6 +11,9 @@ class SYGetBaseSettingTools {
 public:
     SYGetBaseSettingTools() = delete;
 
+    // The setting that holds the server's base address.
+    static constexpr const char* baseURLKey = "VAROBASEURL";
+
     // "VAROBASEURL": the server's base address, without a trailing "/".
     static std::string getAPPBaseURLStr();
     // The base address in its https form: unchanged when it holds "https", with an "s" added after

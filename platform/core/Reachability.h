@@ -5,7 +5,8 @@
 
 namespace platform::core {
 
-// Whether a host can be reached now. Production resolves the host's name; tests force an answer.
+// Whether a host can be reached now: the machine has a network up, or the host's name resolves.
+// Tests force an answer.
 class Reachability {
 public:
     static Reachability& current();

@@ -1,0 +1,13 @@
+#include "app/AppDelegate.h"
+#include "foundation/net/SYGetBaseSettingTools.h"
+#include "platform/host/Host.h"
+
+int main(int argc, char** argv)
+{
+    platform::host::HostConfiguration configuration;
+    configuration.programName = "gamebox";
+    configuration.defaultBundle = GAMEBOX_RESOURCES_DIR;
+    configuration.serverAddressSetting = SYGetBaseSettingTools::baseURLKey;
+    configuration.makeDelegate = [] { return std::make_shared<AppDelegate>(); };
+    return platform::host::Host::main(argc, argv, configuration);
+}

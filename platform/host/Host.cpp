@@ -1,0 +1,179 @@
+#include "platform/host/Host.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/Device.h"
+#include "platform/core/Environment.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/Keychain.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Pasteboard.h"
+#include "platform/core/Reachability.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/core/WorkQueue.h"
+#include "platform/host/HeadlessLoop.h"
+#include "platform/host/HostOptions.h"
+#include "platform/host/TerminalShell.h"
+#include "platform/host/Tour.h"
+#include "platform/host/TourRunner.h"
+#include "platform/host/WindowDriver.h"
+#include "platform/host/WindowDump.h"
+#include "platform/net/CurlTransport.h"
+#include "platform/ui/ApplicationDelegate.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+#include <unistd.h>
+
+namespace platform::host {
+
+namespace {
+
+std::filesystem::path userDataFolder(const std::string& programName)
+{
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        return std::filesystem::path(data) / programName;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / programName;
+    return std::filesystem::current_path() / ("." + programName);
+}
+
+bool displayIsPresent()
+{
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY" }) {
+        if (const char* value = std::getenv(name); value && *value)
+            return true;
+    }
+    return false;
+}
+
+// Everything that runs between launch and exit, with the environment installed. Answers the exit status.
+int runApp(const HostOptions& options, const HostConfiguration& configuration, const Tour& tour)
+{
+    auto& environment = core::Environment::current();
+    WindowDriver driver(*environment.runLoop);
+    std::unique_ptr<HostLoop> loop;
+    if (!options.headless && configuration.makeDesktopLoop && displayIsPresent())
+        loop = configuration.makeDesktopLoop(*environment.runLoop, driver);
+    const bool inWindow = loop != nullptr;
+    if (!loop)
+        loop = std::make_unique<HeadlessLoop>(*environment.runLoop);
+    HostLoop* const endsHere = loop.get();
+    environment.application->setTerminateHandler([endsHere](int code) { endsHere->end(code); });
+
+    auto delegate = configuration.makeDelegate();
+    environment.application->setDelegate(delegate);
+    if (!delegate->didFinishLaunching(nlohmann::json::object())) {
+        std::cerr << configuration.programName << ": the app did not launch\n";
+        return 1;
+    }
+    driver.pump();
+
+    int status = 0;
+    if (!options.tour.empty()) {
+        TourRunner runner(driver, *loop, options.shots);
+        if (const auto result = runner.run(tour, std::cout); !result) {
+            std::cerr << "tour failed: " << result.message;
+            status = 1;
+        } else {
+            std::cout << "tour passed" << std::endl;
+        }
+    } else if (!inWindow && ::isatty(STDIN_FILENO)) {
+        TerminalShell shell(driver, *loop, options.shots);
+        shell.run(STDIN_FILENO, std::cout);
+    } else {
+        // Until the window is closed, or the process is stopped.
+        loop->runUntil([] { return false; }, std::numeric_limits<double>::infinity());
+    }
+
+    if (!options.dump.empty()
+        && !core::FileIO::writeAtomically(options.dump, WindowDump::make(driver).dump(2) + "\n")) {
+        std::cerr << configuration.programName << ": cannot write " << options.dump << "\n";
+        status = status ? status : 1;
+    }
+    if (status == 0 && loop->exitCode())
+        status = *loop->exitCode();
+
+    // The screens go while the environment they were built in is still installed.
+    environment.application->setTerminateHandler({});
+    environment.application->setDelegate(nullptr);
+    delegate.reset();
+    driver.pump();
+    return status;
+}
+
+} // namespace
+
+std::shared_ptr<core::Environment> Host::makeEnvironment(const HostOptions& options)
+{
+    auto environment = std::make_shared<core::Environment>();
+    environment->files.dataFolder = options.data;
+    std::error_code error;
+    std::filesystem::create_directories(environment->files.caches(), error);
+    std::filesystem::create_directories(environment->files.documents(), error);
+
+    environment->runLoop = std::make_shared<core::RunLoop>(std::make_shared<core::SteadyClock>());
+    environment->transport = std::make_shared<net::CurlTransport>(environment->runLoop);
+    environment->defaults = std::make_shared<core::UserDefaults>(environment->files.defaultsFile());
+    environment->keychain = std::make_shared<core::Keychain>(environment->files.keychainFile());
+    environment->notifications = std::make_shared<core::NotificationCenter>();
+    environment->bundle = std::make_shared<core::Bundle>(options.bundle);
+    environment->device = std::make_shared<core::Device>(options.device == HostOptions::DeviceKind::classic
+            ? core::DeviceProfile::classic()
+            : core::DeviceProfile::homeIndicator());
+    environment->pasteboard = std::make_shared<core::Pasteboard>();
+    environment->application = std::make_shared<core::Application>();
+    environment->reachability = std::make_shared<core::Reachability>();
+    environment->globalQueue = std::make_shared<core::WorkQueue>("global", 2);
+    return environment;
+}
+
+int Host::main(int argc, char** argv, const HostConfiguration& configuration)
+{
+    const auto parsed = HostOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options) {
+        std::cerr << configuration.programName << ": " << parsed.error << "\n"
+                  << HostOptions::usage(configuration.programName);
+        return 2;
+    }
+    HostOptions options = *parsed.options;
+    if (options.help) {
+        std::cout << HostOptions::usage(configuration.programName);
+        return 0;
+    }
+    if (options.bundle.empty())
+        options.bundle = configuration.defaultBundle;
+    if (options.data.empty())
+        options.data = configuration.defaultData.empty() ? userDataFolder(configuration.programName) : configuration.defaultData;
+    if (options.shots.empty())
+        options.shots = ".";
+    if (!std::filesystem::is_regular_file(options.bundle / "Info.json")) {
+        std::cerr << configuration.programName << ": no app bundle at " << options.bundle << " (it needs an Info.json)\n";
+        return 2;
+    }
+
+    Tour tour;
+    if (!options.tour.empty()) {
+        const auto text = core::FileIO::read(options.tour);
+        if (!text) {
+            std::cerr << configuration.programName << ": cannot read the tour " << options.tour << "\n";
+            return 2;
+        }
+        auto parsedTour = Tour::parse(*text);
+        if (!parsedTour.ok()) {
+            std::cerr << configuration.programName << ": " << options.tour.string() << ", " << parsedTour.error << "\n";
+            return 2;
+        }
+        tour = std::move(parsedTour.tour);
+    }
+
+    auto environment = makeEnvironment(options);
+    if (!options.baseURL.empty() && !configuration.serverAddressSetting.empty())
+        environment->bundle->overrideInfoDictionaryKey(configuration.serverAddressSetting, options.baseURL);
+    core::EnvironmentScope scope(environment);
+    return runApp(options, configuration, tour);
+}
+
+} // namespace platform::host

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform::core {
+class RunLoop;
+struct Environment;
+} // namespace platform::core
+
+namespace platform::ui {
+class ApplicationDelegate;
+}
+
+namespace platform::host {
+
+class HostLoop;
+struct HostOptions;
+class WindowDriver;
+
+// What the host needs to know of the app it runs; the host itself knows nothing of any app.
+struct HostConfiguration {
+    std::string programName;
+    std::filesystem::path defaultBundle;
+    // Where the app keeps its files when the command line names no folder; empty: a folder named
+    // after the program under the user's data folder.
+    std::filesystem::path defaultData;
+    // The bundle setting that "--base-url" replaces.
+    std::string serverAddressSetting;
+    std::function<std::shared_ptr<ui::ApplicationDelegate>()> makeDelegate;
+    // A desktop window to run in when a display is present; none keeps the app headless.
+    std::function<std::unique_ptr<HostLoop>(core::RunLoop&, WindowDriver&)> makeDesktopLoop;
+};
+
+// Runs an application as the phone's system would: prepares its data folder and bundle, builds the
+// environment, launches it through its delegate and runs the main loop: in a desktop window, along
+// a scripted tour, or headless with a terminal shell.
+class Host {
+public:
+    Host() = delete;
+
+    // The process's main: answers the exit status.
+    static int main(int argc, char** argv, const HostConfiguration& configuration);
+
+    // The environment a real run uses: real time, real HTTP, files in the data folder.
+    static std::shared_ptr<core::Environment> makeEnvironment(const HostOptions& options);
+};
+
+} // namespace platform::host

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+namespace platform::host {
+
+// How the host lets the app run for a while: headless it only runs the main loop; a desktop window
+// also takes the person's input and draws. Either way the app may ask to end (its process exit),
+// which ends every wait at once. Main thread only.
+class HostLoop {
+public:
+    virtual ~HostLoop() = default;
+
+    // Runs the app until `condition` holds, the app ends or `seconds` of real time pass. Answers
+    // whether the condition held.
+    bool runUntil(const std::function<bool()>& condition, double seconds)
+    {
+        return runUntilOrEnded(condition, seconds) && !hasEnded();
+    }
+    void runFor(double seconds)
+    {
+        runUntilOrEnded([] { return false; }, seconds);
+    }
+
+    // The app's process exit: recorded here instead of ending the process under the host's feet.
+    void end(int code) { m_exitCode = code; }
+    bool hasEnded() const { return m_exitCode.has_value(); }
+    std::optional<int> exitCode() const { return m_exitCode; }
+
+protected:
+    // Runs until `condition` holds, hasEnded() or the time passes.
+    virtual bool runUntilOrEnded(const std::function<bool()>& condition, double seconds) = 0;
+
+private:
+    std::optional<int> m_exitCode;
+};
+
+} // namespace platform::host

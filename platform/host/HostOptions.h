@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::host {
+
+// What the command line asks of the host. Paths left empty take the host's defaults.
+struct HostOptions {
+    enum class DeviceKind { homeIndicator, classic };
+
+    std::filesystem::path bundle;
+    std::filesystem::path data;
+    // Replaces the bundle's server address setting when not empty.
+    std::string baseURL;
+    DeviceKind device { DeviceKind::homeIndicator };
+    bool headless { false };
+    std::filesystem::path tour;
+    std::filesystem::path shots;
+    std::filesystem::path dump;
+    bool help { false };
+
+    struct Parsed;
+    // Reads the arguments after the program's name.
+    static Parsed parse(const std::vector<std::string>& arguments);
+    static std::string usage(const std::string& program);
+};
+
+struct HostOptions::Parsed {
+    std::optional<HostOptions> options;
+    // Why the command line was refused, when it was.
+    std::string error;
+};
+
+} // namespace platform::host

@@ -1,0 +1,92 @@
+#include "platform/host/TourRunner.h"
+
+#include "platform/core/FileIO.h"
+#include "platform/host/HostLoop.h"
+#include "platform/host/WindowDump.h"
+
+#include <ostream>
+
+namespace platform::host {
+
+TourRunner::TourRunner(WindowDriver& driver, HostLoop& loop, std::filesystem::path shots)
+    : m_driver(driver)
+    , m_loop(loop)
+    , m_shots(std::move(shots))
+{
+}
+
+DriveResult TourRunner::tap(const std::string& text)
+{
+    ui::View* target = nullptr;
+    m_loop.runUntil([&] { return (target = m_driver.findTappableText(text)) != nullptr; }, patienceSeconds);
+    // When nothing became reachable, the driver says why the view showing the text cannot be tapped.
+    return target ? m_driver.tap(*target) : m_driver.tapText(text);
+}
+
+DriveResult TourRunner::expect(const std::string& text, bool shown)
+{
+    const auto agrees = [&] { return (m_driver.findTextContaining(text) != nullptr) == shown; };
+    if (m_loop.runUntil(agrees, patienceSeconds))
+        return DriveResult::success();
+    return m_driver.failure(shown ? "nothing visible shows \"" + text + "\"" : "still visible: \"" + text + "\"");
+}
+
+DriveResult TourRunner::writeFile(const std::string& name, const std::string& contents)
+{
+    std::error_code error;
+    std::filesystem::create_directories(m_shots, error);
+    if (!core::FileIO::writeAtomically(m_shots / name, contents))
+        return { false, "cannot write " + (m_shots / name).string() };
+    return DriveResult::success();
+}
+
+DriveResult TourRunner::run(const TourStep& step)
+{
+    using Kind = TourStep::Kind;
+    switch (step.kind) {
+    case Kind::wait:
+        m_loop.runFor(step.seconds);
+        return DriveResult::success();
+    case Kind::tap:
+        return tap(step.text);
+    case Kind::tapTab:
+        return m_driver.tapTab(step.tabIndex);
+    case Kind::type:
+        return m_driver.typeIntoFirstResponder(step.text);
+    case Kind::back:
+        return m_driver.swipeBack();
+    case Kind::swipe:
+        return m_driver.swipeWindow(step.direction);
+    case Kind::shot: {
+        std::error_code error;
+        std::filesystem::create_directories(m_shots, error);
+        const auto path = m_shots / (step.text + ".png");
+        if (!m_driver.screenshot(path))
+            return { false, "cannot draw the window into " + path.string() };
+        return DriveResult::success();
+    }
+    case Kind::dump:
+        return writeFile(step.text + ".json", WindowDump::make(m_driver).dump(2) + "\n");
+    case Kind::expect:
+        return expect(step.text, true);
+    case Kind::expectNot:
+        return expect(step.text, false);
+    }
+    return DriveResult::success();
+}
+
+DriveResult TourRunner::run(const Tour& tour, std::ostream& log)
+{
+    for (std::size_t i = 0; i < tour.steps.size(); ++i) {
+        const TourStep& step = tour.steps[i];
+        if (m_loop.hasEnded())
+            return { false, "the app ended before line " + std::to_string(step.line) + ": " + step.source };
+        log << "step " << step.line << ": " << step.source << std::endl;
+        m_driver.pump();
+        if (auto result = run(step); !result)
+            return { false, "line " + std::to_string(step.line) + " failed: " + step.source + "\n" + result.message };
+    }
+    return DriveResult::success();
+}
+
+} // namespace platform::host

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/host/Tour.h"
+#include "platform/host/WindowDriver.h"
+
+#include <filesystem>
+#include <iosfwd>
+
+namespace platform::host {
+
+class HostLoop;
+
+// Carries out tour steps on the app's window, letting the app run between them. Steps that look
+// for something on screen wait for it a while, so a tour need not know how long a reply takes.
+class TourRunner {
+public:
+    static constexpr double patienceSeconds = 10;
+
+    TourRunner(WindowDriver& driver, HostLoop& loop, std::filesystem::path shots);
+
+    DriveResult run(const TourStep& step);
+    // Runs every step in order, one line each on `log`; stops at the first that fails or when the
+    // app ends. Answers the failure, with the step and the window's outline.
+    DriveResult run(const Tour& tour, std::ostream& log);
+
+private:
+    DriveResult tap(const std::string& text);
+    DriveResult expect(const std::string& text, bool shown);
+    DriveResult writeFile(const std::string& name, const std::string& contents);
+
+    WindowDriver& m_driver;
+    HostLoop& m_loop;
+    std::filesystem::path m_shots;
+};
+
+} // namespace platform::host

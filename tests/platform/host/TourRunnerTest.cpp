@@ -1,0 +1,176 @@
+#include "platform/core/FileIO.h"
+#include "platform/core/Timer.h"
+#include "platform/host/HostLoop.h"
+#include "platform/host/TourRunner.h"
+#include "platform/testing/TestEnvironment.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TabBarItem.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+using namespace platform::ui;
+using platform::core::Timer;
+using platform::host::HostLoop;
+using platform::host::Tour;
+using platform::host::TourRunner;
+using platform::host::WindowDriver;
+
+namespace {
+
+// Lets time pass on the test's manual clock in tenths of a second, so a tour's waits cost nothing.
+class ManualTimeLoop final : public HostLoop {
+public:
+    explicit ManualTimeLoop(platform::testing::TestEnvironment& env)
+        : m_env(env)
+    {
+    }
+    double elapsed { 0 };
+
+protected:
+    bool runUntilOrEnded(const std::function<bool()>& condition, double seconds) override
+    {
+        for (double passed = 0;; passed += 0.1) {
+            m_env.pump();
+            if (hasEnded())
+                return false;
+            if (condition())
+                return true;
+            if (passed >= seconds)
+                return false;
+            m_env.advance(0.1);
+            elapsed += 0.1;
+        }
+    }
+
+private:
+    platform::testing::TestEnvironment& m_env;
+};
+
+// Two tabs: the first has a button whose answer shows two seconds after the tap, and a field.
+class TourRunnerTest : public platform::testing::EnvironmentTest {
+protected:
+    void SetUp() override
+    {
+        auto home = std::make_shared<ViewController>();
+        home->tabBarItem().setTitle("首页");
+        auto mine = std::make_shared<ViewController>();
+        mine->tabBarItem().setTitle("我的");
+        tabs->setViewControllers({ home, mine });
+        window = Window::make();
+        window->setRootViewController(tabs);
+        window->makeKeyAndVisible();
+        driver.setWindow(window);
+
+        auto button = View::make<Button>(Rect { 20, 100, 120, 44 });
+        button->setTitle("领取");
+        button->addAction([this] {
+            answerTimer = Timer::scheduled(2, Timer::Repeats::no, [this] { answer->setText("领取成功"); });
+        });
+        home->view()->addSubview(button);
+        answer = View::make<Label>(Rect { 20, 160, 200, 20 });
+        home->view()->addSubview(answer);
+        field = View::make<TextField>(Rect { 20, 200, 200, 40 });
+        field->setPlaceholder("请输入手机号");
+        home->view()->addSubview(field);
+        env.pump();
+    }
+
+    Tour tour(const std::string& text)
+    {
+        auto parsed = Tour::parse(text);
+        EXPECT_TRUE(parsed.ok()) << parsed.error;
+        return parsed.tour;
+    }
+
+    std::shared_ptr<TabBarController> tabs = std::make_shared<TabBarController>();
+    std::shared_ptr<Window> window;
+    std::shared_ptr<Label> answer;
+    std::shared_ptr<TextField> field;
+    std::shared_ptr<Timer> answerTimer;
+    WindowDriver driver { env.runLoop() };
+    ManualTimeLoop loop { env };
+    TourRunner runner { driver, loop, env.folder() / "shots" };
+    std::ostringstream log;
+};
+
+} // namespace
+
+TEST_F(TourRunnerTest, AnExpectationWaitsForWhatATapStartsAndThePicturesAreWritten)
+{
+    const auto result = runner.run(tour("tap 领取\n"
+                                        "expect 领取成功\n"
+                                        "expect-not 领取失败\n"
+                                        "shot home\n"
+                                        "dump home\n"),
+        log);
+    ASSERT_TRUE(result) << result.message;
+    EXPECT_NEAR(loop.elapsed, 2.0, 0.15);
+    EXPECT_TRUE(std::filesystem::is_regular_file(env.folder() / "shots" / "home.png"));
+
+    const auto dump = nlohmann::json::parse(*platform::core::FileIO::read(env.folder() / "shots" / "home.json"));
+    EXPECT_EQ(dump["topScreen"], "ViewController");
+    EXPECT_EQ(dump["tabs"]["titles"], nlohmann::json({ "首页", "我的" }));
+    EXPECT_EQ(dump["tabs"]["selectedIndex"], 0);
+    EXPECT_EQ(dump["window"]["class"], "Window");
+    EXPECT_NE(dump["window"].dump().find("领取成功"), std::string::npos);
+    EXPECT_NE(log.str().find("step 2: expect 领取成功"), std::string::npos);
+}
+
+TEST_F(TourRunnerTest, TypingGoesToTheFocusedFieldAndTabsAreTappedByNumber)
+{
+    auto result = runner.run(tour("type 138\n"), log);
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.message.find("nothing has the focus"), std::string::npos);
+
+    field->becomeFirstResponder();
+    result = runner.run(tour("type 13800138000\ntap-tab 1\n"), log);
+    ASSERT_TRUE(result) << result.message;
+    EXPECT_EQ(field->text(), "13800138000");
+    EXPECT_EQ(tabs->selectedIndex(), 1u);
+
+    result = runner.run(tour("tap-tab 2\n"), log);
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.message.find("the tab bar has 2 tabs, no tab 2"), std::string::npos);
+}
+
+TEST_F(TourRunnerTest, AFailedStepNamesItsLineShowsTheWindowAndEndsTheTour)
+{
+    auto cover = View::make(window->bounds());
+    window->addSubview(cover);
+    const auto result = runner.run(tour("wait 1\n"
+                                        "tap 领取\n"
+                                        "shot never\n"),
+        log);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.message.rfind("line 2 failed: tap 领取\ncovered: ", 0), 0u) << result.message;
+    EXPECT_NE(result.message.find("Window:\n"), std::string::npos);
+    // It waited its patience out for the cover to go, then gave up.
+    EXPECT_GE(loop.elapsed, 1 + TourRunner::patienceSeconds);
+    EXPECT_FALSE(std::filesystem::exists(env.folder() / "shots" / "never.png"));
+
+    const auto missing = runner.run(tour("expect 没有这个\n"), log);
+    EXPECT_NE(missing.message.find("nothing visible shows \"没有这个\""), std::string::npos);
+}
+
+TEST_F(TourRunnerTest, TheAppEndingStopsTheTourAtTheNextStep)
+{
+    auto quit = View::make<Button>(Rect { 20, 300, 120, 44 });
+    quit->setTitle("退出");
+    quit->addAction([this] { loop.end(0); });
+    tabs->viewControllers()[0]->view()->addSubview(quit);
+
+    const auto result = runner.run(tour("tap 退出\n"
+                                        "expect 领取\n"),
+        log);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.message, "the app ended before line 2: expect 领取");
+    EXPECT_EQ(loop.exitCode(), 0);
+}

@@ -1,0 +1,102 @@
+#include "platform/host/HostOptions.h"
+#include "platform/host/Tour.h"
+
+#include <gtest/gtest.h>
+
+using platform::host::HostOptions;
+using platform::host::Tour;
+using platform::host::TourStep;
+using Kind = TourStep::Kind;
+
+TEST(TourTest, ReadsEveryStepKindAndSkipsBlanksAndComments)
+{
+    const auto parsed = Tour::parse("# the first launch\n"
+                                    "wait 1.5\n"
+                                    "\n"
+                                    "  tap 立即体验  \n"
+                                    "tap-tab 3\n"
+                                    "type 13800138000\n"
+                                    "back\n"
+                                    "swipe up\n"
+                                    "shot game-tab\n"
+                                    "dump game-tab\n"
+                                    "expect 搜索你想要的游戏\n"
+                                    "expect-not 温馨提示");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const auto& steps = parsed.tour.steps;
+    ASSERT_EQ(steps.size(), 10u);
+    EXPECT_EQ(steps[0].kind, Kind::wait);
+    EXPECT_DOUBLE_EQ(steps[0].seconds, 1.5);
+    EXPECT_EQ(steps[0].line, 2);
+    EXPECT_EQ(steps[1].kind, Kind::tap);
+    EXPECT_EQ(steps[1].text, "立即体验");
+    EXPECT_EQ(steps[1].line, 4);
+    EXPECT_EQ(steps[2].kind, Kind::tapTab);
+    EXPECT_EQ(steps[2].tabIndex, 3u);
+    EXPECT_EQ(steps[3].text, "13800138000");
+    EXPECT_EQ(steps[4].kind, Kind::back);
+    EXPECT_EQ(steps[5].direction, platform::ui::SwipeDirection::up);
+    EXPECT_EQ(steps[6].kind, Kind::shot);
+    EXPECT_EQ(steps[7].kind, Kind::dump);
+    EXPECT_EQ(steps[8].kind, Kind::expect);
+    EXPECT_EQ(steps[9].kind, Kind::expectNot);
+    EXPECT_EQ(steps[9].text, "温馨提示");
+}
+
+TEST(TourTest, RefusesALineThatIsNoStepAndSaysWhere)
+{
+    const struct {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        { "jump 3", "unknown step" },
+        { "wait", "wait takes a number of seconds" },
+        { "wait soon", "wait takes a number of seconds" },
+        { "wait -1", "wait takes a number of seconds" },
+        { "tap-tab first", "tap-tab takes a tab number from 0" },
+        { "tap-tab -1", "tap-tab takes a tab number from 0" },
+        { "swipe sideways", "swipe takes left, right, up or down" },
+        { "tap", "tap takes a text" },
+        { "expect   ", "expect takes a text" },
+        { "shot ../../etc/passwd", "shot takes a file name" },
+        { "dump ..", "dump takes a file name" },
+        { "back now", "back takes nothing" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto parsed = Tour::parse(std::string("wait 1\n") + c.line + "\nwait 1");
+        EXPECT_FALSE(parsed.ok());
+        EXPECT_EQ(parsed.error.rfind(std::string("line 2: ") + c.reason, 0), 0u) << parsed.error;
+    }
+}
+
+TEST(HostOptionsTest, ReadsTheCommandLine)
+{
+    const auto parsed = HostOptions::parse({ "--bundle", "b", "--data", "d", "--base-url", "http://127.0.0.1:9", "--device",
+        "classic", "--headless", "--tour", "t.tour", "--shots", "s", "--dump", "end.json" });
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const HostOptions& options = *parsed.options;
+    EXPECT_EQ(options.bundle, "b");
+    EXPECT_EQ(options.data, "d");
+    EXPECT_EQ(options.baseURL, "http://127.0.0.1:9");
+    EXPECT_EQ(options.device, HostOptions::DeviceKind::classic);
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.tour, "t.tour");
+    EXPECT_EQ(options.shots, "s");
+    EXPECT_EQ(options.dump, "end.json");
+    EXPECT_FALSE(options.help);
+
+    const auto defaults = HostOptions::parse({});
+    ASSERT_TRUE(defaults.options);
+    EXPECT_EQ(defaults.options->device, HostOptions::DeviceKind::homeIndicator);
+    EXPECT_FALSE(defaults.options->headless);
+    EXPECT_TRUE(HostOptions::parse({ "--help" }).options->help);
+}
+
+TEST(HostOptionsTest, RefusesWhatItDoesNotKnow)
+{
+    EXPECT_EQ(HostOptions::parse({ "--fast" }).error, "unknown option --fast");
+    EXPECT_EQ(HostOptions::parse({ "--tour" }).error, "--tour needs a value");
+    EXPECT_EQ(HostOptions::parse({ "--device", "tablet" }).error, "bad value for --device: tablet");
+    EXPECT_NE(HostOptions::usage("gamebox").find("--base-url URL"), std::string::npos);
+}
