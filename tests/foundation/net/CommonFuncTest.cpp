@@ -120,6 +120,11 @@ TEST(CommonFuncDes, MatchesKnownVectors)
     EXPECT_EQ(CommonFunc::DESEncrypt("", "12345678"), fromHex("feb959b7d4642fcb"));
     // A short key is padded with zero bytes (6b 65 79 00 00 00 00 00).
     EXPECT_EQ(CommonFunc::DESEncrypt("Hello, 游戏盒子!", "key"), fromHex("15d3d3b9d9a1113319af0050cd0e84fc07388193beae7d79"));
+    // The empty key is eight zero bytes.
+    EXPECT_EQ(CommonFunc::DESEncrypt("gamebox", ""), fromHex("8cc8c0f438dad69b"));
+    // A key is cut after its eighth UTF-8 byte even inside a character, as the other side cuts it:
+    // "游戏盒子" gives e6 b8 b8 e6 88 8f e7 9b.
+    EXPECT_EQ(CommonFunc::DESEncrypt("gamebox", "游戏盒子"), fromHex("ff94d6d95be1258e"));
     EXPECT_EQ(CommonFunc::DESDecrypt(fromHex("e56a42ccfef38339"), "12345678"), "gamebox");
     EXPECT_EQ(JOVCommonFunc::DESDecrypt(fromHex("15d3d3b9d9a1113319af0050cd0e84fc07388193beae7d79"), "key"), "Hello, 游戏盒子!");
 }
