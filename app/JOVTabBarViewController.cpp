@@ -38,14 +38,14 @@ void JOVTabBarViewController::setMainView()
     addChildVc(std::make_shared<JOVTabGameVC>(), "游戏", "my_tab_btn_game_n", "my_tab_btn_game_s");
     if (on(switches->trade_show)) {
         auto trade = std::make_shared<JOVTabTransViewController>();
-        trade->setWebUrl("/mobile/trade/index/is_app/1/app_token/");
+        trade->setWebUrl(JOVTabTransViewController::sitePath);
         addChildVc(trade, "交易", "wap_bar_btn_seal_n", "wap_bar_btn_seal_s");
     }
     if (on(switches->video_show))
         addChildVc(std::make_shared<JOVTabVideoVC>(), "", "my_tab_btn_video", "my_tab_btn_video");
     if (on(switches->zhuanjin)) {
         auto shop = std::make_shared<JOVTabShopViewController>();
-        shop->setWebUrl("/mobile/point/index/is_app/1/app_token/");
+        shop->setWebUrl(JOVTabShopViewController::sitePath);
         addChildVc(shop, "赚金", "wap_tab_btn_shop_n", "wap_tab_btn_shop_s");
     }
     mineVC = std::make_shared<JOVTabMineVC>();

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "foundation/net/RequestHttpEngine.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "platform/core/Application.h"
 #include "platform/core/NotificationCenter.h"
@@ -103,6 +104,20 @@ TEST_F(AppDelegateTest, FailedOrMisshapenRepliesKeepAnEarlierLaunchsValues)
     EXPECT_EQ(JOVLoginInfoTools::getIndexAppInformation()->ios_version, Text("1.0.0"));
 }
 
+TEST_F(AppDelegateTest, AModeAnswerWithoutModelStoresTheEmptyModeAndLaterRequestsCarryNone)
+{
+    JOVLoginInfoTools::saveAPPBaseModelStatus("2");
+    env.server().route("game/getModel", FakeReply::json(success({ { "trade_show", "1" } })));
+    env.server().route("game/index", FakeReply::json(success(nlohmann::json::object())));
+    launch();
+    env.pump();
+    EXPECT_EQ(JOVLoginInfoTools::getAPPBaseModelStatus(), Text(""));
+    EXPECT_EQ(env.server().requestsTo("game/getModel").at(0).field("model"), "2");
+
+    RequestHttpEngine::httpPOSTWithUrl("game/index", {}, [](const nlohmann::json&) { });
+    EXPECT_FALSE(env.server().requestsTo("game/index").at(0).hasField("model"));
+}
+
 TEST_F(AppDelegateTest, TheWindowShowsTheSplashInANavigationStackWithoutBar)
 {
     launch();
@@ -133,24 +148,35 @@ TEST_F(AppDelegateTest, TheOwnSchemeInAnyCaseSignalsAPaymentAndStillReachesBothB
     EXPECT_EQ(results.size(), 1u);
 }
 
-TEST_F(AppDelegateTest, UniversalLinksGoToWechatThenQQElseNobody)
+TEST_F(AppDelegateTest, UniversalLinksGoToWechatThenQQElseNobodyAndAnswerWithTheirHandlersAnswer)
 {
     launch();
     auto& wechat = platform::sdk::WechatApi::current();
     auto& qq = platform::sdk::QQApi::current();
     EXPECT_EQ(wechat.universalLink(), "https://box.example/mobile/");
 
-    EXPECT_TRUE(delegate->continueUserActivity("https://box.example/mobile/wx1234abcd/oauth?code=1&state=s"));
-    EXPECT_EQ(wechat.handledURLs().size(), 2u);
-    EXPECT_TRUE(qq.handledURLs().empty());
-
-    // QQ's universal links are off: QQ answers no.
-    EXPECT_FALSE(delegate->continueUserActivity("https://box.example/qq_conn/1101234567"));
-    EXPECT_EQ(qq.handledURLs().size(), 2u);
-
-    EXPECT_TRUE(delegate->continueUserActivity("https://box.example/other"));
-    EXPECT_EQ(wechat.handledURLs().size(), 2u);
-    EXPECT_EQ(qq.handledURLs().size(), 2u);
+    struct Case {
+        std::string link;
+        bool answer;
+        std::size_t toWechat;
+        std::size_t toQQ;
+    };
+    const Case cases[] = {
+        // The bridge and then WeChat's universal-link handling each see the link.
+        { "https://box.example/mobile/wx1234abcd/oauth?code=1&state=s", true, 2, 0 },
+        // WeChat's no is the answer: the link is not under the registered universal link.
+        { "https://elsewhere.example/wx1234abcd/oauth", false, 2, 0 },
+        // QQ's universal links are off: QQ answers no.
+        { "https://box.example/qq_conn/1101234567", false, 0, 2 },
+        { "https://box.example/other", true, 0, 0 },
+    };
+    for (const auto& [link, answer, toWechat, toQQ] : cases) {
+        const auto wechatBefore = wechat.handledURLs().size();
+        const auto qqBefore = qq.handledURLs().size();
+        EXPECT_EQ(delegate->continueUserActivity(link), answer) << link;
+        EXPECT_EQ(wechat.handledURLs().size() - wechatBefore, toWechat) << link;
+        EXPECT_EQ(qq.handledURLs().size() - qqBefore, toQQ) << link;
+    }
 }
 
 TEST_F(AppDelegateTest, OrientationsFollowAllowRotation)

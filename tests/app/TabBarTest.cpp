@@ -1,6 +1,8 @@
 #include "app/JOVTabBarViewController.h"
 #include "foundation/store/JOVLoginInfoTools.h"
+#include "foundation/ui/JOVBaseTipsView.h"
 #include "mine/JOVTabMineVC.h"
+#include "platform/core/Device.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/testing/UiDriver.h"
 #include "tests/support/AppTest.h"
@@ -9,10 +11,12 @@
 #include "platform/ui/TabBarButton.h"
 #include "platform/ui/Label.h"
 #include "video/JOVTabVideoVC.h"
+#include "web/BaseWebViewController.h"
 
 #include <gmock/gmock.h>
 
 using namespace platform::ui;
+using platform::core::DeviceProfile;
 using platform::core::NotificationCenter;
 using platform::testing::EnvironmentTest;
 using platform::testing::FakeReply;
@@ -66,12 +70,26 @@ TEST_F(TabBarTest, AllThreeSwitchesOnGiveFiveTabsInOrder)
     EXPECT_THAT(rootClasses(*tabs), ElementsAre("JOVTabGameVC", "JOVTabTransViewController", "JOVTabVideoVC",
                                          "JOVTabShopViewController", "JOVTabMineVC"));
     EXPECT_THAT(tabTitles(*tabs), ElementsAre("游戏", "交易", "", "赚金", "我的"));
-    // The video tab: no title and one image for both states.
-    const auto& video = *tabs->tabBar().button(2).item();
-    EXPECT_EQ(video.image()->name(), video.selectedImage()->name());
-    EXPECT_EQ(tabs->tabBar().button(0).item()->image()->name(), "my_tab_btn_game_n");
+    // The video tab has one image for both states.
+    const std::pair<std::string, std::string> images[] = { { "my_tab_btn_game_n", "my_tab_btn_game_s" },
+        { "wap_bar_btn_seal_n", "wap_bar_btn_seal_s" }, { "my_tab_btn_video", "my_tab_btn_video" },
+        { "wap_tab_btn_shop_n", "wap_tab_btn_shop_s" }, { "my_tab_btn_my_n", "my_tab_btn_my_s" } };
+    for (std::size_t i = 0; i < std::size(images); ++i) {
+        const auto& item = *tabs->tabBar().button(i).item();
+        ASSERT_TRUE(item.image() && item.selectedImage()) << i;
+        EXPECT_EQ(item.image()->name(), images[i].first);
+        EXPECT_EQ(item.selectedImage()->name(), images[i].second);
+    }
     for (const auto& tab : tabs->viewControllers())
         EXPECT_TRUE(dynamic_cast<NavigationController&>(*tab).isNavigationBarHidden());
+
+    auto webUrlOf = [&](std::size_t index) {
+        const auto& stack = dynamic_cast<NavigationController&>(*tabs->viewControllers().at(index));
+        return dynamic_cast<BaseWebViewController&>(*stack.viewControllers().front()).webUrl();
+    };
+    EXPECT_EQ(webUrlOf(1), "/mobile/trade/index/is_app/1/app_token/");
+    EXPECT_EQ(webUrlOf(3), "/mobile/point/index/is_app/1/app_token/");
+    ASSERT_TRUE(ui.screenshotNamed("tab-bar"));
 }
 
 TEST_F(TabBarTest, NoSwitchesOrNoRecordGiveGameAndMine)
@@ -120,6 +138,7 @@ TEST_F(TabBarTest, TheBarTurnsDarkWhileTheVideoTabShows)
     ASSERT_TRUE(ui.tap(tabs->tabBar().button(1)));
     EXPECT_EQ(tabs->tabBar().backgroundColor(), Color::black());
     EXPECT_EQ(tabs->tabBar().shadowColor(), Color::black());
+    ASSERT_TRUE(ui.screenshotNamed("tab-bar-dark"));
     ASSERT_TRUE(ui.tapText("游戏"));
     EXPECT_EQ(tabs->tabBar().backgroundColor(), Color::white());
     EXPECT_EQ(tabs->tabBar().shadowColor(), Color::fromRGB(0xEDEDED));
@@ -132,21 +151,46 @@ TEST_F(TabBarTest, AgreementLinksAreStoredOnSuccessAndTheMessageToastedOnFailure
     boot();
     EXPECT_EQ(JOVLoginInfoTools::getJOVUserProtocolModel()->post_title, Text("用户协议"));
 
-    env.server().route("user/protocol", FakeReply::json({ { "code", 500 }, { "msg", "服务器维护中" } }));
-    boot();
-    EXPECT_NE(ui.findText("服务器维护中"), nullptr);
-    EXPECT_EQ(JOVLoginInfoTools::getJOVUserProtocolModel()->post_title, Text("用户协议"));
-
-    env.server().route("user/protocol", FakeReply::transportFailure());
-    boot();
-    EXPECT_NE(ui.findText("盒子开小差啦"), nullptr);
+    struct Case {
+        FakeReply reply;
+        std::string toast;
+    };
+    const Case failures[] = {
+        { FakeReply::json({ { "code", 500 }, { "msg", "服务器维护中" } }), "服务器维护中" },
+        { FakeReply::transportFailure(), "盒子开小差啦" },
+        // No message: the toast's own text.
+        { FakeReply::json({ { "code", 500 }, { "msg", nullptr } }), JOVBaseTipsView::defaultTitle },
+    };
+    for (const auto& [reply, toast] : failures) {
+        env.server().route("user/protocol", reply);
+        boot();
+        EXPECT_NE(ui.findText(toast), nullptr) << toast;
+        EXPECT_EQ(JOVLoginInfoTools::getJOVUserProtocolModel()->post_title, Text("用户协议"));
+        env.advance(5);
+    }
 }
 
-TEST_F(TabBarTest, ItemsSitAsTheModernHomeIndicatorLayoutAsks)
+TEST_F(TabBarTest, ItemsSitAsTheSystemAndDeviceAsk)
 {
-    auto tabs = boot();
-    const auto& item = *tabs->tabBar().button(0).item();
-    EXPECT_EQ(item.titlePositionAdjustment(), (Point { 0, -5 }));
-    EXPECT_EQ(item.imageInsets(), (EdgeInsets { 4, 0, -5, 0 }));
-    ASSERT_TRUE(ui.screenshotNamed("tab-bar"));
+    struct Case {
+        DeviceProfile profile;
+        std::string systemVersion;
+        Point titleOffset;
+        EdgeInsets imageInsets;
+    };
+    const Case cases[] = {
+        { DeviceProfile::homeIndicator(), "16.0", { 0, -5 }, { 4, 0, -5, 0 } },
+        { DeviceProfile::classic(), "16.0", { 0, -10 }, { 2, 0, -2, 0 } },
+        { DeviceProfile::homeIndicator(), "12.4", { 0, -5 }, { 2, 0, -2, 0 } },
+    };
+    for (auto [profile, systemVersion, titleOffset, imageInsets] : cases) {
+        profile.systemVersion = systemVersion;
+        env.environment().device->setProfile(profile);
+        auto tabs = boot();
+        for (std::size_t i = 0; i < tabs->tabBar().itemCount(); ++i) {
+            const auto& item = *tabs->tabBar().button(i).item();
+            EXPECT_EQ(item.titlePositionAdjustment(), titleOffset) << systemVersion;
+            EXPECT_EQ(item.imageInsets(), imageInsets) << systemVersion;
+        }
+    }
 }

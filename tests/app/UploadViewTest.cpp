@@ -52,12 +52,30 @@ TEST_F(UploadViewTest, TheCloseButtonShowsUnlessTheUpdateIsForced)
     ASSERT_TRUE(ui.tap(*prompt->closeButton()));
     EXPECT_EQ(prompt->superview(), nullptr);
 
+    JOVLoginInfoTools::saveIndexAppInfo({ { "ios_app_download", "https://apps.example.com/app/id123" } });
     JOVLoginInfoTools::savekGameGetModel({ { "forced_update", "1" } });
     auto forced = show();
     EXPECT_FALSE(forced->closeButton());
-    // Taps on the dimmed area do not close it.
+    // Taps on the dimmed area do not close it; the update button does, after handing over the link.
     ui.window().sendTap({ 5, 5 });
     EXPECT_NE(forced->superview(), nullptr);
+    ASSERT_TRUE(ui.tapText("立即更新"));
+    EXPECT_THAT(opened(), ::testing::ElementsAre("https://apps.example.com/app/id123"));
+    EXPECT_EQ(forced->superview(), nullptr);
+}
+
+TEST_F(UploadViewTest, TheCloseButtonTakesTapsWhereTheTitleOverlapsIt)
+{
+    auto prompt = show();
+    ASSERT_TRUE(prompt->closeButton());
+    const Rect close = prompt->closeButton()->frameInWindow();
+    const Point corner { close.maxX() - 2, close.maxY() - 2 };
+    // The title starts 84 design pixels below the card's top, inside the close button's 120.
+    auto* title = ui.findTextContaining("发现新版本");
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(title->frameInWindow().contains(corner));
+    ASSERT_TRUE(ui.window().sendTap(corner));
+    EXPECT_EQ(prompt->superview(), nullptr);
 }
 
 TEST_F(UploadViewTest, NotesAreTheRemarkOrTheTwoDefaultLines)
@@ -71,6 +89,11 @@ TEST_F(UploadViewTest, NotesAreTheRemarkOrTheTwoDefaultLines)
 
 TEST_F(UploadViewTest, TheCardIsItsDesignSizeOnAWideScreen)
 {
+    // Over a white screen, so that the picture shows the dimming.
+    auto page = std::make_shared<ViewController>();
+    ui.boot(page);
+    page->view()->setBackgroundColor(Color::white());
+    booted = true;
     auto prompt = show();
     EXPECT_NEAR(prompt->card()->frame().width(), 258 * 375.0 / 360, 1e-9);
     EXPECT_NEAR(prompt->card()->frame().height(), 321 * 375.0 / 360, 1e-9);

@@ -37,6 +37,14 @@ public:
     int modelChanges { 0 };
 };
 
+class CountingView : public JOVBaseView {
+public:
+    void statusCenterUserInfoChange(const platform::core::Notification&) override { ++userChanges; }
+    void statuskCenterModelInfoChange(const platform::core::Notification&) override { ++modelChanges; }
+    int userChanges { 0 };
+    int modelChanges { 0 };
+};
+
 class TabRoot : public JOVTabBaseViewController {
 public:
     explicit TabRoot(std::string title)
@@ -76,9 +84,10 @@ protected:
 
 } // namespace
 
-TEST_F(BaseScreensTest, APushedPagesBarAndContentOnBothDeviceKinds)
+TEST_F(BaseScreensTest, TheBarAndContentOfPagesAndTitledTabRootsOnBothDeviceKinds)
 {
     struct Case {
+        bool tabRoot;
         DeviceProfile profile;
         double barHeight;
         double contentBottom;
@@ -86,21 +95,45 @@ TEST_F(BaseScreensTest, APushedPagesBarAndContentOnBothDeviceKinds)
     // 130 design pixels on a 375-point screen: 43 x 375 / 360 points.
     const double bar = 43 * 375.0 / 360;
     const Case cases[] = {
-        { DeviceProfile::homeIndicator(), 44 + bar, 812 - 30 },
-        { DeviceProfile::classic(), 20 + bar, 667 },
+        // A pushed page ends 30 points short of a home-indicator screen's bottom.
+        { false, DeviceProfile::homeIndicator(), 44 + bar, 812 - 30 },
+        { false, DeviceProfile::classic(), 20 + bar, 667 },
+        // A tab root's content ends above the tab bar.
+        { true, DeviceProfile::homeIndicator(), 44 + bar, 812 - 83 },
+        { true, DeviceProfile::classic(), 20 + bar, 667 - 49 },
     };
-    for (const auto& [profile, barHeight, contentBottom] : cases) {
+    for (const auto& [tabRoot, profile, barHeight, contentBottom] : cases) {
+        SCOPED_TRACE(std::string(tabRoot ? "tab root on " : "page on ")
+            + (profile.safeArea.bottom > 0 ? "home-indicator" : "classic"));
         env.environment().device->setProfile(profile);
+        struct Shown {
+            View* bar;
+            View* content;
+            Label* title;
+            View* line;
+            ViewController* screen;
+        } shown {};
         auto page = std::make_shared<Page>();
-        ui.boot(std::make_shared<NavigationController>(page));
-        EXPECT_NEAR(page->bNaviView->frame().height(), barHeight, 1e-9);
-        EXPECT_NEAR(page->bContentView->frame().y(), barHeight, 1e-9);
-        EXPECT_NEAR(page->bContentView->frame().maxY(), contentBottom, 1e-9);
-        EXPECT_EQ(page->bTitleLab->font().size, 16);
-        EXPECT_NEAR(page->bTitleLab->frame().width(), 0.8 * 375, 1e-9);
-        EXPECT_NEAR(page->bTitleLab->frame().maxY(), barHeight, 1e-9);
-        EXPECT_NEAR(page->lineView->frame().height(), 375.0 / 360, 1e-9);
-        EXPECT_TRUE(page->navigationController()->isNavigationBarHidden());
+        if (tabRoot) {
+            bootTabs("游戏");
+            ASSERT_NE(first->bContentView, nullptr);
+            shown = { first->bNaviView.get(), first->bContentView.get(), first->bTitleLab.get(), first->lineView.get(),
+                first.get() };
+        } else {
+            ui.boot(std::make_shared<NavigationController>(page));
+            shown = { page->bNaviView.get(), page->bContentView.get(), page->bTitleLab.get(), page->lineView.get(),
+                page.get() };
+        }
+        EXPECT_NEAR(shown.bar->frame().height(), barHeight, 1e-9);
+        EXPECT_NEAR(shown.content->frame().y(), barHeight, 1e-9);
+        EXPECT_NEAR(shown.content->frame().maxY(), contentBottom, 1e-9);
+        EXPECT_EQ(shown.title->font().size, 16);
+        EXPECT_EQ(shown.title->textColor(), Color::fromRGB(0x222222));
+        EXPECT_NEAR(shown.title->frame().width(), 0.8 * 375, 1e-9);
+        EXPECT_NEAR(shown.title->frame().maxY(), barHeight, 1e-9);
+        EXPECT_NEAR(shown.line->frame().height(), 375.0 / 360, 1e-9);
+        EXPECT_EQ(shown.line->backgroundColor(), Color::fromRGB(0xEDEEEF));
+        EXPECT_TRUE(shown.screen->navigationController()->isNavigationBarHidden());
     }
 }
 
@@ -134,15 +167,25 @@ TEST_F(BaseScreensTest, TheBackAreaPopsUnlessTaggedToIgnore)
     EXPECT_TRUE(navigation->lastTransitionAnimated());
 }
 
-TEST_F(BaseScreensTest, PagesHearTheUserAndModeNoticesUntilTheyGo)
+TEST_F(BaseScreensTest, PagesAndViewsHearTheUserAndModeNoticesUntilTheyGo)
 {
     auto page = std::make_shared<Page>();
     ui.boot(std::make_shared<NavigationController>(page));
+    auto view = View::make<CountingView>();
     auto& center = NotificationCenter::current();
     center.post("kDAZADAINFOForUserInfoChange");
     center.post("kCenterModelInfoChange");
     EXPECT_EQ(page->userChanges, 1);
     EXPECT_EQ(page->modelChanges, 1);
+    EXPECT_EQ(view->userChanges, 1);
+    EXPECT_EQ(view->modelChanges, 1);
+
+    // Gone objects hear nothing (a hook on a freed object would be caught by the sanitizer).
+    ui.window().setRootViewController(std::make_shared<ViewController>());
+    page.reset();
+    view.reset();
+    center.post("kDAZADAINFOForUserInfoChange");
+    center.post("kCenterModelInfoChange");
 }
 
 TEST_F(BaseScreensTest, APushedPageHidesTheTabBarAndATabRootShowsItAgain)
@@ -172,15 +215,14 @@ TEST_F(BaseScreensTest, TabRootsAskForTheUserRecordOnEachAppearanceAndLoginChang
     EXPECT_EQ(JOVLoginInfoTools::getUserInformation()->tip_count, Text("2"));
 }
 
-TEST_F(BaseScreensTest, ATabRootWithoutTitleHasNoBarAndItsContentEndsAboveTheTabBar)
+TEST_F(BaseScreensTest, ATabRootWithoutTitleHasNoBar)
 {
     auto tabs = bootTabs("");
     EXPECT_EQ(first->bNaviView, nullptr);
     EXPECT_EQ(first->bContentView, nullptr);
     tabs->setSelectedIndex(1);
     ui.pump();
-    ASSERT_NE(second->bContentView, nullptr);
-    EXPECT_NEAR(second->bContentView->frame().maxY(), 812 - 83, 1e-9);
+    ASSERT_NE(second->bNaviView, nullptr);
     EXPECT_NE(ui.findText("我的", second->bNaviView.get()), nullptr);
 }
 
@@ -213,6 +255,27 @@ TEST_F(BaseScreensTest, AViewFindsTheWindowsNavigationRootOrNothing)
     auto loose = View::make<JOVBaseView>();
     EXPECT_EQ(loose->bNavPushVC(), nullptr);
     loose->addLoginVC();
+}
+
+TEST_F(BaseScreensTest, AViewUnderANeitherKindRootPushesOnItsOwnScreensStack)
+{
+    auto root = std::make_shared<ViewController>();
+    ui.boot(root);
+    auto page = std::make_shared<Page>();
+    auto presented = std::make_shared<NavigationController>(page);
+    root->presentViewController(presented, false);
+    ui.pump();
+    auto inner = View::make<JOVBaseView>(Rect { 0, 0, 100, 100 });
+    page->bContentView->addSubview(inner);
+
+    EXPECT_EQ(inner->bNavPushVC(), presented.get());
+    inner->addLoginVC();
+    EXPECT_EQ(presented->topViewController()->className(), "JOVLoginVC");
+
+    // A stack handed in is the one used from then on.
+    auto other = std::make_shared<NavigationController>(std::make_shared<Page>());
+    inner->setBNavPushVC(other);
+    EXPECT_EQ(inner->bNavPushVC(), other.get());
 }
 
 TEST_F(BaseScreensTest, TheLoginScreenOfAWebTabGoesToTheLastTabWhenLeftLoggedOut)
