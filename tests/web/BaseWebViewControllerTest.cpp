@@ -134,6 +134,27 @@ TEST_F(TabWebHostTest, LoggedOutTheTabAsksNothingAndPushesTheLoginEachTimeItAppe
     EXPECT_EQ(codeRequests(), 0u);
 }
 
+TEST_F(TabWebHostTest, ComingBackToTheTabAfterALogOutPushesTheLogin)
+{
+    logIn();
+    answerCode("c0de");
+    bootTabs();
+    showTradeTab();
+    auto above = std::make_shared<ViewController>();
+    tradeStack->pushViewController(above, true);
+    ui.pump();
+
+    JOVLoginInfoTools::removeLoginInfo();
+    ui.pump();
+    tradeStack->popViewController(true);
+    ui.pump();
+    auto* login = dynamic_cast<JOVLoginVC*>(tradeStack->topViewController());
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->isTransaction());
+    EXPECT_EQ(tradeStack->viewControllers().size(), 2u);
+    EXPECT_EQ(trade->wkWebview()->loadedRequests().size(), 1u);
+}
+
 TEST_F(TabWebHostTest, ALoginStoredElsewhereLoadsANewCodeAndALogOutKeepsThePage)
 {
     answerCode("c0de");
