@@ -99,6 +99,9 @@ PangoAttrList* pangoAttributes(const AttributedString& text, const std::function
         bounds.insert(run.range.end());
     }
     PangoAttrList* list = pango_attr_list_new();
+    // A phone breaks a word that does not fit a line without adding a hyphen; Pango adds one unless
+    // told not to, which would change both the text shown (an address would gain "-") and its size.
+    insert(list, pango_attr_insert_hyphens_new(FALSE), PANGO_ATTR_INDEX_FROM_TEXT_BEGINNING, PANGO_ATTR_INDEX_TO_TEXT_END);
     for (auto it = bounds.begin(); std::next(it) != bounds.end(); ++it) {
         const auto attributes = text.attributesAt(*it);
         const auto start = static_cast<guint>(core::Utf16::byteOffset(text.text(), *it));

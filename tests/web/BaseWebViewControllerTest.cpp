@@ -67,7 +67,8 @@ protected:
 TEST_F(TabWebHostTest, EachHostLogsItsOwnTargetIn)
 {
     logIn("tk1");
-    answerCode("c0de");
+    // "?>?~~~a" is "Pz4/fn5+YQ==" in Base64: the page code reaches the address with all three raw.
+    answerCode("?>?~~~a");
     struct Case {
         std::function<std::shared_ptr<BaseWebViewController>()> make;
         std::string target;
@@ -97,9 +98,11 @@ TEST_F(TabWebHostTest, EachHostLogsItsOwnTargetIn)
         auto page = make();
         ui.boot(std::make_shared<NavigationController>(page));
         ASSERT_EQ(page->wkWebview()->loadedRequests().size(), 1u) << target;
-        const auto handOff = readHandOff(page->wkWebview()->loadedRequests().front().url);
-        ASSERT_TRUE(handOff) << page->wkWebview()->loadedRequests().front().url;
-        EXPECT_EQ(handOff->code, "c0de");
+        const auto& url = page->wkWebview()->loadedRequests().front().url;
+        EXPECT_THAT(url, ::testing::HasSubstr("/auth_code/Pz4/fn5+YQ==/redirect_url/"));
+        const auto handOff = readHandOff(url);
+        ASSERT_TRUE(handOff) << url;
+        EXPECT_EQ(handOff->code, "?>?~~~a");
         EXPECT_EQ(handOff->target, target);
     }
     EXPECT_EQ(codeRequests(), 3u);
@@ -129,6 +132,27 @@ TEST_F(TabWebHostTest, LoggedOutTheTabAsksNothingAndPushesTheLoginEachTimeItAppe
     EXPECT_TRUE(login->isTransaction());
     EXPECT_FALSE(tradeStack->lastTransitionAnimated());
     EXPECT_EQ(codeRequests(), 0u);
+}
+
+TEST_F(TabWebHostTest, ComingBackToTheTabAfterALogOutPushesTheLogin)
+{
+    logIn();
+    answerCode("c0de");
+    bootTabs();
+    showTradeTab();
+    auto above = std::make_shared<ViewController>();
+    tradeStack->pushViewController(above, true);
+    ui.pump();
+
+    JOVLoginInfoTools::removeLoginInfo();
+    ui.pump();
+    tradeStack->popViewController(true);
+    ui.pump();
+    auto* login = dynamic_cast<JOVLoginVC*>(tradeStack->topViewController());
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->isTransaction());
+    EXPECT_EQ(tradeStack->viewControllers().size(), 2u);
+    EXPECT_EQ(trade->wkWebview()->loadedRequests().size(), 1u);
 }
 
 TEST_F(TabWebHostTest, ALoginStoredElsewhereLoadsANewCodeAndALogOutKeepsThePage)
@@ -241,6 +265,8 @@ TEST_F(TabWebHostTest, TheTabKeepsItsPageAndMessagesAcrossTabSwitches)
 
     tabs->userSelected(0);
     ui.pump();
+    // Leaving the tab does not let the screen dim again: the page switches the idle timer off only.
+    EXPECT_TRUE(platform::core::Application::current().isIdleTimerDisabled());
     showTradeTab();
     EXPECT_EQ(trade->wkWebview(), webView);
     // Appearing again does not reload.

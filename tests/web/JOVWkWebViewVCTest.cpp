@@ -89,6 +89,21 @@ TEST_F(GeneralPageTest, OnAClassicDeviceAnOperatorsPageStartsBelowTheStatusBarAn
     EXPECT_EQ(page->wkWebview()->frame(), Rect(0, 20, 375, 667 - 20));
 }
 
+TEST_F(GeneralPageTest, AnOperatorsPageLiesOverTheBarsBackButtonAndIsLeftBySwipingBack)
+{
+    logIn();
+    answerCode("c0de");
+    for (const auto& profile : { DeviceProfile::homeIndicator(), DeviceProfile::classic() }) {
+        env.environment().device->setProfile(profile);
+        ui.boot(stack);
+        auto page = open(WkWebViewType::rebate);
+        EXPECT_FALSE(ui.tap(*page->bBackBtn)) << profile.screenHeight;
+        EXPECT_EQ(stack->topViewController(), page.get()) << profile.screenHeight;
+        EXPECT_TRUE(ui.swipeBack()) << profile.screenHeight;
+        EXPECT_EQ(stack->viewControllers().size(), 1u) << profile.screenHeight;
+    }
+}
+
 TEST_F(GeneralPageTest, TheCustomerServicePageNeedsNoLoginAndNoCode)
 {
     for (const bool loggedIn : { false, true }) {
@@ -238,6 +253,21 @@ TEST_F(GeneralPageTest, AChangedLoginNeverReloadsThePage)
     ui.pump();
     EXPECT_EQ(codeRequests(), 1u);
     EXPECT_EQ(page->wkWebview()->loadedRequests().size(), 1u);
+}
+
+TEST_F(GeneralPageTest, TheWebViewIsAnEnginesDefaultWithThePageAsItsReceiver)
+{
+    auto page = open(WkWebViewType::url, "https://news.example/a");
+    const auto& webView = *page->wkWebview();
+    // Unlike the tab pages, media wait for a tap and there are no history swipes.
+    EXPECT_FALSE(webView.configuration().allowsInlineMediaPlayback());
+    EXPECT_EQ(webView.configuration().mediaTypesRequiringUserActionForPlayback(), platform::web::MediaTypes::all);
+    EXPECT_FALSE(webView.allowsBackForwardNavigationGestures());
+    EXPECT_EQ(webView.customUserAgent(), "");
+    EXPECT_EQ(webView.contentInsetAdjustment(), platform::web::ContentInsetAdjustment::scrollableAxes);
+    EXPECT_EQ(webView.backgroundColor(), platform::graphics::Color::white());
+    EXPECT_EQ(webView.navigationDelegate().lock().get(), static_cast<platform::web::NavigationDelegate*>(page.get()));
+    EXPECT_EQ(webView.uiDelegate().lock().get(), static_cast<platform::web::UIDelegate*>(page.get()));
 }
 
 TEST_F(GeneralPageTest, TheHostRegistersItsFourteenNamesInOrder)

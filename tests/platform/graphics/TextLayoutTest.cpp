@@ -317,3 +317,14 @@ TEST(TextLayoutTest, TruncationKeepsEveryAllowedLineWithMixedFontsAndParagraphs)
         EXPECT_LE(size.width, 180);
     }
 }
+
+TEST(TextLayoutTest, ABrokenWordGetsNoHyphen)
+{
+    // Ten characters fit a line exactly; a hyphen added at each break would leave room for nine.
+    const std::string ten(10, 'n');
+    const double width = TextLayout::measure(ten, body, {}).width + 0.5;
+    for (const auto mode : { LineBreakMode::charWrap, LineBreakMode::wordWrap }) {
+        const auto wrapped = TextLayout::measure(ten + ten + ten, body, within(width, 0, 0, mode));
+        EXPECT_EQ(wrapped.height, 3 * lineHeight()) << static_cast<int>(mode);
+    }
+}
