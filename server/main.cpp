@@ -1,33 +1,137 @@
+// gamebox-demo-server: the operator's server for running the app here, on 127.0.0.1 only.
+
 #include "server/DemoServer.h"
 
 #include <httplib.h>
 
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <pthread.h>
 #include <string>
+#include <thread>
+
+namespace {
+
+constexpr int kDefaultPort = 8650;
+
+struct Options {
+    int port { kDefaultPort };
+    std::filesystem::path fixtures { GAMEBOX_DEFAULT_FIXTURES };
+};
+
+void printUsage(std::FILE* to, const char* program)
+{
+    std::fprintf(to, "usage: %s [--port N] [--fixtures DIR]   (port 0..65535, default %d; 0 picks a free one)\n", program,
+        kDefaultPort);
+}
+
+std::optional<int> portFrom(const std::string& text)
+{
+    int port = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+    if (error != std::errc() || end != text.data() + text.size() || port < 0 || port > 65535)
+        return std::nullopt;
+    return port;
+}
+
+// Parses the command line; on a bad one says why on stderr and gives nothing.
+std::optional<Options> optionsFrom(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if ((name == "--port" || name == "--fixtures") && i + 1 == argc) {
+            std::fprintf(stderr, "%s needs a value\n", name.c_str());
+            return std::nullopt;
+        }
+        if (name == "--port") {
+            const auto port = portFrom(argv[++i]);
+            if (!port) {
+                std::fprintf(stderr, "not a port: %s\n", argv[i]);
+                return std::nullopt;
+            }
+            options.port = *port;
+        } else if (name == "--fixtures") {
+            options.fixtures = argv[++i];
+        } else {
+            std::fprintf(stderr, "unknown option: %s\n", name.c_str());
+            return std::nullopt;
+        }
+    }
+    if (!std::filesystem::is_directory(options.fixtures / "api")) {
+        std::fprintf(stderr, "no fixtures in %s (it has no api folder)\n", options.fixtures.c_str());
+        return std::nullopt;
+    }
+    return options;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    int port = 8650;
-    std::string fixtures = GAMEBOX_DEFAULT_FIXTURES;
     for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--port" && i + 1 < argc) {
-            port = std::atoi(argv[++i]);
-        } else if (argument == "--fixtures" && i + 1 < argc) {
-            fixtures = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: %s [--port N] [--fixtures DIR]\n", argv[0]);
-            return 2;
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            printUsage(stdout, argv[0]);
+            return 0;
         }
     }
-    demo::DemoServer demoServer(fixtures);
+    const auto options = optionsFrom(argc, argv);
+    if (!options) {
+        printUsage(stderr, argv[0]);
+        return 2;
+    }
+
+    // The stop signals are blocked before any thread starts, so every thread inherits the block and
+    // only the waiter below takes them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    demo::DemoServer demoServer(options->fixtures);
     httplib::Server server;
-    demoServer.attach(server);
-    std::printf("gamebox demo server on http://127.0.0.1:%d (fixtures %s)\n", port, fixtures.c_str());
+    demoServer.attach(server, [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+    const int port = options->port == 0 ? server.bind_to_any_port("127.0.0.1")
+                                         : (server.bind_to_port("127.0.0.1", options->port) ? options->port : -1);
+    if (port <= 0) {
+        std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", options->port);
+        return 1;
+    }
+    // Scripts and tests read the port from this line.
+    std::printf("gamebox demo server on http://127.0.0.1:%d (fixtures %s)\n", port, options->fixtures.c_str());
     std::fflush(stdout);
-    if (!server.listen("127.0.0.1", port)) {
-        std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
+
+    std::atomic<bool> listening { true };
+    std::atomic<bool> stopped { false };
+    std::thread waiter([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        if (!listening)
+            return;
+        stopped = true;
+        // stop() does nothing before the accept loop has begun; a signal that comes that early
+        // waits for it.
+        while (listening && !server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server.stop();
+    });
+    server.listen_after_bind();
+    listening = false;
+    if (!stopped)
+        pthread_kill(waiter.native_handle(), SIGTERM); // wakes the waiter, which has nothing left to stop
+    waiter.join();
+    if (!stopped) {
+        std::fprintf(stderr, "the server stopped listening on 127.0.0.1:%d\n", port);
         return 1;
     }
     return 0;
