@@ -55,9 +55,13 @@ void changeAlignmentRightandLeftWithW(platform::ui::Label& label, double width)
     const double used = platform::graphics::TextLayout::measure(text, label.font(), options).width;
     // Single precision, as the phone computes the spacing.
     const float kern = static_cast<float>((width - used) / static_cast<double>(characters - 1));
+    // Each gap between two characters is to widen by `kern`, so that the last character ends at the
+    // width. Our kerning splits its space around each character and leaves none at the ends of a
+    // line, so it goes on the whole text: kerning all but the last character, as on the phone where
+    // the space follows each character, would widen the last gap by only half and stop short.
     platform::graphics::AttributedString spread(text);
     platform::graphics::TextAttributes spacing;
     spacing.kerning = kern;
-    spread.addAttributes({ 0, characters - 1 }, spacing);
+    spread.addAttributes({ 0, spread.length() }, spacing);
     label.setAttributedText(spread);
 }

@@ -19,5 +19,6 @@ void labelText(platform::ui::Label& label, const std::string& text, int fontSize
 void labelRadiusPT(platform::ui::Label& label, int radius);
 void labelRadiusPT(platform::ui::Label& label, int radius, platform::graphics::Color borderColor, int borderWidth);
 // Spreads the label's present text across `width` by letter spacing, the last character flush with
-// the right edge. A text of fewer than two characters stays as it is.
+// the right edge. A text of fewer than two characters stays as it is. The label wants a little room
+// beyond `width` (half a gap is enough): lines break as if the last character had spacing after it.
 void changeAlignmentRightandLeftWithW(platform::ui::Label& label, double width);

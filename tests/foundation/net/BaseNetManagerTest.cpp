@@ -3,6 +3,7 @@
 #include "foundation/net/BaseNetManager.h"
 #include "foundation/net/CommonRequestParameters.h"
 #include "foundation/net/ResponseEnvelope.h"
+#include "platform/graphics/Image.h"
 
 #include <gmock/gmock.h>
 
@@ -212,6 +213,22 @@ TEST_F(BaseNetManagerTest, AvatarGoesAsPngWhenTheImageHasOneElseAsJpeg)
         EXPECT_EQ(request->file->contentType, each.contentType);
         EXPECT_EQ(request->file->data, each.data);
     }
+}
+
+TEST_F(BaseNetManagerTest, ADecodedImageGoesInItsPngForm)
+{
+    const auto image = platform::graphics::Image::filled(6, 4, platform::graphics::Color::fromRGB(0x2089FE));
+    ASSERT_NE(image, nullptr);
+    upload(UploadImage::from(*image));
+
+    const auto* request = env.server().lastRequestTo("user/head_imag");
+    ASSERT_NE(request, nullptr);
+    ASSERT_TRUE(request->file.has_value());
+    EXPECT_EQ(request->file->fileName, "head_imag.png");
+    const auto sent = platform::graphics::Image::fromBytes(request->file->data);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->pixelWidth(), 6);
+    EXPECT_EQ(sent->pixelHeight(), 4);
 }
 
 TEST_F(BaseNetManagerTest, AvatarUploadSendsItsOwnSetToAnUnencodedAddress)

@@ -179,16 +179,21 @@ TEST_F(AttributeSettersTest, TextFieldSetters)
 
 TEST_F(AttributeSettersTest, JustifyingSpreadsTheTextOverTheWidth)
 {
-    auto label = View::make<Label>();
-    labelText(*label, "真实姓名", Color::black(), 14);
-    changeAlignmentRightandLeftWithW(*label, 100);
-    ASSERT_TRUE(label->attributedText().has_value());
-    const auto& spread = *label->attributedText();
-    const double before = platform::graphics::TextLayout::measure("真实姓名", Font::system(14), {}).width;
-    const auto kern = spread.attributesAt(0).kerning;
-    ASSERT_TRUE(kern.has_value());
-    EXPECT_NEAR(*kern, (100 - before) / 3, 1e-4);
-    EXPECT_FALSE(spread.attributesAt(3).kerning.has_value());
+    // The captions of one form, spread over one width in labels wider than it, end flush with each
+    // other on the right.
+    auto label = View::make<Label>(Rect { 0, 0, 140, 20 });
+    for (const auto& [caption, characters] : { std::pair { "真实姓名", 4 }, std::pair { "支付宝账号", 5 } }) {
+        SCOPED_TRACE(caption);
+        labelText(*label, caption, Color::black(), 14);
+        const double before = label->sizeThatFits({ 0, 0 }).width;
+        changeAlignmentRightandLeftWithW(*label, 100);
+        ASSERT_TRUE(label->attributedText().has_value());
+        const auto kern = label->attributedText()->attributesAt(0).kerning;
+        ASSERT_TRUE(kern.has_value());
+        EXPECT_NEAR(*kern, (100 - before) / (characters - 1), 1e-4);
+        EXPECT_EQ(label->text(), caption);
+        EXPECT_NEAR(label->sizeThatFits(label->bounds().size).width, 100, 0.01);
+    }
 
     // Fewer than two characters: nothing to spread.
     labelText(*label, "名", Color::black(), 14);

@@ -1,5 +1,6 @@
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "foundation/ui/JOVToolClass.h"
+#include "platform/core/Device.h"
 #include "platform/testing/UiDriver.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -48,6 +49,16 @@ TEST_F(JOVBaseTipsViewTest, AShortTextIsItsMeasuredSizePlusTwentyCentred)
     EXPECT_DOUBLE_EQ(frame.midX(), 375.0 / 2);
     EXPECT_DOUBLE_EQ(frame.midY(), 812.0 / 2);
     EXPECT_EQ(toast->frame(), Rect(0, 0, 375, 812));
+    EXPECT_TRUE(toast->backgroundColor().isClear());
+
+    // White system text of 13 points, centred, on black at 0.7 with clipped corners of 4.
+    const Label& label = toast->label();
+    EXPECT_EQ(label.font(), Font::system(13));
+    EXPECT_EQ(label.textColor(), Color::white());
+    EXPECT_EQ(label.textAlignment(), platform::graphics::TextAlignment::center);
+    EXPECT_EQ(label.backgroundColor(), Color::black(0.7));
+    EXPECT_EQ(label.layer().cornerRadius, 4);
+    EXPECT_TRUE(label.clipsToBounds());
 }
 
 TEST_F(JOVBaseTipsViewTest, ALongTextIsCappedAndWrapsInside)
@@ -66,6 +77,20 @@ TEST_F(JOVBaseTipsViewTest, ALongTextIsCappedAndWrapsInside)
     const Size oneLine = JOVToolClass::sizeWithString("长", Font::system(13), { 0, 0 });
     EXPECT_GT(wrapped.height, oneLine.height);
     EXPECT_TRUE(ui.screenshotNamed("toast-long-text"));
+}
+
+TEST_F(JOVBaseTipsViewTest, SizesFollowTheScreenOfTheDevice)
+{
+    auto profile = platform::core::DeviceProfile::classic();
+    profile.screenWidth = 320;
+    env.environment().device->setProfile(profile);
+
+    auto toast = JOVBaseTipsView::initWithTitle(std::string(60, 'w'));
+    EXPECT_EQ(toast->frame(), Rect(0, 0, 320, 667));
+    const Rect frame = toast->label().frame();
+    EXPECT_DOUBLE_EQ(frame.width(), 320 * 0.7);
+    EXPECT_DOUBLE_EQ(frame.midX(), 160);
+    EXPECT_DOUBLE_EQ(frame.midY(), 667.0 / 2);
 }
 
 TEST_F(JOVBaseTipsViewTest, GoneAfterOneSecondWhileTheScreenBelowChanges)
