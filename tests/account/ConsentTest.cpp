@@ -93,6 +93,74 @@ TEST_F(ConsentTest, AgreeingStoresRunsTheBlockOnceAndGoes)
     ASSERT_TRUE(ui.screenshotNamed("consent-after"));
 }
 
+TEST_F(ConsentTest, ThePanelsAndTheirButtonsAreLaidOutByTheDesign)
+{
+    // Design pixels in points on the 375-point screen: whole thirds, then scaled from 360.
+    const auto pt = [](int designPixels) { return (designPixels / 3) * 375.0 / 360; };
+    auto consent = show();
+    EXPECT_EQ(consent->frame(), Rect(0, 0, 375, 812));
+    EXPECT_EQ(consent->backgroundColor(), Color::fromRGB(0x000000, 0.6));
+
+    struct Panel {
+        std::shared_ptr<View> view;
+        int width;
+        int height;
+    };
+    for (const auto& [panel, width, height] : { Panel { consent->baseTips1View, 914, 1450 }, Panel { consent->baseTips2View, 878, 588 },
+             Panel { consent->baseTips3View, 878, 434 } }) {
+        EXPECT_NEAR(panel->frame().width(), pt(width), 1e-9);
+        EXPECT_NEAR(panel->frame().height(), pt(height), 1e-9);
+        EXPECT_NEAR(panel->frame().midX(), 375.0 / 2, 1e-9);
+        EXPECT_NEAR(panel->frame().midY(), 812.0 / 2, 1e-9);
+        EXPECT_EQ(panel->layer().cornerRadius, 6);
+        EXPECT_EQ(panel->backgroundColor(), Color::fromRGB(0xffffff));
+    }
+
+    // The blue button carries a border of its own colour only on the second and third panels.
+    struct Row {
+        View* panel;
+        std::string title;
+        int tag;
+        bool blue;
+        double left;
+        double top;
+        double width;
+        double borderWidth;
+    };
+    const double wideButton = pt(914) - 2 * pt(152);
+    const Row rows[] = {
+        { consent->baseTips1View.get(), "同意", 0, true, pt(152), pt(1100), wideButton, 0 },
+        { consent->baseTips1View.get(), "不同意", 1, false, pt(152), pt(1100 + 114 + 50), wideButton, 1 },
+        { consent->baseTips2View.get(), "仍不同意", 0, false, pt(60), pt(406), pt(348), 1 },
+        { consent->baseTips2View.get(), "同意", 1, true, pt(470), pt(406), pt(348), 1 },
+        { consent->baseTips3View.get(), "退出应用", 0, false, pt(60), pt(250), pt(348), 1 },
+        { consent->baseTips3View.get(), "再次查看", 1, true, pt(470), pt(250), pt(348), 1 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.title);
+        Button* found = nullptr;
+        for (auto* button : ui.findAll<Button>(row.panel, false)) {
+            if (button->currentTitle() == row.title)
+                found = button;
+        }
+        ASSERT_NE(found, nullptr);
+        const Button& button = *found;
+        EXPECT_EQ(button.tag(), row.tag);
+        EXPECT_NEAR(button.frame().x(), row.left, 1e-9);
+        EXPECT_NEAR(button.frame().y(), row.top, 1e-9);
+        EXPECT_NEAR(button.frame().width(), row.width, 1e-9);
+        EXPECT_NEAR(button.frame().height(), pt(114), 1e-9);
+        EXPECT_EQ(button.layer().cornerRadius, 19);
+        EXPECT_EQ(button.backgroundColor(), row.blue ? Color::fromRGB(0x2089FE) : Color::fromRGB(0xffffff));
+        EXPECT_EQ(button.currentTitleColor(), row.blue ? Color::fromRGB(0xffffff) : Color::fromRGB(0x333333));
+        EXPECT_EQ(button.titleFont().size, 14);
+        EXPECT_EQ(button.layer().borderWidth, row.borderWidth);
+        if (row.borderWidth > 0) {
+            EXPECT_EQ(button.layer().borderColor, row.blue ? Color::fromRGB(0x2089FE) : Color::fromRGB(0xDDDDDD));
+        }
+    }
+}
+
 TEST_F(ConsentTest, DecliningAsksAgainThenOffersToQuitOrReadAgain)
 {
     auto consent = show();
@@ -199,6 +267,34 @@ TEST_F(ConsentTest, WithoutAgreementsTheDefaultTitlesLinkToAnEmptyPage)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->titleLabel()->text(), "");
     EXPECT_TRUE(page->wkWebview->loadedRequests().empty());
+}
+
+TEST_F(ConsentTest, TheAgreementPageShowsNoPanelsOpensNoWindowsAndClosesAfterAFailedLoad)
+{
+    auto consent = show();
+    auto page = JOVAgreeWKWebView::initWithTitleStr("隐私政策", "https://box.example/privacy");
+    ui.window().addSubview(page);
+    ui.pump();
+    auto& web = *page->wkWebview;
+    const auto overlays = ui.overlays();
+    auto* screen = ui.topScreen();
+
+    web.runJavaScriptAlert("已阅读");
+    web.runJavaScriptConfirm("同意吗？");
+    web.runJavaScriptPrompt("您的名字");
+    web.simulateLinkNavigation("https://box.example/elsewhere", platform::web::LinkTarget::newWindow);
+    ASSERT_TRUE(web.failLoad({ -1009, "offline" }));
+    ui.pump();
+    EXPECT_EQ(ui.topScreen(), screen);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_EQ(ui.overlays(), overlays);
+    EXPECT_EQ(ui.findAll<platform::web::WebView>(nullptr, false).size(), 1u);
+    EXPECT_EQ(web.loadedRequests().size(), 1u);
+
+    ASSERT_TRUE(ui.tap(*page->backButton()));
+    EXPECT_EQ(page->superview(), nullptr);
+    EXPECT_EQ(consent->superview(), &ui.window());
+    EXPECT_FALSE(consent->baseTips1View->isHidden());
 }
 
 TEST_F(ConsentTest, TheAgreementPageFitsBothDeviceKindsAndAllowsItsLinks)

@@ -355,35 +355,51 @@ TEST_F(SplashTest, AnAdvertWithoutATargetIgnoresTapsWhileTheCountdownGoesOn)
 
 TEST_F(SplashTest, ATapBeforeTheImageLoadedAndALateImageInstallTheTabBarOnce)
 {
-    oldBuild();
-    env.server().setHoldsReplies(true);
-    launch();
-    ui->advance(0.5);
-    // The launch requests and the advert request are held; answer them in order until the advert
-    // asks for its picture.
-    while (env.server().requestsTo("images/ad.png").empty()) {
-        ASSERT_GT(env.server().heldReplyCount(), 0u);
-        env.server().deliverHeldReply(0);
+    // The picture comes, or fails, only after the tap opened the advert's page: either way the page
+    // stays until its back button, and the tab bar comes once.
+    const std::vector<std::pair<std::string, FakeReply>> pictures {
+        { "images/late.png", FakeReply::bytes(png(1080, 1920, 0xff7b34), "image/png") },
+        { "images/gone.png", FakeReply::text("gone", 404) },
+    };
+    for (const auto& [picturePath, picture] : pictures) {
+        SCOPED_TRACE(picturePath);
+        oldBuild();
+        env.server().route("/" + picturePath, picture);
+        advert({ { "data", "http://box.example/" + picturePath }, { "type", "0" }, { "url", "http://box.example/h5/event" } });
+        env.server().setHoldsReplies(true);
+        const auto before = tabBarsMade();
+        launch();
+        ui->advance(0.5);
+        // The launch requests and the advert request are held; answer them in order until the advert
+        // asks for its picture.
+        while (env.server().requestsTo(picturePath).empty()) {
+            ASSERT_GT(env.server().heldReplyCount(), 0u);
+            env.server().deliverHeldReply(0);
+            ui->pump();
+        }
+        ASSERT_EQ(env.server().heldReplyCount(), 1u);
+        // Tap the white advert before its picture came.
+        ASSERT_NE(splash->baseImgBtn, nullptr);
+        ASSERT_TRUE(ui->tap(*splash->baseImgBtn));
+        auto* page = dynamic_cast<JOVWkWebViewVC*>(ui->topScreen());
+        ASSERT_NE(page, nullptr);
+        while (env.server().heldReplyCount() > 0) {
+            env.server().deliverHeldReply(0);
+            ui->pump();
+        }
+        env.server().setHoldsReplies(false);
+        EXPECT_FALSE(splash->isCountingDown());
+        EXPECT_EQ(splash->countDownBtn, nullptr);
+        EXPECT_TRUE(noSplashOverlays());
+        ui->advance(5);
+        EXPECT_EQ(ui->topScreen(), page);
+        EXPECT_EQ(tabBarsMade(), before);
+        page->clickBackBtn();
         ui->pump();
+        ui->advance(5);
+        EXPECT_TRUE(onTabBar());
+        EXPECT_EQ(tabBarsMade(), before + 1);
     }
-    ASSERT_EQ(env.server().heldReplyCount(), 1u);
-    // Tap the white advert before its picture came.
-    ASSERT_NE(splash->baseImgBtn, nullptr);
-    ASSERT_TRUE(ui->tap(*splash->baseImgBtn));
-    auto* page = dynamic_cast<JOVWkWebViewVC*>(ui->topScreen());
-    ASSERT_NE(page, nullptr);
-    while (env.server().heldReplyCount() > 0) {
-        env.server().deliverHeldReply(0);
-        ui->pump();
-    }
-    EXPECT_FALSE(splash->isCountingDown());
-    EXPECT_EQ(splash->countDownBtn, nullptr);
-    EXPECT_TRUE(noSplashOverlays());
-    page->clickBackBtn();
-    ui->pump();
-    ui->advance(5);
-    EXPECT_TRUE(onTabBar());
-    EXPECT_EQ(tabBarsMade(), 1u);
 }
 
 TEST_F(SplashTest, AfterTheGuideATapOnTheAdvertStillOpensItsPage)

@@ -5,6 +5,7 @@
 #include "home/JOVSearchBaseVC.h"
 #include "home/JOVTabGameVC.h"
 #include "platform/core/Application.h"
+#include "platform/core/Device.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/testing/UiDriver.h"
@@ -120,6 +121,72 @@ TEST_F(JOVTabGameVCTest, SixTitlesPlaceTheLastIndicatorByTheDesign)
     ASSERT_TRUE(ui.screenshotNamed("game-tab"));
 }
 
+TEST_F(JOVTabGameVCTest, TheBarMakesRoomForTheModeButtonsAndThePagesFitEachDevice)
+{
+    // Design pixels in points on the 375-point screen: whole thirds, then scaled from 360.
+    const auto pt = [](int designPixels) { return (designPixels / 3) * 375.0 / 360; };
+    struct Case {
+        const char* name;
+        platform::core::DeviceProfile device;
+        nlohmann::json switches;
+        double searchLeft;
+        double statusBar;
+        double tabBar;
+    };
+    const Case cases[] = {
+        { "both kinds, home indicator", platform::core::DeviceProfile::homeIndicator(), { { "model", "3" } }, pt(35 + 2 * 208 + 35), 44, 88 },
+        { "one kind, classic", platform::core::DeviceProfile::classic(), { { "model", "1" } }, pt(35), 20, 49 },
+        { "no switch record, classic", platform::core::DeviceProfile::classic(), nullptr, pt(35), 20, 49 },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        env.environment().device->setProfile(each.device);
+        if (each.switches.is_object())
+            JOVLoginInfoTools::savekGameGetModel(each.switches);
+        else
+            platform::core::UserDefaults::current().removeObjectForKey("kJOVGameGetModelInfomation");
+        boot();
+        ui.pump();
+        const double screenHeight = each.device.screenHeight;
+        const double barBottom = game->bNaviView->frameInWindow().maxY();
+        ASSERT_NEAR(barBottom, each.statusBar + pt(130), 1e-9);
+
+        auto* mobile = ui.findTag(JOVTabGameVC::mobileModeTag);
+        ASSERT_EQ(mobile != nullptr, each.searchLeft > pt(35));
+        if (mobile) {
+            for (const int index : { 0, 1 }) {
+                const Rect frame = ui.findTag(JOVTabGameVC::mobileModeTag + index)->frameInWindow();
+                EXPECT_NEAR(frame.x(), pt(35 + 208 * index), 1e-9);
+                EXPECT_NEAR(frame.width(), pt(208), 1e-9);
+                EXPECT_NEAR(frame.height(), pt(111), 1e-9);
+                EXPECT_NEAR(frame.maxY(), barBottom - pt(10), 1e-9);
+            }
+            EXPECT_EQ(mobile->superview(), game->bNaviView.get());
+        }
+
+        // The search box is centred on the mode buttons' height band whether they are there or not.
+        auto* hint = ui.findText("搜索你想要的游戏");
+        ASSERT_NE(hint, nullptr);
+        const View& box = *hint->superview();
+        const Rect search = box.frameInWindow();
+        EXPECT_NEAR(search.x(), each.searchLeft, 1e-9);
+        EXPECT_NEAR(search.maxX(), 375 - pt(35), 1e-9);
+        EXPECT_NEAR(search.height(), 0.8 * pt(111), 1e-9);
+        EXPECT_NEAR(search.maxY(), barBottom - pt(10) - 0.1 * pt(111), 1e-9);
+        EXPECT_EQ(box.layer().cornerRadius, static_cast<int>(pt(46)));
+        EXPECT_EQ(box.backgroundColor(), Color::fromRGB(0xF3F5F4));
+        EXPECT_NEAR(hint->frame().x(), pt(50) + pt(36) + pt(24), 1e-9);
+        EXPECT_NEAR(hint->frame().height(), search.height(), 1e-9);
+
+        // Each page: one screen wide, as tall as the screen less the tab bar, the status bar with the
+        // bar's 130 px, and the strip's 100 px.
+        const double pageHeight = screenHeight - each.tabBar - (each.statusBar + pt(130)) - pt(100);
+        for (std::size_t index = 0; index < game->pages().size(); ++index)
+            EXPECT_EQ(game->pages()[index]->frame(), Rect(375.0 * double(index), 0, 375, pageHeight)) << index;
+        EXPECT_NEAR(game->pager()->frameInWindow().y(), barBottom + pt(100), 1e-9);
+    }
+}
+
 TEST_F(JOVTabGameVCTest, TheModeSwitchStoresRenamesAndPostsOnce)
 {
     JOVLoginInfoTools::savekGameGetModel({ { "model", "3" } });
@@ -167,6 +234,7 @@ TEST_F(JOVTabGameVCTest, SwipingAndTappingTitlesMoveTogether)
 
     ASSERT_TRUE(ui.tap(titleButton(1)));
     EXPECT_DOUBLE_EQ(game->pager()->contentOffset().x, 375);
+    EXPECT_FALSE(game->pager()->isScrollingAnimated());
     EXPECT_EQ(game->indicators()[2]->backgroundColor(), Color::clear());
     EXPECT_EQ(titleButton(1).currentTitleColor(), Color::fromRGB(0x333333));
     EXPECT_EQ(titleButton(2).currentTitleColor(), Color::fromRGB(0x444444));
@@ -175,6 +243,12 @@ TEST_F(JOVTabGameVCTest, SwipingAndTappingTitlesMoveTogether)
     EXPECT_EQ(titleButton(1).titleFont(), Font::named("Helvetica-Bold", JOVToolClass::sizeWithPX(50)));
     for (const std::size_t other : { 0, 2 })
         EXPECT_EQ(titleButton(other).titleFont(), Font::named("PingFang-SC-Regular", JOVToolClass::sizeWithPX(42)));
+
+    // The selected title again, while the pager sits between pages: nothing moves.
+    game->pager()->setContentOffset({ 400, 0 });
+    ASSERT_TRUE(ui.tap(titleButton(1)));
+    EXPECT_EQ(game->pager()->contentOffset(), Point(400, 0));
+    EXPECT_EQ(game->selectedTitleButton(), &titleButton(1));
 }
 
 TEST_F(JOVTabGameVCTest, TheOpenServerNoticeJumpsOnlyWhenThatPageExists)
@@ -195,6 +269,7 @@ TEST_F(JOVTabGameVCTest, TheSearchBoxOpensTheSearch)
     boot();
     ASSERT_TRUE(ui.tapText("搜索你想要的游戏"));
     EXPECT_NE(dynamic_cast<JOVSearchBaseVC*>(ui.topScreen()), nullptr);
+    EXPECT_TRUE(game->navigationController()->lastTransitionAnimated());
 }
 
 TEST_F(JOVTabGameVCTest, OneSecondAfterABuildWithoutConsentTheConsentThenTheUpdate)
