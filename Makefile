@@ -19,7 +19,7 @@ test: configure-test
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
 run: configure-release
-	cmake --build $(RELEASE_DIR) -j $(JOBS) $(if $(wildcard app/),--target gamebox gamebox-demo-server,)
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target gamebox gamebox-demo-server
 	bash scripts/run-demo.sh $(RELEASE_DIR)
 
 bench: configure-release

@@ -1,9 +1,39 @@
 #!/usr/bin/env bash
-# Starts the demo server and the app against it. Until the app host is built, says what it will do.
+# Starts the demo server on 127.0.0.1, runs the app against it and stops the server when the app
+# ends. With a display the app opens its window and keeps its data under the user's home, as a
+# phone keeps an installed app's; without one it runs headless along scripts/demo.tour from a fresh
+# data folder, printing each step and writing screenshots to out/screens/.
 set -euo pipefail
 build_dir=${1:-build/release}
-if [ ! -x "$build_dir/gamebox" ]; then
-  echo "The app host is not built yet: 'make run' will start the demo server on 127.0.0.1:8650"
-  echo "and run the gamebox app against it once they exist."
-  exit 0
+port=${GAMEBOX_DEMO_PORT:-8650}
+cd "$(dirname "$0")/.."
+mkdir -p out
+
+"$build_dir/server/gamebox-demo-server" --port "$port" > out/demo-server.log 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
+
+# The server is ready once its port takes a connection.
+for _ in $(seq 100); do
+  if ! kill -0 "$server" 2>/dev/null; then
+    echo "The demo server did not start (is port $port taken? set GAMEBOX_DEMO_PORT):" >&2
+    cat out/demo-server.log >&2
+    exit 1
+  fi
+  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+    break
+  fi
+  sleep 0.05
+done
+echo "Demo server on http://127.0.0.1:$port (its log: out/demo-server.log)"
+
+app=("$build_dir/gamebox" --base-url "http://127.0.0.1:$port")
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "Opening the app's window; close it to end."
+  "${app[@]}"
+else
+  echo "No display: a headless tour of the app; screenshots go to out/screens/."
+  rm -rf out/demo-data out/screens
+  "${app[@]}" --headless --data out/demo-data --tour scripts/demo.tour --shots out/screens
+  echo "Screenshots: $(ls out/screens | tr '\n' ' ')"
 fi

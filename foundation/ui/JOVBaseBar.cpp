@@ -64,6 +64,9 @@ JOVBaseBar JOVBaseBar::build(View& page, std::function<void()> onBack)
             .height(JOVToolClass::heightWithPX(52));
 
         made.backButton = View::make<Button>();
+        // It shows no text of its own (the arrow is the image beside it), so scripts and tests find
+        // it by this name.
+        made.backButton->setAccessibilityIdentifier("back");
         made.backButton->addAction(std::move(onBack));
         made.bar->addSubview(made.backButton);
         made.backButton->anchors()

@@ -53,10 +53,12 @@ bool TerminalShell::perform(const std::string& rawLine, std::ostream& output)
     if (line == "list") {
         m_driver.pump();
         std::set<std::string> listed;
-        for (const auto& text : m_driver.visibleTexts()) {
-            if (!listed.contains(text) && m_driver.findTappableText(text)) {
-                listed.insert(text);
-                output << "  " << text << "\n";
+        for (ui::View* view : m_driver.walk(nullptr, true)) {
+            for (const std::string& label : { view->visibleText(), view->accessibilityIdentifier() }) {
+                if (!label.empty() && !listed.contains(label) && m_driver.findTappable(label)) {
+                    listed.insert(label);
+                    output << "  " << label << "\n";
+                }
             }
         }
         if (auto* top = m_driver.topScreen())

@@ -18,9 +18,9 @@ TourRunner::TourRunner(WindowDriver& driver, HostLoop& loop, std::filesystem::pa
 DriveResult TourRunner::tap(const std::string& text)
 {
     ui::View* target = nullptr;
-    m_loop.runUntil([&] { return (target = m_driver.findTappableText(text)) != nullptr; }, patienceSeconds);
-    // When nothing became reachable, the driver says why the view showing the text cannot be tapped.
-    return target ? m_driver.tap(*target) : m_driver.tapText(text);
+    m_loop.runUntil([&] { return (target = m_driver.findTappable(text)) != nullptr; }, patienceSeconds);
+    // When nothing became reachable, the driver says why the view cannot be tapped.
+    return target ? m_driver.tap(*target) : m_driver.tapTextOrName(text);
 }
 
 DriveResult TourRunner::expect(const std::string& text, bool shown)

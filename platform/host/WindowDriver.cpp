@@ -105,9 +105,11 @@ std::vector<std::string> WindowDriver::visibleTexts(const View* under) const
     return texts;
 }
 
-View* WindowDriver::findTappableText(const std::string& text) const
+View* WindowDriver::findTappable(const std::string& textOrName) const
 {
-    for (View* view : findAllText(text)) {
+    for (View* view : walk(nullptr, true)) {
+        if (view->visibleText() != textOrName && view->accessibilityIdentifier() != textOrName)
+            continue;
         ui::Point point;
         if (touchPoint(*view, point))
             return view;
@@ -156,12 +158,23 @@ DriveResult WindowDriver::tap(View& view)
 DriveResult WindowDriver::tapText(const std::string& text)
 {
     pump();
-    if (View* tappable = findTappableText(text))
+    View* view = findText(text);
+    if (!view)
+        return failure("no visible view shows \"" + text + "\"");
+    return tap(*view);
+}
+
+DriveResult WindowDriver::tapTextOrName(const std::string& textOrName)
+{
+    pump();
+    if (View* tappable = findTappable(textOrName))
         return tap(*tappable);
-    // None can be reached: say why the first one cannot, or that there is none at all.
-    if (View* shown = findText(text))
+    // None can be reached: say why the first one shown cannot, or that there is none at all.
+    if (View* shown = findText(textOrName))
         return tap(*shown);
-    return failure("no visible view shows \"" + text + "\"");
+    if (View* named = findIdentifier(textOrName); named && named->isEffectivelyVisible())
+        return tap(*named);
+    return failure("no visible view shows or is named \"" + textOrName + "\"");
 }
 
 DriveResult WindowDriver::tapTab(std::size_t index)

@@ -54,12 +54,15 @@ public:
     ui::View* findIdentifier(const std::string& identifier, const ui::View* under = nullptr) const;
     // Every text a person can read now, in tree order.
     std::vector<std::string> visibleTexts(const ui::View* under = nullptr) const;
-    // The first view showing exactly `text` that a finger can reach now, or null.
-    ui::View* findTappableText(const std::string& text) const;
+    // The first view that a finger can reach now and that shows exactly `text` or is named so (its
+    // accessibility name: an image-only button has no text to find it by), or null.
+    ui::View* findTappable(const std::string& textOrName) const;
 
     // Acting.
     DriveResult tap(ui::View& view);
     DriveResult tapText(const std::string& text);
+    // Taps the view findTappable() gives, or says why none can be tapped.
+    DriveResult tapTextOrName(const std::string& textOrName);
     // Item `index` (from 0) of the tab bar of the first tab bar controller on screen.
     DriveResult tapTab(std::size_t index);
     // Taps the field when it is not focused, then types character by character.

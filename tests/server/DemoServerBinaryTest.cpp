@@ -1,111 +1,27 @@
+#include "platform/testing/ChildProcess.h"
 #include "server/ApiSignature.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <optional>
-#include <poll.h>
 #include <regex>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-// The gamebox-demo-server binary run as scripts run it, with its output read line by line.
-class ServerProcess {
+// The gamebox-demo-server binary run as scripts run it.
+class ServerProcess : public platform::testing::ChildProcess {
 public:
     explicit ServerProcess(const std::vector<std::string>& arguments)
+        : ChildProcess(GAMEBOX_DEMO_SERVER_BINARY, arguments)
     {
-        int out[2];
-        int err[2];
-        if (pipe(out) != 0 || pipe(err) != 0)
-            throw std::runtime_error("no pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addclose(&actions, err[0]);
-        std::vector<std::string> command { GAMEBOX_DEMO_SERVER_BINARY };
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& argument : command)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        const int spawned = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        close(err[1]);
-        m_out = out[0];
-        m_err = err[0];
-        if (spawned != 0)
-            throw std::runtime_error("cannot start " + command.front());
     }
-
-    ~ServerProcess()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-        close(m_out);
-        close(m_err);
-    }
-
-    // The next line of standard output, or nothing once it has ended or stayed silent for long.
-    std::optional<std::string> readLine()
-    {
-        while (true) {
-            if (const auto end = m_buffer.find('\n'); end != std::string::npos) {
-                std::string line = m_buffer.substr(0, end);
-                m_buffer.erase(0, end + 1);
-                return line;
-            }
-            pollfd ready { m_out, POLLIN, 0 };
-            if (poll(&ready, 1, 30'000) <= 0)
-                return std::nullopt;
-            char chunk[4096];
-            const auto count = read(m_out, chunk, sizeof chunk);
-            if (count <= 0)
-                return std::nullopt;
-            m_buffer.append(chunk, static_cast<std::size_t>(count));
-        }
-    }
-
-    // Waits for the process to end; its exit status, or -1 when a signal ended it.
-    int exitStatus()
-    {
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::string standardError()
-    {
-        std::string text;
-        char chunk[4096];
-        for (ssize_t count; (count = read(m_err, chunk, sizeof chunk)) > 0;)
-            text.append(chunk, static_cast<std::size_t>(count));
-        return text;
-    }
-
-    void signal(int number) { kill(m_pid, number); }
-
-private:
-    pid_t m_pid { -1 };
-    int m_out { -1 };
-    int m_err { -1 };
-    std::string m_buffer;
 };
 
 // The port of the start-up line, which scripts read.
@@ -141,7 +57,7 @@ TEST(DemoServerBinary, PicksAFreePortSaysWhichLogsRequestsAndStopsCleanlyOnASign
         EXPECT_EQ(server.readLine(), "POST /app/game/getModel 200");
 
         server.signal(stopSignal);
-        EXPECT_EQ(server.exitStatus(), 0);
+        EXPECT_EQ(server.waitForExit(), 0);
     }
 }
 
@@ -157,7 +73,7 @@ TEST(DemoServerBinary, ServesTheFixturesItIsGiven)
     EXPECT_EQ(postSigned(port, "game/getModel")["data"]["model"], "2");
     EXPECT_EQ(postSigned(port, "user/about_us")["code"], 404);
     server.signal(SIGTERM);
-    EXPECT_EQ(server.exitStatus(), 0);
+    EXPECT_EQ(server.waitForExit(), 0);
     std::filesystem::remove_all(folder);
 }
 
@@ -177,7 +93,7 @@ TEST(DemoServerBinary, RefusesBadOptionsWithItsUsage)
         SCOPED_TRACE(arguments.back());
         ServerProcess server(arguments);
         EXPECT_EQ(server.readLine(), std::nullopt);
-        EXPECT_EQ(server.exitStatus(), 2);
+        EXPECT_EQ(server.waitForExit(), 2);
         EXPECT_NE(server.standardError().find("usage: "), std::string::npos);
     }
 }

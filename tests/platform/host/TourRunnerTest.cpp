@@ -160,6 +160,24 @@ TEST_F(TourRunnerTest, AFailedStepNamesItsLineShowsTheWindowAndEndsTheTour)
     EXPECT_NE(missing.message.find("nothing visible shows \"没有这个\""), std::string::npos);
 }
 
+TEST_F(TourRunnerTest, AButtonWithoutTextIsTappedByItsName)
+{
+    int closes = 0;
+    auto close = View::make<Button>(Rect { 300, 100, 44, 44 });
+    close->setAccessibilityIdentifier("close");
+    close->addAction([&] { ++closes; });
+    tabs->viewControllers()[0]->view()->addSubview(close);
+
+    const auto result = runner.run(tour("tap close\n"), log);
+    ASSERT_TRUE(result) << result.message;
+    EXPECT_EQ(closes, 1);
+
+    close->setEnabled(false);
+    const auto refused = runner.run(tour("tap close\n"), log);
+    EXPECT_NE(refused.message.find("disabled: "), std::string::npos) << refused.message;
+    EXPECT_EQ(closes, 1);
+}
+
 TEST_F(TourRunnerTest, TheAppEndingStopsTheTourAtTheNextStep)
 {
     auto quit = View::make<Button>(Rect { 20, 300, 120, 44 });

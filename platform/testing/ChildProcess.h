@@ -1,0 +1,53 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::testing {
+
+// A program a test runs as a script would: its arguments, the test's environment plus some
+// variables, standard input empty, standard output and error read as they come. A program still
+// running when the object goes is killed.
+class ChildProcess {
+public:
+    ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+        const std::map<std::string, std::string>& extraEnvironment = {});
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // The next line of standard output, or nothing once it has ended or stayed silent that long.
+    std::optional<std::string> readLine(double limitSeconds = 30);
+    void signal(int number);
+    // Waits for the end, reading both outputs meanwhile so the program never blocks on a full pipe;
+    // kills it after the limit. The exit status, or 128 plus the signal's number when a signal ended
+    // it (so a program killed at the limit gives 137).
+    int waitForExit(double limitSeconds = 60);
+
+    // What standard output held beyond the lines read, and all of standard error; whole once the
+    // program has ended.
+    const std::string& standardOutput() const { return m_out.text; }
+    const std::string& standardError() const { return m_err.text; }
+
+private:
+    struct Stream {
+        int descriptor { -1 };
+        std::string text;
+    };
+
+    // Reads whatever either stream has, waiting at most `limitMilliseconds` for something.
+    // Answers false when both have ended.
+    bool readAvailable(int limitMilliseconds);
+
+    pid_t m_pid { -1 };
+    std::optional<int> m_status;
+    Stream m_out;
+    Stream m_err;
+};
+
+} // namespace platform::testing
