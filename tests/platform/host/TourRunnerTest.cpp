@@ -1,6 +1,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/Timer.h"
 #include "platform/host/HostLoop.h"
+#include "platform/host/TerminalShell.h"
 #include "platform/host/TourRunner.h"
 #include "platform/testing/TestEnvironment.h"
 #include "platform/ui/Button.h"
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <sstream>
+#include <unistd.h>
 
 using namespace platform::ui;
 using platform::core::Timer;
@@ -191,4 +193,27 @@ TEST_F(TourRunnerTest, TheAppEndingStopsTheTourAtTheNextStep)
     ASSERT_FALSE(result);
     EXPECT_EQ(result.message, "the app ended before line 2: expect 领取");
     EXPECT_EQ(loop.exitCode(), 0);
+}
+
+TEST_F(TourRunnerTest, TheTerminalShellCarriesOutStepsAsTheyAreTypedAndListsWhatCanBeTapped)
+{
+    int input[2];
+    ASSERT_EQ(::pipe(input), 0);
+    const std::string typed = "list\ntap 领取\nwait 2\nexpect 领取成功\njump\nquit\ntap 领取\n";
+    ASSERT_EQ(::write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    ::close(input[1]);
+
+    platform::host::TerminalShell shell(driver, loop, env.folder() / "shots");
+    std::ostringstream output;
+    shell.run(input[0], output);
+    ::close(input[0]);
+
+    const std::string text = output.str();
+    EXPECT_NE(text.find("  领取\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  首页\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("  领取成功\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("unknown step: jump"), std::string::npos) << text;
+    EXPECT_EQ(answer->text(), "领取成功");
+    // Nothing after "quit" ran: the answer was not asked for again.
+    EXPECT_EQ(answerTimer->isValid(), false);
 }
