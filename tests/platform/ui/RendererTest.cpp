@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 
 #include <gtest/gtest.h>
 
@@ -141,4 +142,29 @@ TEST_F(RendererTest, ControlsDrawWhatTheirStateShows)
         }
     }
     EXPECT_TRUE(placeholderInked);
+}
+
+TEST_F(RendererTest, ATextViewKeepsLongTextInsideItsFrame)
+{
+    auto page = View::make(Rect { 0, 0, 200, 200 });
+    page->setBackgroundColor(Color::white());
+    auto notes = View::make<TextView>(Rect { 0, 0, 200, 60 });
+    std::string text;
+    for (int line = 1; line <= 20; ++line)
+        text += "第" + std::to_string(line) + "行更新说明\n";
+    notes->setText(text);
+    notes->setFont(platform::graphics::Font::system(15));
+    page->addSubview(notes);
+
+    const auto bitmap = Renderer::render(*page, 1);
+    bool inkedInside = false;
+    bool inkedBelow = false;
+    for (double x = 0; x < 200; x += 1) {
+        for (double y = 0; y < 200; y += 1) {
+            if (bitmap->pixelAt({ x, y }).red < 0.5)
+                (y < 60 ? inkedInside : inkedBelow) = true;
+        }
+    }
+    EXPECT_TRUE(inkedInside);
+    EXPECT_FALSE(inkedBelow);
 }
