@@ -2,11 +2,16 @@
 
 #include "platform/core/Environment.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/WorkQueue.h"
 
 namespace platform::core {
 
 void MainQueue::post(std::function<void()> task)
 {
+    if (RunLoop* mainRunLoop = WorkQueue::mainRunLoopOfThisThread()) {
+        mainRunLoop->post(std::move(task));
+        return;
+    }
     Environment::current().runLoop->post(std::move(task));
 }
 

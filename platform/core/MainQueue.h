@@ -4,12 +4,14 @@
 
 namespace platform::core {
 
-// The main queue of the environment's run loop. post() is the "next turn" hand-off and may be
-// called from the main thread only; work on other threads posts to the RunLoop it captured.
+// The main queue of the environment's run loop. post() is the "next turn" hand-off: from the main
+// thread, or from a WorkQueue's task handing its result back. Any other thread posts to the RunLoop
+// it captured.
 class MainQueue {
 public:
     static void post(std::function<void()> task);
-    // A delayed call that cannot be cancelled; use a Timer when the owner may go away first.
+    // A delayed call that cannot be cancelled; use a Timer when the owner may go away first. Main
+    // thread only.
     static void after(double seconds, std::function<void()> task);
 };
 

@@ -3,6 +3,7 @@
 #include "platform/core/Environment.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace platform::core {
 
@@ -14,10 +15,13 @@ struct Timer::State : std::enable_shared_from_this<Timer::State> {
     bool valid { true };
     double fireDate { 0 };
     RunLoop::TaskId pending { 0 };
+    // Counts every arming, so the loop can tell that a callback set its own next fire date.
+    std::uint64_t armings { 0 };
 
     void arm(double time)
     {
         disarm();
+        ++armings;
         fireDate = time;
         if (!valid || std::isinf(time))
             return;
@@ -39,8 +43,10 @@ struct Timer::State : std::enable_shared_from_this<Timer::State> {
     void fireFromLoop()
     {
         const double firedAt = fireDate;
+        const std::uint64_t armingsBefore = armings;
         run();
-        if (!valid || repeats == Repeats::no || pending)
+        // A callback that parked or moved its own timer has settled the next fire date itself.
+        if (!valid || repeats == Repeats::no || armings != armingsBefore)
             return;
         // A loop that was blocked skips the ticks it missed instead of firing them in a burst.
         double next = firedAt + interval;
@@ -72,7 +78,9 @@ Timer::Timer(std::shared_ptr<RunLoop> runLoop, double interval, Repeats repeats,
     : m_state(std::make_shared<State>())
 {
     m_state->runLoop = std::move(runLoop);
-    m_state->interval = std::max(0.0, interval);
+    // A repeating timer needs time between its ticks or it would fire for ever at one instant; the
+    // phone takes a tenth of a millisecond for anything shorter.
+    m_state->interval = std::max(repeats == Repeats::yes ? minimumRepeatingInterval : 0.0, interval);
     m_state->repeats = repeats;
     m_state->callback = std::move(callback);
     m_state->arm(m_state->runLoop->now() + m_state->interval);

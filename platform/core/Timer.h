@@ -15,6 +15,8 @@ class Timer {
 public:
     enum class Repeats { no, yes };
     static constexpr double distantFuture = std::numeric_limits<double>::infinity();
+    // The least interval of a repeating timer; shorter ones are taken as this.
+    static constexpr double minimumRepeatingInterval = 0.0001;
 
     // Scheduled at once on the environment's run loop: first fire after `interval` seconds.
     static std::unique_ptr<Timer> scheduled(double interval, Repeats repeats, std::function<void()> callback);

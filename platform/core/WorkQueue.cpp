@@ -1,13 +1,21 @@
 #include "platform/core/WorkQueue.h"
 
 #include "platform/core/Environment.h"
+#include "platform/core/RunLoop.h"
 
 #include <future>
 
 namespace platform::core {
 
-WorkQueue::WorkQueue(std::string label, int workers)
+namespace {
+
+thread_local RunLoop* mainRunLoopOfWorker = nullptr;
+
+} // namespace
+
+WorkQueue::WorkQueue(std::string label, int workers, std::shared_ptr<RunLoop> mainRunLoop)
     : m_label(std::move(label))
+    , m_mainRunLoop(mainRunLoop ? std::move(mainRunLoop) : Environment::isInstalled() ? Environment::current().runLoop : nullptr)
 {
     for (int i = 0; i < std::max(1, workers); ++i)
         m_workers.emplace_back([this] { work(); });
@@ -43,8 +51,14 @@ void WorkQueue::sync(const std::function<void()>& task)
     done.get_future().wait();
 }
 
+RunLoop* WorkQueue::mainRunLoopOfThisThread()
+{
+    return mainRunLoopOfWorker;
+}
+
 void WorkQueue::work()
 {
+    mainRunLoopOfWorker = m_mainRunLoop.get();
     for (;;) {
         std::function<void()> task;
         {

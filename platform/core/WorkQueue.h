@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -10,11 +11,15 @@
 
 namespace platform::core {
 
-// Work off the main thread: a serial queue (one worker) or a concurrent one (several). Results go
-// back to the main thread through RunLoop::post. The destructor finishes queued work, then joins.
+class RunLoop;
+
+// Work off the main thread: a serial queue (one worker) or a concurrent one (several). A task hands
+// its result back with MainQueue::post: the queue remembers the main run loop it serves (the one
+// given, else that of the environment installed when it is made), so its workers never read the
+// environment, which belongs to the main thread. The destructor finishes queued work, then joins.
 class WorkQueue {
 public:
-    explicit WorkQueue(std::string label, int workers = 1);
+    explicit WorkQueue(std::string label, int workers = 1, std::shared_ptr<RunLoop> mainRunLoop = nullptr);
     ~WorkQueue();
     WorkQueue(const WorkQueue&) = delete;
     WorkQueue& operator=(const WorkQueue&) = delete;
@@ -24,10 +29,15 @@ public:
     // Runs `task` on the queue and waits for it. Never call it from the queue's own worker.
     void sync(const std::function<void()>& task);
 
+    // On a worker of a queue made while an environment was installed: that environment's run loop.
+    // Null on any other thread.
+    static RunLoop* mainRunLoopOfThisThread();
+
 private:
     void work();
 
     std::string m_label;
+    std::shared_ptr<RunLoop> m_mainRunLoop;
     std::mutex m_mutex;
     std::condition_variable m_wakeUp;
     std::deque<std::function<void()>> m_tasks;

@@ -126,7 +126,7 @@ std::shared_ptr<core::Environment> Host::makeEnvironment(const HostOptions& opti
     environment->pasteboard = std::make_shared<core::Pasteboard>();
     environment->application = std::make_shared<core::Application>();
     environment->reachability = std::make_shared<core::Reachability>();
-    environment->globalQueue = std::make_shared<core::WorkQueue>("global", 2);
+    environment->globalQueue = std::make_shared<core::WorkQueue>("global", 2, environment->runLoop);
     return environment;
 }
 

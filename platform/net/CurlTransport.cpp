@@ -31,7 +31,7 @@ CurlTransport::CurlTransport(std::shared_ptr<core::RunLoop> mainRunLoop, int wor
         throw std::invalid_argument("CurlTransport needs the main run loop");
     initializeCurlOnce();
     m_cookies = std::make_unique<CurlCookieJar>();
-    m_workers = std::make_unique<core::WorkQueue>("http", workerCount);
+    m_workers = std::make_unique<core::WorkQueue>("http", workerCount, m_runLoop);
 }
 
 CurlTransport::~CurlTransport()

@@ -55,7 +55,7 @@ TestEnvironment::TestEnvironment(const std::filesystem::path& bundleSource)
     environment.application->setTerminateHandler([](int) {});
     environment.reachability = std::make_shared<core::Reachability>();
     environment.reachability->setForcedAnswer(true);
-    environment.globalQueue = std::make_shared<core::WorkQueue>("global", 2);
+    environment.globalQueue = std::make_shared<core::WorkQueue>("global", 2, environment.runLoop);
     m_scope = std::make_unique<core::EnvironmentScope>(m_environment);
 }
 
@@ -70,7 +70,10 @@ TestEnvironment::~TestEnvironment()
 
 bool TestEnvironment::runUntil(const std::function<bool()>& condition, double limitSeconds)
 {
-    return runLoop().runUntil(condition, limitSeconds);
+    if (runLoop().runUntil(condition, limitSeconds))
+        return true;
+    ADD_FAILURE() << "the awaited condition did not hold within " << limitSeconds << " s of real time";
+    return false;
 }
 
 void TestEnvironment::setBundleSettings(const nlohmann::ordered_json& settings)

@@ -31,6 +31,7 @@ public:
     int pump() { return runLoop().pump(); }
     void advance(double seconds) { runLoop().advance(seconds); }
     // Waits (in real time, at most `limitSeconds`) for work from other threads until `condition` holds.
+    // Past the limit the test fails here, so a wait that never ends cannot hang it.
     bool runUntil(const std::function<bool()>& condition, double limitSeconds = 10);
 
     // Merges `settings` into the bundle's Info.json.

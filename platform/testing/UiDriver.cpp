@@ -26,6 +26,12 @@ ui::Window& UiDriver::boot(std::shared_ptr<ui::ViewController> root)
     return *m_window;
 }
 
+ui::Window& UiDriver::boot(std::shared_ptr<ui::ViewController> root, const core::DeviceProfile& profile)
+{
+    core::Device::current().setProfile(profile);
+    return boot(std::move(root));
+}
+
 ui::Window& UiDriver::window()
 {
     if (!m_window) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Device.h"
 #include "platform/host/WindowDriver.h"
 #include "platform/testing/TestEnvironment.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
@@ -39,6 +40,8 @@ public:
     // Makes a key window on the environment's device profile with `root` at its root, shows it and
     // pumps. Returns the window.
     ui::Window& boot(std::shared_ptr<ui::ViewController> root);
+    // The same on `profile`, which the environment's device takes first.
+    ui::Window& boot(std::shared_ptr<ui::ViewController> root, const core::DeviceProfile& profile);
     ui::Window& window();
     const std::shared_ptr<ui::Window>& windowPointer() const { return m_window; }
 

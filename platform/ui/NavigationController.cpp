@@ -1,6 +1,7 @@
 #include "platform/ui/NavigationController.h"
 
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/TabBarController.h"
 
 #include <algorithm>
 
@@ -102,6 +103,8 @@ void NavigationController::transition(ViewController* outgoing, ViewController* 
     if (outgoing && outgoing != incoming && outgoing->isViewLoaded())
         outgoing->view()->removeFromSuperview();
     placeTopView();
+    if (TabBarController* tabs = tabBarController())
+        tabs->followSelectedStack();
     if (onScreen) {
         if (outgoing)
             outgoing->endAppearanceTransition();
@@ -170,10 +173,13 @@ void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewCo
         }
     }
     ViewController* incoming = topViewController();
-    if (incoming != outgoing.get())
+    if (incoming != outgoing.get()) {
         transition(outgoing.get(), incoming, animated);
-    else
+    } else {
         m_lastAnimated = animated;
+        if (TabBarController* tabs = tabBarController())
+            tabs->followSelectedStack();
+    }
     for (auto& old : previous) {
         if (std::find(m_stack.begin(), m_stack.end(), old) == m_stack.end())
             old->removeFromParentViewController();

@@ -24,6 +24,9 @@ void drawTree(const View& view, graphics::Canvas& canvas)
     const bool translucent = view.alpha() < 1;
     if (translucent)
         canvas.beginTransparencyLayer(view.alpha());
+    // A mask shape cuts all the layer draws: shadow, background, content, children and border.
+    if (layer.mask)
+        canvas.clipToRoundedRect(layer.mask->rect, layer.mask->radius, layer.mask->corners);
 
     if (layer.shadowOpacity > 0 && !layer.masksToBounds)
         canvas.drawShadow(local, layer.cornerRadius, corners,
@@ -36,8 +39,6 @@ void drawTree(const View& view, graphics::Canvas& canvas)
     canvas.save();
     if (layer.masksToBounds)
         canvas.clipToRoundedRect(local, layer.cornerRadius, corners);
-    if (layer.mask)
-        canvas.clipToRoundedRect(layer.mask->rect, layer.mask->radius, layer.mask->corners);
     view.drawContent(canvas);
     const Rect bounds = view.bounds();
     canvas.translate(-bounds.x(), -bounds.y());

@@ -3,6 +3,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBar.h"
 
+#include <algorithm>
+
 namespace platform::ui {
 
 TabBarController::TabBarController() = default;
@@ -60,6 +62,7 @@ void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewContro
     tabBar().setItems(items);
     tabBar().setSelectedIndex(m_selected);
     placeViews();
+    followSelectedStack();
     if (onScreen) {
         if (auto* incoming = selectedViewController()) {
             incoming->beginAppearanceTransition(true, false);
@@ -98,6 +101,7 @@ void TabBarController::setSelectedIndex(std::size_t index)
     m_selected = index;
     tabBar().setSelectedIndex(index);
     placeViews();
+    followSelectedStack();
     if (onScreen) {
         outgoing->endAppearanceTransition();
         incoming->endAppearanceTransition();
@@ -130,6 +134,21 @@ void TabBarController::placeViews()
         if (shown->superview() != view().get())
             view()->insertSubview(shown, 0);
     }
+}
+
+void TabBarController::followSelectedStack()
+{
+    bool wanted = false;
+    if (auto* navigation = dynamic_cast<NavigationController*>(selectedViewController())) {
+        const auto& stack = navigation->viewControllers();
+        // The root of a stack is not pushed, so its wish does not count.
+        wanted = std::any_of(stack.begin() + (stack.empty() ? 0 : 1), stack.end(),
+            [](const auto& screen) { return screen->hidesBottomBarWhenPushed(); });
+    }
+    if (wanted == m_barHiddenForPushedScreen)
+        return;
+    m_barHiddenForPushedScreen = wanted;
+    tabBar().setHidden(wanted);
 }
 
 void TabBarController::viewWillLayoutSubviews()

@@ -11,7 +11,9 @@ namespace platform::ui {
 class TabBar;
 
 // Children side by side, one shown at a time, chosen on the tab bar. Each child's view fills the
-// controller's view; the bar lies over its bottom.
+// controller's view; the bar lies over its bottom. The bar hides while the selected child is a
+// navigation stack holding a screen that hides the bottom bar when pushed, and comes back once no
+// such screen is left; a screen may also hide and show the bar itself.
 class TabBarController : public ViewController {
 public:
     TabBarController();
@@ -44,13 +46,18 @@ protected:
     std::vector<ViewController*> childrenForAppearance() const override;
 
 private:
+    friend class NavigationController;
     void placeViews();
+    // Hides or shows the bar as the selected stack's screens ask, after a push, a pop or a switch.
+    void followSelectedStack();
 
     std::vector<std::shared_ptr<ViewController>> m_controllers;
     std::size_t m_selected { 0 };
     std::shared_ptr<TabBar> m_bar;
     std::function<bool(ViewController&)> m_shouldSelect;
     std::function<void(ViewController&)> m_onDidSelect;
+    // Whether the bar is hidden because a pushed screen asked for it (not because a screen hid it).
+    bool m_barHiddenForPushedScreen { false };
 };
 
 } // namespace platform::ui

@@ -15,10 +15,9 @@ using graphics::TextLayout;
 TextView::TextView(Rect frame)
     : View(frame)
 {
+    // Text longer than the view stays inside it, as in the phone's scrolling text view.
+    setClipsToBounds(true);
 }
-
-
-
 
 void TextView::insertText(const std::string& typed)
 {

@@ -11,8 +11,8 @@
 
 namespace platform::ui {
 
-// Several lines of text, editable or read-only. Typing goes through `shouldChangeText` and then
-// `onDidChange`; setting the text in code sends neither.
+// Several lines of text, editable or read-only, clipped to the view. Typing goes through
+// `shouldChangeText` and then `onDidChange`; setting the text in code sends neither.
 class TextView : public View {
 public:
     using ShouldChange = std::function<bool(graphics::TextRange range, const std::string& replacement)>;

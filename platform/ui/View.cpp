@@ -186,25 +186,24 @@ Rect View::frameInWindow() const
 EdgeInsets View::safeAreaInsets() const
 {
     EdgeInsets insets;
-    if (const Window* host = window()) {
-        const EdgeInsets windowInsets = host->windowSafeAreaInsets();
-        const Rect inWindow = frameInWindow();
-        const Rect windowBounds = host->bounds();
-        insets.top = std::max(0.0, windowInsets.top - inWindow.minY());
-        insets.left = std::max(0.0, windowInsets.left - inWindow.minX());
-        insets.bottom = std::max(0.0, inWindow.maxY() - (windowBounds.height() - windowInsets.bottom));
-        insets.right = std::max(0.0, inWindow.maxX() - (windowBounds.width() - windowInsets.right));
+    if (m_superview) {
+        // How far the parent's unsafe edges reach into this view, in the parent's coordinates, so a
+        // view clear of the status bar and the home indicator has none.
+        const Rect safe = m_superview->bounds().inset(m_superview->safeAreaInsets());
+        insets.top = std::max(0.0, safe.minY() - m_frame.minY());
+        insets.left = std::max(0.0, safe.minX() - m_frame.minX());
+        insets.bottom = std::max(0.0, m_frame.maxY() - safe.maxY());
+        insets.right = std::max(0.0, m_frame.maxX() - safe.maxX());
+    } else if (const Window* host = window()) {
+        insets = host->windowSafeAreaInsets();
     }
-    // What controllers add applies to their own view and, through it, to everything inside.
-    for (const View* view = this; view; view = view->m_superview) {
-        if (view->m_viewController) {
-            const EdgeInsets extra = view->m_viewController->additionalSafeAreaInsets();
-            insets.top += extra.top;
-            insets.left += extra.left;
-            insets.bottom += extra.bottom;
-            insets.right += extra.right;
-            break;
-        }
+    // What a controller adds applies to its own view, and through it to what reaches those edges.
+    if (m_viewController) {
+        const EdgeInsets extra = m_viewController->additionalSafeAreaInsets();
+        insets.top += extra.top;
+        insets.left += extra.left;
+        insets.bottom += extra.bottom;
+        insets.right += extra.right;
     }
     return insets;
 }

@@ -98,7 +98,8 @@ public:
     Rect convertRectToView(Rect rect, const View* other) const;
     // The frame in window coordinates.
     Rect frameInWindow() const;
-    // The window's safe-area insets where they overlap this view, plus what controllers added.
+    // The parts of this view under the parent's unsafe edges (down from the window's status bar and
+    // home indicator), plus what a controller adds to its own view.
     EdgeInsets safeAreaInsets() const;
 
     // Appearance

@@ -4,6 +4,7 @@
 #include "platform/testing/TestEnvironment.h"
 
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 
 #include <limits>
 #include <memory>
@@ -127,6 +128,44 @@ TEST_F(RunLoopTest, FireDateCanParkAndRearmARepeatingTimer)
     EXPECT_EQ(ticks, 2);
 }
 
+TEST_F(RunLoopTest, ATimerMayParkOrMoveItselfFromItsOwnCallback)
+{
+    // A countdown that pauses itself after its third tick stays paused until it is re-armed.
+    int ticks = 0;
+    std::unique_ptr<Timer> timer;
+    timer = Timer::scheduled(1.0, Timer::Repeats::yes, [&] {
+        if (++ticks == 3)
+            timer->setFireDate(Timer::distantFuture);
+    });
+    env.advance(10);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_TRUE(timer->isValid());
+    EXPECT_EQ(timer->fireDate(), Timer::distantFuture);
+
+    // Moved from its callback, the next tick comes when the callback said, not an interval later.
+    std::vector<double> firedAt;
+    std::unique_ptr<Timer> slow;
+    slow = Timer::scheduled(1.0, Timer::Repeats::yes, [&] {
+        firedAt.push_back(env.runLoop().now());
+        if (firedAt.size() == 1)
+            slow->setFireDate(env.runLoop().now() + 5);
+    });
+    const double start = env.runLoop().now();
+    env.advance(7.5);
+    EXPECT_THAT(firedAt, ElementsAre(start + 1, start + 6, start + 7));
+}
+
+TEST_F(RunLoopTest, ARepeatingTimerWithoutAnIntervalStillLetsTheLoopTurn)
+{
+    int ticks = 0;
+    auto timer = Timer::scheduled(0, Timer::Repeats::yes, [&] { ++ticks; });
+    EXPECT_EQ(timer->interval(), Timer::minimumRepeatingInterval);
+    // A hundred intervals: the loop comes back after each tick instead of spinning at one instant.
+    env.advance(Timer::minimumRepeatingInterval * 100);
+    EXPECT_GE(ticks, 99);
+    EXPECT_LE(ticks, 100);
+}
+
 TEST_F(RunLoopTest, FireRunsAOneShotTimerEarlyExactlyOnce)
 {
     int fired = 0;
@@ -156,5 +195,10 @@ TEST(RunLoopOnRealTime, RunUntilRunsATaskScheduledOnTheSteadyClockWhenItIsDue)
 
 TEST_F(RunLoopTest, RunUntilGivesUpAfterItsRealTimeLimit)
 {
-    EXPECT_FALSE(env.runUntil([] { return false; }, 0.05));
+    EXPECT_FALSE(env.runLoop().runUntil([] { return false; }, 0.05));
+}
+
+TEST_F(RunLoopTest, TheTestHelperFailsTheTestWhenItsWaitRunsOut)
+{
+    EXPECT_NONFATAL_FAILURE(env.runUntil([] { return false; }, 0.05), "did not hold within");
 }

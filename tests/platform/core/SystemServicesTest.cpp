@@ -1,5 +1,6 @@
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
+#include "platform/core/MainQueue.h"
 #include "platform/core/Pasteboard.h"
 #include "platform/core/Reachability.h"
 #include "platform/core/WorkQueue.h"
@@ -97,4 +98,27 @@ TEST_F(SystemServicesTest, GlobalQueueHandsResultsBackToTheMainLoop)
     });
     EXPECT_TRUE(env.runUntil([&] { return delivered; }));
     EXPECT_TRUE(onWorker);
+}
+
+TEST_F(SystemServicesTest, WorkQueueTasksHandResultsBackWithMainQueuePost)
+{
+    const auto mainThread = std::this_thread::get_id();
+    std::vector<std::string> delivered;
+    WorkQueue serial("com.test.results");
+    serial.async([&] { MainQueue::post([&] { delivered.push_back(std::this_thread::get_id() == mainThread ? "serial on main" : "serial elsewhere"); }); });
+    GlobalQueue::async([&] { MainQueue::post([&] { delivered.push_back(std::this_thread::get_id() == mainThread ? "global on main" : "global elsewhere"); }); });
+
+    EXPECT_TRUE(env.runUntil([&] { return delivered.size() == 2; }));
+    EXPECT_THAT(delivered, ::testing::UnorderedElementsAre("serial on main", "global on main"));
+
+    // The hand-off goes to the loop the queue serves, whatever environment is installed meanwhile.
+    bool arrived = false;
+    {
+        platform::testing::TestEnvironment other;
+        serial.sync([&] { MainQueue::post([&] { arrived = true; }); });
+        other.pump();
+        EXPECT_FALSE(arrived);
+    }
+    env.pump();
+    EXPECT_TRUE(arrived);
 }

@@ -1,7 +1,9 @@
 #include "platform/testing/UiDriver.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
 #include <gmock/gmock.h>
@@ -187,4 +189,134 @@ TEST_F(AppearanceTest, InteractivePopObeysTheSwitchAndTheDelegate)
     navigation->setInteractivePopDelegate({});
     EXPECT_TRUE(ui.swipeBack());
     EXPECT_EQ(navigation->topViewController(), root.get());
+}
+
+TEST_F(AppearanceTest, SettingTheWholeStackMovesAppearanceToItsNewTopOnly)
+{
+    auto root = screen("root");
+    auto navigation = std::make_shared<NavigationController>(root);
+    ui.boot(navigation);
+    takeLog();
+
+    auto login = screen("login");
+    auto code = screen("code");
+    navigation->setViewControllers({ root, login, code }, true);
+    // The screen under the new top is on the stack without ever coming on screen.
+    EXPECT_THAT(takeLog(), ElementsAre("code load", "root willDisappear", "code willAppear", "root didDisappear",
+                               "code didAppear"));
+    EXPECT_TRUE(navigation->lastTransitionAnimated());
+    EXPECT_EQ(login->navigationController(), navigation.get());
+    EXPECT_FALSE(login->isViewLoaded());
+
+    navigation->setViewControllers({ root, code }, false);
+    EXPECT_THAT(takeLog(), IsEmpty());
+    EXPECT_FALSE(navigation->lastTransitionAnimated());
+    EXPECT_EQ(login->navigationController(), nullptr);
+
+    navigation->popViewController(false);
+    EXPECT_THAT(takeLog(), ElementsAre("code willDisappear", "root willAppear", "code didDisappear", "root didAppear"));
+}
+
+TEST_F(AppearanceTest, TheNavigationBarShowsTheTitleAndBackUnlessHidden)
+{
+    auto root = screen("root");
+    root->setTitle("游戏");
+    auto navigation = std::make_shared<NavigationController>(root);
+    ui.boot(navigation);
+
+    // Below the status bar's 44 points and the bar's own 44.
+    EXPECT_EQ(root->view()->frame(), (Rect { 0, 88, 375, 812 - 88 }));
+    EXPECT_NE(ui.findText("游戏"), nullptr);
+    auto detail = screen("detail");
+    detail->setTitle("详情");
+    navigation->pushViewController(detail, true);
+    ui.pump();
+    ASSERT_TRUE(ui.tapText("\xE2\x80\xB9 Back"));
+    EXPECT_EQ(navigation->topViewController(), root.get());
+
+    navigation->setNavigationBarHidden(true, false);
+    ui.pump();
+    EXPECT_EQ(root->view()->frame(), ui.window().bounds());
+    EXPECT_EQ(ui.findText("游戏"), nullptr);
+}
+
+TEST_F(AppearanceTest, APushedScreenThatHidesTheBottomBarHidesItUntilItIsPopped)
+{
+    auto homeStack = std::make_shared<NavigationController>(screen("home"));
+    auto tabs = std::make_shared<TabBarController>();
+    tabs->setViewControllers({ homeStack, std::make_shared<NavigationController>(screen("mine")) });
+    ui.boot(tabs);
+    const auto barHidden = [&] { return tabs->tabBar().isHidden(); };
+
+    auto detail = screen("detail");
+    detail->setHidesBottomBarWhenPushed(true);
+    homeStack->pushViewController(detail, true);
+    EXPECT_TRUE(barHidden());
+    // Everything pushed above it keeps the bar away too.
+    homeStack->pushViewController(screen("deeper"), true);
+    EXPECT_TRUE(barHidden());
+    homeStack->popViewController(true);
+    EXPECT_TRUE(barHidden());
+    homeStack->popViewController(true);
+    EXPECT_FALSE(barHidden());
+
+    // Each tab's stack decides while it is the one shown.
+    homeStack->pushViewController(detail, false);
+    tabs->setSelectedIndex(1);
+    EXPECT_FALSE(barHidden());
+    tabs->setSelectedIndex(0);
+    EXPECT_TRUE(barHidden());
+
+    // A bar that a screen hid itself stays hidden through pushes that ask nothing.
+    homeStack->popToRootViewController(false);
+    EXPECT_FALSE(barHidden());
+    tabs->tabBar().setHidden(true);
+    homeStack->pushViewController(screen("plain"), false);
+    EXPECT_TRUE(barHidden());
+}
+
+TEST_F(AppearanceTest, AnActionSheetListsItsCancelActionLastAtTheBottom)
+{
+    auto root = screen("root");
+    ui.boot(root);
+    auto sheet = std::make_shared<AlertController>("", "", AlertStyle::actionSheet);
+    std::vector<std::string> chosen;
+    sheet->addAction({ "取消", AlertActionStyle::cancel, [&] { chosen.push_back("cancel"); } });
+    sheet->addAction({ "拍照", AlertActionStyle::standard, [&] { chosen.push_back("camera"); } });
+    sheet->addAction({ "删除", AlertActionStyle::destructive, [&] { chosen.push_back("delete"); } });
+    root->presentViewController(sheet, true);
+    ui.pump();
+
+    const View* camera = ui.findText("拍照");
+    const View* remove = ui.findText("删除");
+    const View* cancel = ui.findText("取消");
+    ASSERT_TRUE(camera && remove && cancel);
+    EXPECT_LT(camera->frameInWindow().y(), remove->frameInWindow().y());
+    EXPECT_LT(remove->frameInWindow().y(), cancel->frameInWindow().y());
+    // Above the home indicator.
+    EXPECT_LE(cancel->frameInWindow().maxY(), 812 - 34);
+
+    ASSERT_TRUE(ui.tapText("删除"));
+    EXPECT_EQ(chosen, std::vector<std::string> { "delete" });
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+TEST_F(AppearanceTest, AnAlertFieldStartsWithItsTextTakesTypingAndADisabledActionTakesNoTap)
+{
+    auto root = screen("root");
+    ui.boot(root);
+    auto alert = std::make_shared<AlertController>("修改昵称", "", AlertStyle::alert);
+    alert->addTextField([](TextField& field) { field.setText("小明"); });
+    const auto field = alert->textFields().front();
+    std::string saved;
+    alert->addAction({ "保存", AlertActionStyle::standard, [&saved, field] { saved = field->text(); } });
+    alert->addAction({ "重置", AlertActionStyle::destructive, [&] { saved = "reset"; }, false });
+    root->presentViewController(alert, true);
+    ui.pump();
+
+    ASSERT_TRUE(ui.type(*field, "2号"));
+    EXPECT_FALSE(ui.tapText("重置"));
+    ASSERT_TRUE(ui.tapText("保存"));
+    EXPECT_EQ(saved, "小明2号");
+    EXPECT_EQ(ui.findText("修改昵称"), nullptr);
 }

@@ -1,12 +1,16 @@
 #include "platform/graphics/Image.h"
 #include "platform/testing/UiDriver.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarButton.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 
 #include <gmock/gmock.h>
@@ -137,4 +141,115 @@ TEST_F(ControlsTest, TabBarSelectsOnTapAndShowsBadges)
 
     tabs->tabBar().setHidden(true);
     EXPECT_FALSE(ui.tapText("我的"));
+}
+
+TEST_F(ControlsTest, ATextViewTakesTypingOnlyWhenEditableAndReportsEachChange)
+{
+    auto screen = bootPlainScreen();
+    auto notes = View::make<TextView>(Rect { 20, 100, 335, 120 });
+    int changes = 0;
+    notes->setOnDidChange([&] { ++changes; });
+    screen->view()->addSubview(notes);
+    ui.pump();
+
+    ASSERT_TRUE(ui.type(*notes, "第一行\n二"));
+    EXPECT_EQ(notes->text(), "第一行\n二");
+    EXPECT_EQ(changes, 5);
+    notes->deleteBackward();
+    EXPECT_EQ(notes->text(), "第一行\n");
+    EXPECT_EQ(changes, 6);
+    notes->setText("set in code");
+    EXPECT_EQ(changes, 6);
+
+    notes->resignFirstResponder();
+    notes->setEditable(false);
+    EXPECT_FALSE(ui.type(*notes, "x"));
+    notes->insertText("x");
+    EXPECT_EQ(notes->text(), "set in code");
+}
+
+TEST_F(ControlsTest, ATextFieldShowsDotsWhenSecureAndItsClearButtonWhileEditing)
+{
+    auto screen = bootPlainScreen();
+    auto password = View::make<TextField>(Rect { 20, 100, 335, 40 });
+    password->setSecureTextEntry(true);
+    password->setClearButtonMode(TextFieldViewMode::whileEditing);
+    int changes = 0;
+    password->setOnEditingChanged([&] { ++changes; });
+    screen->view()->addSubview(password);
+    ui.pump();
+
+    ASSERT_TRUE(ui.type(*password, "pa55"));
+    EXPECT_EQ(password->visibleText(), "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
+    EXPECT_TRUE(password->isClearButtonShown());
+    // A tap at the right end, where the clear button sits, empties the field as an edit.
+    const Rect inWindow = password->frameInWindow();
+    ASSERT_TRUE(ui.window().sendTap({ inWindow.maxX() - 10, inWindow.midY() }));
+    EXPECT_EQ(password->text(), "");
+    EXPECT_EQ(changes, 5);
+    EXPECT_TRUE(password->isFirstResponder());
+
+    password->setText("secret");
+    password->resignFirstResponder();
+    EXPECT_FALSE(password->isClearButtonShown());
+}
+
+TEST_F(ControlsTest, APageControlStepsTowardsTheTappedSideWithinItsPages)
+{
+    auto screen = bootPlainScreen();
+    auto dots = View::make<PageControl>(Rect { 100, 300, 175, 26 });
+    dots->setNumberOfPages(3);
+    std::vector<int> pages;
+    dots->addValueChangedAction([&] { pages.push_back(dots->currentPage()); });
+    screen->view()->addSubview(dots);
+    ui.pump();
+
+    const Rect inWindow = dots->frameInWindow();
+    const Point right { inWindow.maxX() - 5, inWindow.midY() };
+    const Point left { inWindow.minX() + 5, inWindow.midY() };
+    for (const Point& point : { right, right, right, left })
+        ui.window().sendTap(point);
+    // The third tap on the right finds the last page already shown and changes nothing.
+    EXPECT_EQ(pages, (std::vector<int> { 1, 2, 1 }));
+
+    dots->setCurrentPage(9);
+    EXPECT_EQ(dots->currentPage(), 2);
+    dots->setNumberOfPages(1);
+    EXPECT_EQ(dots->currentPage(), 0);
+}
+
+TEST_F(ControlsTest, AnActivityIndicatorShowsOnlyWhileAnimatingUnlessToldOtherwise)
+{
+    ActivityIndicator spinner;
+    EXPECT_TRUE(spinner.isHidden());
+    spinner.startAnimating();
+    EXPECT_FALSE(spinner.isHidden());
+    spinner.stopAnimating();
+    EXPECT_TRUE(spinner.isHidden());
+    spinner.setHidesWhenStopped(false);
+    EXPECT_FALSE(spinner.isHidden());
+}
+
+TEST_F(ControlsTest, AViewFindsItsControllerUpTheTreeAndItsShareOfTheSafeArea)
+{
+    auto screen = bootPlainScreen();
+    auto card = View::make(Rect { 0, 0, 375, 100 });
+    auto button = View::make<Button>(Rect { 10, 10, 50, 30 });
+    card->addSubview(button);
+    screen->view()->addSubview(card);
+    EXPECT_EQ(button->owningViewController(), screen.get());
+    EXPECT_EQ(button->window(), &ui.window());
+
+    // The card at the top meets the status bar's 44 points; the screen meets both ends.
+    EXPECT_EQ(card->safeAreaInsets(), (EdgeInsets { 44, 0, 0, 0 }));
+    EXPECT_EQ(button->safeAreaInsets(), (EdgeInsets { 34, 0, 0, 0 }));
+    EXPECT_EQ(screen->view()->safeAreaInsets(), (EdgeInsets { 44, 0, 34, 0 }));
+
+    // What the controller adds reaches only the views at that edge.
+    auto footer = View::make(Rect { 0, 712, 375, 100 });
+    screen->view()->addSubview(footer);
+    screen->setAdditionalSafeAreaInsets({ 0, 0, 49, 0 });
+    EXPECT_EQ(screen->view()->safeAreaInsets(), (EdgeInsets { 44, 0, 83, 0 }));
+    EXPECT_EQ(footer->safeAreaInsets(), (EdgeInsets { 0, 0, 83, 0 }));
+    EXPECT_EQ(card->safeAreaInsets(), (EdgeInsets { 44, 0, 0, 0 }));
 }

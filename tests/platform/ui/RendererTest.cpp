@@ -1,11 +1,17 @@
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Image.h"
 #include "platform/testing/TestEnvironment.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
+using platform::graphics::Image;
 using platform::testing::EnvironmentTest;
 
 using RendererTest = EnvironmentTest;
@@ -76,4 +82,89 @@ TEST_F(RendererTest, AlphaAppliesToTheWholeSubtree)
     const auto bitmap = Renderer::render(*page, 1);
     const Color middle = bitmap->pixelAt({ 50, 50 });
     EXPECT_NEAR(middle.red, 0.5, 0.02);
+}
+
+TEST_F(RendererTest, AMaskShapeCutsTheBackgroundAndBorderOnItsRoundedCornersOnly)
+{
+    auto page = View::make(Rect { 0, 0, 100, 100 });
+    page->setBackgroundColor(Color::white());
+    auto sheet = View::make(Rect { 0, 0, 100, 100 });
+    sheet->setBackgroundColor(Color::fromRGB(0x2089fe));
+    sheet->layer().borderWidth = 2;
+    sheet->layer().borderColor = Color::fromRGB(0xff0000);
+    sheet->layer().mask = Layer::RoundedMask { { 0, 0, 100, 100 }, 30, platform::graphics::CornerMask::top() };
+    page->addSubview(sheet);
+
+    const auto bitmap = Renderer::render(*page, 1);
+    // The rounded top corners show the page behind; the square bottom ones keep the border.
+    EXPECT_TRUE(near(bitmap->pixelAt({ 1, 1 }), Color::white()));
+    EXPECT_TRUE(near(bitmap->pixelAt({ 98, 1 }), Color::white()));
+    EXPECT_TRUE(near(bitmap->pixelAt({ 1, 98 }), Color::fromRGB(0xff0000)));
+    EXPECT_TRUE(near(bitmap->pixelAt({ 50, 50 }), Color::fromRGB(0x2089fe)));
+}
+
+TEST_F(RendererTest, ControlsDrawWhatTheirStateShows)
+{
+    auto page = View::make(Rect { 0, 0, 200, 150 });
+    page->setBackgroundColor(Color::white());
+    // A button whose selected image is green over a normal red one, drawn selected.
+    auto button = View::make<Button>(Rect { 0, 0, 40, 40 });
+    button->setImage(Image::filled(40, 40, Color::fromRGB(0xff0000)));
+    button->setImage(Image::filled(40, 40, Color::fromRGB(0x00ff00)), ControlState::selected);
+    button->setSelected(true);
+    page->addSubview(button);
+    // An aspect-fit picture of a wide image leaves bands above and below.
+    auto picture = View::make<ImageView>(Rect { 50, 0, 40, 40 });
+    picture->setImage(Image::filled(40, 20, Color::fromRGB(0x0000ff)));
+    picture->setContentMode(platform::graphics::ContentMode::scaleAspectFit);
+    page->addSubview(picture);
+    // An empty field shows its placeholder in the placeholder's colour.
+    auto field = View::make<TextField>(Rect { 0, 60, 200, 40 });
+    field->setPlaceholder("请输入账号");
+    field->setPlaceholderColor(Color::fromRGB(0x00ff00));
+    page->addSubview(field);
+    // A faded view shows half its colour over the page.
+    auto faded = View::make(Rect { 100, 0, 40, 40 });
+    faded->setBackgroundColor(Color::black());
+    faded->setAlpha(0.5);
+    page->addSubview(faded);
+
+    const auto bitmap = Renderer::render(*page, 2);
+    EXPECT_TRUE(near(bitmap->pixelAt({ 20, 20 }), Color::fromRGB(0x00ff00)));
+    EXPECT_TRUE(near(bitmap->pixelAt({ 70, 20 }), Color::fromRGB(0x0000ff)));
+    EXPECT_TRUE(near(bitmap->pixelAt({ 70, 5 }), Color::white()));
+    EXPECT_TRUE(near(bitmap->pixelAt({ 120, 20 }), Color { 0.5, 0.5, 0.5, 1 }));
+    bool placeholderInked = false;
+    for (double x = 0; x < 120 && !placeholderInked; x += 0.5) {
+        for (double y = 60; y < 100 && !placeholderInked; y += 0.5) {
+            const Color pixel = bitmap->pixelAt({ x, y });
+            placeholderInked = pixel.green > 0.9 && pixel.red < 0.3;
+        }
+    }
+    EXPECT_TRUE(placeholderInked);
+}
+
+TEST_F(RendererTest, ATextViewKeepsLongTextInsideItsFrame)
+{
+    auto page = View::make(Rect { 0, 0, 200, 200 });
+    page->setBackgroundColor(Color::white());
+    auto notes = View::make<TextView>(Rect { 0, 0, 200, 60 });
+    std::string text;
+    for (int line = 1; line <= 20; ++line)
+        text += "第" + std::to_string(line) + "行更新说明\n";
+    notes->setText(text);
+    notes->setFont(platform::graphics::Font::system(15));
+    page->addSubview(notes);
+
+    const auto bitmap = Renderer::render(*page, 1);
+    bool inkedInside = false;
+    bool inkedBelow = false;
+    for (double x = 0; x < 200; x += 1) {
+        for (double y = 0; y < 200; y += 1) {
+            if (bitmap->pixelAt({ x, y }).red < 0.5)
+                (y < 60 ? inkedInside : inkedBelow) = true;
+        }
+    }
+    EXPECT_TRUE(inkedInside);
+    EXPECT_FALSE(inkedBelow);
 }

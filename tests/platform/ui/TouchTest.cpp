@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -168,4 +169,24 @@ TEST_F(TouchTest, TypingAsksWithUtf16RangesAndReportsEachChange)
 
     field->setText("set in code");
     EXPECT_EQ(changes, 4);
+}
+
+TEST_F(TouchTest, ASwipeReachesTheRecognizerOfItsDirectionUpTheTree)
+{
+    // A sheet that closes on a downward swipe anywhere on it, its content included.
+    auto sheet = View::make(Rect { 0, 400, 375, 412 });
+    auto content = View::make<Label>(Rect { 20, 20, 200, 30 });
+    content->setText("评论");
+    sheet->addSubview(content);
+    std::vector<std::string> swipes;
+    sheet->addGestureRecognizer(std::make_shared<SwipeGestureRecognizer>(SwipeDirection::down, [&](GestureRecognizer&) {
+        swipes.push_back("down");
+    }));
+    screen->view()->addSubview(sheet);
+    ui.pump();
+
+    EXPECT_FALSE(ui.swipe(*content, SwipeDirection::up));
+    ASSERT_TRUE(ui.swipe(*content, SwipeDirection::down));
+    EXPECT_THAT(swipes, ElementsAre("down"));
+    EXPECT_FALSE(ui.swipe(*button, SwipeDirection::down));
 }
