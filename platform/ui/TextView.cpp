@@ -13,10 +13,15 @@ using graphics::TextAttributes;
 using graphics::TextLayout;
 
 TextView::TextView(Rect frame)
-    : View(frame)
+    : ScrollView(frame)
 {
-    // Text longer than the view stays inside it, as in the phone's scrolling text view.
-    setClipsToBounds(true);
+}
+
+void TextView::layoutSubviews()
+{
+    const double width = bounds().width();
+    setContentSize({ width, sizeThatFits({ width, 0 }).height });
+    ScrollView::layoutSubviews();
 }
 
 void TextView::insertText(const std::string& typed)
@@ -75,7 +80,9 @@ void TextView::drawContent(graphics::Canvas& canvas) const
 {
     if (text().empty())
         return;
-    const Rect area = bounds().inset(m_inset);
+    // The canvas stands at the view's top left; the text moves up as the content scrolls.
+    const Point offset = contentOffset();
+    const Rect area = Rect { { -offset.x, -offset.y }, bounds().size }.inset(m_inset);
     TextLayout::Options options;
     options.maxSize = { area.width(), 0 };
     options.numberOfLines = 0;

@@ -3,7 +3,7 @@
 #include "platform/graphics/AttributedString.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/TextContent.h"
-#include "platform/ui/View.h"
+#include "platform/ui/ScrollView.h"
 
 #include <functional>
 #include <optional>
@@ -11,9 +11,10 @@
 
 namespace platform::ui {
 
-// Several lines of text, editable or read-only, clipped to the view. Typing goes through
-// `shouldChangeText` and then `onDidChange`; setting the text in code sends neither.
-class TextView : public View {
+// Several lines of text, editable or read-only. Text taller than the view scrolls inside it, as any
+// scroll view's content does. Typing goes through `shouldChangeText` and then `onDidChange`; setting
+// the text in code sends neither.
+class TextView : public ScrollView {
 public:
     using ShouldChange = std::function<bool(graphics::TextRange range, const std::string& replacement)>;
 
@@ -22,26 +23,44 @@ public:
     std::string className() const override { return "TextView"; }
 
     const std::string& text() const { return m_content.text(); }
-    void setText(std::string text) { m_content.setText(std::move(text)); }
+    void setText(std::string text)
+    {
+        m_content.setText(std::move(text));
+        setNeedsLayout();
+    }
     const std::optional<graphics::AttributedString>& attributedText() const { return m_content.attributedText(); }
-    void setAttributedText(graphics::AttributedString text) { m_content.setAttributedText(std::move(text)); }
+    void setAttributedText(graphics::AttributedString text)
+    {
+        m_content.setAttributedText(std::move(text));
+        setNeedsLayout();
+    }
     const graphics::Font& font() const { return m_font; }
-    void setFont(graphics::Font font) { m_font = std::move(font); }
+    void setFont(graphics::Font font)
+    {
+        m_font = std::move(font);
+        setNeedsLayout();
+    }
     Color textColor() const { return m_textColor; }
     void setTextColor(Color color) { m_textColor = color; }
     graphics::TextAlignment textAlignment() const { return m_alignment; }
     void setTextAlignment(graphics::TextAlignment alignment) { m_alignment = alignment; }
     EdgeInsets textContainerInset() const { return m_inset; }
-    void setTextContainerInset(EdgeInsets inset) { m_inset = inset; }
+    void setTextContainerInset(EdgeInsets inset)
+    {
+        m_inset = inset;
+        setNeedsLayout();
+    }
 
     bool isEditable() const { return m_editable; }
     void setEditable(bool editable) { m_editable = editable; }
     bool isSelectable() const { return m_selectable; }
     void setSelectable(bool selectable) { m_selectable = selectable; }
-    bool isScrollEnabled() const { return m_scrollEnabled; }
-    void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
-    bool showsScrollIndicators() const { return m_indicators; }
-    void setShowsScrollIndicators(bool shows) { m_indicators = shows; }
+    // Both indicators at once.
+    void setShowsScrollIndicators(bool shows)
+    {
+        setShowsVerticalScrollIndicator(shows);
+        setShowsHorizontalScrollIndicator(shows);
+    }
 
     void setShouldChangeText(ShouldChange check) { m_shouldChange = std::move(check); }
     void setOnDidChange(std::function<void()> handler) { m_onChange = std::move(handler); }
@@ -53,6 +72,8 @@ public:
     bool canBecomeFirstResponder() const override { return m_editable; }
     bool handleTap(const Touch& touch) override;
     Size sizeThatFits(Size size) const override;
+    // The content is the text's height at the view's width.
+    void layoutSubviews() override;
     void drawContent(graphics::Canvas& canvas) const override;
     std::string visibleText() const override { return text(); }
 
@@ -66,8 +87,6 @@ private:
     EdgeInsets m_inset { 8, 0, 8, 0 };
     bool m_editable { true };
     bool m_selectable { true };
-    bool m_scrollEnabled { true };
-    bool m_indicators { true };
     ShouldChange m_shouldChange;
     std::function<void()> m_onChange;
 };

@@ -1,6 +1,7 @@
 #include "platform/testing/UiDriver.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -209,4 +210,29 @@ TEST_F(ScrollViewTest, AScrollViewThatCannotScrollThatWayPassesTheDragOn)
     pager->setScrollEnabled(false);
     EXPECT_FALSE(ui.drag(*inner, -200, 0));
     EXPECT_EQ(pager->contentOffset(), (Point { 0, 0 }));
+}
+
+TEST_F(ScrollViewTest, ATextViewScrollsTextTallerThanItselfAndOnlyThat)
+{
+    auto notes = View::make<TextView>(Rect { 20, 100, 200, 60 });
+    notes->setEditable(false);
+    notes->setFont(platform::graphics::Font::system(15));
+    std::string text;
+    for (int line = 1; line <= 20; ++line)
+        text += "第" + std::to_string(line) + "行更新说明\n";
+    notes->setText(text);
+    screen->view()->addSubview(notes);
+    ui.pump();
+
+    EXPECT_GT(notes->contentSize().height, 300);
+    ASSERT_TRUE(ui.drag(*notes, 0, -100));
+    EXPECT_DOUBLE_EQ(notes->contentOffset().y, 100);
+    ASSERT_TRUE(ui.drag(*notes, 0, -1000));
+    EXPECT_DOUBLE_EQ(notes->contentOffset().y, notes->maximumContentOffset().y);
+
+    notes->setText("一行");
+    notes->setContentOffset({ 0, 0 });
+    ui.pump();
+    EXPECT_FALSE(ui.drag(*notes, 0, -100));
+    EXPECT_DOUBLE_EQ(notes->contentOffset().y, 0);
 }
