@@ -65,14 +65,14 @@ int runApp(const HostOptions& options, const HostConfiguration& configuration, c
 
     auto delegate = configuration.makeDelegate();
     environment.application->setDelegate(delegate);
-    if (!delegate->didFinishLaunching(nlohmann::json::object())) {
-        std::cerr << configuration.programName << ": the app did not launch\n";
-        return 1;
-    }
+    const bool launched = delegate->didFinishLaunching(nlohmann::json::object());
     driver.pump();
 
     int status = 0;
-    if (!options.tour.empty()) {
+    if (!launched) {
+        std::cerr << configuration.programName << ": the app did not launch\n";
+        status = 1;
+    } else if (!options.tour.empty()) {
         TourRunner runner(driver, *loop, options.shots);
         if (const auto result = runner.run(tour, std::cout); !result) {
             std::cerr << "tour failed: " << result.message;
