@@ -28,6 +28,9 @@ public:
     bool hasEnded() const { return m_exitCode.has_value(); }
     std::optional<int> exitCode() const { return m_exitCode; }
 
+    // How many pictures of the app it has put on a screen: none when nothing is shown.
+    virtual int framesPresented() const { return 0; }
+
 protected:
     // Runs until `condition` holds, hasEnded() or the time passes.
     virtual bool runUntilOrEnded(const std::function<bool()>& condition, double seconds) = 0;

@@ -1,0 +1,231 @@
+#include "platform/host/DesktopWindow.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Device.h"
+#include "platform/core/RunLoop.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/host/WindowDriver.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Window.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+namespace platform::host {
+
+using graphics::Point;
+using graphics::Size;
+
+namespace {
+
+double secondsOf(Uint32 timestampMilliseconds)
+{
+    return timestampMilliseconds / 1000.0;
+}
+
+} // namespace
+
+double DesktopWindow::fittingScale(Size points, double deviceScale, Size usable)
+{
+    const auto fits = [&](double scale) {
+        return points.width * scale <= usable.width && points.height * scale <= usable.height;
+    };
+    if (!fits(1))
+        return std::min(usable.width / points.width, usable.height / points.height);
+    double scale = 1;
+    for (double candidate = 1.5; candidate <= deviceScale && fits(candidate); candidate += 0.5)
+        scale = candidate;
+    return scale;
+}
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(core::RunLoop& runLoop, WindowDriver& driver, const std::string& title)
+{
+    // A window of an app that waits for a person must not keep the screen saver away.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The click that brings the window forward is a touch too, as a finger's would be.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::cerr << title << ": no desktop window (" << SDL_GetError() << ")\n";
+        return nullptr;
+    }
+
+    const auto& device = core::Device::current().profile();
+    const Size points { device.screenWidth, device.screenHeight };
+    SDL_Rect usable;
+    const double scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
+        ? fittingScale(points, device.scale, { static_cast<double>(usable.w), static_cast<double>(usable.h) })
+        : 1;
+    std::unique_ptr<DesktopWindow> window(new DesktopWindow(runLoop, driver, scale));
+    window->m_points = points;
+    window->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        static_cast<int>(std::lround(points.width * scale)), static_cast<int>(std::lround(points.height * scale)), 0);
+    if (window->m_window)
+        window->m_renderer = SDL_CreateRenderer(window->m_window, -1, 0);
+    if (!window->m_renderer) {
+        std::cerr << title << ": no desktop window (" << SDL_GetError() << ")\n";
+        return nullptr;
+    }
+    SDL_StartTextInput();
+    return window;
+}
+
+DesktopWindow::DesktopWindow(core::RunLoop& runLoop, WindowDriver& driver, double scale)
+    : m_runLoop(runLoop)
+    , m_driver(driver)
+    , m_input(driver)
+    , m_scale(scale)
+{
+}
+
+DesktopWindow::~DesktopWindow()
+{
+    if (m_texture)
+        SDL_DestroyTexture(m_texture);
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    SDL_Quit();
+}
+
+bool DesktopWindow::runUntilOrEnded(const std::function<bool()>& condition, double seconds)
+{
+    core::SteadyClock realTime;
+    const double giveUpAt = realTime.now() + seconds;
+    // The host may have acted on the app since the last call (a tour's tap runs the loop itself).
+    bool changed = true;
+    for (;;) {
+        changed = takeEvents() || changed;
+        changed = m_runLoop.pump() > 0 || changed;
+        if (changed)
+            present();
+        if (hasEnded())
+            return false;
+        if (condition())
+            return true;
+        const double remaining = giveUpAt - realTime.now();
+        if (remaining <= 0)
+            return false;
+        changed = waitForEvent(std::min({ remaining, m_runLoop.secondsToNextDeadline(), longestWaitSeconds }));
+    }
+}
+
+bool DesktopWindow::takeEvents()
+{
+    bool changed = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        changed = handle(event) || changed;
+    return changed;
+}
+
+bool DesktopWindow::waitForEvent(double seconds)
+{
+    SDL_Event event;
+    const int milliseconds = static_cast<int>(std::ceil(seconds * 1000));
+    return SDL_WaitEventTimeout(&event, milliseconds) && handle(event);
+}
+
+Point DesktopWindow::pointAt(int x, int y) const
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    if (width <= 0 || height <= 0)
+        return { x / m_scale, y / m_scale };
+    return { x * m_points.width / width, y * m_points.height / height };
+}
+
+bool DesktopWindow::handle(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        end(0);
+        return false;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            end(0);
+            return false;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+            return true;
+        default:
+            return false;
+        }
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT)
+            m_input.press(pointAt(event.button.x, event.button.y), secondsOf(event.button.timestamp));
+        return false;
+    case SDL_MOUSEBUTTONUP:
+        return event.button.button == SDL_BUTTON_LEFT
+            && m_input.release(pointAt(event.button.x, event.button.y), secondsOf(event.button.timestamp));
+    case SDL_MOUSEWHEEL: {
+        const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        return m_input.wheel(pointAt(x, y), flip * event.wheel.preciseX, flip * event.wheel.preciseY);
+    }
+    case SDL_TEXTINPUT:
+        return m_input.typeText(event.text.text);
+    case SDL_KEYDOWN:
+        switch (event.key.keysym.sym) {
+        case SDLK_BACKSPACE:
+            return m_input.deleteBackward();
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return m_input.pressReturn();
+        case SDLK_ESCAPE:
+            return m_input.dismissKeyboard();
+        default:
+            return false;
+        }
+    default:
+        return false;
+    }
+}
+
+void DesktopWindow::present()
+{
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(m_renderer);
+    if (const auto key = m_driver.window()) {
+        key->layoutPass();
+        m_points = key->frame().size;
+        const auto bitmap = ui::Renderer::render(*key, m_scale);
+        if (bitmap->isValid() && showBitmap(*bitmap))
+            SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    }
+    SDL_RenderPresent(m_renderer);
+    ++m_framesPresented;
+}
+
+bool DesktopWindow::showBitmap(const graphics::Bitmap& bitmap)
+{
+    const int width = bitmap.pixelWidth();
+    const int height = bitmap.pixelHeight();
+    if (!m_texture || width != m_textureWidth || height != m_textureHeight) {
+        if (m_texture)
+            SDL_DestroyTexture(m_texture);
+        // Cairo's pixels are native-endian ARGB words, as SDL's packed format is; premultiplied
+        // colours copied without blending come out as the screen drawn over black.
+        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!m_texture)
+            return false;
+        SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
+        m_textureWidth = width;
+        m_textureHeight = height;
+    }
+    cairo_surface_t* surface = bitmap.surface();
+    cairo_surface_flush(surface);
+    return SDL_UpdateTexture(m_texture, nullptr, cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface)) == 0;
+}
+
+} // namespace platform::host

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/graphics/Geometry.h"
+#include "platform/host/DesktopInput.h"
+#include "platform/host/HostLoop.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace platform::core {
+class RunLoop;
+}
+
+namespace platform::graphics {
+class Bitmap;
+}
+
+namespace platform::host {
+
+class WindowDriver;
+
+// The app's key window on a desktop: drawn into a window of its own at a scale that fits the
+// display, with the mouse as a finger and the keyboard as the phone's keyboard. The app's run loop
+// and the desktop's events share the main thread; a frame is drawn only after something may have
+// changed what the window shows. Closing the window ends the app. Main thread only; one at a time.
+class DesktopWindow final : public HostLoop {
+public:
+    // The longest the loop sleeps, so that work posted from other threads is seen within a frame.
+    static constexpr double longestWaitSeconds = 1.0 / 60;
+
+    // Opens a window for the device's screen titled `title`; null, with the reason on standard
+    // error, when the desktop cannot give one.
+    static std::unique_ptr<DesktopWindow> open(core::RunLoop& runLoop, WindowDriver& driver, const std::string& title);
+    ~DesktopWindow() override;
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // Pixels per point for a screen of `points` on a display whose usable part is `usable` pixels:
+    // the largest of 1, 1.5, 2 ... up to the device's own scale whose window fits, or less than 1
+    // when even that does not fit, so that the whole screen can always be seen.
+    static double fittingScale(graphics::Size points, double deviceScale, graphics::Size usable);
+
+    double scale() const { return m_scale; }
+    int framesPresented() const override { return m_framesPresented; }
+
+protected:
+    bool runUntilOrEnded(const std::function<bool()>& condition, double seconds) override;
+
+private:
+    DesktopWindow(core::RunLoop& runLoop, WindowDriver& driver, double scale);
+
+    // Handles what the desktop has sent; answers whether any of it may have changed the picture.
+    bool takeEvents();
+    bool handle(const SDL_Event& event);
+    // Waits for the desktop's next event at most `seconds`, and handles it.
+    bool waitForEvent(double seconds);
+    graphics::Point pointAt(int x, int y) const;
+    void present();
+    bool showBitmap(const graphics::Bitmap& bitmap);
+
+    core::RunLoop& m_runLoop;
+    WindowDriver& m_driver;
+    DesktopInput m_input;
+    double m_scale;
+    // The size of the key window last drawn, which the desktop window shows whole.
+    graphics::Size m_points;
+    SDL_Window* m_window { nullptr };
+    SDL_Renderer* m_renderer { nullptr };
+    SDL_Texture* m_texture { nullptr };
+    int m_textureWidth { 0 };
+    int m_textureHeight { 0 };
+    int m_framesPresented { 0 };
+};
+
+} // namespace platform::host

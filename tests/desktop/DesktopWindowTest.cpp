@@ -1,0 +1,147 @@
+#include "platform/core/FileIO.h"
+#include "platform/host/DesktopWindow.h"
+#include "platform/testing/TestEnvironment.h"
+#include "tests/support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <memory>
+#include <poll.h>
+#include <regex>
+#include <unistd.h>
+
+using platform::host::DesktopWindow;
+using platform::graphics::Size;
+
+namespace {
+
+// An X server in memory, on the first free display number, for as long as the object lives.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        // The server writes its display number to this pipe once it takes clients.
+        int ends[2];
+        if (::pipe(ends) != 0)
+            return;
+        ::fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+        m_server = std::make_unique<ChildProcess>(
+            std::vector<std::string> { "Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp" },
+            ChildProcess::environmentWith({}));
+        ::close(ends[1]);
+        std::string number;
+        pollfd ready { ends[0], POLLIN, 0 };
+        char c = 0;
+        while (::poll(&ready, 1, 30000) == 1 && ::read(ends[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(ends[0]);
+        if (!number.empty())
+            m_name = ":" + number;
+    }
+
+    // Empty when the server did not start.
+    const std::string& name() const { return m_name; }
+
+private:
+    std::unique_ptr<ChildProcess> m_server;
+    std::string m_name;
+};
+
+// The app's own binary in a fresh data folder against a server address that answers nothing, so the
+// first screens stay as they are.
+class DesktopWindowTest : public platform::testing::EnvironmentTest {
+protected:
+    static void SetUpTestSuite() { display = std::make_unique<VirtualDisplay>(); }
+    static void TearDownTestSuite() { display.reset(); }
+
+    struct Run {
+        std::optional<int> status;
+        std::string output;
+    };
+
+    Run runApp(const std::string& tour, std::vector<std::string> options = {})
+    {
+        const auto tourFile = env.folder() / "tour.txt";
+        EXPECT_TRUE(platform::core::FileIO::writeAtomically(tourFile, tour));
+        std::vector<std::string> arguments { GAMEBOX_BINARY, "--tour", tourFile.string(), "--base-url", "http://127.0.0.1:1",
+            "--data", (env.folder() / "app-data").string(), "--shots", shots().string() };
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        // A virtual display has no graphics card: SDL's own software drawing spares loading a GL emulation.
+        const auto environment = ChildProcess::environmentWith({ { "DISPLAY", display->name() },
+            { "WAYLAND_DISPLAY", std::nullopt }, { "SDL_VIDEODRIVER", "x11" }, { "SDL_RENDER_DRIVER", "software" },
+            { "SDL_FRAMEBUFFER_ACCELERATION", "0" } });
+        const auto outputFile = env.folder() / "output.txt";
+        ChildProcess app(arguments, environment, outputFile);
+        Run run;
+        run.status = app.wait(90);
+        run.output = platform::core::FileIO::read(outputFile).value_or("");
+        return run;
+    }
+
+    std::filesystem::path shots() const { return env.folder() / "shots"; }
+
+    static std::optional<int> framesDrawn(const std::string& output)
+    {
+        std::smatch match;
+        if (!std::regex_search(output, match, std::regex("(^|\n)drew ([0-9]+) frames\n")))
+            return std::nullopt;
+        return std::stoi(match[2]);
+    }
+
+    static bool isPng(const std::filesystem::path& path)
+    {
+        const auto bytes = platform::core::FileIO::read(path);
+        return bytes && bytes->size() > 8 && bytes->compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
+    }
+
+    void SetUp() override { ASSERT_FALSE(display->name().empty()) << "no X server: Xvfb is missing (scripts/install-deps.sh installs it)"; }
+
+    static inline std::unique_ptr<VirtualDisplay> display;
+};
+
+} // namespace
+
+TEST(DesktopWindowScale, TheLargestHalfStepUpToTheDevicesScaleWhoseWindowFitsTheDisplay)
+{
+    struct Case {
+        const char* name;
+        Size usable;
+        double deviceScale;
+        double scale;
+    };
+    const Size phone { 375, 812 };
+    const Case cases[] = {
+        { "a common laptop", { 1920, 1050 }, 3, 1 },
+        { "room for one and a half", { 2560, 1400 }, 3, 1.5 },
+        { "a tall display", { 3840, 2100 }, 3, 2.5 },
+        { "room for more than the device has", { 5120, 2800 }, 2, 2 },
+        { "a display in portrait, narrow but tall", { 1130, 2500 }, 3, 3 },
+        { "too narrow for the larger steps", { 760, 2500 }, 3, 2 },
+        { "too short even for one pixel a point", { 1366, 700 }, 3, 700.0 / 812 },
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        EXPECT_DOUBLE_EQ(DesktopWindow::fittingScale(phone, item.deviceScale, item.usable), item.scale);
+    }
+}
+
+TEST_F(DesktopWindowTest, TheAppDrawsItsWindowOnADisplayAndATourRunsInIt)
+{
+    const auto run = runApp("wait 2\nshot desktop\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("tour passed"), std::string::npos) << run.output;
+    const auto frames = framesDrawn(run.output);
+    ASSERT_TRUE(frames) << run.output;
+    EXPECT_GT(*frames, 0);
+    EXPECT_TRUE(isPng(shots() / "desktop.png"));
+}
+
+TEST_F(DesktopWindowTest, HeadlessTheAppOpensNoWindowEvenWithADisplay)
+{
+    const auto run = runApp("wait 1\nshot headless\n", { "--headless" });
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("tour passed"), std::string::npos) << run.output;
+    EXPECT_FALSE(framesDrawn(run.output)) << run.output;
+    EXPECT_TRUE(isPng(shots() / "headless.png"));
+}
