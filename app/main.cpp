@@ -10,9 +10,9 @@ int main(int argc, char** argv)
     configuration.defaultBundle = GAMEBOX_RESOURCES_DIR;
     configuration.serverAddressSetting = SYGetBaseSettingTools::baseURLKey;
     configuration.makeDelegate = [] { return std::make_shared<AppDelegate>(); };
-    configuration.makeDesktopLoop = [programName = configuration.programName](platform::core::RunLoop& runLoop, platform::host::WindowDriver& driver)
-        -> std::unique_ptr<platform::host::HostLoop> {
-        return platform::host::DesktopWindow::open(runLoop, driver, programName);
+    configuration.makeDesktopLoop = [title = configuration.programName](platform::core::RunLoop& runLoop,
+                                          platform::host::WindowDriver& driver) -> std::unique_ptr<platform::host::HostLoop> {
+        return platform::host::DesktopWindow::open(runLoop, driver, title);
     };
     return platform::host::Host::main(argc, argv, configuration);
 }

@@ -32,7 +32,7 @@ Clock::time_point after(double seconds)
 } // namespace
 
 ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-    const std::map<std::string, std::string>& extraEnvironment)
+    const EnvironmentChanges& environmentChanges)
 {
     int out[2];
     int err[2];
@@ -44,11 +44,13 @@ ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vect
     std::vector<std::string> environmentTexts;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
-        if (!extraEnvironment.contains(text.substr(0, text.find('='))))
+        if (!environmentChanges.contains(text.substr(0, text.find('='))))
             environmentTexts.push_back(text);
     }
-    for (const auto& [name, value] : extraEnvironment)
-        environmentTexts.push_back(name + "=" + value);
+    for (const auto& [name, value] : environmentChanges) {
+        if (value)
+            environmentTexts.push_back(name + "=" + *value);
+    }
     const auto pointers = [](std::vector<std::string>& texts) {
         std::vector<char*> list;
         for (auto& text : texts)
@@ -64,7 +66,7 @@ ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vect
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-    const int spawned = ::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = ::posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(err[1]);

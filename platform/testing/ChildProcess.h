@@ -10,13 +10,18 @@
 
 namespace platform::testing {
 
-// A program a test runs as a script would: its arguments, the test's environment plus some
-// variables, standard input empty, standard output and error read as they come. A program still
-// running when the object goes is killed.
+// A program a test runs as a script would: its arguments, the test's environment with some variables
+// set or removed, standard input empty, standard output and error read as they come. A program still
+// running when the object goes is killed. Descriptors the test opened without close-on-exec stay
+// open in it.
 class ChildProcess {
 public:
+    // A value sets a variable, nothing removes it.
+    using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
+
+    // `program` is looked up on PATH unless it holds a slash.
     ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-        const std::map<std::string, std::string>& extraEnvironment = {});
+        const EnvironmentChanges& environmentChanges = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

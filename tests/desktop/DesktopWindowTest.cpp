@@ -1,7 +1,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/host/DesktopWindow.h"
+#include "platform/testing/ChildProcess.h"
 #include "platform/testing/TestEnvironment.h"
-#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 using platform::host::DesktopWindow;
+using platform::testing::ChildProcess;
 using platform::graphics::Size;
 
 namespace {
@@ -27,8 +28,7 @@ public:
             return;
         ::fcntl(ends[0], F_SETFD, FD_CLOEXEC);
         m_server = std::make_unique<ChildProcess>(
-            std::vector<std::string> { "Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp" },
-            ChildProcess::environmentWith({}));
+            "Xvfb", std::vector<std::string> { "-displayfd", std::to_string(ends[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp" });
         ::close(ends[1]);
         std::string number;
         pollfd ready { ends[0], POLLIN, 0 };
@@ -56,7 +56,7 @@ protected:
     static void TearDownTestSuite() { display.reset(); }
 
     struct Run {
-        std::optional<int> status;
+        int status { -1 };
         std::string output;
     };
 
@@ -64,18 +64,16 @@ protected:
     {
         const auto tourFile = env.folder() / "tour.txt";
         EXPECT_TRUE(platform::core::FileIO::writeAtomically(tourFile, tour));
-        std::vector<std::string> arguments { GAMEBOX_BINARY, "--tour", tourFile.string(), "--base-url", "http://127.0.0.1:1",
-            "--data", (env.folder() / "app-data").string(), "--shots", shots().string() };
+        std::vector<std::string> arguments { "--tour", tourFile.string(), "--base-url", "http://127.0.0.1:1", "--data",
+            (env.folder() / "app-data").string(), "--shots", shots().string() };
         arguments.insert(arguments.end(), options.begin(), options.end());
         // A virtual display has no graphics card: SDL's own software drawing spares loading a GL emulation.
-        const auto environment = ChildProcess::environmentWith({ { "DISPLAY", display->name() },
-            { "WAYLAND_DISPLAY", std::nullopt }, { "SDL_VIDEODRIVER", "x11" }, { "SDL_RENDER_DRIVER", "software" },
-            { "SDL_FRAMEBUFFER_ACCELERATION", "0" } });
-        const auto outputFile = env.folder() / "output.txt";
-        ChildProcess app(arguments, environment, outputFile);
+        ChildProcess app(GAMEBOX_BINARY, arguments,
+            { { "DISPLAY", display->name() }, { "WAYLAND_DISPLAY", std::nullopt }, { "SDL_VIDEODRIVER", "x11" },
+                { "SDL_RENDER_DRIVER", "software" }, { "SDL_FRAMEBUFFER_ACCELERATION", "0" } });
         Run run;
-        run.status = app.wait(90);
-        run.output = platform::core::FileIO::read(outputFile).value_or("");
+        run.status = app.waitForExit(90);
+        run.output = app.standardOutput() + app.standardError();
         return run;
     }
 
