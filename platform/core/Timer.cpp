@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace platform::core {
 
@@ -58,12 +59,15 @@ struct Timer::State : std::enable_shared_from_this<Timer::State> {
 
     void run()
     {
-        if (repeats == Repeats::no) {
+        const bool once = repeats == Repeats::no;
+        if (once) {
             valid = false;
             disarm();
         }
         auto protector = shared_from_this();
-        auto callbackCopy = callback;
+        // A one-shot timer is done once it fires: it lets go of what its callback holds then, as an
+        // invalidated one does, so an owner captured by its own timer is not kept alive by it.
+        auto callbackCopy = once ? std::exchange(callback, nullptr) : callback;
         if (callbackCopy)
             callbackCopy();
     }

@@ -102,7 +102,10 @@ void FakeServer::send(net::HttpRequest request, Completion completion)
     FakeReply reply = FakeReply::text("not found", 404);
     for (auto route = m_routes.rbegin(); route != m_routes.rend(); ++route) {
         if (matches(route->first, seen.path)) {
-            reply = route->second(seen);
+            // A handler may route its own path anew (fail once, then answer); the copy keeps it alive
+            // while it runs.
+            const Handler handler = route->second;
+            reply = handler(seen);
             break;
         }
     }

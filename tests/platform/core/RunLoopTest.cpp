@@ -114,6 +114,30 @@ TEST_F(RunLoopTest, OneShotTimerFiresOnceAndEndsInvalid)
     EXPECT_FALSE(timer->isValid());
 }
 
+TEST_F(RunLoopTest, ATimerLetsGoOfItsTargetOnceItCanNoLongerFire)
+{
+    // A screen that owns its countdown and is captured by it: the cycle must end when the timer does.
+    struct Screen {
+        std::unique_ptr<Timer> timer;
+    };
+    const auto cases = { Timer::Repeats::no, Timer::Repeats::yes };
+    for (const auto repeats : cases) {
+        SCOPED_TRACE(repeats == Timer::Repeats::no ? "one-shot" : "repeating");
+        auto screen = std::make_shared<Screen>();
+        // The repeating one stops itself on its first tick; the one-shot is done by then anyway.
+        screen->timer = Timer::scheduled(0.5, repeats, [self = screen] {
+            if (self->timer->isValid())
+                self->timer->invalidate();
+        });
+        std::weak_ptr<Screen> watched = screen;
+        screen.reset();
+        EXPECT_FALSE(watched.expired());
+
+        env.advance(0.5);
+        EXPECT_TRUE(watched.expired());
+    }
+}
+
 TEST_F(RunLoopTest, FireDateCanParkAndRearmARepeatingTimer)
 {
     int ticks = 0;

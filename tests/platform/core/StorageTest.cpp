@@ -116,6 +116,11 @@ TEST_F(StorageTest, BundleSettingsKeepTypesAndOrderAndAreReadAtEachUse)
     EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROPromoteID"), "12");
     EXPECT_EQ(bundle.objectForInfoDictionaryKey("CFBundleURLTypes")[0]["CFBundleURLName"], "b");
     EXPECT_TRUE(bundle.objectForInfoDictionaryKey("Missing").is_null());
+    std::vector<std::string> keys;
+    const auto info = bundle.infoDictionary();
+    for (const auto& [key, value] : info.items())
+        keys.push_back(key);
+    EXPECT_THAT(keys, ElementsAre("VAROBASEURL", "VAROPromoteID", "CFBundleURLTypes"));
 
     env.setBundleSettings({ { "VAROBASEURL", "http://other" } });
     EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROBASEURL"), "http://other");

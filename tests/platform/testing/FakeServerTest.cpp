@@ -91,6 +91,21 @@ TEST_F(FakeServerTest, RouteCanAnswerWithATransportFailure)
     EXPECT_EQ(env.server().requests().size(), 1u);
 }
 
+TEST_F(FakeServerTest, AHandlerMayRouteItsOwnPathAnew)
+{
+    // The first request fails, every later one is answered: a retry after a dropped connection.
+    const std::string message = "The network connection was lost.";
+    env.server().route("retry", [this, message](const FakeRequest&) {
+        env.server().route("retry", FakeReply::text("answered"));
+        return FakeReply::transportFailure(TransportError::Kind::other, message);
+    });
+
+    const auto first = sendAndPump(HttpRequest::get("http://h/retry"));
+    ASSERT_TRUE(first && first->error);
+    EXPECT_EQ(first->error->message, message);
+    EXPECT_EQ(sendAndPump(HttpRequest::get("http://h/retry"))->body, "answered");
+}
+
 TEST_F(FakeServerTest, UnroutedPathGetsNotFound)
 {
     const auto response = sendAndPump(HttpRequest::get("http://h/nowhere"));
