@@ -158,7 +158,7 @@ void Canvas::drawShadow(const Rect& rect, double radius, CornerMask corners, con
     });
 }
 
-void Canvas::drawImage(const Image& image, const Rect& rect, ContentMode mode)
+void Canvas::drawImage(const Image& image, const Rect& rect, ContentMode mode, double darkening)
 {
     if (rect.isEmpty() || image.pixelWidth() <= 0 || image.pixelHeight() <= 0)
         return;
@@ -175,6 +175,12 @@ void Canvas::drawImage(const Image& image, const Rect& rect, ContentMode mode)
     cairo_pattern_set_extend(cairo_get_source(m_context), CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(cairo_get_source(m_context), CAIRO_FILTER_GOOD);
     cairo_fill(m_context);
+    if (darkening > 0) {
+        cairo_rectangle(m_context, 0, 0, image.pixelWidth(), image.pixelHeight());
+        cairo_clip(m_context);
+        cairo_set_source_rgba(m_context, 0, 0, 0, std::min(darkening, 1.0));
+        cairo_mask_surface(m_context, image.surface(), 0, 0);
+    }
     cairo_restore(m_context);
 }
 

@@ -46,8 +46,9 @@ public:
     void strokeRoundedBorder(const Rect& rect, double radius, CornerMask corners, Color color, double width);
     // The blurred shadow of a rounded rectangle (the shape itself is not drawn).
     void drawShadow(const Rect& rect, double radius, CornerMask corners, const Shadow& shadow);
-    // Aspect fill and centre crop to the rect; the image never draws outside it.
-    void drawImage(const Image& image, const Rect& rect, ContentMode mode);
+    // Aspect fill and centre crop to the rect; the image never draws outside it. `darkening` (0 to 1)
+    // lays that much black over the image's opaque parts only, as a pressed button's image shows.
+    void drawImage(const Image& image, const Rect& rect, ContentMode mode, double darkening = 0);
     // Top-aligned in the rect, laid out with the rect's size as the maximum (see TextLayout::draw).
     void drawText(const AttributedString& text, const Rect& rect, const TextLayout::Options& options);
 

@@ -4,6 +4,13 @@
 
 namespace platform::ui {
 
+namespace {
+
+// How much black a pressed button lays over its images.
+constexpr double pressedImageDarkening = 0.3;
+
+} // namespace
+
 using graphics::AttributedString;
 using graphics::TextAttributes;
 using graphics::TextLayout;
@@ -170,11 +177,13 @@ Size Button::sizeThatFits(Size) const
 
 void Button::drawContent(graphics::Canvas& canvas) const
 {
+    // While pressed the images darken, unless the button asks them not to.
+    const double darkening = isHighlighted() && m_dimsImage ? pressedImageDarkening : 0;
     if (auto background = currentBackgroundImage())
-        canvas.drawImage(*background, bounds(), graphics::ContentMode::scaleToFill);
+        canvas.drawImage(*background, bounds(), graphics::ContentMode::scaleToFill, darkening);
     const auto [imageArea, titleArea] = contentRects();
     if (auto shown = currentImage())
-        canvas.drawImage(*shown, imageArea, m_imageMode);
+        canvas.drawImage(*shown, imageArea, m_imageMode, darkening);
     if (!currentTitle().empty())
         canvas.drawText(titleText(), titleArea, titleOptions(titleArea.size));
 }

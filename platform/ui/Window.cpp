@@ -139,19 +139,21 @@ void Window::willRemoveSubtree(const View& view)
         setFirstResponder(nullptr);
 }
 
-bool Window::sendTap(Point point)
+bool Window::sendTap(Point point, int tapCount)
 {
     layoutPass();
     View* hit = hitTest(point);
     if (!hit)
         return false;
     auto keep = hit->shared_from_this();
-    const Touch touch { point, 1 };
+    const Touch touch { point, tapCount };
     // Up the responder chain: a view's recognizers first, then the view itself.
     for (View* view = hit; view; view = view->superview()) {
         auto recognizers = view->gestureRecognizers();
         for (auto& recognizer : recognizers) {
-            if (dynamic_cast<TapGestureRecognizer*>(recognizer.get()) && recognizer->acceptsTouchOn(*hit)) {
+            auto* tap = dynamic_cast<TapGestureRecognizer*>(recognizer.get());
+            // A double-tap recognizer waits for the second tap and lets the first one go on.
+            if (tap && tap->numberOfTapsRequired() == tapCount && tap->acceptsTouchOn(*hit)) {
                 recognizer->fire();
                 return true;
             }

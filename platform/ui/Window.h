@@ -69,8 +69,9 @@ public:
     // Called before a view leaves this window: focus inside it goes away.
     void willRemoveSubtree(const View& view);
 
-    // Input, in window coordinates. Each answers whether a view took it.
-    bool sendTap(Point point);
+    // Input, in window coordinates. Each answers whether a view took it. `tapCount` numbers the taps
+    // of a quick succession on one spot (2 for the second tap of a double tap).
+    bool sendTap(Point point, int tapCount = 1);
     bool sendSwipe(Point point, SwipeDirection direction);
     // A finger put down at `start` and lifted at `end`: the first scroll view up from the touched view
     // that can scroll along the drag's main axis takes the whole drag. A vertical list inside a

@@ -1,5 +1,7 @@
+#include "platform/core/Application.h"
 #include "platform/testing/UiDriver.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
@@ -151,6 +153,32 @@ TEST_F(AppearanceTest, ReplacingTheWindowRootSwapsTheScreens)
     EXPECT_THAT(takeLog(), ElementsAre("home load", "splash willDisappear", "home willAppear", "splash didDisappear",
                                "home didAppear"));
     EXPECT_EQ(splash->view()->superview(), nullptr);
+}
+
+TEST_F(AppearanceTest, TheWindowAsksTheAppDelegateWhichWaysItMayTurn)
+{
+    struct Delegate : ApplicationDelegate {
+        bool didFinishLaunching(const nlohmann::json&) override { return true; }
+        std::shared_ptr<Window> window() const override { return nullptr; }
+        InterfaceOrientationMask supportedInterfaceOrientations(Window& asking) override
+        {
+            asked = &asking;
+            return allowRotation ? InterfaceOrientationMask::all : InterfaceOrientationMask::portrait;
+        }
+        bool allowRotation { false };
+        Window* asked { nullptr };
+    };
+    auto& window = ui.boot(screen("root"));
+    EXPECT_TRUE(window.isKeyWindow());
+    EXPECT_EQ(window.supportedInterfaceOrientations(), InterfaceOrientationMask::portrait) << "no delegate yet";
+
+    auto delegate = std::make_shared<Delegate>();
+    platform::core::Application::current().setDelegate(delegate);
+    EXPECT_EQ(window.supportedInterfaceOrientations(), InterfaceOrientationMask::portrait);
+    EXPECT_EQ(delegate->asked, &window);
+    // A full-screen player turns rotation on; the next question gets the new answer.
+    delegate->allowRotation = true;
+    EXPECT_TRUE(contains(window.supportedInterfaceOrientations(), InterfaceOrientationMask::landscape));
 }
 
 TEST_F(AppearanceTest, AlertActionRunsAfterTheAlertHasGone)

@@ -144,6 +144,26 @@ TEST_F(RendererTest, ControlsDrawWhatTheirStateShows)
     EXPECT_TRUE(placeholderInked);
 }
 
+TEST_F(RendererTest, APressedButtonDarkensItsImagesUnlessToldNotTo)
+{
+    auto page = View::make(Rect { 0, 0, 100, 40 });
+    page->setBackgroundColor(Color::white());
+    auto pressedButton = [&](double x, bool dims) {
+        auto button = View::make<Button>(Rect { x, 0, 40, 40 });
+        button->setImage(Image::filled(20, 20, Color::fromRGB(0xff0000)));
+        button->setAdjustsImageWhenHighlighted(dims);
+        button->setHighlighted(true);
+        page->addSubview(button);
+    };
+    pressedButton(0, true);
+    pressedButton(50, false);
+
+    const auto bitmap = Renderer::render(*page, 2);
+    EXPECT_TRUE(near(bitmap->pixelAt({ 20, 20 }), Color { 0.7, 0, 0, 1 }));
+    EXPECT_TRUE(near(bitmap->pixelAt({ 5, 5 }), Color::white())) << "the page around the image stays as it is";
+    EXPECT_TRUE(near(bitmap->pixelAt({ 70, 20 }), Color::fromRGB(0xff0000)));
+}
+
 TEST_F(RendererTest, ATextViewKeepsLongTextInsideItsFrame)
 {
     auto page = View::make(Rect { 0, 0, 200, 200 });

@@ -112,6 +112,26 @@ TEST_F(TouchTest, ARecognizerMayDeclineTouchesOnSomeViews)
     EXPECT_EQ(closes, 1);
 }
 
+TEST_F(TouchTest, ADoubleTapRecognizerTakesOnlyTheSecondTapOfADoubleTap)
+{
+    // A double tap on the card likes it; a single tap opens it.
+    auto card = View::make(Rect { 0, 300, 375, 200 });
+    int likes = 0;
+    int opens = 0;
+    auto like = std::make_shared<TapGestureRecognizer>([&](GestureRecognizer&) { ++likes; });
+    like->setNumberOfTapsRequired(2);
+    card->addGestureRecognizer(like);
+    card->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([&](GestureRecognizer&) { ++opens; }));
+    screen->view()->addSubview(card);
+
+    EXPECT_TRUE(ui.window().sendTap({ 100, 400 }));
+    EXPECT_EQ(likes, 0);
+    EXPECT_EQ(opens, 1);
+    EXPECT_TRUE(ui.window().sendTap({ 100, 400 }, 2));
+    EXPECT_EQ(likes, 1);
+    EXPECT_EQ(opens, 1);
+}
+
 TEST_F(TouchTest, FocusChangesPostTheKeyboardNotices)
 {
     std::vector<std::string> notices;
