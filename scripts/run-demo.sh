@@ -13,18 +13,24 @@ mkdir -p out
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
 
-# The server is ready once its port takes a connection.
-for _ in $(seq 100); do
+# The server says when it listens. A port that merely takes connections may be another program's,
+# so only that line counts.
+for _ in $(seq 200); do
+  if grep -q '^gamebox demo server on ' out/demo-server.log 2>/dev/null; then
+    break
+  fi
   if ! kill -0 "$server" 2>/dev/null; then
     echo "The demo server did not start (is port $port taken? set GAMEBOX_DEMO_PORT):" >&2
     cat out/demo-server.log >&2
     exit 1
   fi
-  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
-    break
-  fi
   sleep 0.05
 done
+if ! grep -q '^gamebox demo server on ' out/demo-server.log; then
+  echo "The demo server did not start within 10 seconds:" >&2
+  cat out/demo-server.log >&2
+  exit 1
+fi
 echo "Demo server on http://127.0.0.1:$port (its log: out/demo-server.log)"
 
 app=("$build_dir/gamebox" --base-url "http://127.0.0.1:$port")

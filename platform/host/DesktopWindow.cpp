@@ -196,15 +196,17 @@ void DesktopWindow::present()
 {
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(m_renderer);
+    bool shown = false;
     if (const auto key = m_driver.window()) {
         key->layoutPass();
         m_points = key->frame().size;
         const auto bitmap = ui::Renderer::render(*key, m_scale);
-        if (bitmap->isValid() && showBitmap(*bitmap))
-            SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+        shown = bitmap->isValid() && showBitmap(*bitmap) && SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr) == 0;
     }
     SDL_RenderPresent(m_renderer);
-    ++m_framesPresented;
+    // Only frames that show the app count: a black one says nothing about what the app drew.
+    if (shown)
+        ++m_framesPresented;
 }
 
 bool DesktopWindow::showBitmap(const graphics::Bitmap& bitmap)

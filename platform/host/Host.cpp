@@ -14,6 +14,7 @@
 #include "platform/core/WorkQueue.h"
 #include "platform/host/HeadlessLoop.h"
 #include "platform/host/HostOptions.h"
+#include "platform/host/StopSignals.h"
 #include "platform/host/TerminalShell.h"
 #include "platform/host/Tour.h"
 #include "platform/host/TourRunner.h"
@@ -50,7 +51,7 @@ bool displayIsPresent()
 }
 
 // Everything that runs between launch and exit, with the environment installed. Answers the exit status.
-int runApp(const HostOptions& options, const HostConfiguration& configuration, const Tour& tour)
+int runApp(const HostOptions& options, const HostConfiguration& configuration, const Tour& tour, StopSignals& stopSignals)
 {
     auto& environment = core::Environment::current();
     WindowDriver driver(*environment.runLoop);
@@ -62,6 +63,8 @@ int runApp(const HostOptions& options, const HostConfiguration& configuration, c
         loop = std::make_unique<HeadlessLoop>(*environment.runLoop);
     HostLoop* const endsHere = loop.get();
     environment.application->setTerminateHandler([endsHere](int code) { endsHere->end(code); });
+    // Asked to stop, the app ends as when its window is closed.
+    stopSignals.deliverTo(environment.runLoop.get(), [endsHere] { endsHere->end(0); });
 
     auto delegate = configuration.makeDelegate();
     environment.application->setDelegate(delegate);
@@ -101,6 +104,7 @@ int runApp(const HostOptions& options, const HostConfiguration& configuration, c
 
     // The screens go while the environment they were built in is still installed.
     environment.application->setTerminateHandler({});
+    stopSignals.deliverTo(nullptr, {});
     environment.application->setDelegate(nullptr);
     delegate.reset();
     driver.pump();
@@ -156,6 +160,14 @@ int Host::main(int argc, char** argv, const HostConfiguration& configuration)
         std::cerr << configuration.programName << ": no app bundle at " << options.bundle << " (it needs an Info.json)\n";
         return 2;
     }
+    // An app that cannot keep its files would forget the consent, the login and the settings
+    // without saying so.
+    std::error_code folderError;
+    std::filesystem::create_directories(options.data, folderError);
+    if (!std::filesystem::is_directory(options.data) || ::access(options.data.c_str(), W_OK) != 0) {
+        std::cerr << configuration.programName << ": cannot keep the app's files in " << options.data << "\n";
+        return 2;
+    }
 
     Tour tour;
     if (!options.tour.empty()) {
@@ -172,11 +184,13 @@ int Host::main(int argc, char** argv, const HostConfiguration& configuration)
         tour = std::move(parsedTour.tour);
     }
 
+    // Before makeEnvironment, which starts the first threads.
+    StopSignals stopSignals;
     auto environment = makeEnvironment(options);
     if (!options.baseURL.empty() && !configuration.serverAddressSetting.empty())
         environment->bundle->overrideInfoDictionaryKey(configuration.serverAddressSetting, options.baseURL);
     core::EnvironmentScope scope(environment);
-    return runApp(options, configuration, tour);
+    return runApp(options, configuration, tour, stopSignals);
 }
 
 } // namespace platform::host

@@ -65,6 +65,8 @@ Runs the app: in a desktop window when a display is present, else headless.
                     passed, 1 with the failing step and the window's outline
   --shots DIR       where "shot" and "dump" steps write (default: .)
   --dump FILE       at the end, write what is on screen as JSON to FILE
+                    (Ctrl-C or SIGTERM end the app in order, so it is written
+                    then too)
   --help            this text
 
 A tour has one step a line ("#" starts a comment):

@@ -3,6 +3,8 @@
 #include "platform/core/FileIO.h"
 #include "platform/host/HostLoop.h"
 #include "platform/host/WindowDump.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/ViewController.h"
 
 #include <ostream>
 
@@ -75,6 +77,20 @@ DriveResult TourRunner::run(const TourStep& step)
     return DriveResult::success();
 }
 
+std::string TourRunner::screenOutline() const
+{
+    const ui::ViewController* top = m_driver.topScreen();
+    std::string line = "  on " + (top ? top->className() : std::string("no screen"));
+    if (const ui::TabBarController* tabs = m_driver.tabBarController())
+        line += ", tab " + std::to_string(tabs->selectedIndex()) + " of " + std::to_string(tabs->viewControllers().size());
+    std::string over;
+    for (const ui::View* overlay : m_driver.overlays()) {
+        if (!overlay->isHidden())
+            over += (over.empty() ? "; over it: " : ", ") + overlay->className();
+    }
+    return line + over;
+}
+
 DriveResult TourRunner::run(const Tour& tour, std::ostream& log)
 {
     for (std::size_t i = 0; i < tour.steps.size(); ++i) {
@@ -85,6 +101,7 @@ DriveResult TourRunner::run(const Tour& tour, std::ostream& log)
         m_driver.pump();
         if (auto result = run(step); !result)
             return { false, "line " + std::to_string(step.line) + " failed: " + step.source + "\n" + result.message };
+        log << screenOutline() << std::endl;
     }
     return DriveResult::success();
 }

@@ -19,14 +19,16 @@ public:
     TourRunner(WindowDriver& driver, HostLoop& loop, std::filesystem::path shots);
 
     DriveResult run(const TourStep& step);
-    // Runs every step in order, one line each on `log`; stops at the first that fails or when the
-    // app ends. Answers the failure, with the step and the window's outline.
+    // Runs every step in order, writing each to `log` with where it left the app; stops at the first
+    // that fails or when the app ends. Answers the failure, with the step and the window's outline.
     DriveResult run(const Tour& tour, std::ostream& log);
 
 private:
     DriveResult tap(const std::string& text);
     DriveResult expect(const std::string& text, bool shown);
     DriveResult writeFile(const std::string& name, const std::string& contents);
+    // One line on what is on screen: the top screen, the tab shown, the views laid over it.
+    std::string screenOutline() const;
 
     WindowDriver& m_driver;
     HostLoop& m_loop;

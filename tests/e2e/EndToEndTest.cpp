@@ -6,8 +6,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -39,24 +45,59 @@ protected:
             reply["data"][key] = value;
         ASSERT_TRUE(platform::core::FileIO::writeAtomically(file, reply.dump(2)));
         demo = std::make_unique<demo::DemoServer>(folder / "fixtures");
-        demo->attach(server.server());
+        demo->attach(server.server(), [this](const std::string& line) {
+            std::lock_guard lock(logMutex);
+            log.push_back(line);
+        });
     }
 
-    // Runs a tour; answers what was on screen at its end.
-    nlohmann::json tour(const std::string& name, const std::string& steps)
+    struct Run {
+        int status { -1 };
+        std::string output;
+        nlohmann::json dump;
+    };
+
+    // The app headless against the demo server in this test's data folder, writing what was on
+    // screen at its end to `name`.json.
+    std::unique_ptr<platform::testing::ChildProcess> startApp(const std::string& name, std::vector<std::string> options)
+    {
+        std::vector<std::string> arguments { "--headless", "--base-url", server.baseURL(), "--data",
+            (folder / "data").string(), "--shots", shotsFolder().string(), "--dump", (folder / (name + ".json")).string() };
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return std::make_unique<platform::testing::ChildProcess>(GAMEBOX_BINARY, arguments);
+    }
+
+    Run finish(const std::string& name, platform::testing::ChildProcess& app)
+    {
+        Run run;
+        run.status = app.waitForExit(120);
+        run.output = app.standardOutput() + app.standardError();
+        if (const auto dump = platform::core::FileIO::read(folder / (name + ".json")))
+            run.dump = nlohmann::json::parse(*dump, nullptr, false);
+        return run;
+    }
+
+    Run runTour(const std::string& name, const std::string& steps)
     {
         const auto tourFile = folder / (name + ".tour");
         EXPECT_TRUE(platform::core::FileIO::writeAtomically(tourFile, steps));
-        const auto dumpFile = folder / (name + ".json");
-        platform::testing::ChildProcess app(GAMEBOX_BINARY,
-            { "--headless", "--base-url", server.baseURL(), "--data", (folder / "data").string(), "--tour",
-                tourFile.string(), "--shots", shotsFolder().string(), "--dump", dumpFile.string() });
-        const int status = app.waitForExit(120);
-        const std::string output = app.standardOutput() + app.standardError();
-        EXPECT_EQ(status, 0) << output;
-        EXPECT_NE(output.find("tour passed"), std::string::npos) << output;
-        const auto dump = platform::core::FileIO::read(dumpFile);
-        return dump ? nlohmann::json::parse(*dump) : nlohmann::json();
+        auto app = startApp(name, { "--tour", tourFile.string() });
+        return finish(name, *app);
+    }
+
+    // Runs a tour that must pass; answers what was on screen at its end.
+    nlohmann::json tour(const std::string& name, const std::string& steps)
+    {
+        const auto run = runTour(name, steps);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("tour passed"), std::string::npos) << run.output;
+        return run.dump;
+    }
+
+    bool serverLogged(const std::string& line)
+    {
+        std::lock_guard lock(logMutex);
+        return std::find(log.begin(), log.end(), line) != log.end();
     }
 
     std::filesystem::path shotsFolder() const
@@ -66,6 +107,8 @@ protected:
     }
 
     std::filesystem::path folder;
+    std::mutex logMutex;
+    std::vector<std::string> log;
     // The server's routes call into the demo, so the demo goes after the server.
     std::unique_ptr<demo::DemoServer> demo;
     platform::testing::LoopbackServer server;
@@ -130,4 +173,59 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     ASSERT_TRUE(steps);
     const auto end = tour("demo", *steps);
     EXPECT_EQ(end["topScreen"], "JOVTabGameVC");
+}
+
+TEST_F(EndToEndTest, AFailingTourEndsWithStatusOneTheStepAndTheWindowsOutlineAndStillDumps)
+{
+    serveWithSwitches(nlohmann::json::object());
+    const auto run = runTour("failing", "wait 0.5\ntap-tab 9\nshot never\n");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("line 2 failed: tap-tab 9"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Window:\nWindow (0,0 375x812)"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("step 3"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(shotsFolder() / "never.png"));
+    EXPECT_TRUE(run.dump.is_object() && run.dump.contains("window")) << run.output;
+}
+
+TEST_F(EndToEndTest, AnAppWithoutATourStopsInOrderWhenAskedAndWritesItsDump)
+{
+    serveWithSwitches(nlohmann::json::object());
+    auto app = startApp("stopped", {});
+    // The launch request shows that the app runs with its stop handling in place.
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!serverLogged("POST /app/game/getModel 200") && std::chrono::steady_clock::now() < giveUpAt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(serverLogged("POST /app/game/getModel 200"));
+    app->signal(SIGTERM);
+    const auto run = finish("stopped", *app);
+    EXPECT_EQ(run.status, 0) << run.output;
+    ASSERT_TRUE(run.dump.is_object()) << run.output;
+    EXPECT_FALSE(run.dump["topScreen"].is_null());
+    EXPECT_EQ(run.dump["window"]["class"], "Window");
+}
+
+TEST_F(EndToEndTest, ACommandLineItCannotRunWithEndsWithStatusTwoAndSaysWhy)
+{
+    const auto aFile = folder / "a-file";
+    ASSERT_TRUE(platform::core::FileIO::writeAtomically(aFile, "not a folder"));
+    const auto badTour = folder / "bad.tour";
+    ASSERT_TRUE(platform::core::FileIO::writeAtomically(badTour, "wait 1\njump 3\n"));
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* why;
+    };
+    const Case cases[] = {
+        { "a data folder that is a file", { "--headless", "--data", aFile.string() }, "cannot keep the app's files in" },
+        { "a tour with a line that is no step", { "--headless", "--data", (folder / "data").string(), "--tour", badTour.string() },
+            "bad.tour, line 2: unknown step: jump 3" },
+        { "an option it does not know", { "--fast" }, "unknown option --fast" },
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        platform::testing::ChildProcess app(GAMEBOX_BINARY, item.arguments);
+        EXPECT_EQ(app.waitForExit(60), 2);
+        EXPECT_NE(app.standardError().find(item.why), std::string::npos) << app.standardError();
+        EXPECT_EQ(app.standardOutput().find("step 1"), std::string::npos) << app.standardOutput();
+    }
 }

@@ -123,7 +123,7 @@ TEST_F(TourRunnerTest, AnExpectationWaitsForWhatATapStartsAndThePicturesAreWritt
     EXPECT_EQ(dump["tabs"]["selectedIndex"], 0);
     EXPECT_EQ(dump["window"]["class"], "Window");
     EXPECT_NE(dump["window"].dump().find("领取成功"), std::string::npos);
-    EXPECT_NE(log.str().find("step 2: expect 领取成功"), std::string::npos);
+    EXPECT_NE(log.str().find("step 2: expect 领取成功\n  on ViewController, tab 0 of 2\n"), std::string::npos) << log.str();
 }
 
 TEST_F(TourRunnerTest, TypingGoesToTheFocusedFieldAndTabsAreTappedByNumber)
