@@ -91,17 +91,44 @@ TEST_F(AppDelegateTest, LaunchSendsBothRequestsAndStoresTheirAnswersInEitherOrde
 
 TEST_F(AppDelegateTest, FailedOrMisshapenRepliesKeepAnEarlierLaunchsValues)
 {
-    JOVLoginInfoTools::savekGameGetModel({ { "video_show", "1" } });
-    JOVLoginInfoTools::saveAPPBaseModelStatus("2");
+    // None of these replies may touch what an earlier launch stored. (A successful "user/about_us"
+    // whose data is a list stores an empty record: see below.)
+    const FakeReply failureCode = FakeReply::json(
+        { { "code", 500 }, { "msg", "维护中" }, { "data", { { "model", "1" }, { "ios_version", "9.9.9" } } } });
+    const struct {
+        const char* name;
+        FakeReply getModel;
+        FakeReply aboutUs;
+    } replies[] = {
+        { "data is a list", FakeReply::json(success(nlohmann::json::array({ 1, 2 }))), failureCode },
+        { "failure code with data", failureCode, failureCode },
+        { "transport failure", FakeReply::transportFailure(), FakeReply::transportFailure() },
+        { "not JSON", FakeReply::text("<html>"), FakeReply::text("<html>") },
+    };
+    for (const auto& [name, getModel, aboutUs] : replies) {
+        JOVLoginInfoTools::savekGameGetModel({ { "video_show", "1" } });
+        JOVLoginInfoTools::saveAPPBaseModelStatus("2");
+        JOVLoginInfoTools::saveIndexAppInfo({ { "ios_version", "1.0.0" } });
+        env.server().route("game/getModel", getModel);
+        env.server().route("user/about_us", aboutUs);
+        launch();
+        env.pump();
+
+        EXPECT_EQ(JOVLoginInfoTools::getkGameGetModel()->video_show, Text("1")) << name;
+        EXPECT_FALSE(JOVLoginInfoTools::getkGameGetModel()->model.isPresent()) << name;
+        EXPECT_EQ(JOVLoginInfoTools::getAPPBaseModelStatus(), Text("2")) << name;
+        EXPECT_EQ(JOVLoginInfoTools::getIndexAppInformation()->ios_version, Text("1.0.0")) << name;
+    }
+}
+
+TEST_F(AppDelegateTest, AboutUsWithoutAnObjectStoresAnEmptyRecord)
+{
     JOVLoginInfoTools::saveIndexAppInfo({ { "ios_version", "1.0.0" } });
-    env.server().route("game/getModel", FakeReply::json(success(nlohmann::json::array({ 1, 2 }))));
-    env.server().route("user/about_us", FakeReply::transportFailure());
+    env.server().route("user/about_us", FakeReply::json(success(nlohmann::json::array({ "x" }))));
     launch();
     env.pump();
-
-    EXPECT_EQ(JOVLoginInfoTools::getkGameGetModel()->video_show, Text("1"));
-    EXPECT_EQ(JOVLoginInfoTools::getAPPBaseModelStatus(), Text("2"));
-    EXPECT_EQ(JOVLoginInfoTools::getIndexAppInformation()->ios_version, Text("1.0.0"));
+    ASSERT_TRUE(JOVLoginInfoTools::getIndexAppInformation().isPresent());
+    EXPECT_FALSE(JOVLoginInfoTools::getIndexAppInformation()->ios_version.isPresent());
 }
 
 TEST_F(AppDelegateTest, AModeAnswerWithoutModelStoresTheEmptyModeAndLaterRequestsCarryNone)
@@ -129,6 +156,9 @@ TEST_F(AppDelegateTest, TheWindowShowsTheSplashInANavigationStackWithoutBar)
     EXPECT_TRUE(navigation->isNavigationBarHidden());
     EXPECT_EQ(navigation->topViewController()->className(), "JOVViewController");
     EXPECT_EQ(window->overrideUserInterfaceStyle(), InterfaceStyle::light);
+    // Both bridges registered themselves from the bundle's identifiers.
+    EXPECT_EQ(platform::sdk::QQApi::current().appId(), "1101234567");
+    EXPECT_EQ(platform::sdk::WechatApi::current().appId(), "wx1234abcd");
 }
 
 TEST_F(AppDelegateTest, TheOwnSchemeInAnyCaseSignalsAPaymentAndStillReachesBothBridges)
@@ -189,6 +219,24 @@ TEST_F(AppDelegateTest, OrientationsFollowAllowRotation)
     EXPECT_TRUE(contains(mask, InterfaceOrientationMask::landscapeLeft));
     EXPECT_TRUE(contains(mask, InterfaceOrientationMask::landscapeRight));
     EXPECT_FALSE(contains(mask, InterfaceOrientationMask::portrait));
+}
+
+TEST_F(AppDelegateTest, TheVideoTabAnnouncesItselfOnceShownAndBeforeItGoes)
+{
+    launch();
+    auto navigation = std::dynamic_pointer_cast<NavigationController>(delegate->window()->rootViewController());
+    auto video = std::make_shared<JOVTabVideoVC>();
+    // Where the video tab stood in its appearance at the moment of each notice.
+    using Seen = std::pair<std::string, ViewController::Appearance>;
+    std::vector<Seen> seen;
+    auto observation = NotificationCenter::current().addObserver("kTabVideoViewDidAppear", [&](const auto& notice) {
+        EXPECT_EQ(notice.sender, video.get());
+        seen.emplace_back(notice.userInfo.value("appear", "?"), video->appearance());
+    });
+    navigation->pushViewController(video, false);
+    navigation->popViewController(false);
+    EXPECT_THAT(seen, ElementsAre(Seen("1", ViewController::Appearance::appeared), Seen("0", ViewController::Appearance::disappearing)));
+    EXPECT_EQ(video->view()->backgroundColor(), Color::black());
 }
 
 TEST_F(AppDelegateTest, TheWindowIsDarkWhileTheVideoTabIsShown)

@@ -189,16 +189,19 @@ TEST_F(JOVTabGameVCTest, TheBarMakesRoomForTheModeButtonsAndThePagesFitEachDevic
 
 TEST_F(JOVTabGameVCTest, TheModeSwitchStoresRenamesAndPostsOnce)
 {
-    JOVLoginInfoTools::savekGameGetModel({ { "model", "3" } });
+    JOVLoginInfoTools::savekGameGetModel({ { "model", "3" }, { "category_show", "1" } });
     JOVLoginInfoTools::saveAPPBaseModelStatus("2");
     settled();
     boot();
+    ui.pump();
+    ASSERT_TRUE(ui.tap(titleButton(1)));
     NotificationCenter::current().clearHistory();
     auto& mobile = dynamic_cast<Button&>(*ui.findTag(JOVTabGameVC::mobileModeTag));
     auto& h5 = dynamic_cast<Button&>(*ui.findTag(JOVTabGameVC::h5ModeTag));
 
     ASSERT_TRUE(ui.tap(h5));
     EXPECT_TRUE(modelChanges().empty());
+    EXPECT_EQ(JOVLoginInfoTools::getAPPBaseModelStatus(), Text("2"));
 
     ASSERT_TRUE(ui.tap(mobile));
     EXPECT_EQ(JOVLoginInfoTools::getAPPBaseModelStatus(), Text("1"));
@@ -206,7 +209,16 @@ TEST_F(JOVTabGameVCTest, TheModeSwitchStoresRenamesAndPostsOnce)
     EXPECT_TRUE(mobile.isSelected());
     EXPECT_FALSE(h5.isSelected());
     EXPECT_THAT(modelChanges(), ElementsAre("kCenterModelInfoChange"));
-    EXPECT_DOUBLE_EQ(game->pager()->contentOffset().x, 0);
+    // Only the name changes: the pager, the selected sub-tab and the first title's unselected look stay.
+    EXPECT_DOUBLE_EQ(game->pager()->contentOffset().x, 375);
+    EXPECT_EQ(game->selectedTitleButton(), &titleButton(1));
+    EXPECT_EQ(titleButton(0).currentTitleColor(), Color::fromRGB(0x444444));
+    EXPECT_EQ(titleButton(0).titleFont(), platform::graphics::Font::named("PingFang-SC-Regular", JOVToolClass::sizeWithPX(42)));
+
+    ASSERT_TRUE(ui.tap(h5));
+    EXPECT_EQ(JOVLoginInfoTools::getAPPBaseModelStatus(), Text("2"));
+    EXPECT_EQ(game->firstTitleButton()->currentTitle(), "H5");
+    EXPECT_EQ(modelChanges().size(), 2u);
 }
 
 TEST_F(JOVTabGameVCTest, AModeStoredElsewhereMovesTheButtons)
@@ -215,8 +227,19 @@ TEST_F(JOVTabGameVCTest, AModeStoredElsewhereMovesTheButtons)
     boot();
     EXPECT_EQ(game->selectedModeButton(), nullptr);
     JOVLoginInfoTools::saveAPPBaseModelStatus("2");
+    NotificationCenter::current().clearHistory();
     NotificationCenter::current().post("kCenterModelInfoChange");
     ASSERT_NE(game->selectedModeButton(), nullptr);
+    EXPECT_EQ(game->selectedModeButton()->tag(), JOVTabGameVC::h5ModeTag);
+    EXPECT_FALSE(dynamic_cast<Button&>(*ui.findTag(JOVTabGameVC::mobileModeTag)).isSelected());
+    EXPECT_EQ(game->firstTitleButton()->currentTitle(), "H5");
+    // Following the stored mode neither stores nor posts anything of its own.
+    EXPECT_EQ(modelChanges().size(), 1u);
+    EXPECT_EQ(JOVLoginInfoTools::getAPPBaseModelStatus(), Text("2"));
+
+    // A mode that is neither kind leaves the buttons as they are.
+    JOVLoginInfoTools::saveAPPBaseModelStatus("3");
+    NotificationCenter::current().post("kCenterModelInfoChange");
     EXPECT_EQ(game->selectedModeButton()->tag(), JOVTabGameVC::h5ModeTag);
     EXPECT_EQ(game->firstTitleButton()->currentTitle(), "H5");
 }

@@ -133,11 +133,18 @@ TEST_F(BaseNetManagerTest, ExpiredLoginIsEndedAfterTheBlockAndItsMessageToasted)
 
 TEST_F(BaseNetManagerTest, ExpiredLoginWithoutMessageShowsTheToastsOwnText)
 {
-    storeLogin("tok-1", "42");
-    env.server().route("game/index", FakeReply::json({ { "code", "1002" }, { "msg", nullptr } }));
-    replyTo("game/index");
-    EXPECT_TRUE(JOVLoginInfoTools::getUserInfomationToken().isEmpty());
-    EXPECT_THAT(toasts(), ElementsAre("出现了一个未知错误，请稍后再试哦"));
+    const json replies[] = { { { "code", "1002" }, { "msg", nullptr } }, { { "code", 1003 } },
+        { { "code", "1003" }, { "msg", "" } } };
+    for (const auto& body : replies) {
+        SCOPED_TRACE(body.dump());
+        storeLogin("tok-1", "42");
+        env.server().route("game/index", FakeReply::json(body));
+        replyTo("game/index");
+        EXPECT_TRUE(JOVLoginInfoTools::getUserInfomationToken().isEmpty());
+        EXPECT_THAT(toasts(), ElementsAre("出现了一个未知错误，请稍后再试哦"));
+        // Each toast goes after its second, so the next case starts with none.
+        ui.advance(1.0);
+    }
 }
 
 TEST_F(BaseNetManagerTest, OnlyAnObjectWithCode1002Or1003EndsTheLogin)

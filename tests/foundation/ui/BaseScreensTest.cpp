@@ -226,6 +226,28 @@ TEST_F(BaseScreensTest, ATabRootWithoutTitleHasNoBar)
     EXPECT_NE(ui.findText("我的", second->bNaviView.get()), nullptr);
 }
 
+TEST_F(BaseScreensTest, PagesAndTabRootsOpenTheLoginScreenOnTheirOwnStack)
+{
+    auto tabs = bootTabs();
+    first->addLoginVC();
+    auto& stack = *first->navigationController();
+    EXPECT_EQ(stack.topViewController()->className(), "JOVLoginVC");
+    EXPECT_TRUE(stack.lastTransitionAnimated());
+
+    auto page = std::make_shared<Page>();
+    stack.pushViewController(page, false);
+    page->addLoginVC();
+    EXPECT_EQ(stack.viewControllers().size(), 4u);
+    EXPECT_EQ(stack.topViewController()->className(), "JOVLoginVC");
+    EXPECT_TRUE(stack.lastTransitionAnimated());
+
+    // Without a navigation controller there is nowhere to push.
+    auto loose = std::make_shared<Page>();
+    loose->view();
+    loose->addLoginVC();
+    EXPECT_EQ(stack.viewControllers().size(), 4u);
+}
+
 TEST_F(BaseScreensTest, AViewInsideAPagePushedOnATabPushesOnThatTabsStackAndKeepsIt)
 {
     auto tabs = bootTabs();

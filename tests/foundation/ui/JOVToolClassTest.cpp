@@ -301,7 +301,7 @@ TEST_F(JOVToolClassTest, EighteenDigitIdentityNumbers)
             { "11010519900307005", false },
             { "11010519900307005X1", false },
             // Region code 10; 30 February; 29 February 2001; a year before 1900: each with its right check character.
-            { "100105199003070059", false },
+            { "100105199003070058", false },
             { "11010519900230001X", false },
             { "440301200102290012", false },
             { "110105189912310031", false },
