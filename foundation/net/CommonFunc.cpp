@@ -1,5 +1,6 @@
 #include "foundation/net/CommonFunc.h"
 
+#include "platform/core/Hex.h"
 #include "platform/core/Log.h"
 #include "platform/core/Unicode.h"
 
@@ -102,14 +103,7 @@ std::string CommonFunc::md5(std::string_view text)
         platform::core::Log::error("MD5 digest failed");
         return {};
     }
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(length * 2);
-    for (unsigned int index = 0; index < length; ++index) {
-        hex.push_back(digits[digest[index] >> 4]);
-        hex.push_back(digits[digest[index] & 0xf]);
-    }
-    return hex;
+    return platform::core::Hex::encode({ reinterpret_cast<const char*>(digest.data()), length });
 }
 
 std::string CommonFunc::base64StringFromText(const Text& text)

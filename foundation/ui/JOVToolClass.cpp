@@ -6,6 +6,7 @@
 #include "platform/core/LeadingNumber.h"
 #include "platform/core/Unicode.h"
 #include "platform/core/Utf16.h"
+#include "platform/core/VersionNumber.h"
 #include "platform/graphics/TextLayout.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@
 #include <regex>
 #include <string_view>
 #include <tuple>
-#include <vector>
 
 using platform::core::LeadingNumber;
 using platform::core::Unicode;
@@ -158,35 +158,6 @@ bool isValidFifteenDigitNumber(const std::string& number)
         "02(0[1-9]|1[0-9]|2[0-8]))[0-9]{3}$");
     const auto year = LeadingNumber::integerValue(std::string_view(number).substr(6, 2));
     return std::regex_match(number, year % 4 == 0 ? leapYear : commonYear);
-}
-
-// ---- Versions ----
-
-// "1.2.10" as {1, 2, 10}; each part reads as its leading number, none as 0.
-std::vector<long long> versionParts(std::string_view version)
-{
-    std::vector<long long> parts;
-    while (true) {
-        const auto dot = version.find('.');
-        parts.push_back(LeadingNumber::integerValue(version.substr(0, dot)));
-        if (dot == std::string_view::npos)
-            return parts;
-        version.remove_prefix(dot + 1);
-    }
-}
-
-bool isOlderVersion(std::string_view local, std::string_view server)
-{
-    const auto localParts = versionParts(local);
-    const auto serverParts = versionParts(server);
-    const auto count = std::max(localParts.size(), serverParts.size());
-    for (std::size_t index = 0; index < count; ++index) {
-        const auto localPart = index < localParts.size() ? localParts[index] : 0;
-        const auto serverPart = index < serverParts.size() ? serverParts[index] : 0;
-        if (localPart != serverPart)
-            return localPart < serverPart;
-    }
-    return false;
 }
 
 } // namespace
@@ -331,7 +302,7 @@ bool JOVToolClass::canShowUploadView()
     if (!appInformation)
         return false;
     const auto local = platform::core::Bundle::current().stringForInfoDictionaryKey("CFBundleShortVersionString");
-    return isOlderVersion(local.value_or(""), appInformation->ios_version.str());
+    return platform::core::VersionNumber::compare(local.value_or(""), appInformation->ios_version.str()) < 0;
 }
 
 platform::graphics::Size JOVToolClass::sizeWithString(const Text& text, const platform::graphics::Font& font,

@@ -30,10 +30,6 @@ public:
     const std::shared_ptr<ui::ApplicationDelegate>& delegate() const { return m_delegate; }
     void setDelegate(std::shared_ptr<ui::ApplicationDelegate> delegate) { m_delegate = std::move(delegate); }
 
-    // Application notices, posted by the host when the app goes to the background and comes back.
-    static constexpr const char* didEnterBackgroundNotification = "ApplicationDidEnterBackgroundNotification";
-    static constexpr const char* willEnterForegroundNotification = "ApplicationWillEnterForegroundNotification";
-
     std::shared_ptr<ui::Window> keyWindow() const { return m_keyWindow.lock(); }
     void setKeyWindow(const std::shared_ptr<ui::Window>& window) { m_keyWindow = window; }
 

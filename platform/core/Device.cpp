@@ -1,13 +1,11 @@
 #include "platform/core/Device.h"
 
 #include "platform/core/Environment.h"
+#include "platform/core/VersionNumber.h"
 
 #include <openssl/rand.h>
 
-#include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <vector>
 #include <cstdio>
 #include <random>
 
@@ -33,36 +31,9 @@ Device& Device::current()
     return *Environment::current().device;
 }
 
-namespace {
-
-std::vector<long> versionParts(const std::string& version)
-{
-    std::vector<long> parts;
-    std::size_t start = 0;
-    while (start <= version.size()) {
-        const auto dot = version.find('.', start);
-        const auto piece = version.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        parts.push_back(std::strtol(piece.c_str(), nullptr, 10));
-        if (dot == std::string::npos)
-            break;
-        start = dot + 1;
-    }
-    return parts;
-}
-
-} // namespace
-
 bool Device::isSystemVersionAtLeast(const std::string& version) const
 {
-    const auto have = versionParts(m_profile.systemVersion);
-    const auto want = versionParts(version);
-    for (std::size_t i = 0; i < std::max(have.size(), want.size()); ++i) {
-        const long mine = i < have.size() ? have[i] : 0;
-        const long theirs = i < want.size() ? want[i] : 0;
-        if (mine != theirs)
-            return mine > theirs;
-    }
-    return true;
+    return VersionNumber::compare(m_profile.systemVersion, version) >= 0;
 }
 
 std::string Device::newUUID()

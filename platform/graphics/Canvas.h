@@ -46,7 +46,7 @@ public:
     void strokeRoundedBorder(const Rect& rect, double radius, CornerMask corners, Color color, double width);
     // The blurred shadow of a rounded rectangle (the shape itself is not drawn).
     void drawShadow(const Rect& rect, double radius, CornerMask corners, const Shadow& shadow);
-    // Aspect fill and centre crop to the rect; the image never draws outside it. `darkening` (0 to 1)
+    // Placed in the rect by `mode` (see placedRect); the image never draws outside it. `darkening` (0 to 1)
     // lays that much black over the image's opaque parts only, as a pressed button's image shows.
     void drawImage(const Image& image, const Rect& rect, ContentMode mode, double darkening = 0);
     // Top-aligned in the rect, laid out with the rect's size as the maximum (see TextLayout::draw).

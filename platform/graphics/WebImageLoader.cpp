@@ -2,6 +2,7 @@
 
 #include "platform/core/Environment.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/Hex.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/net/HttpTransport.h"
@@ -213,14 +214,7 @@ std::string WebImageLoader::cacheKey(const std::string& url)
     unsigned int length = 0;
     if (EVP_Digest(url.data(), url.size(), digest, &length, EVP_sha256(), nullptr) != 1)
         return {};
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string key;
-    key.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        key += hex[digest[i] >> 4];
-        key += hex[digest[i] & 0x0f];
-    }
-    return key;
+    return core::Hex::encode({ reinterpret_cast<const char*>(digest), length });
 }
 
 WebImageLoader::RequestId WebImageLoader::load(const std::string& url, Completion completion)

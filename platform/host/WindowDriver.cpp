@@ -37,18 +37,17 @@ std::vector<View*> WindowDriver::walk(const View* under, bool visibleOnly) const
     std::vector<View*> views;
     const auto key = window();
     const View* start = under ? under : key.get();
-    if (!start)
+    // The start's ancestors are looked at once; below it, a hidden view hides its whole subtree.
+    if (!start || (visibleOnly && !start->isEffectivelyVisible()))
         return views;
     std::function<void(View&)> visit = [&](View& view) {
-        if (visibleOnly && (view.isHidden() || view.alpha() < 0.01))
-            return;
         views.push_back(&view);
-        for (const auto& child : view.subviews())
-            visit(*child);
+        for (const auto& child : view.subviews()) {
+            if (!visibleOnly || child->isVisibleItself())
+                visit(*child);
+        }
     };
     visit(const_cast<View&>(*start));
-    if (visibleOnly)
-        std::erase_if(views, [](View* view) { return !view->isEffectivelyVisible(); });
     return views;
 }
 

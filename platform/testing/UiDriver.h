@@ -43,7 +43,6 @@ public:
     // The same on `profile`, which the environment's device takes first.
     ui::Window& boot(std::shared_ptr<ui::ViewController> root, const core::DeviceProfile& profile);
     ui::Window& window();
-    const std::shared_ptr<ui::Window>& windowPointer() const { return m_window; }
 
     // Finding. Visible views only unless said otherwise; `under` narrows to a subtree.
     ui::View* findText(const std::string& text, const ui::View* under = nullptr) const { return m_driver.findText(text, under); }
@@ -113,9 +112,6 @@ public:
     // look at the screens a run built, or else in the test's own folder. Returns the path written,
     // or nothing when drawing failed.
     std::optional<std::filesystem::path> screenshotNamed(const std::string& name) const;
-
-    // The driver underneath, shared with the host's tours.
-    host::WindowDriver& driver() { return m_driver; }
 
 private:
     static ::testing::AssertionResult asserted(const host::DriveResult& result);

@@ -8,7 +8,6 @@
 namespace platform::ui {
 
 using graphics::Rect;
-using graphics::Size;
 
 AnchorTarget::X AnchorTarget::left() const { return { *this, AxisEdge::leading }; }
 AnchorTarget::X AnchorTarget::right() const { return { *this, AxisEdge::trailing }; }

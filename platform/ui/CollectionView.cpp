@@ -90,21 +90,6 @@ Rect CollectionView::rectForItem(IndexPath path) const
     return attributes ? attributes->frame : Rect {};
 }
 
-Rect CollectionView::rectForSupplementary(SupplementaryKind kind, int section) const
-{
-    const auto* attributes = m_layout.attributesForSupplementary(kind, section);
-    return attributes ? attributes->frame : Rect {};
-}
-
-std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point point) const
-{
-    for (const auto& attributes : m_layout.attributes()) {
-        if (attributes.kind == ElementKind::cell && attributes.frame.contains(point))
-            return attributes.indexPath;
-    }
-    return std::nullopt;
-}
-
 void CollectionView::tileVisible(const Rect& visible)
 {
     std::map<IndexPath, Rect> wantedCells;

@@ -11,7 +11,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,8 +91,6 @@ public:
     int sectionCount() const { return static_cast<int>(m_itemCounts.size()); }
     int itemCount(int section) const;
     Rect rectForItem(IndexPath path) const;
-    Rect rectForSupplementary(SupplementaryKind kind, int section) const;
-    std::optional<IndexPath> indexPathForItemAtPoint(Point point) const;
 
     // What is shown.
     CollectionViewCell* cellForItemAt(IndexPath path) const { return m_cells.at(path); }

@@ -7,7 +7,6 @@
 namespace platform::ui {
 
 using graphics::AttributedString;
-using graphics::TextAttributes;
 using graphics::TextLayout;
 
 Label::Label(Rect frame)
@@ -15,9 +14,6 @@ Label::Label(Rect frame)
 {
     setUserInteractionEnabled(false);
 }
-
-
-
 
 void Label::setOnLinkTap(std::function<void(const std::string&)> handler)
 {

@@ -34,14 +34,6 @@ NavigationBar& NavigationController::navigationBar()
     return *m_bar;
 }
 
-ViewController* NavigationController::visibleViewController() const
-{
-    ViewController* top = topViewController();
-    while (top && top->presentedViewController())
-        top = top->presentedViewController().get();
-    return top;
-}
-
 std::vector<ViewController*> NavigationController::childrenForAppearance() const
 {
     if (auto* top = topViewController())

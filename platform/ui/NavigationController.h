@@ -38,8 +38,6 @@ public:
 
     const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return m_stack; }
     ViewController* topViewController() const { return m_stack.empty() ? nullptr : m_stack.back().get(); }
-    // The top screen, or what it presents.
-    ViewController* visibleViewController() const;
 
     bool isNavigationBarHidden() const { return m_barHidden; }
     // The bar changes at once; the flag is the screen's wish, not a transition of the stack.

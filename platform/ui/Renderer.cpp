@@ -8,11 +8,9 @@ namespace platform::ui {
 
 namespace {
 
-constexpr double invisibleAlpha = 0.01;
-
 void drawTree(const View& view, graphics::Canvas& canvas)
 {
-    if (view.isHidden() || view.alpha() < invisibleAlpha)
+    if (!view.isVisibleItself())
         return;
     const Rect frame = view.frame();
     const Rect local { 0, 0, frame.width(), frame.height() };
@@ -55,11 +53,6 @@ void drawTree(const View& view, graphics::Canvas& canvas)
 }
 
 } // namespace
-
-void Renderer::draw(const View& view, graphics::Canvas& canvas)
-{
-    drawTree(view, canvas);
-}
 
 std::unique_ptr<graphics::Bitmap> Renderer::render(const View& view, double scale)
 {

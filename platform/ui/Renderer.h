@@ -5,10 +5,6 @@
 #include <filesystem>
 #include <memory>
 
-namespace platform::graphics {
-class Canvas;
-}
-
 namespace platform::ui {
 
 class View;
@@ -23,8 +19,6 @@ public:
     // The view and everything in it, at the device's scale (or the one given).
     static std::unique_ptr<graphics::Bitmap> render(const View& view, double scale = 0);
     static bool writePng(const View& view, const std::filesystem::path& path, double scale = 0);
-    // Draws `view` at its frame's origin into a canvas whose origin is its parent's.
-    static void draw(const View& view, graphics::Canvas& canvas);
 };
 
 } // namespace platform::ui

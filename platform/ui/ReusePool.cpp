@@ -33,12 +33,4 @@ void ReusePool::enqueue(std::shared_ptr<ReusableView> view)
         m_pooled[view->reuseIdentifier()].push_back(std::move(view));
 }
 
-std::size_t ReusePool::pooledCount() const
-{
-    std::size_t count = 0;
-    for (const auto& [identifier, views] : m_pooled)
-        count += views.size();
-    return count;
-}
-
 } // namespace platform::ui

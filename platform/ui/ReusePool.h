@@ -16,12 +16,10 @@ public:
     using Factory = std::function<std::shared_ptr<ReusableView>()>;
 
     void registerFactory(const std::string& identifier, Factory factory);
-    bool hasFactory(const std::string& identifier) const { return m_factories.contains(identifier); }
     // A view that scrolled out (prepared for reuse), else a new one from the registered maker, else null.
     std::shared_ptr<ReusableView> dequeue(const std::string& identifier);
     // Takes a view out of its list and keeps it; a view without an identifier is let go.
     void enqueue(std::shared_ptr<ReusableView> view);
-    std::size_t pooledCount() const;
 
 private:
     std::map<std::string, Factory> m_factories;

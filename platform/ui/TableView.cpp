@@ -141,38 +141,6 @@ Rect TableView::rectForRow(IndexPath path) const
     return { 0, section.rowTops[row], bounds().width(), section.rowHeights[row] };
 }
 
-Rect TableView::rectForHeader(int section) const
-{
-    if (section < 0 || section >= sectionCount())
-        return {};
-    const Section& placed = m_sections[static_cast<std::size_t>(section)];
-    return { 0, placed.top, bounds().width(), placed.headerHeight };
-}
-
-Rect TableView::rectForFooter(int section) const
-{
-    if (section < 0 || section >= sectionCount())
-        return {};
-    const Section& placed = m_sections[static_cast<std::size_t>(section)];
-    return { 0, placed.footerTop, bounds().width(), placed.footerHeight };
-}
-
-std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point) const
-{
-    auto section = std::upper_bound(m_sections.begin(), m_sections.end(), point.y,
-        [](double y, const Section& s) { return y < s.bottom; });
-    if (section == m_sections.end() || point.y < section->top)
-        return std::nullopt;
-    const auto& tops = section->rowTops;
-    auto row = std::upper_bound(tops.begin(), tops.end(), point.y);
-    if (row == tops.begin())
-        return std::nullopt;
-    const auto index = static_cast<std::size_t>(row - tops.begin() - 1);
-    if (point.y >= tops[index] + section->rowHeights[index])
-        return std::nullopt;
-    return IndexPath { static_cast<int>(section - m_sections.begin()), static_cast<int>(index) };
-}
-
 Rect TableView::shownRectFor(int section, Edge edge) const
 {
     const Section& placed = m_sections[static_cast<std::size_t>(section)];

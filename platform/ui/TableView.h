@@ -83,8 +83,6 @@ public:
     const std::shared_ptr<View>& tableFooterView() const { return m_tableFooterView; }
     void setTableFooterView(std::shared_ptr<View> view);
 
-    // reloadData asks the data and every size again and refills what is visible; it clears the
-    // selection.
     // A cell that scrolled out under `identifier`, still showing what it showed, or null.
     std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& identifier);
     template<typename T>
@@ -103,9 +101,6 @@ public:
     int sectionCount() const { return static_cast<int>(m_sections.size()); }
     int rowCount(int section) const;
     Rect rectForRow(IndexPath path) const;
-    Rect rectForHeader(int section) const;
-    Rect rectForFooter(int section) const;
-    std::optional<IndexPath> indexPathForRowAtPoint(Point point) const;
 
     // What is shown.
     TableViewCell* cellForRowAt(IndexPath path) const { return m_cells.at(path); }
@@ -114,6 +109,7 @@ public:
     View* headerViewForSection(int section) const { return m_headerViews.at(section); }
     View* footerViewForSection(int section) const { return m_footerViews.at(section); }
 
+    // The row a person tapped last; reloadData clears it.
     std::optional<IndexPath> indexPathForSelectedRow() const { return m_selected; }
     // The look changes at once either way.
     void deselectRow(IndexPath path, bool animated);

@@ -20,8 +20,6 @@ namespace {
 constexpr double clearButtonSize = 19;
 constexpr double clearButtonMargin = 6;
 
-
-
 std::string bullets(std::size_t count)
 {
     std::string dots;

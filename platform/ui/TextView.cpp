@@ -9,7 +9,6 @@ namespace platform::ui {
 using core::Utf16;
 
 using graphics::AttributedString;
-using graphics::TextAttributes;
 using graphics::TextLayout;
 
 TextView::TextView(Rect frame)

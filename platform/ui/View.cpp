@@ -40,8 +40,7 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index)
 {
     if (!view || view.get() == this || isDescendantOf(*view))
         return;
-    // Keep the view alive while it moves from its old parent.
-    auto keep = view;
+    // `view` holds the view while it leaves its old parent.
     if (view->m_superview)
         view->removeFromSuperview();
     index = std::min(index, m_subviews.size());
@@ -76,16 +75,6 @@ void View::bringSubviewToFront(const View& view)
     auto moved = *found;
     m_subviews.erase(found);
     m_subviews.push_back(std::move(moved));
-}
-
-void View::sendSubviewToBack(const View& view)
-{
-    auto found = std::find_if(m_subviews.begin(), m_subviews.end(), [&](const auto& v) { return v.get() == &view; });
-    if (found == m_subviews.end())
-        return;
-    auto moved = *found;
-    m_subviews.erase(found);
-    m_subviews.insert(m_subviews.begin(), std::move(moved));
 }
 
 void View::notifyMovedToWindow()
@@ -208,10 +197,15 @@ EdgeInsets View::safeAreaInsets() const
     return insets;
 }
 
+bool View::isVisibleItself() const
+{
+    return !m_hidden && m_alpha >= invisibleAlpha;
+}
+
 bool View::isEffectivelyVisible() const
 {
     for (const View* view = this; view; view = view->m_superview) {
-        if (view->m_hidden || view->m_alpha < invisibleAlpha)
+        if (!view->isVisibleItself())
             return false;
     }
     return window() != nullptr;
@@ -276,7 +270,7 @@ bool View::pointInside(Point point) const
 
 View* View::hitTest(Point point)
 {
-    if (m_hidden || !m_userInteractionEnabled || m_alpha < invisibleAlpha || !pointInside(point))
+    if (!isVisibleItself() || !m_userInteractionEnabled || !pointInside(point))
         return nullptr;
     for (auto it = m_subviews.rbegin(); it != m_subviews.rend(); ++it) {
         View& child = **it;

@@ -79,7 +79,6 @@ public:
     void insertSubview(std::shared_ptr<View> view, std::size_t index);
     void removeFromSuperview();
     void bringSubviewToFront(const View& view);
-    void sendSubviewToBack(const View& view);
     const std::vector<std::shared_ptr<View>>& subviews() const { return m_subviews; }
     View* superview() const { return m_superview; }
     // The window at the root of the tree, if the view is in one.
@@ -113,6 +112,9 @@ public:
     void setClipsToBounds(bool clips) { m_layer.masksToBounds = clips; }
     Layer& layer() { return m_layer; }
     const Layer& layer() const { return m_layer; }
+    // Neither hidden nor too transparent to show, whatever its ancestors are. A view that is not is
+    // neither drawn nor touched, and neither is anything in it.
+    bool isVisibleItself() const;
     // Hidden, transparent or detached anywhere up the tree: nothing of it can be seen.
     bool isEffectivelyVisible() const;
 

@@ -68,22 +68,28 @@ void ViewController::removeFromParentViewController()
     m_parent = nullptr;
 }
 
-NavigationController* ViewController::navigationController() const
+namespace {
+
+template<typename Container>
+Container* nearestParentOfType(const ViewController& controller)
 {
-    for (ViewController* ancestor = m_parent; ancestor; ancestor = ancestor->m_parent) {
-        if (auto* navigation = dynamic_cast<NavigationController*>(ancestor))
-            return navigation;
+    for (ViewController* ancestor = controller.parentViewController(); ancestor; ancestor = ancestor->parentViewController()) {
+        if (auto* container = dynamic_cast<Container*>(ancestor))
+            return container;
     }
     return nullptr;
 }
 
+} // namespace
+
+NavigationController* ViewController::navigationController() const
+{
+    return nearestParentOfType<NavigationController>(*this);
+}
+
 TabBarController* ViewController::tabBarController() const
 {
-    for (ViewController* ancestor = m_parent; ancestor; ancestor = ancestor->m_parent) {
-        if (auto* tabs = dynamic_cast<TabBarController*>(ancestor))
-            return tabs;
-    }
-    return nullptr;
+    return nearestParentOfType<TabBarController>(*this);
 }
 
 void ViewController::setAdditionalSafeAreaInsets(EdgeInsets insets)

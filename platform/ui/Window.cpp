@@ -139,24 +139,44 @@ void Window::willRemoveSubtree(const View& view)
         setFirstResponder(nullptr);
 }
 
-bool Window::sendTap(Point point, int tapCount)
+namespace {
+
+// The first recognizer of kind R on `view` that wants this touch and takes it on `touched`. Held, so
+// that it outlives its own action should that remove it.
+template<typename R, typename Wants>
+std::shared_ptr<R> recognizerTaking(const View& view, View& touched, const Wants& wants)
+{
+    const auto recognizers = view.gestureRecognizers();
+    for (const auto& recognizer : recognizers) {
+        auto typed = std::dynamic_pointer_cast<R>(recognizer);
+        if (typed && wants(*typed) && typed->acceptsTouchOn(touched))
+            return typed;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<View> Window::touchedViewAt(Point point)
 {
     layoutPass();
     View* hit = hitTest(point);
+    return hit ? hit->shared_from_this() : nullptr;
+}
+
+bool Window::sendTap(Point point, int tapCount)
+{
+    const auto hit = touchedViewAt(point);
     if (!hit)
         return false;
-    auto keep = hit->shared_from_this();
     const Touch touch { point, tapCount };
-    // Up the responder chain: a view's recognizers first, then the view itself.
-    for (View* view = hit; view; view = view->superview()) {
-        auto recognizers = view->gestureRecognizers();
-        for (auto& recognizer : recognizers) {
-            auto* tap = dynamic_cast<TapGestureRecognizer*>(recognizer.get());
-            // A double-tap recognizer waits for the second tap and lets the first one go on.
-            if (tap && tap->numberOfTapsRequired() == tapCount && tap->acceptsTouchOn(*hit)) {
-                recognizer->fire();
-                return true;
-            }
+    // Up the responder chain: a view's recognizers first, then the view itself. A double-tap
+    // recognizer waits for the second tap and lets the first one go on.
+    const auto wantsTaps = [tapCount](const TapGestureRecognizer& tap) { return tap.numberOfTapsRequired() == tapCount; };
+    for (View* view = hit.get(); view; view = view->superview()) {
+        if (auto tap = recognizerTaking<TapGestureRecognizer>(*view, *hit, wantsTaps)) {
+            tap->fire();
+            return true;
         }
         if (view->handleTap(touch))
             return true;
@@ -166,19 +186,14 @@ bool Window::sendTap(Point point, int tapCount)
 
 bool Window::sendSwipe(Point point, SwipeDirection direction)
 {
-    layoutPass();
-    View* hit = hitTest(point);
+    const auto hit = touchedViewAt(point);
     if (!hit)
         return false;
-    auto keep = hit->shared_from_this();
-    for (View* view = hit; view; view = view->superview()) {
-        auto recognizers = view->gestureRecognizers();
-        for (auto& recognizer : recognizers) {
-            auto* swipe = dynamic_cast<SwipeGestureRecognizer*>(recognizer.get());
-            if (swipe && swipe->direction() == direction && swipe->acceptsTouchOn(*hit)) {
-                swipe->fire();
-                return true;
-            }
+    const auto wantsDirection = [direction](const SwipeGestureRecognizer& swipe) { return swipe.direction() == direction; };
+    for (View* view = hit.get(); view; view = view->superview()) {
+        if (auto swipe = recognizerTaking<SwipeGestureRecognizer>(*view, *hit, wantsDirection)) {
+            swipe->fire();
+            return true;
         }
     }
     return false;
@@ -186,16 +201,12 @@ bool Window::sendSwipe(Point point, SwipeDirection direction)
 
 bool Window::sendDrag(Point start, Point end)
 {
-    layoutPass();
+    const auto hit = touchedViewAt(start);
     const Point translation { end.x - start.x, end.y - start.y };
-    if (translation.x == 0 && translation.y == 0)
+    if (!hit || (translation.x == 0 && translation.y == 0))
         return false;
-    View* hit = hitTest(start);
-    if (!hit)
-        return false;
-    auto keep = hit->shared_from_this();
     const ScrollAxis axis = std::abs(translation.x) >= std::abs(translation.y) ? ScrollAxis::horizontal : ScrollAxis::vertical;
-    for (View* view = hit; view; view = view->superview()) {
+    for (View* view = hit.get(); view; view = view->superview()) {
         if (auto* scroll = dynamic_cast<ScrollView*>(view); scroll && scroll->canScroll(axis)) {
             scroll->drag(translation);
             return true;

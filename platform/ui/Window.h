@@ -90,6 +90,8 @@ public:
 private:
     // The root controller's view at the bottom of the window, filling it.
     void placeRootView();
+    // After a layout pass, the view that a finger put down at `point` touches, held through the input.
+    std::shared_ptr<View> touchedViewAt(Point point);
 
     std::shared_ptr<ViewController> m_root;
     bool m_visible { false };

@@ -162,7 +162,7 @@ std::shared_ptr<const NavigationDecision> WebView::requestNavigation(NavigationA
     navigation->historyIndex = historyIndex;
     navigation->historyGeneration = m_historyGeneration;
 
-    NavigationDecisionHandler handler = [this, alive = std::weak_ptr(m_lifetime), navigation](NavigationActionPolicy policy) {
+    NavigationDecisionHandler handler = [this, alive = weak_from_this(), navigation](NavigationActionPolicy policy) {
         // The delegate may drop this handler while it runs; the navigation must outlive the call.
         auto keep = navigation;
         if (keep->decision->policy)
@@ -248,7 +248,7 @@ bool WebView::endLoad(const std::function<void(NavigationDelegate&)>& report)
 {
     m_currentLoad.reset();
     m_estimatedProgress = 1;
-    std::weak_ptr<Lifetime> alive = m_lifetime;
+    const auto alive = weak_from_this();
     if (auto delegate = m_navigationDelegate.lock())
         report(*delegate);
     return !alive.expired();
@@ -269,7 +269,7 @@ void WebView::evaluateJavaScript(const std::string& script, JavaScriptCompletion
         result = userAgent();
     if (!completion)
         return;
-    core::MainQueue::post([alive = std::weak_ptr(m_lifetime), completion = std::move(completion),
+    core::MainQueue::post([alive = weak_from_this(), completion = std::move(completion),
                               result = std::move(result), error = std::move(error)] {
         if (!alive.expired())
             completion(result, error);

@@ -152,8 +152,6 @@ private:
         URLRequest request;
         std::string title;
     };
-    // Lets callbacks that outlive the web view find out that it is gone.
-    struct Lifetime { };
 
     std::shared_ptr<const NavigationDecision> requestNavigation(NavigationAction action, std::optional<int> historyIndex);
     void decide(const std::shared_ptr<Navigation>& navigation, NavigationActionPolicy policy);
@@ -166,7 +164,6 @@ private:
     std::vector<BackForwardItem> items(int from, int to) const;
 
     WebViewConfiguration m_configuration;
-    std::shared_ptr<Lifetime> m_lifetime = std::make_shared<Lifetime>();
     std::weak_ptr<NavigationDelegate> m_navigationDelegate;
     std::weak_ptr<UIDelegate> m_uiDelegate;
 
