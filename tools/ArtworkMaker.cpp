@@ -30,22 +30,41 @@ void setColor(cairo_t* cr, Color color)
     cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
 }
 
-// Writes "<name>@2x.png" and "<name>@3x.png" (or one file at scale 1 when `onlyScale` is set).
-void write(const std::filesystem::path& folder, const std::string& name, Size points,
-    const std::function<void(Canvas&, cairo_t*)>& draw, double onlyScale = 0)
+// Set when a file could not be written, so that the run ends with a failure.
+bool anyWriteFailed = false;
+
+void writePng(const std::filesystem::path& file, Size points, double scale, const std::function<void(Canvas&, cairo_t*)>& draw)
 {
-    for (double scale : { 2.0, 3.0 }) {
-        if (onlyScale > 0)
-            scale = onlyScale;
-        Bitmap bitmap(points, scale);
-        Canvas canvas(bitmap);
-        draw(canvas, canvas.context());
-        const auto file = onlyScale > 0 ? folder / name : folder / (name + "@" + std::to_string(int(scale)) + "x.png");
-        if (!bitmap.writePng(file))
-            std::fprintf(stderr, "cannot write %s\n", file.c_str());
-        if (onlyScale > 0)
-            return;
+    Bitmap bitmap(points, scale);
+    Canvas canvas(bitmap);
+    draw(canvas, canvas.context());
+    if (!bitmap.writePng(file)) {
+        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+        anyWriteFailed = true;
     }
+}
+
+// An image of the bundle: "<name>@2x.png" and "<name>@3x.png".
+void write(const std::filesystem::path& folder, const std::string& name, Size points, const std::function<void(Canvas&, cairo_t*)>& draw)
+{
+    for (const int scale : { 2, 3 })
+        writePng(folder / (name + "@" + std::to_string(scale) + "x.png"), points, scale, draw);
+}
+
+// A picture whose size is given in pixels: one file at one pixel a point.
+void writePixels(const std::filesystem::path& folder, const std::string& fileName, Size pixels,
+    const std::function<void(Canvas&, cairo_t*)>& draw)
+{
+    writePng(folder / fileName, pixels, 1, draw);
+}
+
+// Round-ended strokes of `width` in `color`.
+void roundPen(cairo_t* cr, Color color, double width)
+{
+    setColor(cr, color);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
 }
 
 void gamepad(cairo_t* cr, Color color)
@@ -69,10 +88,7 @@ void gamepad(cairo_t* cr, Color color)
 
 void arrows(cairo_t* cr, Color color)
 {
-    setColor(cr, color);
-    cairo_set_line_width(cr, 2);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    roundPen(cr, color, 2);
     cairo_move_to(cr, 4, 9);
     cairo_line_to(cr, 20, 9);
     cairo_line_to(cr, 16, 5);
@@ -254,22 +270,22 @@ void writeServerImages(const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder);
     const Size fullScreen { 1125, 2436 };
-    write(folder, "advert.png", fullScreen, [fullScreen](Canvas& canvas, cairo_t* cr) { advertPage(canvas, cr, fullScreen); }, 1);
+    writePixels(folder, "advert.png", fullScreen, [fullScreen](Canvas& canvas, cairo_t* cr) { advertPage(canvas, cr, fullScreen); });
     const char* titles[] = { "热门新游 抢先体验", "专属福利 登录就送", "精彩视频 随手就看" };
     const char* lines[] = { "每周上新，精选好游戏一键畅玩", "礼包、代金券、积分好礼天天有", "高手攻略与精彩瞬间，一刷停不下来" };
     for (int page = 0; page < 3; ++page) {
-        write(folder, "guide_" + std::to_string(page + 1) + ".png", fullScreen,
-            [&](Canvas& canvas, cairo_t* cr) { serverGuidePage(canvas, cr, fullScreen, page, titles[page], lines[page]); }, 1);
+        writePixels(folder, "guide_" + std::to_string(page + 1) + ".png", fullScreen,
+            [&](Canvas& canvas, cairo_t* cr) { serverGuidePage(canvas, cr, fullScreen, page, titles[page], lines[page]); });
     }
-    write(folder, "logo.png", { 180, 180 }, [](Canvas& canvas, cairo_t*) {
+    writePixels(folder, "logo.png", { 180, 180 }, [](Canvas& canvas, cairo_t*) {
         canvas.fillRoundedRect({ 0, 0, 180, 180 }, 40, CornerMask::all(), blue);
         text(canvas, "G", { 0, 24, 180, 130 }, 110, Color::white());
-    }, 1);
-    write(folder, "avatar.png", { 200, 200 }, [](Canvas& canvas, cairo_t* cr) {
+    });
+    writePixels(folder, "avatar.png", { 200, 200 }, [](Canvas& canvas, cairo_t* cr) {
         canvas.clipToRoundedRect({ 0, 0, 200, 200 }, 100);
         canvas.fillRect({ 0, 0, 200, 200 }, Color::fromRGB(0xDCEBFF));
         drawScaled(cr, { 30, 40, 140, 140 }, 25, [cr] { person(cr, blue); });
-    }, 1);
+    });
 }
 
 } // namespace
@@ -315,10 +331,7 @@ int main(int argc, char** argv)
 
     // The back arrow of every pushed page's own bar.
     write(folder, "registration_btn_close", { 10, 17 }, [](Canvas&, cairo_t* cr) {
-        setColor(cr, Color::fromRGB(0x222222));
-        cairo_set_line_width(cr, 2);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        roundPen(cr, Color::fromRGB(0x222222), 2);
         cairo_move_to(cr, 8.5, 1.5);
         cairo_line_to(cr, 1.5, 8.5);
         cairo_line_to(cr, 8.5, 15.5);
@@ -356,7 +369,7 @@ int main(int argc, char** argv)
         { "LaunchImage_1242_2688.png", 1242, 2688 } };
     for (const auto& launch : launches) {
         const Size pixels { double(launch.width), double(launch.height) };
-        write(folder, launch.name, pixels, [pixels](Canvas& canvas, cairo_t*) { launchPage(canvas, pixels); }, 1);
+        writePixels(folder, launch.name, pixels, [pixels](Canvas& canvas, cairo_t*) { launchPage(canvas, pixels); });
     }
 
     // The first-run guide's three pages of the app's own.
@@ -368,6 +381,8 @@ int main(int argc, char** argv)
             [&](Canvas& canvas, cairo_t*) { guidePage(canvas, { 375, 812 }, page, titles[page], lines[page]); });
     }
     writeServerImages(serverImages);
+    if (anyWriteFailed)
+        return 1;
     std::printf("artwork written to %s and %s\n", folder.c_str(), serverImages.c_str());
     return 0;
 }

@@ -50,6 +50,31 @@ bool displayIsPresent()
     return false;
 }
 
+// The environment a real run uses: real time, real HTTP, files in the data folder.
+std::shared_ptr<core::Environment> makeEnvironment(const HostOptions& options)
+{
+    auto environment = std::make_shared<core::Environment>();
+    environment->files.dataFolder = options.data;
+    std::error_code error;
+    std::filesystem::create_directories(environment->files.caches(), error);
+    std::filesystem::create_directories(environment->files.documents(), error);
+
+    environment->runLoop = std::make_shared<core::RunLoop>(std::make_shared<core::SteadyClock>());
+    environment->transport = std::make_shared<net::CurlTransport>(environment->runLoop);
+    environment->defaults = std::make_shared<core::UserDefaults>(environment->files.defaultsFile());
+    environment->keychain = std::make_shared<core::Keychain>(environment->files.keychainFile());
+    environment->notifications = std::make_shared<core::NotificationCenter>();
+    environment->bundle = std::make_shared<core::Bundle>(options.bundle);
+    environment->device = std::make_shared<core::Device>(options.device == HostOptions::DeviceKind::classic
+            ? core::DeviceProfile::classic()
+            : core::DeviceProfile::homeIndicator());
+    environment->pasteboard = std::make_shared<core::Pasteboard>();
+    environment->application = std::make_shared<core::Application>();
+    environment->reachability = std::make_shared<core::Reachability>();
+    environment->globalQueue = std::make_shared<core::WorkQueue>("global", 2, environment->runLoop);
+    return environment;
+}
+
 // Everything that runs between launch and exit, with the environment installed. Answers the exit status.
 int runApp(const HostOptions& options, const HostConfiguration& configuration, const Tour& tour, StopSignals& stopSignals)
 {
@@ -91,8 +116,7 @@ int runApp(const HostOptions& options, const HostConfiguration& configuration, c
         loop->runUntil([] { return false; }, std::numeric_limits<double>::infinity());
     }
 
-    if (!options.dump.empty()
-        && !core::FileIO::writeAtomically(options.dump, WindowDump::make(driver).dump(2) + "\n")) {
+    if (!options.dump.empty() && !WindowDump::write(driver, options.dump)) {
         std::cerr << configuration.programName << ": cannot write " << options.dump << "\n";
         status = status ? status : 1;
     }
@@ -113,30 +137,6 @@ int runApp(const HostOptions& options, const HostConfiguration& configuration, c
 
 } // namespace
 
-std::shared_ptr<core::Environment> Host::makeEnvironment(const HostOptions& options)
-{
-    auto environment = std::make_shared<core::Environment>();
-    environment->files.dataFolder = options.data;
-    std::error_code error;
-    std::filesystem::create_directories(environment->files.caches(), error);
-    std::filesystem::create_directories(environment->files.documents(), error);
-
-    environment->runLoop = std::make_shared<core::RunLoop>(std::make_shared<core::SteadyClock>());
-    environment->transport = std::make_shared<net::CurlTransport>(environment->runLoop);
-    environment->defaults = std::make_shared<core::UserDefaults>(environment->files.defaultsFile());
-    environment->keychain = std::make_shared<core::Keychain>(environment->files.keychainFile());
-    environment->notifications = std::make_shared<core::NotificationCenter>();
-    environment->bundle = std::make_shared<core::Bundle>(options.bundle);
-    environment->device = std::make_shared<core::Device>(options.device == HostOptions::DeviceKind::classic
-            ? core::DeviceProfile::classic()
-            : core::DeviceProfile::homeIndicator());
-    environment->pasteboard = std::make_shared<core::Pasteboard>();
-    environment->application = std::make_shared<core::Application>();
-    environment->reachability = std::make_shared<core::Reachability>();
-    environment->globalQueue = std::make_shared<core::WorkQueue>("global", 2, environment->runLoop);
-    return environment;
-}
-
 int Host::main(int argc, char** argv, const HostConfiguration& configuration)
 {
     const auto parsed = HostOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
@@ -153,7 +153,7 @@ int Host::main(int argc, char** argv, const HostConfiguration& configuration)
     if (options.bundle.empty())
         options.bundle = configuration.defaultBundle;
     if (options.data.empty())
-        options.data = configuration.defaultData.empty() ? userDataFolder(configuration.programName) : configuration.defaultData;
+        options.data = userDataFolder(configuration.programName);
     if (options.shots.empty())
         options.shots = ".";
     if (!std::filesystem::is_regular_file(options.bundle / "Info.json")) {

@@ -7,8 +7,7 @@
 
 namespace platform::core {
 class RunLoop;
-struct Environment;
-} // namespace platform::core
+}
 
 namespace platform::ui {
 class ApplicationDelegate;
@@ -17,16 +16,12 @@ class ApplicationDelegate;
 namespace platform::host {
 
 class HostLoop;
-struct HostOptions;
 class WindowDriver;
 
 // What the host needs to know of the app it runs; the host itself knows nothing of any app.
 struct HostConfiguration {
     std::string programName;
     std::filesystem::path defaultBundle;
-    // Where the app keeps its files when the command line names no folder; empty: a folder named
-    // after the program under the user's data folder.
-    std::filesystem::path defaultData;
     // The bundle setting that "--base-url" replaces.
     std::string serverAddressSetting;
     std::function<std::shared_ptr<ui::ApplicationDelegate>()> makeDelegate;
@@ -41,11 +36,9 @@ class Host {
 public:
     Host() = delete;
 
-    // The process's main: answers the exit status.
+    // The process's main: answers the exit status. Without "--data" the app keeps its files in a
+    // folder named after the program under the user's data folder.
     static int main(int argc, char** argv, const HostConfiguration& configuration);
-
-    // The environment a real run uses: real time, real HTTP, files in the data folder.
-    static std::shared_ptr<core::Environment> makeEnvironment(const HostOptions& options);
 };
 
 } // namespace platform::host

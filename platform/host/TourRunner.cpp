@@ -1,6 +1,5 @@
 #include "platform/host/TourRunner.h"
 
-#include "platform/core/FileIO.h"
 #include "platform/host/HostLoop.h"
 #include "platform/host/WindowDump.h"
 #include "platform/ui/TabBarController.h"
@@ -33,13 +32,11 @@ DriveResult TourRunner::expect(const std::string& text, bool shown)
     return m_driver.failure(shown ? "nothing visible shows \"" + text + "\"" : "still visible: \"" + text + "\"");
 }
 
-DriveResult TourRunner::writeFile(const std::string& name, const std::string& contents)
+std::filesystem::path TourRunner::shotPath(const std::string& fileName) const
 {
     std::error_code error;
     std::filesystem::create_directories(m_shots, error);
-    if (!core::FileIO::writeAtomically(m_shots / name, contents))
-        return { false, "cannot write " + (m_shots / name).string() };
-    return DriveResult::success();
+    return m_shots / fileName;
 }
 
 DriveResult TourRunner::run(const TourStep& step)
@@ -60,15 +57,17 @@ DriveResult TourRunner::run(const TourStep& step)
     case Kind::swipe:
         return m_driver.swipeWindow(step.direction);
     case Kind::shot: {
-        std::error_code error;
-        std::filesystem::create_directories(m_shots, error);
-        const auto path = m_shots / (step.text + ".png");
+        const auto path = shotPath(step.text + ".png");
         if (!m_driver.screenshot(path))
             return { false, "cannot draw the window into " + path.string() };
         return DriveResult::success();
     }
-    case Kind::dump:
-        return writeFile(step.text + ".json", WindowDump::make(m_driver).dump(2) + "\n");
+    case Kind::dump: {
+        const auto path = shotPath(step.text + ".json");
+        if (!WindowDump::write(m_driver, path))
+            return { false, "cannot write " + path.string() };
+        return DriveResult::success();
+    }
     case Kind::expect:
         return expect(step.text, true);
     case Kind::expectNot:

@@ -26,7 +26,8 @@ public:
 private:
     DriveResult tap(const std::string& text);
     DriveResult expect(const std::string& text, bool shown);
-    DriveResult writeFile(const std::string& name, const std::string& contents);
+    // Where a "shot" or "dump" step writes `fileName`, its folder made when missing.
+    std::filesystem::path shotPath(const std::string& fileName) const;
     // One line on what is on screen: the top screen, the tab shown, the views laid over it.
     std::string screenOutline() const;
 

@@ -1,6 +1,7 @@
 #include "platform/host/WindowDump.h"
 
 #include "platform/core/Application.h"
+#include "platform/core/FileIO.h"
 #include "platform/host/WindowDriver.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
@@ -57,6 +58,11 @@ nlohmann::ordered_json WindowDump::make(const WindowDriver& driver)
     const auto window = driver.window();
     dump["window"] = window ? view(*window) : nlohmann::ordered_json();
     return dump;
+}
+
+bool WindowDump::write(const WindowDriver& driver, const std::filesystem::path& path)
+{
+    return core::FileIO::writeAtomically(path, make(driver).dump(2) + "\n");
 }
 
 } // namespace platform::host

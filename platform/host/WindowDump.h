@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+
 namespace platform::ui {
 class View;
 }
@@ -18,6 +20,8 @@ public:
     WindowDump() = delete;
 
     static nlohmann::ordered_json make(const WindowDriver& driver);
+    // make() written to `path` as indented JSON; answers whether it was written.
+    static bool write(const WindowDriver& driver, const std::filesystem::path& path);
     // One view and everything in it: class, frame in its parent, text, hidden, alpha, children.
     static nlohmann::ordered_json view(const ui::View& view);
 };

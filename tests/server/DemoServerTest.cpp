@@ -1,5 +1,6 @@
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/JOVToolClass.h"
+#include "platform/core/FileIO.h"
 #include "platform/testing/LoopbackServer.h"
 #include "server/ApiSignature.h"
 #include "server/DemoServer.h"
@@ -12,10 +13,8 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <fstream>
 #include <mutex>
 #include <regex>
-#include <sstream>
 #include <vector>
 
 using ::testing::UnorderedElementsAre;
@@ -26,10 +25,7 @@ const std::filesystem::path fixtures = std::filesystem::path(GAMEBOX_SOURCE_DIR)
 
 std::string readFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
+    return platform::core::FileIO::read(path).value_or("");
 }
 
 nlohmann::json fixtureData(const std::string& path)
