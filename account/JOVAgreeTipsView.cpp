@@ -3,12 +3,12 @@
 #include "account/JOVAgreeWKWebView.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/DesignUnits.h"
+#include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "foundation/ui/UIButtonAttribute.h"
 #include "foundation/ui/UILabelAttribute.h"
 #include "foundation/ui/UIViewAttribute.h"
 #include "platform/core/Application.h"
-#include "platform/core/Device.h"
 #include "platform/core/Utf16.h"
 #include "platform/ui/Anchors.h"
 #include "platform/ui/Button.h"
@@ -73,8 +73,7 @@ std::shared_ptr<Button> makeButton(View& panel, const std::string& title, bool b
 
 JOVAgreeTipsView::JOVAgreeTipsView()
 {
-    const auto& profile = platform::core::Device::current().profile();
-    setFrame({ 0, 0, profile.screenWidth, profile.screenHeight });
+    setFrame(JOVDeviceFacts::screenBounds());
     setBackgroundColor(JOVToolClass::getColorWithHexString("#000000", 0.6));
     setMainView();
 }

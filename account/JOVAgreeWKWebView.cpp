@@ -1,7 +1,7 @@
 #include "account/JOVAgreeWKWebView.h"
 
 #include "foundation/ui/JOVBaseBar.h"
-#include "platform/core/Device.h"
+#include "foundation/ui/JOVDeviceFacts.h"
 #include "platform/ui/Anchors.h"
 #include "platform/ui/Label.h"
 #include "platform/web/WebView.h"
@@ -10,8 +10,7 @@ using namespace platform::ui;
 
 JOVAgreeWKWebView::JOVAgreeWKWebView()
 {
-    const auto& profile = platform::core::Device::current().profile();
-    setFrame({ 0, 0, profile.screenWidth, profile.screenHeight });
+    setFrame(JOVDeviceFacts::screenBounds());
 }
 
 std::shared_ptr<JOVAgreeWKWebView> JOVAgreeWKWebView::initWithTitleStr(const std::string& title, const std::string& url)

@@ -11,6 +11,8 @@
 #include "platform/sdk/QQApi.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "video/JOVTabVideoVC.h"
+#include "web/JOVWkWebViewVC.h"
 #include "web/ZHQQManager.h"
 #include "web/ZHWechatManager.h"
 
@@ -33,8 +35,8 @@ bool AppDelegate::didFinishLaunching(const nlohmann::json&)
         m_window->setOverrideUserInterfaceStyle(InterfaceStyle::light);
     ZHQQManager::shareInstance()->initWithAppId();
     ZHWechatManager::shareInstance()->initWithAppId();
-    m_videoObservation = NotificationCenter::current().addObserver(
-        "kTabVideoViewDidAppear", [this](const platform::core::Notification& notice) { statusTabVideoViewDidAppear(notice); });
+    m_videoObservation = NotificationCenter::current().addObserver(JOVTabVideoVC::appearNotification,
+        [this](const platform::core::Notification& notice) { statusTabVideoViewDidAppear(notice); });
     requestForkGameGetModel();
     requestForkUserAboutUS();
 
@@ -44,15 +46,11 @@ bool AppDelegate::didFinishLaunching(const nlohmann::json&)
 
 std::string AppDelegate::modelStatusFromSwitches(const nlohmann::json& data)
 {
-    auto textOf = [&](const char* key) {
-        const auto found = data.find(key);
-        return found == data.end() ? std::string() : JsonRecord::textOf(*found).str();
-    };
-    const std::string model = textOf("model");
+    const std::string model = JsonRecord::textOfEntry(data, "model").str();
     if (model != "3")
         return model;
     // Both contents offered: the server's default, where "0" or nothing means mobile games.
-    const std::string preferred = textOf("default_show_sy_h5");
+    const std::string preferred = JsonRecord::textOfEntry(data, "default_show_sy_h5").str();
     return preferred.empty() || preferred == "0" ? "1" : preferred;
 }
 
@@ -115,7 +113,7 @@ void AppDelegate::tlqSchemeUse(const std::string& url)
     const std::string identifier = platform::core::Bundle::current().stringForInfoDictionaryKey("CFBundleIdentifier").value_or("");
     if (!schemesMatch(url.substr(0, colon), identifier))
         return;
-    NotificationCenter::current().post("kCenterUserPayChange", nullptr, { { "result", url.substr(colon + 1) } });
+    NotificationCenter::current().post(JOVWkWebViewVC::kCenterUserPayChange, nullptr, { { "result", url.substr(colon + 1) } });
 }
 
 bool AppDelegate::openURL(const std::string& url, const nlohmann::json&)
@@ -151,7 +149,6 @@ void AppDelegate::statusTabVideoViewDidAppear(const platform::core::Notification
 {
     if (!m_window || !platform::core::Device::current().isSystemVersionAtLeast("13"))
         return;
-    const auto appear = notice.userInfo.find("appear");
-    const std::string shown = appear == notice.userInfo.end() ? std::string() : JsonRecord::textOf(*appear).str();
-    m_window->setOverrideUserInterfaceStyle(shown == "1" ? InterfaceStyle::dark : InterfaceStyle::light);
+    const bool shown = JsonRecord::textOfEntry(notice.userInfo, "appear") == Text("1");
+    m_window->setOverrideUserInterfaceStyle(shown ? InterfaceStyle::dark : InterfaceStyle::light);
 }

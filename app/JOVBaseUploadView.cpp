@@ -3,11 +3,11 @@
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVBaseTipsView.h"
+#include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "foundation/ui/UIButtonAttribute.h"
 #include "foundation/ui/UILabelAttribute.h"
 #include "platform/core/Application.h"
-#include "platform/core/Device.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/Url.h"
 #include "platform/ui/Anchors.h"
@@ -22,8 +22,7 @@ using namespace design;
 
 JOVBaseUploadView::JOVBaseUploadView()
 {
-    const auto& profile = platform::core::Device::current().profile();
-    setFrame({ 0, 0, profile.screenWidth, profile.screenHeight });
+    setFrame(JOVDeviceFacts::screenBounds());
     setBackgroundColor(JOVToolClass::getColorWithHexString("#000000", 0.7));
     setMainView();
 }

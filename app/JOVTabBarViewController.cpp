@@ -54,9 +54,9 @@ void JOVTabBarViewController::setMainView()
 
     setDefaultTabbarWithType(false);
     auto& center = platform::core::NotificationCenter::current();
-    m_observations.push_back(center.addObserver("kDAZADAINFOForUserInfoChange",
+    m_observations.push_back(center.addObserver(JOVLoginInfoTools::kDAZADAINFOForUserInfoChange,
         [this](const platform::core::Notification& notice) { statusCenterUserInfoChange(notice); }));
-    m_observations.push_back(center.addObserver("kTabVideoViewDidAppear",
+    m_observations.push_back(center.addObserver(JOVTabVideoVC::appearNotification,
         [this](const platform::core::Notification& notice) { statusTabVideoViewDidAppear(notice); }));
 }
 
@@ -88,9 +88,7 @@ void JOVTabBarViewController::setDefaultTabbarWithType(bool dark)
 
 void JOVTabBarViewController::statusTabVideoViewDidAppear(const platform::core::Notification& notice)
 {
-    const auto appear = notice.userInfo.find("appear");
-    const Text shown = appear == notice.userInfo.end() ? Text() : JsonRecord::textOf(*appear);
-    setDefaultTabbarWithType(shown.str() == "1");
+    setDefaultTabbarWithType(JsonRecord::textOfEntry(notice.userInfo, "appear") == Text("1"));
 }
 
 void JOVTabBarViewController::statusCenterUserInfoChange(const platform::core::Notification&)
@@ -102,7 +100,7 @@ void JOVTabBarViewController::statusCenterUserInfoChange(const platform::core::N
     if (JOVLoginInfoTools::getUserInfomationToken().isEmpty())
         return;
     const Text count = JOVLoginInfoTools::getUserInformation()->tip_count;
-    if (platform::core::LeadingNumber::integerValue(count.str()) > 0 && !count.isEmpty())
+    if (platform::core::LeadingNumber::integerValue(count.str()) > 0)
         item.setBadgeValue(count.str());
 }
 
@@ -130,7 +128,6 @@ void JOVTabBarViewController::requestForkUserProtocol()
             return;
         }
         // A missing message gives the toast's own text.
-        JOVBaseTipsView::showWithTitle(
-            reply.is_object() && reply.contains("msg") ? JsonRecord::textOf(reply.at("msg")) : Text());
+        JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg"));
     });
 }

@@ -4,6 +4,7 @@
 #include "app/JOVTabBarViewController.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/store/JsonRecord.h"
+#include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "foundation/ui/UIButtonAttribute.h"
 #include "game/JOVGameDetailVC.h"
@@ -43,12 +44,6 @@ std::shared_ptr<Window> delegateWindow()
     return keyWindow();
 }
 
-Rect screenBounds()
-{
-    const auto& profile = platform::core::Device::current().profile();
-    return { 0, 0, profile.screenWidth, profile.screenHeight };
-}
-
 } // namespace
 
 JOVViewController::JOVViewController() = default;
@@ -60,7 +55,7 @@ void JOVViewController::viewDidLoad()
     if (auto* navigation = navigationController())
         navigation->setNavigationBarHidden(true, false);
 
-    baseImgView = View::make<ImageView>(screenBounds());
+    baseImgView = View::make<ImageView>(JOVDeviceFacts::screenBounds());
     baseImgView->setImage(getLaunchImage());
     baseImgView->setContentMode(platform::graphics::ContentMode::scaleAspectFill);
     if (auto window = keyWindow())
@@ -180,7 +175,7 @@ void JOVViewController::requestForkGameOpenAdv()
 
 void JOVViewController::setMainView()
 {
-    baseImgBtn = View::make<Button>(screenBounds());
+    baseImgBtn = View::make<Button>(JOVDeviceFacts::screenBounds());
     baseImgBtn->setBackgroundColor(Color::white());
     baseImgBtn->setAdjustsImageWhenHighlighted(false);
     baseImgBtn->setClipsToBounds(true);
@@ -224,7 +219,7 @@ void JOVViewController::showAdvertImage(std::shared_ptr<Image> image)
     const double statusBar = modern && window && window->windowSafeAreaInsets().top > 0 ? 44 : 20;
     const double width = JOVToolClass::weightWithPX(188);
     const double height = JOVToolClass::heightWithPX(74);
-    const Rect screen = screenBounds();
+    const Rect screen = JOVDeviceFacts::screenBounds();
     countDownBtn = View::make<Button>(Rect { screen.width() - JOVToolClass::weightWithPX(30) - width,
         statusBar + JOVToolClass::heightWithPX(30), width, height });
     countDownBtn->layer().cornerRadius = height / 2;

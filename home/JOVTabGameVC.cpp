@@ -4,6 +4,7 @@
 #include "app/JOVBaseUploadView.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/DesignUnits.h"
+#include "foundation/ui/JOVBaseBar.h"
 #include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "foundation/ui/UIButtonAttribute.h"
@@ -177,10 +178,8 @@ void JOVTabGameVC::setMainTopTypeView()
     // No taller than the pager: it scrolls only sideways.
     m_scrollView->setContentSize({ screenWidth * static_cast<double>(tabs.size()), 0 });
 
-    const bool homeIndicator = JOVDeviceFacts::isHomeIndicatorDevice();
-    const double tabBarHeight = homeIndicator ? 88 : 49;
-    const double statusBarHeight = homeIndicator ? 44 : 20;
-    const double pageHeight = profile.screenHeight - tabBarHeight - (statusBarHeight + h(130)) - h(100);
+    const double tabBarHeight = JOVDeviceFacts::isHomeIndicatorDevice() ? 88 : 49;
+    const double pageHeight = profile.screenHeight - tabBarHeight - JOVBaseBar::height() - h(100);
 
     for (std::size_t index = 0; index < tabs.size(); ++index) {
         const int i = static_cast<int>(index);
@@ -248,7 +247,7 @@ void JOVTabGameVC::clickTopBtn(Button& button)
         return;
     clickTopH5SyBtn(button);
     JOVLoginInfoTools::saveAPPBaseModelStatus(button.tag() == mobileModeTag ? "1" : "2");
-    NotificationCenter::current().post("kCenterModelInfoChange");
+    NotificationCenter::current().post(JOVLoginInfoTools::kCenterModelInfoChange);
 }
 
 void JOVTabGameVC::clickTopH5SyBtn(Button& button)

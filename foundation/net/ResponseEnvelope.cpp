@@ -2,18 +2,6 @@
 
 #include "foundation/store/JsonRecord.h"
 
-namespace {
-
-std::string entryText(const nlohmann::json& reply, const char* key)
-{
-    if (!reply.is_object())
-        return {};
-    const auto found = reply.find(key);
-    return found == reply.end() ? std::string() : JsonRecord::textOf(*found).str();
-}
-
-} // namespace
-
 nlohmann::json ResponseEnvelope::read(std::string_view body)
 {
     // Copying or writing out a JSON value recurses once per level, so a body nested deeper than any
@@ -34,12 +22,12 @@ nlohmann::json ResponseEnvelope::read(std::string_view body)
 
 std::string ResponseEnvelope::code(const nlohmann::json& reply)
 {
-    return entryText(reply, "code");
+    return JsonRecord::textOfEntry(reply, "code").str();
 }
 
 std::string ResponseEnvelope::msg(const nlohmann::json& reply)
 {
-    return entryText(reply, "msg");
+    return JsonRecord::textOfEntry(reply, "msg").str();
 }
 
 bool ResponseEnvelope::isSuccess(const nlohmann::json& reply)

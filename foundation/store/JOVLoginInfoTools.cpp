@@ -24,15 +24,6 @@ constexpr char userProtocolKey[] = "kJOVUserProtocolModelNotification";
 constexpr char modelStatusKey[] = "kRURAVOBaseModelStatus";
 constexpr char guestAccountKey[] = "kRURAVOYkLoginAccount";
 
-// The text of one entry of `object`, "" when it is missing, null or not text-like.
-std::string entryText(const nlohmann::json& object, const char* key)
-{
-    if (!object.is_object())
-        return {};
-    const auto found = object.find(key);
-    return found == object.end() ? std::string() : JsonRecord::textOf(*found).str();
-}
-
 // The JSON text under which a record object is stored, or nothing when the value cannot be one.
 // Only the key is logged: records carry tokens and passwords.
 Text recordText(const char* key, const nlohmann::json& data)
@@ -92,7 +83,7 @@ OptionalRecord<BaseLoginInfo> JOVLoginInfoTools::getUserLoginInfo()
 
 void JOVLoginInfoTools::saveUserInfomationToken(const nlohmann::json& data)
 {
-    UserDefaults::current().setString(tokenKey, entryText(data, "token"));
+    UserDefaults::current().setString(tokenKey, JsonRecord::textOfEntry(data, "token").str());
 }
 
 Text JOVLoginInfoTools::getUserInfomationToken()
@@ -102,7 +93,7 @@ Text JOVLoginInfoTools::getUserInfomationToken()
 
 void JOVLoginInfoTools::saveUserAccountName(const nlohmann::json& data)
 {
-    UserDefaults::current().setString(accountNameKey, entryText(data, "account"));
+    UserDefaults::current().setString(accountNameKey, JsonRecord::textOfEntry(data, "account").str());
 }
 
 Text JOVLoginInfoTools::getUserAccountName()

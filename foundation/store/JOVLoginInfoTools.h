@@ -32,6 +32,8 @@ public:
     static constexpr char kRURAVOAccountLoginInfoNotification[] = "kRURAVOAccountLoginInfoNotification";
     // The user record was stored.
     static constexpr char kDAZADAINFOForUserInfoChange[] = "kDAZADAINFOForUserInfoChange";
+    // The content mode was switched by the user; the screen that switches it stores it and posts this.
+    static constexpr char kCenterModelInfoChange[] = "kCenterModelInfoChange";
 
     // Stores a login reply's "data" object: stops the one-tap login's token prefetch, then stores the
     // token, the account name and the whole object. The token test reports the login as soon as this

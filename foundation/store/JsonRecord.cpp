@@ -39,6 +39,14 @@ Text JsonRecord::textOf(const nlohmann::json& value)
     }
 }
 
+Text JsonRecord::textOfEntry(const nlohmann::json& object, const char* key)
+{
+    if (!object.is_object())
+        return {};
+    const auto found = object.find(key);
+    return found == object.end() ? Text() : textOf(*found);
+}
+
 nlohmann::json JsonRecord::jsonOf(const Text& text)
 {
     if (!text.isPresent())

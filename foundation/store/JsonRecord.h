@@ -78,6 +78,8 @@ public:
 
     // The text form of one JSON value, by the rules above.
     static Text textOf(const nlohmann::json& value);
+    // The text form of one entry of an object; absent when the entry is missing or `object` is no object.
+    static Text textOfEntry(const nlohmann::json& object, const char* key);
     // A JSON text, or null for an absent value.
     static nlohmann::json jsonOf(const Text& text);
 };

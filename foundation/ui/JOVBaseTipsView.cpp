@@ -1,8 +1,8 @@
 #include "foundation/ui/JOVBaseTipsView.h"
 
+#include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "platform/core/Application.h"
-#include "platform/core/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 
@@ -23,8 +23,7 @@ constexpr double maximumHeight = 60;
 JOVBaseTipsView::JOVBaseTipsView()
     : m_label(View::make<Label>())
 {
-    const auto& profile = platform::core::Device::current().profile();
-    setFrame({ 0, 0, profile.screenWidth, profile.screenHeight });
+    setFrame(JOVDeviceFacts::screenBounds());
     setBackgroundColor(Color::clear());
     // While it stands, the screen below does not react.
     setUserInteractionEnabled(true);

@@ -1,6 +1,7 @@
 #include "foundation/ui/JOVBaseView.h"
 
 #include "account/JOVLoginVC.h"
+#include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "platform/core/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -15,9 +16,9 @@ JOVBaseView::JOVBaseView(Rect frame)
 {
     setBackgroundColor(JOVToolClass::getColorWithHexString("#ffffff", 1));
     auto& center = NotificationCenter::current();
-    m_observations.push_back(center.addObserver("kDAZADAINFOForUserInfoChange",
+    m_observations.push_back(center.addObserver(JOVLoginInfoTools::kDAZADAINFOForUserInfoChange,
         [this](const platform::core::Notification& notice) { statusCenterUserInfoChange(notice); }));
-    m_observations.push_back(center.addObserver("kCenterModelInfoChange",
+    m_observations.push_back(center.addObserver(JOVLoginInfoTools::kCenterModelInfoChange,
         [this](const platform::core::Notification& notice) { statuskCenterModelInfoChange(notice); }));
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/ui/JOVBaseViewController.h"
 
 #include "account/JOVLoginVC.h"
+#include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/JOVBaseBar.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "platform/ui/Button.h"
@@ -20,9 +21,9 @@ void JOVBaseViewController::viewDidLoad()
         navigation->setInteractivePopDelegate(std::dynamic_pointer_cast<InteractivePopDelegate>(shared_from_this()));
     setDefaultView();
     auto& center = NotificationCenter::current();
-    m_observations.push_back(center.addObserver("kDAZADAINFOForUserInfoChange",
+    m_observations.push_back(center.addObserver(JOVLoginInfoTools::kDAZADAINFOForUserInfoChange,
         [this](const platform::core::Notification& notice) { statusCenterUserInfoChange(notice); }));
-    m_observations.push_back(center.addObserver("kCenterModelInfoChange",
+    m_observations.push_back(center.addObserver(JOVLoginInfoTools::kCenterModelInfoChange,
         [this](const platform::core::Notification& notice) { statuskCenterModelInfoChange(notice); }));
 }
 

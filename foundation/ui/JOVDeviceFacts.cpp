@@ -32,3 +32,9 @@ double JOVDeviceFacts::statusBarAllowance()
 {
     return isHomeIndicatorDevice() ? 44 : 20;
 }
+
+platform::graphics::Rect JOVDeviceFacts::screenBounds()
+{
+    const auto& profile = platform::core::Device::current().profile();
+    return { 0, 0, profile.screenWidth, profile.screenHeight };
+}

@@ -1,6 +1,8 @@
 #pragma once
 
-// The two device facts that screens lay themselves out by.
+#include "platform/graphics/Geometry.h"
+
+// The device facts that screens lay themselves out by.
 class JOVDeviceFacts {
 public:
     JOVDeviceFacts() = delete;
@@ -10,4 +12,6 @@ public:
     static bool isHomeIndicatorDevice();
     // The status bar's height in points: 44 on a home-indicator device, else 20.
     static double statusBarAllowance();
+    // The whole screen in points, at the origin: the frame of full-screen overlays.
+    static platform::graphics::Rect screenBounds();
 };

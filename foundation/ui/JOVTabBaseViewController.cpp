@@ -1,6 +1,7 @@
 #include "foundation/ui/JOVTabBaseViewController.h"
 
 #include "account/JOVLoginVC.h"
+#include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/ui/JOVBaseBar.h"
 #include "foundation/ui/JOVDeviceFacts.h"
@@ -17,11 +18,11 @@ void JOVTabBaseViewController::viewDidLoad()
 {
     view()->setBackgroundColor(JOVToolClass::getColorWithHexString("#ffffff", 1));
     auto& center = NotificationCenter::current();
-    m_observations.push_back(center.addObserver("kJOVCenterUserInfoChange",
+    m_observations.push_back(center.addObserver(JOVLoginInfoTools::kJOVCenterUserInfoChange,
         [this](const platform::core::Notification& notice) { statuskCenterUserInfoChange(notice); }));
-    m_observations.push_back(center.addObserver("kDAZADAINFOForUserInfoChange",
+    m_observations.push_back(center.addObserver(JOVLoginInfoTools::kDAZADAINFOForUserInfoChange,
         [this](const platform::core::Notification& notice) { statusCenterUserInfoChange(notice); }));
-    m_observations.push_back(center.addObserver("kCenterModelInfoChange",
+    m_observations.push_back(center.addObserver(JOVLoginInfoTools::kCenterModelInfoChange,
         [this](const platform::core::Notification& notice) { statuskCenterModelInfoChange(notice); }));
 }
 

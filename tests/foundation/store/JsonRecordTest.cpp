@@ -115,6 +115,22 @@ TEST(JsonRecordTest, TextFormOfEveryKindOfValue)
     }
 }
 
+TEST(JsonRecordTest, TextOfEntryIsAbsentUnlessTheObjectHoldsTheKey)
+{
+    const std::pair<const char*, Text> cases[] = {
+        { R"({"code": 200})", "200" },
+        { R"({"code": ""})", "" },
+        { R"({"code": null})", {} },
+        { R"({"other": 1})", {} },
+        { R"(["code"])", {} },
+        { R"("code")", {} },
+    };
+    for (const auto& [input, expected] : cases) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(JsonRecord::textOfEntry(json::parse(input), "code"), expected);
+    }
+}
+
 TEST(JsonRecordTest, ReadsEachKindOfField)
 {
     struct Case {
