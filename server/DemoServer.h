@@ -1,13 +1,18 @@
 #pragma once
 
+#include "server/DemoReplies.h"
+
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -17,7 +22,7 @@ struct Response;
 
 namespace demo {
 
-using Fields = std::multimap<std::string, std::string>;
+class DemoArea;
 
 // A file part of a multipart request.
 struct UploadedFile {
@@ -34,60 +39,95 @@ struct ApiCall {
     std::string baseURL;                         // "http://127.0.0.1:<port>", where the fixtures' addresses point
 };
 
+struct DemoServerOptions {
+    // How long a login lasts; a restart ends every login too.
+    std::chrono::seconds tokenLifetime { std::chrono::hours(24) };
+    // Every verification code the server sends is the same known one, for tours and tests.
+    bool fixedCodes { false };
+};
+
 // The operator's server as the app meets it, answered from fixture files plus the little state that
-// a flow needs (who is logged in, their new avatar). Every API reply is the envelope
-// {"code", "msg", "data"}; a path's fixture is api/<path>.json, in which "{{BASE}}" stands for this
-// server's own address. Handlers run on the HTTP server's threads; the state is locked.
+// a flow needs. Every API reply is the envelope {"code", "msg", "data"}; a path without a handler is
+// answered from api/<path>.json, in which "{{BASE}}" stands for this server's own address.
+//
+// The paths are grouped by area (accounts, games, gifts, user centre, ...), each a `DemoArea` under
+// areas/ that registers its handlers here and keeps its own state under its own lock. Handlers run on
+// the HTTP server's threads.
 class DemoServer {
 public:
     using LogSink = std::function<void(const std::string& line)>;
+    using Handler = std::function<nlohmann::json(const ApiCall&, const std::string& userId)>;
 
-    explicit DemoServer(std::filesystem::path fixtures);
+    using Options = DemoServerOptions;
+
+    enum class Access {
+        Anyone,
+        LoggedIn, // answered "1002" without a live session; the handler gets the session's user id
+    };
+
+    explicit DemoServer(std::filesystem::path fixtures, Options options = {});
+    ~DemoServer();
+    DemoServer(const DemoServer&) = delete;
+    DemoServer& operator=(const DemoServer&) = delete;
 
     // Routes:
     //   POST /app/<path>     the API: a signed form or multipart request
-    //   GET  /images/<file>  the pictures that fixtures name
-    //   GET  /avatars/<file> avatars that users uploaded
-    //   GET  /h5/<page>, /mobile/<page>  simple web pages, and the hand-off that logs a web page in
+    //   and what each area serves besides (pictures, pages, avatars, videos)
     // With a sink, every request is logged there in one line: method, path (credentials cut off), code.
     void attach(httplib::Server& server, LogSink log = {});
 
-    // Sessions: a token names a logged-in user until it is expired.
+    // Sessions: a token names a logged-in user until it lapses or is expired.
     std::string issueToken(const std::string& userId);
     void expireToken(const std::string& token);
+    std::optional<std::string> loggedInUser(const Fields& fields) const;
+    // Whether the user has a live session.
+    bool isLoggedIn(const std::string& userId) const;
+
+    // For the areas.
+    void route(const std::string& path, Access access, Handler handler);
+    nlohmann::json fixture(const std::string& path, const std::string& baseURL) const;
+    const std::filesystem::path& fixturesFolder() const { return m_fixtures; }
+    const Options& options() const { return m_options; }
+    // "http://127.0.0.1:<port>" of the server that took the request.
+    static std::string baseURLOf(const httplib::Request& request);
+    // A new six-digit verification code ("123456" with fixed codes), as a phone or mailbox would get it.
+    std::string newCode() const;
+    // A line of the server's own in its log, such as a verification code that a phone would receive.
+    void note(const std::string& line) const;
+
+    template <class Area>
+    Area& area() const
+    {
+        for (const auto& each : m_areas) {
+            if (auto* found = dynamic_cast<Area*>(each.get()))
+                return *found;
+        }
+        std::abort();
+    }
 
 private:
-    using Handler = std::function<nlohmann::json(const ApiCall&, const std::string& userId)>;
     struct Route {
-        bool needsLogin { false };
+        Access access { Access::Anyone };
         Handler handler;
     };
-    struct Avatar {
-        unsigned version { 0 };
-        std::string contentType;
-        std::string content;
+    struct Session {
+        std::string userId;
+        std::chrono::steady_clock::time_point issued;
     };
 
     // The one-line record of a request; an API request's code is its envelope's.
     static std::string logLine(const httplib::Request& request, const httplib::Response& response);
 
     nlohmann::json answer(const ApiCall& call);
-    nlohmann::json fixture(const std::string& path, const std::string& baseURL) const;
-    std::optional<std::string> loggedInUser(const Fields& fields) const;
-
-    nlohmann::json userInfo(const ApiCall& call, const std::string& userId) const;
-    nlohmann::json uploadAvatar(const ApiCall& call, const std::string& userId);
-    static std::string avatarFileName(const std::string& userId, const Avatar& avatar);
-    void serveAvatar(const std::string& fileName, httplib::Response& response) const;
-
-    void serveWebPage(const std::string& path, httplib::Response& response) const;
-    void handOffWebPage(const httplib::Request& request, httplib::Response& response) const;
 
     std::filesystem::path m_fixtures;
+    Options m_options;
     std::map<std::string, Route> m_routes;
-    mutable std::mutex m_mutex;
-    std::map<std::string, std::string> m_userByToken;
-    std::map<std::string, Avatar> m_avatarByUser;
+    std::vector<std::unique_ptr<DemoArea>> m_areas;
+    mutable std::mutex m_sessionMutex;
+    std::map<std::string, Session> m_sessions;
+    mutable std::mutex m_logMutex;
+    LogSink m_log;
 };
 
 } // namespace demo

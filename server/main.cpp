@@ -22,21 +22,27 @@ constexpr int kDefaultPort = 8650;
 struct Options {
     int port { kDefaultPort };
     std::filesystem::path fixtures { GAMEBOX_DEFAULT_FIXTURES };
+    demo::DemoServer::Options server;
 };
 
 void printUsage(std::FILE* to, const char* program)
 {
-    std::fprintf(to, "usage: %s [--port N] [--fixtures DIR]   (port 0..65535, default %d; 0 picks a free one)\n", program,
-        kDefaultPort);
+    std::fprintf(to,
+        "usage: %s [--port N] [--fixtures DIR] [--token-lifetime SECONDS] [--fixed-codes]\n"
+        "  --port N                  0..65535, default %d; 0 picks a free one\n"
+        "  --fixtures DIR            where the API answers, pictures and pages come from\n"
+        "  --token-lifetime SECONDS  how long a login lasts (default a day; a restart ends every login)\n"
+        "  --fixed-codes             every verification code is the same known one, for tours\n",
+        program, kDefaultPort);
 }
 
-std::optional<int> portFrom(const std::string& text)
+std::optional<long> numberFrom(const std::string& text, long lowest, long highest)
 {
-    int port = -1;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
-    if (error != std::errc() || end != text.data() + text.size() || port < 0 || port > 65535)
+    long number = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < lowest || number > highest)
         return std::nullopt;
-    return port;
+    return number;
 }
 
 // Parses the command line; on a bad one says why on stderr and gives nothing.
@@ -45,17 +51,28 @@ std::optional<Options> optionsFrom(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if ((name == "--port" || name == "--fixtures") && i + 1 == argc) {
+        if (name == "--fixed-codes") {
+            options.server.fixedCodes = true;
+            continue;
+        }
+        if ((name == "--port" || name == "--fixtures" || name == "--token-lifetime") && i + 1 == argc) {
             std::fprintf(stderr, "%s needs a value\n", name.c_str());
             return std::nullopt;
         }
         if (name == "--port") {
-            const auto port = portFrom(argv[++i]);
+            const auto port = numberFrom(argv[++i], 0, 65535);
             if (!port) {
                 std::fprintf(stderr, "not a port: %s\n", argv[i]);
                 return std::nullopt;
             }
-            options.port = *port;
+            options.port = static_cast<int>(*port);
+        } else if (name == "--token-lifetime") {
+            const auto seconds = numberFrom(argv[++i], 1, 10L * 365 * 24 * 3600);
+            if (!seconds) {
+                std::fprintf(stderr, "not a number of seconds: %s\n", argv[i]);
+                return std::nullopt;
+            }
+            options.server.tokenLifetime = std::chrono::seconds(*seconds);
         } else if (name == "--fixtures") {
             options.fixtures = argv[++i];
         } else {
@@ -95,7 +112,7 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    demo::DemoServer demoServer(options->fixtures);
+    demo::DemoServer demoServer(options->fixtures, options->server);
     httplib::Server server;
     demoServer.attach(server, [](const std::string& line) {
         std::printf("%s\n", line.c_str());

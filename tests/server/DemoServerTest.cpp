@@ -1,9 +1,6 @@
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/JOVToolClass.h"
-#include "platform/core/FileIO.h"
-#include "platform/testing/LoopbackServer.h"
-#include "server/ApiSignature.h"
-#include "server/DemoServer.h"
+#include "tests/server/DemoServerFixture.h"
 #include "tests/support/AppTest.h"
 
 #include <gmock/gmock.h>
@@ -19,123 +16,8 @@
 
 using ::testing::UnorderedElementsAre;
 
-namespace {
+using namespace demo_test;
 
-const std::filesystem::path fixtures = std::filesystem::path(GAMEBOX_SOURCE_DIR) / "server" / "fixtures";
-
-std::string readFile(const std::filesystem::path& path)
-{
-    return platform::core::FileIO::read(path).value_or("");
-}
-
-nlohmann::json fixtureData(const std::string& path)
-{
-    return nlohmann::json::parse(readFile(fixtures / "api" / (path + ".json")))["data"];
-}
-
-// The fields that the app's request client sends with every request, signed.
-demo::Fields signedFields(demo::Fields fields)
-{
-    for (const auto& [name, value] : demo::Fields { { "sdk_version", "2" }, { "promote_id", "1000" },
-             { "equipment_num", "6F9619FF-8B86-D011-B42D-00C04FC964FF" }, { "deviceInfo", "iPhone 16.0" },
-             { "device_name", "iPhone X" }, { "app_version", "1.0.0" }, { "phone_name", "李明的 iPhone" } }) {
-        if (!fields.contains(name))
-            fields.emplace(name, value);
-    }
-    fields.emplace("md5_sign", demo::ApiSignature::expected(fields));
-    return fields;
-}
-
-demo::Fields session(const std::string& token, const std::string& userId)
-{
-    return { { "token", token }, { "user_id", userId } };
-}
-
-std::string base64(const std::string& text)
-{
-    std::string encoded(4 * ((text.size() + 2) / 3) + 1, '\0');
-    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
-        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    encoded.resize(static_cast<std::size_t>(length));
-    return encoded;
-}
-
-// Width and height from a PNG's header, or nothing when the bytes are no PNG.
-std::optional<std::pair<unsigned, unsigned>> pngSize(const std::string& bytes)
-{
-    if (bytes.size() < 24 || !bytes.starts_with("\x89PNG\r\n\x1a\n"))
-        return std::nullopt;
-    auto bigEndian = [&](std::size_t at) {
-        unsigned value = 0;
-        for (std::size_t i = 0; i < 4; ++i)
-            value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-        return value;
-    };
-    return std::pair { bigEndian(16), bigEndian(20) };
-}
-
-// The demo server on a loopback port, with its log lines collected.
-class DemoServerOverHttp : public ::testing::Test {
-protected:
-    DemoServerOverHttp()
-    {
-        demoServer.attach(loopback.server(), [this](const std::string& line) {
-            std::lock_guard lock(m_logMutex);
-            m_log.push_back(line);
-            m_logChanged.notify_all();
-        });
-    }
-
-    nlohmann::json post(const std::string& path, const demo::Fields& fields)
-    {
-        auto result = client.Post("/app/" + path, httplib::Params(fields.begin(), fields.end()));
-        EXPECT_TRUE(result) << path;
-        return result ? nlohmann::json::parse(result->body, nullptr, false) : nlohmann::json();
-    }
-
-    // A multipart request the way the app uploads its avatar: the signed fields as parts, and the file.
-    nlohmann::json postAvatar(const demo::Fields& fields, const std::string& content)
-    {
-        httplib::MultipartFormDataItems items;
-        for (const auto& [name, value] : fields)
-            items.push_back({ name, value, "", "" });
-        items.push_back({ "head_imag", content, "head_imag.png", "image/png" });
-        auto result = client.Post("/app/user/head_imag", items);
-        EXPECT_TRUE(result);
-        return result ? nlohmann::json::parse(result->body, nullptr, false) : nlohmann::json();
-    }
-
-    httplib::Result get(const std::string& path)
-    {
-        auto result = client.Get(path);
-        EXPECT_TRUE(result) << path;
-        return result;
-    }
-
-    // The server logs a request once its answer has gone out, so a line can come a moment after
-    // the reply; waits until `count` lines are there.
-    std::vector<std::string> logLines(std::size_t count)
-    {
-        std::unique_lock lock(m_logMutex);
-        m_logChanged.wait_for(lock, std::chrono::seconds(10), [&] { return m_log.size() >= count; });
-        return m_log;
-    }
-
-    std::string loginAs(const std::string& userId) { return demoServer.issueToken(userId); }
-
-private:
-    // Before the server, which logs from its own threads until it is gone.
-    std::mutex m_logMutex;
-    std::condition_variable m_logChanged;
-    std::vector<std::string> m_log;
-
-protected:
-    demo::DemoServer demoServer { fixtures };
-    platform::testing::LoopbackServer loopback;
-    httplib::Client client { "127.0.0.1", loopback.port() };
-};
-
-} // namespace
 
 TEST(DemoServerSignature, SortsKeysByteWiseAndSkipsItsOwnField)
 {
@@ -340,6 +222,30 @@ TEST_F(DemoServerOverHttp, PathsThatNeedALoginAnswerAnythingButALiveSessionWith1
 
     demoServer.expireToken(token);
     EXPECT_EQ(post("user/userinfo", signedFields(session(token, "42")))["code"], 1002);
+}
+
+TEST(DemoServerSessions, ALoginLapsesAfterTheTokenLifetime)
+{
+    demo::DemoServer::Options options;
+    options.tokenLifetime = std::chrono::seconds(1);
+    demo::DemoServer lapsing(fixtures, options);
+    const auto token = lapsing.issueToken("42");
+    EXPECT_EQ(lapsing.loggedInUser(session(token, "42")), "42");
+    EXPECT_TRUE(lapsing.isLoggedIn("42"));
+    options.tokenLifetime = std::chrono::seconds(0);
+    demo::DemoServer lapsed(fixtures, options);
+    const auto instant = lapsed.issueToken("42");
+    EXPECT_EQ(lapsed.loggedInUser(session(instant, "42")), std::nullopt);
+    EXPECT_FALSE(lapsed.isLoggedIn("42"));
+}
+
+TEST(DemoServerCodes, CodesAreSixDigitsAndKnownWhenFixed)
+{
+    const demo::DemoServer random(fixtures);
+    EXPECT_THAT(random.newCode(), ::testing::MatchesRegex("[0-9]{6}"));
+    demo::DemoServer::Options options;
+    options.fixedCodes = true;
+    EXPECT_EQ(demo::DemoServer(fixtures, options).newCode(), "123456");
 }
 
 TEST_F(DemoServerOverHttp, TheUserRecordAndPageCodeAreTheLoggedInUsers)

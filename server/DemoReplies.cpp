@@ -1,0 +1,60 @@
+#include "server/DemoReplies.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace demo {
+
+nlohmann::json envelope(int code, const std::string& message, nlohmann::json data)
+{
+    return { { "code", code }, { "msg", message }, { "data", std::move(data) } };
+}
+
+std::string field(const Fields& fields, const std::string& name)
+{
+    const auto found = fields.find(name);
+    return found == fields.end() ? std::string() : found->second;
+}
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+bool isSafeRelativePath(std::string_view path)
+{
+    std::size_t start = 0;
+    while (true) {
+        const auto end = path.find('/', start);
+        const auto segment = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (segment.empty() || segment.front() == '.')
+            return false;
+        for (const char c : segment) {
+            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
+                || c == '-' || c == '.' || c == '@';
+            if (!plain)
+                return false;
+        }
+        if (end == std::string_view::npos)
+            return true;
+        start = end + 1;
+    }
+}
+
+std::string htmlPage(const std::string& title, const std::string& text)
+{
+    return "<!doctype html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
+        + title + "</title>\n</head>\n<body>\n<h1>" + title + "</h1>\n<p>" + text + "</p>\n</body>\n</html>\n";
+}
+
+} // namespace demo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+// What every area of the demo server answers with, and the small text helpers they share.
+namespace demo {
+
+using Fields = std::multimap<std::string, std::string>;
+
+// Envelope codes. "1002" is the one the app acts on: it ends the stored login.
+constexpr int kSuccess = 200;
+constexpr int kFailure = 0;
+constexpr int kNoSuchPath = 404;
+constexpr int kBrokenFixture = 500;
+constexpr int kBadSignature = 1001;
+constexpr int kLoginExpired = 1002;
+constexpr int kBadUpload = 1004;
+
+nlohmann::json envelope(int code, const std::string& message, nlohmann::json data = nlohmann::json::object());
+
+// A request's field, or "" when it was not sent.
+std::string field(const Fields& fields, const std::string& name);
+
+std::string readFile(const std::filesystem::path& path);
+void replaceAll(std::string& text, const std::string& from, const std::string& to);
+
+// A path of plain names, so that it stays inside the folder it is looked up in: no segment climbs
+// out ("..") or names a hidden file, and no character is one a file system treats specially.
+bool isSafeRelativePath(std::string_view path);
+
+// A plain page with a heading and one paragraph.
+std::string htmlPage(const std::string& title, const std::string& text);
+
+} // namespace demo

@@ -1,0 +1,81 @@
+#include "server/areas/UserCenterArea.h"
+
+#include "server/DemoServer.h"
+
+#include <httplib.h>
+
+namespace demo {
+
+namespace {
+
+constexpr std::size_t kLargestAvatar = 2 * 1024 * 1024;
+
+// What the bytes are, whatever the upload claims.
+std::string imageTypeOfContent(const std::string& content)
+{
+    if (content.starts_with("\x89PNG\r\n\x1a\n"))
+        return "image/png";
+    if (content.starts_with("\xff\xd8\xff"))
+        return "image/jpeg";
+    return {};
+}
+
+} // namespace
+
+UserCenterArea::UserCenterArea(DemoServer& server)
+    : DemoArea(server)
+{
+    server.route("user/userinfo", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string& userId) {
+        auto reply = this->server().fixture("user/userinfo", call.baseURL);
+        if (!reply.contains("data") || !reply["data"].is_object())
+            return reply;
+        reply["data"]["user_id"] = userId;
+        std::lock_guard lock(m_mutex);
+        if (const auto avatar = m_avatarByUser.find(userId); avatar != m_avatarByUser.end())
+            reply["data"]["head_img"] = call.baseURL + "/avatars/" + avatarFileName(userId, avatar->second);
+        return reply;
+    });
+    server.route("user/head_imag", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string& userId) {
+        const auto part = call.files.find("head_imag");
+        if (part == call.files.end() || part->second.content.empty())
+            return envelope(kBadUpload, "请选择头像图片");
+        const std::string type = imageTypeOfContent(part->second.content);
+        if (type.empty())
+            return envelope(kBadUpload, "头像只支持 PNG 或 JPEG 图片");
+        if (part->second.content.size() > kLargestAvatar)
+            return envelope(kBadUpload, "头像图片不能超过 2MB");
+        std::lock_guard lock(m_mutex);
+        auto& avatar = m_avatarByUser[userId];
+        ++avatar.version;
+        avatar.contentType = type;
+        avatar.content = part->second.content;
+        return envelope(kSuccess, "头像修改成功", { { "head_img", call.baseURL + "/avatars/" + avatarFileName(userId, avatar) } });
+    });
+}
+
+void UserCenterArea::attach(httplib::Server& server)
+{
+    server.Get(R"(/avatars/([^/]+))", [this](const httplib::Request& request, httplib::Response& response) {
+        serveAvatar(request.matches[1], response);
+    });
+}
+
+std::string UserCenterArea::avatarFileName(const std::string& userId, const Avatar& avatar)
+{
+    // A new address for every upload, so that no image cache shows the old picture.
+    return userId + "-" + std::to_string(avatar.version) + (avatar.contentType == "image/png" ? ".png" : ".jpg");
+}
+
+void UserCenterArea::serveAvatar(const std::string& fileName, httplib::Response& response) const
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto& [userId, avatar] : m_avatarByUser) {
+        if (avatarFileName(userId, avatar) == fileName) {
+            response.set_content(avatar.content, avatar.contentType);
+            return;
+        }
+    }
+    response.status = 404;
+}
+
+} // namespace demo

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "server/areas/DemoArea.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace httplib {
+struct Response;
+}
+
+namespace demo {
+
+// The user centre: the user record, the avatar upload (kept per user and served under /avatars/),
+// and what the mine tab and the account settings ask.
+class UserCenterArea : public DemoArea {
+public:
+    explicit UserCenterArea(DemoServer& server);
+    void attach(httplib::Server& server) override;
+
+private:
+    struct Avatar {
+        unsigned version { 0 };
+        std::string contentType;
+        std::string content;
+    };
+
+    static std::string avatarFileName(const std::string& userId, const Avatar& avatar);
+    void serveAvatar(const std::string& fileName, httplib::Response& response) const;
+
+    mutable std::mutex m_mutex;
+    std::map<std::string, Avatar> m_avatarByUser;
+};
+
+} // namespace demo

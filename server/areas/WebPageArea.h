@@ -1,0 +1,26 @@
+#pragma once
+
+#include "server/areas/DemoArea.h"
+
+#include <string>
+
+namespace httplib {
+struct Request;
+struct Response;
+}
+
+namespace demo {
+
+// The operator's web pages and pictures: /images/<file> (what fixtures name), /mobile/<page> and
+// /h5/<page> from pages/, the page-code hand-off that logs a web page in, and the page code itself.
+class WebPageArea : public DemoArea {
+public:
+    explicit WebPageArea(DemoServer& server);
+    void attach(httplib::Server& server) override;
+
+private:
+    void serveWebPage(const std::string& path, httplib::Response& response) const;
+    void handOffWebPage(const httplib::Request& request, httplib::Response& response) const;
+};
+
+} // namespace demo

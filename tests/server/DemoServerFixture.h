@@ -1,0 +1,140 @@
+#pragma once
+
+// What the demo server's tests share: the fixtures folder, signed fields as the app sends them, and
+// the server on a loopback port with its log lines collected.
+
+#include "platform/core/FileIO.h"
+#include "platform/testing/LoopbackServer.h"
+#include "server/ApiSignature.h"
+#include "server/DemoServer.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace demo_test {
+
+inline const std::filesystem::path fixtures = std::filesystem::path(GAMEBOX_SOURCE_DIR) / "server" / "fixtures";
+
+inline std::string readFile(const std::filesystem::path& path)
+{
+    return platform::core::FileIO::read(path).value_or("");
+}
+
+inline nlohmann::json fixtureData(const std::string& path)
+{
+    return nlohmann::json::parse(readFile(fixtures / "api" / (path + ".json")))["data"];
+}
+
+// The fields that the app's request client sends with every request, signed.
+inline demo::Fields signedFields(demo::Fields fields)
+{
+    for (const auto& [name, value] : demo::Fields { { "sdk_version", "2" }, { "promote_id", "1000" },
+             { "equipment_num", "6F9619FF-8B86-D011-B42D-00C04FC964FF" }, { "deviceInfo", "iPhone 16.0" },
+             { "device_name", "iPhone X" }, { "app_version", "1.0.0" }, { "phone_name", "李明的 iPhone" } }) {
+        if (!fields.contains(name))
+            fields.emplace(name, value);
+    }
+    fields.emplace("md5_sign", demo::ApiSignature::expected(fields));
+    return fields;
+}
+
+inline demo::Fields session(const std::string& token, const std::string& userId)
+{
+    return { { "token", token }, { "user_id", userId } };
+}
+
+inline std::string base64(const std::string& text)
+{
+    std::string encoded(4 * ((text.size() + 2) / 3) + 1, '\0');
+    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    encoded.resize(static_cast<std::size_t>(length));
+    return encoded;
+}
+
+// Width and height from a PNG's header, or nothing when the bytes are no PNG.
+inline std::optional<std::pair<unsigned, unsigned>> pngSize(const std::string& bytes)
+{
+    if (bytes.size() < 24 || !bytes.starts_with("\x89PNG\r\n\x1a\n"))
+        return std::nullopt;
+    auto bigEndian = [&](std::size_t at) {
+        unsigned value = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    return std::pair { bigEndian(16), bigEndian(20) };
+}
+
+// The demo server on a loopback port, with its log lines collected.
+class DemoServerOverHttp : public ::testing::Test {
+protected:
+    DemoServerOverHttp()
+    {
+        demoServer.attach(loopback.server(), [this](const std::string& line) {
+            std::lock_guard lock(m_logMutex);
+            m_log.push_back(line);
+            m_logChanged.notify_all();
+        });
+    }
+
+    nlohmann::json post(const std::string& path, const demo::Fields& fields)
+    {
+        auto result = client.Post("/app/" + path, httplib::Params(fields.begin(), fields.end()));
+        EXPECT_TRUE(result) << path;
+        return result ? nlohmann::json::parse(result->body, nullptr, false) : nlohmann::json();
+    }
+
+    // A multipart request the way the app uploads its avatar: the signed fields as parts, and the file.
+    nlohmann::json postAvatar(const demo::Fields& fields, const std::string& content)
+    {
+        httplib::MultipartFormDataItems items;
+        for (const auto& [name, value] : fields)
+            items.push_back({ name, value, "", "" });
+        items.push_back({ "head_imag", content, "head_imag.png", "image/png" });
+        auto result = client.Post("/app/user/head_imag", items);
+        EXPECT_TRUE(result);
+        return result ? nlohmann::json::parse(result->body, nullptr, false) : nlohmann::json();
+    }
+
+    httplib::Result get(const std::string& path)
+    {
+        auto result = client.Get(path);
+        EXPECT_TRUE(result) << path;
+        return result;
+    }
+
+    // The server logs a request once its answer has gone out, so a line can come a moment after
+    // the reply; waits until `count` lines are there.
+    std::vector<std::string> logLines(std::size_t count)
+    {
+        std::unique_lock lock(m_logMutex);
+        m_logChanged.wait_for(lock, std::chrono::seconds(10), [&] { return m_log.size() >= count; });
+        return m_log;
+    }
+
+    std::string loginAs(const std::string& userId) { return demoServer.issueToken(userId); }
+
+private:
+    // Before the server, which logs from its own threads until it is gone.
+    std::mutex m_logMutex;
+    std::condition_variable m_logChanged;
+    std::vector<std::string> m_log;
+
+protected:
+    demo::DemoServer demoServer { fixtures };
+    platform::testing::LoopbackServer loopback;
+    httplib::Client client { "127.0.0.1", loopback.port() };
+};
+
+} // namespace demo_test

@@ -1,0 +1,167 @@
+#include "tools/artwork/ArtworkKit.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace artwork {
+
+namespace {
+
+// Set when a file could not be written, so that the run ends with a failure.
+bool anyWriteFailed = false;
+
+void writePng(const std::filesystem::path& file, Size points, double scale, const Drawing& draw)
+{
+    Bitmap bitmap(points, scale);
+    Canvas canvas(bitmap);
+    draw(canvas, canvas.context());
+    if (!bitmap.writePng(file)) {
+        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+        anyWriteFailed = true;
+    }
+}
+
+} // namespace
+
+const Color grey = Color::fromRGB(0x7E8494);
+const Color blue = Color::fromRGB(0x2089FE);
+
+void setColor(cairo_t* cr, Color color)
+{
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+}
+
+void write(const std::filesystem::path& folder, const std::string& name, Size points, const Drawing& draw)
+{
+    for (const int scale : { 2, 3 })
+        writePng(folder / (name + "@" + std::to_string(scale) + "x.png"), points, scale, draw);
+}
+
+bool allWritten()
+{
+    return !anyWriteFailed;
+}
+
+void writePixels(const std::filesystem::path& folder, const std::string& fileName, Size pixels,
+    const Drawing& draw)
+{
+    writePng(folder / fileName, pixels, 1, draw);
+}
+
+void roundPen(cairo_t* cr, Color color, double width)
+{
+    setColor(cr, color);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+}
+
+void gamepad(cairo_t* cr, Color color)
+{
+    setColor(cr, color);
+    cairo_new_path(cr);
+    const double r = 5;
+    cairo_arc(cr, 7.5, 12.5, r, std::numbers::pi / 2, 3 * std::numbers::pi / 2);
+    cairo_arc(cr, 17.5, 12.5, r, 3 * std::numbers::pi / 2, std::numbers::pi / 2);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_rectangle(cr, 5.2, 11.7, 4.6, 1.6);
+    cairo_rectangle(cr, 6.7, 10.2, 1.6, 4.6);
+    cairo_fill(cr);
+    cairo_arc(cr, 16.5, 11, 1.1, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_arc(cr, 19, 13.5, 1.1, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+}
+
+void arrows(cairo_t* cr, Color color)
+{
+    roundPen(cr, color, 2);
+    cairo_move_to(cr, 4, 9);
+    cairo_line_to(cr, 20, 9);
+    cairo_line_to(cr, 16, 5);
+    cairo_move_to(cr, 21, 16);
+    cairo_line_to(cr, 5, 16);
+    cairo_line_to(cr, 9, 20);
+    cairo_stroke(cr);
+}
+
+void bag(cairo_t* cr, Color color)
+{
+    setColor(cr, color);
+    cairo_set_line_width(cr, 2);
+    cairo_rectangle(cr, 5, 9, 15, 12);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, 12.5, 9, 4, std::numbers::pi, 2 * std::numbers::pi);
+    cairo_stroke(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_arc(cr, 12.5, 15, 2.2, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+}
+
+void person(cairo_t* cr, Color color)
+{
+    setColor(cr, color);
+    cairo_arc(cr, 12.5, 8, 4.5, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, 12.5, 21, 8, std::numbers::pi, 2 * std::numbers::pi);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+void playButton(cairo_t* cr)
+{
+    setColor(cr, blue);
+    cairo_arc(cr, 20, 20, 18, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_move_to(cr, 15, 11);
+    cairo_line_to(cr, 29, 20);
+    cairo_line_to(cr, 15, 29);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+void text(Canvas& canvas, const std::string& words, Rect rect, double size, Color color, bool bold)
+{
+    TextAttributes style;
+    style.font = Font::system(size, bold ? Font::Weight::bold : Font::Weight::regular);
+    style.color = color;
+    TextLayout::Options options;
+    options.alignment = TextAlignment::center;
+    options.numberOfLines = 0;
+    canvas.drawText(AttributedString(words, style), rect, options);
+}
+
+void drawScaled(cairo_t* cr, Rect box, double designSize, const std::function<void()>& draw)
+{
+    cairo_save(cr);
+    cairo_translate(cr, box.x(), box.y());
+    cairo_scale(cr, box.width() / designSize, box.height() / designSize);
+    draw();
+    cairo_restore(cr);
+}
+
+void giftBox(cairo_t* cr, Color color)
+{
+    setColor(cr, color);
+    cairo_rectangle(cr, 4, 12, 17, 10);
+    cairo_rectangle(cr, 3, 8, 19, 3.2);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 1.6);
+    cairo_new_path(cr);
+    cairo_arc(cr, 10, 5.4, 2.4, 0, 2 * std::numbers::pi);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 15, 5.4, 2.4, 0, 2 * std::numbers::pi);
+    cairo_stroke(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_rectangle(cr, 11.3, 8, 2.4, 14);
+    cairo_rectangle(cr, 3, 11.2, 19, 0.8);
+    cairo_fill(cr);
+}
+
+} // namespace artwork
