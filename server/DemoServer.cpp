@@ -60,6 +60,7 @@ std::string loggablePath(const std::string& path)
 DemoServer::DemoServer(std::filesystem::path fixtures, Options options)
     : m_fixtures(std::move(fixtures))
     , m_options(options)
+    , m_games(m_fixtures)
 {
     // One of each area; an area may look another up through area<T>(), so all are made before
     // any request is answered.

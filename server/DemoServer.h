@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/DemoReplies.h"
+#include "server/GameCatalogue.h"
 
 #include <nlohmann/json.hpp>
 
@@ -88,6 +89,7 @@ public:
     nlohmann::json fixture(const std::string& path, const std::string& baseURL) const;
     const std::filesystem::path& fixturesFolder() const { return m_fixtures; }
     const Options& options() const { return m_options; }
+    const GameCatalogue& games() const { return m_games; }
     // "http://127.0.0.1:<port>" of the server that took the request.
     static std::string baseURLOf(const httplib::Request& request);
     // A new six-digit verification code ("123456" with fixed codes), as a phone or mailbox would get it.
@@ -122,6 +124,7 @@ private:
 
     std::filesystem::path m_fixtures;
     Options m_options;
+    GameCatalogue m_games;
     std::map<std::string, Route> m_routes;
     std::vector<std::unique_ptr<DemoArea>> m_areas;
     mutable std::mutex m_sessionMutex;

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <regex>
+#include <set>
 #include <vector>
 
 using ::testing::UnorderedElementsAre;
@@ -61,6 +62,26 @@ TEST(DemoServerFixtures, EveryPictureAndPageThatAFixtureNamesIsShipped)
         }
     }
     EXPECT_GT(named, 0);
+}
+
+TEST(DemoServerGames, TheCatalogueHasUniqueIdsBothKindsAndAnIconForEveryGame)
+{
+    const demo::GameCatalogue catalogue(fixtures);
+    const auto games = catalogue.all("http://127.0.0.1:1");
+    ASSERT_GE(games.size(), 10u);
+    std::set<std::string> ids;
+    std::set<std::string> kinds;
+    for (const auto& game : games) {
+        const std::string id = game.value("game_id", "");
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(ids.insert(id).second);
+        kinds.insert(game.value("sdk_version", ""));
+        EXPECT_EQ(game.value("icon", ""), "http://127.0.0.1:1/images/games/" + id + ".png");
+        EXPECT_TRUE(pngSize(readFile(fixtures / "images" / "games" / (id + ".png"))));
+        EXPECT_EQ(catalogue.find(id, "x")["game_name"], game["game_name"]);
+    }
+    EXPECT_EQ(kinds, (std::set<std::string> { "2", "3" }));
+    EXPECT_TRUE(catalogue.find("9999", "x").is_null());
 }
 
 // The shipped bundle against the shipped app information: a first run shows no update prompt.

@@ -1,6 +1,9 @@
 #include "tools/artwork/ArtworkKit.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
+#include <fstream>
 #include <numbers>
 
 namespace artwork {
@@ -67,6 +70,48 @@ void serverGuidePage(Canvas& canvas, cairo_t* cr, Size size, int page, const std
         Color::fromRGB(0x7E8494), false);
 }
 
+// A game's icon: its tint in a rounded square, lighter towards the bottom right, a soft ring, and the
+// first character of its name.
+void gameIcon(Canvas& canvas, cairo_t* cr, Color tint, const std::string& name)
+{
+    const Rect all { 0, 0, 180, 180 };
+    canvas.fillLinearGradient(all, 40, CornerMask::all(),
+        { { tint, Color { tint.red + (1 - tint.red) * 0.35, tint.green + (1 - tint.green) * 0.35, tint.blue + (1 - tint.blue) * 0.35, 1 } },
+            {}, { 0, 0 }, { 1, 1 } });
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
+    cairo_set_line_width(cr, 10);
+    cairo_arc(cr, 140, 40, 46, 0, 2 * std::numbers::pi);
+    cairo_stroke(cr);
+    // The first character of a UTF-8 name.
+    std::size_t length = 1;
+    const auto lead = static_cast<unsigned char>(name.empty() ? 0 : name[0]);
+    if (lead >= 0xF0)
+        length = 4;
+    else if (lead >= 0xE0)
+        length = 3;
+    else if (lead >= 0xC0)
+        length = 2;
+    text(canvas, name.substr(0, length), { 0, 38, 180, 110 }, 84, Color::white());
+}
+
+// The icons of the games in the demo server's catalogue, one "games/<id>.png" each.
+void writeGameIcons(const std::filesystem::path& folder)
+{
+    std::ifstream in(folder.parent_path() / "games.json");
+    const auto catalogue = nlohmann::json::parse(in, nullptr, false);
+    if (!catalogue.is_object() || !catalogue["games"].is_array()) {
+        std::fprintf(stderr, "no game catalogue next to %s\n", folder.c_str());
+        return;
+    }
+    std::filesystem::create_directories(folder / "games");
+    for (const auto& game : catalogue["games"]) {
+        const auto tint = Color::fromRGB(static_cast<std::uint32_t>(std::stoul(game.value("color", "0x2089FE"), nullptr, 16)));
+        const std::string name = game.value("game_name", "");
+        writePixels(folder / "games", game.value("game_id", "0") + ".png", { 180, 180 },
+            [&](Canvas& canvas, cairo_t* cr) { gameIcon(canvas, cr, tint, name); });
+    }
+}
+
 } // namespace
 
 // The pictures that the demo server's fixtures name, at the pixel sizes a phone would load.
@@ -91,6 +136,7 @@ void drawServerPictures(const Folders& folders)
         canvas.fillRect({ 0, 0, 200, 200 }, Color::fromRGB(0xDCEBFF));
         drawScaled(cr, { 30, 40, 140, 140 }, 25, [cr] { person(cr, blue); });
     });
+    writeGameIcons(folder);
 }
 
 
