@@ -4,8 +4,8 @@
 
 namespace demo {
 
-// Games: the feed, the lists and rankings, the search, a game's detail page, its comments, rebates,
-// coupons and install links.
+// One game: its detail page and the lists on it, collecting, install links, comments, rebates,
+// coupons and the VIP table.
 class GameArea : public DemoArea {
 public:
     explicit GameArea(DemoServer& server);
