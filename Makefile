@@ -9,10 +9,10 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure-test: deps
-	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAMEBOX_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAMEBOX_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
 
 configure-release: deps
-	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON >/dev/null
 
 test: configure-test
 	cmake --build $(TEST_DIR) -j $(JOBS)

@@ -7,7 +7,7 @@ using namespace platform::graphics;
 namespace {
 
 // "充值😀ok": two CJK characters, an emoji (two UTF-16 units), two letters; 6 units in all.
-const std::string text = "充值\xF0\x9F\x98\x80ok";
+const std::string mixedText = "充值\xF0\x9F\x98\x80ok";
 
 TextAttributes colored(Color color)
 {
@@ -20,7 +20,7 @@ TextAttributes colored(Color color)
 
 TEST(AttributedStringTest, LengthAndRangesCountUtf16Units)
 {
-    AttributedString string(text);
+    AttributedString string(mixedText);
     EXPECT_EQ(string.length(), 6u);
 
     // The emoji alone: units 2 and 3.
@@ -33,7 +33,7 @@ TEST(AttributedStringTest, LengthAndRangesCountUtf16Units)
 
 TEST(AttributedStringTest, RangesPastTheEndAreCutAndEmptyOnesAddNothing)
 {
-    AttributedString string(text);
+    AttributedString string(mixedText);
     string.addAttributes({ 4, 100 }, colored(Color::white()));
     string.addAttributes({ 6, 1 }, colored(Color::black()));
     string.addAttributes({ 1, 0 }, colored(Color::black()));
@@ -47,7 +47,7 @@ TEST(AttributedStringTest, AttributesMergeOverTheBaseWithLaterRunsWinning)
     TextAttributes base;
     base.font = Font::system(14);
     base.color = Color::black();
-    AttributedString string(text, base);
+    AttributedString string(mixedText, base);
 
     TextAttributes wide;
     wide.color = Color::fromRGB(0x2089FE);
@@ -99,7 +99,7 @@ TEST(AttributedStringTest, IllFormedTextIsRepairedSoRangesStayMeaningful)
 
 TEST(AttributedStringTest, EqualityComparesTextBaseAndRuns)
 {
-    AttributedString first(text), second(text);
+    AttributedString first(mixedText), second(mixedText);
     EXPECT_EQ(first, second);
     second.addAttributes({ 0, 1 }, colored(Color::white()));
     EXPECT_NE(first, second);
