@@ -1,7 +1,12 @@
 #include "server/DemoReplies.h"
 
+#include <openssl/rand.h>
+
+#include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <vector>
 
 namespace demo {
 
@@ -14,6 +19,20 @@ std::string field(const Fields& fields, const std::string& name)
 {
     const auto found = fields.find(name);
     return found == fields.end() ? std::string() : found->second;
+}
+
+std::string randomHex(std::size_t bytes)
+{
+    std::vector<unsigned char> random(bytes);
+    if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1)
+        throw std::runtime_error("no random bytes");
+    std::string hex;
+    char pair[3];
+    for (const unsigned char byte : random) {
+        std::snprintf(pair, sizeof pair, "%02x", byte);
+        hex += pair;
+    }
+    return hex;
 }
 
 std::string readFile(const std::filesystem::path& path)

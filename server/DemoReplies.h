@@ -26,6 +26,9 @@ nlohmann::json envelope(int code, const std::string& message, nlohmann::json dat
 // A request's field, or "" when it was not sent.
 std::string field(const Fields& fields, const std::string& name);
 
+// `bytes` random bytes as lower-case hex: tokens and captcha challenges.
+std::string randomHex(std::size_t bytes);
+
 std::string readFile(const std::filesystem::path& path);
 void replaceAll(std::string& text, const std::string& from, const std::string& to);
 

@@ -26,20 +26,6 @@ namespace {
 // Bounds what any one request may send; an avatar is the largest thing a client has to.
 constexpr std::size_t kLargestRequest = 4 * 1024 * 1024;
 
-std::string randomToken()
-{
-    std::array<unsigned char, 16> bytes {};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
-        throw std::runtime_error("no random bytes for a token");
-    std::string token;
-    char pair[3];
-    for (const unsigned char byte : bytes) {
-        std::snprintf(pair, sizeof pair, "%02x", byte);
-        token += pair;
-    }
-    return token;
-}
-
 // Web addresses carry the page code and the token in their path: the log keeps what comes before
 // them. Control characters become "?" so that a request stays one line of the log.
 std::string loggablePath(const std::string& path)
@@ -91,7 +77,7 @@ void DemoServer::route(const std::string& path, Access access, Handler handler)
 
 std::string DemoServer::issueToken(const std::string& userId)
 {
-    const std::string token = randomToken();
+    const std::string token = randomHex(16);
     std::lock_guard lock(m_sessionMutex);
     m_sessions[token] = { userId, std::chrono::steady_clock::now() };
     return token;
@@ -159,9 +145,10 @@ void DemoServer::note(const std::string& line) const
 
 nlohmann::json DemoServer::answer(const ApiCall& call)
 {
-    if (!ApiSignature::isValid(call.fields))
-        return envelope(kBadSignature, "签名错误");
     const auto route = m_routes.find(call.path);
+    const bool checksItself = route != m_routes.end() && route->second.access == Access::Unsigned;
+    if (!checksItself && !ApiSignature::isValid(call.fields))
+        return envelope(kBadSignature, "签名错误");
     if (route == m_routes.end())
         return fixture(call.path, call.baseURL);
     std::string userId;
@@ -196,6 +183,7 @@ void DemoServer::attach(httplib::Server& server, LogSink log)
         ApiCall call;
         call.path = request.matches[1];
         call.baseURL = baseURLOf(request);
+        call.body = request.body;
         for (const auto& [name, value] : request.params)
             call.fields.emplace(name, value);
         // A multipart request's text parts are fields like a form's; only the parts with a file

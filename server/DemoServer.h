@@ -37,6 +37,7 @@ struct ApiCall {
     std::string path;
     Fields fields;                               // the text fields, "md5_sign" included
     std::map<std::string, UploadedFile> files;   // multipart file parts by part name
+    std::string body;                            // the request's body as it came
     std::string baseURL;                         // "http://127.0.0.1:<port>", where the fixtures' addresses point
 };
 
@@ -64,6 +65,7 @@ public:
     enum class Access {
         Anyone,
         LoggedIn, // answered "1002" without a live session; the handler gets the session's user id
+        Unsigned, // no signed form: the handler checks what the request carries (the captcha's endpoints)
     };
 
     explicit DemoServer(std::filesystem::path fixtures, Options options = {});

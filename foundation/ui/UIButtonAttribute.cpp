@@ -31,6 +31,9 @@ void buttonTitle(platform::ui::Button& button, const std::string& title, int fon
 
 void buttonNormalImg(platform::ui::Button& button, const std::string& normalImage, const std::string& selectedImage)
 {
+    // A button that shows only an image has no text to be found by: its image's name serves.
+    if (button.accessibilityIdentifier().empty())
+        button.setAccessibilityIdentifier(normalImage);
     button.setAdjustsImageWhenHighlighted(false);
     button.setImage(Image::named(normalImage));
     button.setImage(Image::named(selectedImage), ControlState::selected);

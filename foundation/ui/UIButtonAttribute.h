@@ -15,7 +15,8 @@ void buttonTitle(platform::ui::Button& button, const std::string& title, int fon
 // The second colour is the selected state's title colour.
 void buttonTitle(platform::ui::Button& button, const std::string& title, int fontSize, platform::graphics::Color color,
     platform::graphics::Color selectedColor);
-// Bundle images by name for the normal and selected states; images do not dim while pressed.
+// Bundle images by name for the normal and selected states; images do not dim while pressed. A button
+// not named yet takes the normal image's name, by which tours and tests find an image-only button.
 void buttonNormalImg(platform::ui::Button& button, const std::string& normalImage, const std::string& selectedImage);
 void buttonRadiusPT(platform::ui::Button& button, int radius);
 void buttonRadiusPT(platform::ui::Button& button, int radius, platform::graphics::Color borderColor, int borderWidth);

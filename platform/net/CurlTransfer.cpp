@@ -137,9 +137,9 @@ void CurlTransfer::setBody(const HttpRequest& request)
         setOption(CURLOPT_HTTPGET, 1L);
         return;
     }
-    if (!request.isMultipart()) {
+    if (request.body || !request.isMultipart()) {
         // libcurl labels the body application/x-www-form-urlencoded unless a header says otherwise.
-        m_formBody = Url::formEncode(request.form);
+        m_formBody = request.body ? *request.body : Url::formEncode(request.form);
         setOption(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_formBody.size()));
         setOption(CURLOPT_POSTFIELDS, m_formBody.data());
         return;

@@ -25,4 +25,13 @@ HttpRequest HttpRequest::multipartPost(std::string url, FormFields fields, Multi
     return request;
 }
 
+HttpRequest HttpRequest::rawPost(std::string url, std::string body)
+{
+    HttpRequest request;
+    request.method = Method::post;
+    request.url = std::move(url);
+    request.body = std::move(body);
+    return request;
+}
+
 } // namespace platform::net

@@ -28,11 +28,14 @@ struct HttpRequest {
     FormFields form;
     // A multipart POST: the fields and one file part.
     std::optional<MultipartFile> file;
+    // A POST of these bytes as they are, in place of a form; a header may say what they are.
+    std::optional<std::string> body;
     double timeoutSeconds { 60 };
 
     static HttpRequest get(std::string url);
     static HttpRequest formPost(std::string url, FormFields fields);
     static HttpRequest multipartPost(std::string url, FormFields fields, MultipartFile file);
+    static HttpRequest rawPost(std::string url, std::string body);
 
     bool isMultipart() const { return file.has_value(); }
 };

@@ -137,6 +137,15 @@ std::string Url::percentDecode(std::string_view text, bool plusIsSpace)
     return out;
 }
 
+std::string Url::replacingQuery(std::string_view url, std::string_view name, std::string_view value)
+{
+    const auto hash = url.find('#');
+    const auto fragment = hash == std::string_view::npos ? std::string_view {} : url.substr(hash);
+    auto rest = url.substr(0, hash);
+    rest = rest.substr(0, rest.find('?'));
+    return std::string(rest) + "?" + percentEncode(name) + "=" + percentEncode(value) + std::string(fragment);
+}
+
 std::string Url::formEncode(const FormFields& fields)
 {
     std::string body;

@@ -34,6 +34,10 @@ public:
     // Decodes "%XX" escapes; with `plusIsSpace`, "+" becomes a space (form bodies).
     static std::string percentDecode(std::string_view text, bool plusIsSpace = false);
 
+    // The URL with its whole query, whatever it held, replaced by the one item "name=value" (both
+    // percent-encoded); the fragment stays. A URL without a query gets one.
+    static std::string replacingQuery(std::string_view url, std::string_view name, std::string_view value);
+
     // application/x-www-form-urlencoded: every value comes back unchanged through formDecode,
     // whatever bytes it holds ("+", "&", "=", CJK text).
     static std::string formEncode(const FormFields& fields);

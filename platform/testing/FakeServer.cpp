@@ -93,6 +93,7 @@ void FakeServer::send(net::HttpRequest request, Completion completion)
     seen.headers = request.headers;
     seen.fields = request.form;
     seen.file = request.file;
+    seen.body = request.body;
     if (auto parts = net::Url::parse(request.url)) {
         seen.path = parts->path;
         seen.query = parts->query;

@@ -22,6 +22,8 @@ struct FakeRequest {
     net::Headers headers;
     net::FormFields fields;
     std::optional<net::MultipartFile> file;
+    // The bytes of a raw POST (see HttpRequest::rawPost).
+    std::optional<std::string> body;
 
     bool hasField(const std::string& name) const;
     // The first value of `name`, or "" when it was not sent.

@@ -1,6 +1,7 @@
 #include "server/areas/UserCenterArea.h"
 
 #include "server/DemoServer.h"
+#include "server/areas/AccountArea.h"
 
 #include <httplib.h>
 
@@ -29,7 +30,16 @@ UserCenterArea::UserCenterArea(DemoServer& server)
         auto reply = this->server().fixture("user/userinfo", call.baseURL);
         if (!reply.contains("data") || !reply["data"].is_object())
             return reply;
-        reply["data"]["user_id"] = userId;
+        auto& record = reply["data"];
+        record["user_id"] = userId;
+        // The fixture gives what the store keeps nowhere (balances, member card, address).
+        if (const auto account = this->server().area<AccountArea>().account(userId)) {
+            record["account"] = account->account;
+            record["nickname"] = account->nickname;
+            record["phone"] = account->phone;
+            record["email"] = account->email;
+            record["vip_level"] = account->vipLevel;
+        }
         std::lock_guard lock(m_mutex);
         if (const auto avatar = m_avatarByUser.find(userId); avatar != m_avatarByUser.end())
             reply["data"]["head_img"] = call.baseURL + "/avatars/" + avatarFileName(userId, avatar->second);

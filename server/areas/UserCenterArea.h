@@ -12,7 +12,7 @@ struct Response;
 
 namespace demo {
 
-// The user centre: the user record, the avatar upload (kept per user and served under /avatars/),
+// The user centre: the user record (the logged-in account's, over the fixture's), the avatar upload (kept per user and served under /avatars/),
 // and what the mine tab and the account settings ask.
 class UserCenterArea : public DemoArea {
 public:

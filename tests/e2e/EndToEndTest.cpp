@@ -171,8 +171,15 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     serveWithSwitches(nlohmann::json::object());
     const auto steps = platform::core::FileIO::read(std::filesystem::path(GAMEBOX_SOURCE_DIR) / "scripts" / "demo.tour");
     ASSERT_TRUE(steps);
-    const auto end = tour("demo", *steps);
-    EXPECT_EQ(end["topScreen"], "JOVTabGameVC");
+    const auto run = runTour("demo", *steps);
+    ASSERT_EQ(run.status, 0) << run.output;
+    // The login closed without a login ends on the mine tab; a demo account logs in through the
+    // captcha and the trade page shows.
+    EXPECT_NE(run.output.find("tap loading_btn_close\n  on JOVTabMineVC, tab 4 of 5\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.dump["topScreen"], "JOVTabTransViewController");
+    EXPECT_EQ(run.dump["tabs"]["selectedIndex"], 1);
+    EXPECT_TRUE(serverLogged("POST /app/Gt/init 200"));
+    EXPECT_TRUE(serverLogged("POST /app/user/login 200"));
 }
 
 TEST_F(EndToEndTest, AFailingTourEndsWithStatusOneTheStepAndTheWindowsOutlineAndStillDumps)

@@ -116,6 +116,8 @@ TEST_F(DemoServerOverHttp, EachPathAnswersAnEnvelopeWithTheFieldsTheAppReads)
                 "tip_count", "user_id", "vip_level", "vip_status", "qq", "end_time", "mcard_name", "member_days",
                 "member_status", "is_unsubscribe" } },
         { "user/get_auth_code", Kind::text, {} },
+        { "user/thirdparty", Kind::object, { "qq", "wx", "youke_login_switch", "smart_verify_switch" } },
+        { "user/is_ban", Kind::object, {} },
     };
     const auto token = loginAs("42");
     for (const auto& [path, kind, keys] : cases) {

@@ -122,7 +122,7 @@ TEST_F(TabWebHostTest, LoggedOutTheTabAsksNothingAndPushesTheLoginEachTimeItAppe
     EXPECT_FALSE(tradeStack->lastTransitionAnimated());
 
     // Backing out while still logged out ends on the last tab, with the trade stack at its root.
-    ASSERT_TRUE(ui.tap(*login->bBackBtn));
+    ASSERT_TRUE(ui.tap(*login->closeBtn));
     EXPECT_EQ(tabs->selectedIndex(), 2u);
     EXPECT_EQ(tradeStack->topViewController(), trade.get());
 

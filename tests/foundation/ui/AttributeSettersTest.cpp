@@ -150,6 +150,15 @@ TEST_F(AttributeSettersTest, ButtonSetters)
     ASSERT_NE(button->image(ControlState::normal), nullptr);
     ASSERT_NE(button->image(ControlState::selected), nullptr);
     EXPECT_NE(button->image(ControlState::normal), button->image(ControlState::selected));
+    // Found by its normal image's name, unless it was named already; a missing image changes nothing.
+    EXPECT_EQ(button->accessibilityIdentifier(), "h5-wx");
+    auto named = View::make<Button>();
+    named->setAccessibilityIdentifier("back");
+    buttonNormalImg(*named, "h5-wx", "h5-xz");
+    EXPECT_EQ(named->accessibilityIdentifier(), "back");
+    auto missing = View::make<Button>();
+    buttonNormalImg(*missing, "no-such-image", "no-such-image");
+    EXPECT_EQ(missing->accessibilityIdentifier(), "no-such-image");
 }
 
 TEST_F(AttributeSettersTest, TextFieldSetters)

@@ -310,7 +310,7 @@ TEST_F(BaseScreensTest, TheLoginScreenOfAWebTabGoesToTheLastTabWhenLeftLoggedOut
     first->navigationController()->pushViewController(login, false);
     ui.pump();
 
-    ASSERT_TRUE(ui.tap(*login->bBackBtn));
+    ASSERT_TRUE(ui.tap(*login->closeBtn));
     EXPECT_EQ(tabs->selectedIndex(), 1u);
     EXPECT_EQ(first->navigationController()->viewControllers().size(), 1u);
 }

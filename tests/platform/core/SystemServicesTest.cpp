@@ -3,12 +3,14 @@
 #include "platform/core/MainQueue.h"
 #include "platform/core/Pasteboard.h"
 #include "platform/core/Reachability.h"
+#include "platform/core/WallClock.h"
 #include "platform/core/WorkQueue.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <chrono>
 #include <regex>
 
 using namespace platform::core;
@@ -48,6 +50,25 @@ TEST_F(SystemServicesTest, PasteboardWritesCanBeMadeToFail)
     pasteboard.setFailsWrites(true);
     pasteboard.setString("CODE-2");
     EXPECT_EQ(pasteboard.string(), "CODE-1");
+}
+
+TEST_F(SystemServicesTest, TheWallClockReadsTheDateUnlessATestFixesIt)
+{
+    auto& clock = WallClock::current();
+    const auto real = [] {
+        using namespace std::chrono;
+        return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
+    };
+    const double before = real();
+    const double read = clock.millisecondsSince1970();
+    EXPECT_GE(read, before);
+    EXPECT_LE(read, real());
+
+    clock.setMillisecondsSince1970(1767225600123.4);
+    env.advance(5);
+    EXPECT_EQ(clock.millisecondsSince1970(), 1767225600123.4);
+    clock.setMillisecondsSince1970(std::nullopt);
+    EXPECT_GE(clock.millisecondsSince1970(), before);
 }
 
 TEST_F(SystemServicesTest, DeviceProfilesAndIdentifiers)

@@ -248,6 +248,29 @@ TEST_F(CurlTransportTest, FormPostArrivesExactlyAsEncoded)
     }
 }
 
+TEST_F(CurlTransportTest, RawPostSendsItsBytesAsTheyAreWithItsHeaders)
+{
+    recordAndAnswer("/app/Gt/init");
+    const std::string body("0123456789abcdef0123456789abcdef&=+%\0", 37);
+    auto request = HttpRequest::rawPost(url("/app/Gt/init?t=1700000000123"), body);
+    request.headers = { { "Accept", "application/json" } };
+
+    const auto response = sendAndWait(request);
+
+    ASSERT_FALSE(response.error) << response.error->message;
+    const auto seen = recorder->last();
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.body, body);
+    EXPECT_EQ(seen.header("Accept"), "application/json");
+    EXPECT_EQ(seen.params.find("t")->second, "1700000000123");
+
+    // A header may say what the bytes are.
+    request.headers.emplace_back("Content-Type", "text/plain");
+    sendAndWait(request);
+    EXPECT_EQ(recorder->last().header("Content-Type"), "text/plain");
+    EXPECT_EQ(recorder->last().body, body);
+}
+
 TEST_F(CurlTransportTest, MultipartPostCarriesEveryFieldAndTheFile)
 {
     recordAndAnswer("/app/user/upload");

@@ -99,3 +99,17 @@ TEST(UrlTest, WellFormedTextsAreThoseAUrlCanHoldUnescaped)
     for (const char* bad : { "", "https://a/b c", "https://a/中", "https://a/{x}", "https://a/%zz", "https://a/%4", "a\nb" })
         EXPECT_FALSE(Url::isWellFormed(bad)) << bad;
 }
+
+TEST(UrlTest, ReplacingTheQueryLeavesExactlyOneItemAndKeepsTheFragment)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "http://h/app/Gt/init", "http://h/app/Gt/init?t=1700000000123" },
+        { "http://h/app/Gt/init?", "http://h/app/Gt/init?t=1700000000123" },
+        { "http://h/app/Gt/init?t=1&t=2&x=%20y", "http://h/app/Gt/init?t=1700000000123" },
+        { "http://h:8650/p?a=b#top", "http://h:8650/p?t=1700000000123#top" },
+        { "http://h/p#frag?not=query", "http://h/p?t=1700000000123#frag?not=query" },
+    };
+    for (const auto& [url, expected] : cases)
+        EXPECT_EQ(Url::replacingQuery(url, "t", "1700000000123"), expected) << url;
+    EXPECT_EQ(Url::replacingQuery("http://h/p?x=1", "a b", "c&d"), "http://h/p?a%20b=c%26d");
+}

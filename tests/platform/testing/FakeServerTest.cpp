@@ -52,6 +52,21 @@ TEST_F(FakeServerTest, RecordsDecodedFieldsAndTheFilePart)
     EXPECT_EQ(seen->file->data, "PNG");
 }
 
+TEST_F(FakeServerTest, RecordsARawBodyApartFromFields)
+{
+    auto request = HttpRequest::rawPost("http://127.0.0.1:8650/app/Gt/init?t=5", "a=b&c");
+    request.headers = { { "Accept", "application/json" } };
+    sendAndPump(request);
+    const FakeRequest* seen = env.server().lastRequestTo("Gt/init");
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->body, "a=b&c");
+    EXPECT_TRUE(seen->fields.empty());
+    EXPECT_EQ(seen->headers, request.headers);
+
+    sendAndPump(HttpRequest::formPost("http://127.0.0.1:8650/app/user/login", { { "a", "b" } }));
+    EXPECT_EQ(env.server().lastRequestTo("user/login")->body, std::nullopt);
+}
+
 TEST_F(FakeServerTest, RoutesMatchTheWholePathOrItsLastSegmentsOnly)
 {
     env.server().route("user/info", FakeReply::text("info"));

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/sdk/SlideCaptchaDelegate.h"
+#include "platform/sdk/SlideCaptchaViewDelegate.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform::sdk {
+class SlideCaptcha;
+}
+
+// The captcha step before the password, SMS-code and guest logins and before registration. A screen
+// hands it a completion; with the server's switch on ("1") the slide captcha is shown and the
+// completion runs once it is solved, otherwise at once. The values of the last solved captcha stay
+// for the screens to send as "geetest_challenge", "geetest_validate" and "geetest_seccode".
+//
+// One per environment, made on first use; its captcha client registers at once, so that a challenge
+// is ready before any screen needs it. Main thread only.
+class JOVGT3VerifyManager : public platform::sdk::SlideCaptchaDelegate,
+                            public platform::sdk::SlideCaptchaViewDelegate,
+                            public std::enable_shared_from_this<JOVGT3VerifyManager> {
+public:
+    using Completion = std::function<void(bool)>;
+
+    static std::shared_ptr<JOVGT3VerifyManager> sharedInstance();
+
+    // Keeps `callback` in place of any earlier one, then runs it at once (with true) unless the
+    // switch is "1", in which case the captcha shows and a solved one runs it. It runs at most once:
+    // a closed or failed captcha never runs it, and a late or repeated result finds it gone.
+    void startGT3Captcha(Completion callback);
+
+    // The last solved captcha's values; "" before the first.
+    std::string gt3Challenge() const { return geetest_challenge.value_or(""); }
+    std::string gt3Validate() const { return geetest_validate.value_or(""); }
+    std::string gt3Seccode() const { return geetest_seccode.value_or(""); }
+
+    // The server's captcha switch: "0" until a login screen copies "smart_verify_switch".
+    const std::string& isOpenGT3() const { return m_isOpenGT3; }
+    void setIsOpenGT3(std::string isOpenGT3) { m_isOpenGT3 = std::move(isOpenGT3); }
+
+    // The captcha service's client.
+    platform::sdk::SlideCaptcha& manager() const { return *m_manager; }
+
+    // The service's questions and notices.
+    void captchaWillSendFirstRequest(const platform::net::HttpRequest& request,
+        std::function<void(platform::net::HttpRequest)> replace) override;
+    bool captchaShouldUseDefaultSecondaryValidation() override { return false; }
+    void captchaDidReceiveResult(const std::string& code, const nlohmann::json& result, const std::string& message) override;
+    // A secondary validation, were one asked for, would be judged as the service's default does:
+    // rejected exactly when the exchange failed.
+    // Nothing shows and nothing runs: the user may simply try again.
+    void captchaDidFail(const platform::sdk::SlideCaptchaError&) override { }
+    void captchaUserDidClose() override { }
+
+    static constexpr double timeoutSeconds = 5.0;
+
+private:
+    void init();
+
+    std::shared_ptr<platform::sdk::SlideCaptcha> m_manager;
+    Completion m_callback;
+    std::optional<std::string> geetest_challenge;
+    std::optional<std::string> geetest_seccode;
+    std::optional<std::string> geetest_validate;
+    std::string m_isOpenGT3 { "0" };
+};

@@ -1,0 +1,167 @@
+#include "account/JOVGT3VerifyManager.h"
+#include "foundation/net/CommonFunc.h"
+#include "foundation/net/SigningSalt.h"
+#include "platform/core/WallClock.h"
+#include "platform/sdk/SlideCaptcha.h"
+#include "platform/testing/UiDriver.h"
+#include "platform/ui/ViewController.h"
+
+#include <gmock/gmock.h>
+
+using platform::net::HttpRequest;
+using platform::sdk::SlideCaptchaView;
+using platform::testing::EnvironmentTest;
+using platform::testing::FakeReply;
+using platform::testing::UiDriver;
+
+namespace {
+
+class CaptchaStepTest : public EnvironmentTest {
+protected:
+    CaptchaStepTest()
+    {
+        env.setBundleSettings({ { "VAROBASEURL", "http://box.example" } });
+        platform::core::WallClock::current().setMillisecondsSince1970(1767225600123.6);
+        answerChallenge("c1");
+        ui.boot(std::make_shared<platform::ui::ViewController>());
+        step = JOVGT3VerifyManager::sharedInstance();
+    }
+
+    void answerChallenge(const std::string& challenge)
+    {
+        env.server().route("Gt/init", FakeReply::json({ { "success", 1 }, { "challenge", challenge } }));
+    }
+
+    // A completion that counts its runs.
+    JOVGT3VerifyManager::Completion counting(int& runs)
+    {
+        return [&runs](bool passed) {
+            EXPECT_TRUE(passed);
+            ++runs;
+        };
+    }
+
+    UiDriver ui { env };
+    // Made once the bundle names the server, as in the app.
+    std::shared_ptr<JOVGT3VerifyManager> step;
+};
+
+} // namespace
+
+TEST_F(CaptchaStepTest, OneInstanceWhoseClientRegistersAtOnceWithTheTwoEndpoints)
+{
+    EXPECT_EQ(JOVGT3VerifyManager::sharedInstance(), step);
+    EXPECT_EQ(step->isOpenGT3(), "0");
+    auto& client = step->manager();
+    EXPECT_EQ(client.firstEndpoint(), "http://box.example/app/Gt/init");
+    EXPECT_EQ(client.secondEndpoint(), "http://box.example/app/User/user_login");
+    EXPECT_EQ(client.timeoutSeconds(), 5.0);
+    EXPECT_EQ(client.backdrop(), platform::sdk::CaptchaBackdrop::dark);
+    EXPECT_FALSE(step->captchaShouldUseDefaultSecondaryValidation());
+    ui.pump();
+    EXPECT_EQ(env.server().requestsTo("Gt/init").size(), 1u);
+    EXPECT_EQ(client.challenge(), "c1");
+    // Nothing solved yet in this run.
+    EXPECT_EQ(step->gt3Challenge(), "");
+    EXPECT_EQ(step->gt3Validate(), "");
+    EXPECT_EQ(step->gt3Seccode(), "");
+}
+
+TEST_F(CaptchaStepTest, TheFirstRequestBecomesAPostOfTheBareSignatureWithOneTimeItem)
+{
+    ui.pump();
+    const auto* sent = env.server().lastRequestTo("Gt/init");
+    ASSERT_NE(sent, nullptr);
+    const std::string bareSignature = CommonFunc::md5(std::string(kRequestSigningSalt));
+    EXPECT_THAT(bareSignature, ::testing::MatchesRegex("[0-9a-f]{32}"));
+    EXPECT_EQ(sent->method, HttpRequest::Method::post);
+    EXPECT_EQ(sent->url, "http://box.example/app/Gt/init?t=1767225600124");
+    EXPECT_EQ(sent->body, bareSignature);
+    EXPECT_TRUE(sent->fields.empty());
+
+    // Whatever the service put in the query, whichever headers it set.
+    for (const char* query : { "", "?t=1", "?a=1&t=2&b=%20", "?" }) {
+        auto asked = HttpRequest::get(std::string("http://cap.example/app/Gt/init") + query);
+        asked.headers = { { "Accept", "application/json" }, { "X-Client", "slide 2" } };
+        asked.timeoutSeconds = 5;
+        std::optional<HttpRequest> replaced;
+        step->captchaWillSendFirstRequest(asked, [&](HttpRequest request) { replaced = std::move(request); });
+        ASSERT_TRUE(replaced) << query;
+        EXPECT_EQ(replaced->url, "http://cap.example/app/Gt/init?t=1767225600124") << query;
+        EXPECT_EQ(replaced->method, HttpRequest::Method::post);
+        EXPECT_EQ(replaced->body, bareSignature);
+        EXPECT_TRUE(replaced->form.empty());
+        EXPECT_EQ(replaced->headers, asked.headers);
+        EXPECT_EQ(replaced->timeoutSeconds, 5);
+    }
+}
+
+TEST_F(CaptchaStepTest, AnySwitchButOneRunsTheCompletionBeforeTheStartReturns)
+{
+    for (const char* value : { "0", "", "2", "true", " 1" }) {
+        step->setIsOpenGT3(value);
+        int runs = 0;
+        step->startGT3Captcha(counting(runs));
+        EXPECT_EQ(runs, 1) << value;
+        EXPECT_FALSE(step->manager().isShown()) << value;
+    }
+    EXPECT_EQ(step->manager().startCount(), 0);
+}
+
+TEST_F(CaptchaStepTest, SwitchOneShowsTheCaptchaAndOnlyASolvedOneRunsTheCompletionOnce)
+{
+    step->setIsOpenGT3("1");
+    ui.pump();
+    int runs = 0;
+    step->startGT3Captcha(counting(runs));
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(step->manager().lastStartAnimated());
+    ASSERT_NE(ui.findText(SlideCaptchaView::title), nullptr);
+
+    ASSERT_TRUE(ui.tapText(SlideCaptchaView::sliderTitle));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(step->gt3Challenge(), "c1");
+    EXPECT_THAT(step->gt3Validate(), ::testing::MatchesRegex("[0-9a-f]{32}"));
+    EXPECT_EQ(step->gt3Seccode(), step->gt3Validate() + "|slide");
+
+    // A late or repeated result finds the completion gone: no second login goes out.
+    step->captchaDidReceiveResult("1", { { "geetest_challenge", "again" } }, "success");
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(step->gt3Challenge(), "again");
+}
+
+TEST_F(CaptchaStepTest, ACloseOrAnErrorRunsNothingAndANewTapStartsAnew)
+{
+    step->setIsOpenGT3("1");
+    ui.pump();
+    int closedRuns = 0;
+    step->startGT3Captcha(counting(closedRuns));
+    ASSERT_TRUE(ui.tapText(SlideCaptchaView::closeTitle));
+    EXPECT_EQ(ui.findText(SlideCaptchaView::title), nullptr);
+
+    int failedRuns = 0;
+    step->startGT3Captcha(counting(failedRuns));
+    step->manager().fail({ -2, "lost" });
+    EXPECT_EQ(ui.findText(SlideCaptchaView::title), nullptr);
+    EXPECT_TRUE(ui.overlays().empty());
+
+    int runs = 0;
+    step->startGT3Captcha(counting(runs));
+    ASSERT_TRUE(ui.tapText(SlideCaptchaView::sliderTitle));
+    EXPECT_EQ(closedRuns, 0);
+    EXPECT_EQ(failedRuns, 0);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(CaptchaStepTest, AResultReplacesItsValuesKeyByKeyAndKeepsWhatItLacks)
+{
+    step->captchaDidReceiveResult("1", { { "geetest_challenge", "c" }, { "geetest_validate", "v" }, { "geetest_seccode", "s" } }, "");
+    step->captchaDidReceiveResult("1", { { "geetest_validate", 42 }, { "other", "x" } }, "");
+    EXPECT_EQ(step->gt3Challenge(), "c");
+    EXPECT_EQ(step->gt3Validate(), "42");
+    EXPECT_EQ(step->gt3Seccode(), "s");
+    step->captchaDidReceiveResult("0", { { "geetest_seccode", nullptr } }, "");
+    EXPECT_EQ(step->gt3Seccode(), "");
+    step->captchaDidReceiveResult("1", "not a dictionary", "");
+    EXPECT_EQ(step->gt3Challenge(), "c");
+}
