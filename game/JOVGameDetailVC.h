@@ -1,14 +1,42 @@
 #pragma once
 
+#include "foundation/net/NewestRequest.h"
+#include "foundation/net/PageCursor.h"
+#include "foundation/store/OptionalRecord.h"
 #include "foundation/ui/JOVBaseViewController.h"
+#include "game/JOVGameDetailArticleModel.h"
+#include "game/JOVGameDetailModel.h"
+#include "game/JOVGameDetailServerModel.h"
+#include "gift/JOVGiftDetailModel.h"
+#include "platform/core/Timer.h"
+
+#include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
-// A game's detail page, opened with the game's id from anywhere. Its header and tabs come with the
-// game detail screens; for now it is the page with its open and close rules.
+namespace platform::ui {
+class Button;
+class Label;
+class TableView;
+class TableViewCell;
+} // namespace platform::ui
+class JOVGameDetailHeaderView;
+
+// A game's detail page, the hub that every game list opens with a game id. Under a blue bar with the
+// game's name, share, my games and collect, a table shows the game's header, the tab strip
+// "简介 / 活动 / 开服 / 礼包" and the chosen tab's rows; a white bottom bar holds the comment button and
+// the start buttons, which depend on the kind of game. Everything is loaded from the server when the
+// page is built: the game's record, and each tab's list page by page as it is chosen and pulled up.
+//
+// Only the newest detail reply is applied, and a list reply only while its list has not been asked
+// for afresh. A failed detail toasts and leaves the page half a second later. Main thread only.
 class JOVGameDetailVC : public JOVBaseViewController {
 public:
+    enum DetailType { introduction = 0, articles = 1, servers = 2, gifts = 3 };
+
     std::string className() const override { return "JOVGameDetailVC"; }
 
     const std::string& game_id() const { return m_gameId; }
@@ -19,12 +47,105 @@ public:
     void setIsStartIcon(bool isStartIcon) { m_isStartIcon = isStartIcon; }
     void setBlock(std::function<void()> block) { m_block = std::move(block); }
 
+    // The record of the newest successful detail reply; absent until the first.
+    const OptionalRecord<JOVGameDetailModel>& model() const { return m_model; }
+    const std::vector<JOVGameDetailArticleModel>& articleDataArr() const { return m_articleDataArr; }
+    const std::vector<JOVGameDetailServerModel>& serverDataArr() const { return m_serverDataArr; }
+    const std::vector<JOVGiftDetailModel>& giftDataArr() const { return m_giftDataArr; }
+    DetailType gameDetailType() const { return m_gameDetailType; }
+    // The height of the introduction row, as last measured.
+    double featuresCellH() const { return m_featuresCellH; }
+
+    std::shared_ptr<platform::ui::Button> backBtn;
+    std::shared_ptr<platform::ui::Label> titleLab;
+    std::shared_ptr<platform::ui::Button> shareBtn;
+    std::shared_ptr<platform::ui::Button> myGameBtn;
+    std::shared_ptr<platform::ui::Button> collectBtn;
+    std::shared_ptr<platform::ui::TableView> tableView;
+    std::shared_ptr<JOVGameDetailHeaderView> headerView;
+    std::shared_ptr<platform::ui::Button> commentBtn;
+    std::shared_ptr<platform::ui::Button> playGameBtn;
+    std::shared_ptr<platform::ui::Button> downloadBtn;
+    std::shared_ptr<platform::ui::Button> cloudGameBtn;
+
+    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+
+    // Builds the page and starts the loads.
+    void setBaseTopView();
+    // The shown tab's content: the introduction is only shown again; a list asks for `request`.
+    void reloadRequest(const PageCursor::Request& request);
+    // A tab was chosen: its list is asked for from page 1 on the next turn of the main queue.
+    void setReloadDataWithIndex(int index);
+    // The pull at the table's end: the shown tab's next page and the record again.
+    void loadMore();
+
+    // The gift row's buttons, whose tags are their rows.
+    void clickDesribeBtn(platform::ui::Button& sender);
+    void clickReceiveOrCopyBtn(platform::ui::Button& sender);
+    void clickCollectBtn(platform::ui::Button& sender);
+    void clickShareBtn();
+    void clickMyGameBtn();
+    void clickCommentBtn();
+    // The start buttons: an H5 game in the player, a native game started or installed, cloud play.
+    void clickToPlayGame();
+    void clickDownloadBtn();
+    void openCloudGameClick();
+
+    void requestForkGameGetDetail();
+    void setRequestDataWithkGameGetDetailData(const nlohmann::json& reply);
+    void requestForkGameGetDetailArticle(const PageCursor::Request& request);
+    void requestForkGameGetDetailServer(const PageCursor::Request& request);
+    void requestForkGameGetDetailGift(const PageCursor::Request& request);
+    void requestForkGiftGetGiftWithID(const std::string& giftId);
+    void setRequestDataWithReceiveData(const nlohmann::json& reply);
+    void requestForkGameCollectOption();
+
+    // The page keeps the claim buttons of its gift rows as they were last filled.
+    void statusCenterUserInfoChange(const platform::core::Notification&) override { }
+
+    // A left-to-right gradient from `from` to `to` across the view.
+    static void createBackColor(platform::ui::View& view, platform::ui::Color from, platform::ui::Color to);
+    // Leaves the page, after the launch advert's block when it came from there. A page that is on no
+    // navigation stack any more does nothing.
     void clickBackBtn() override;
 
 private:
+    void buildTopBar();
+    void buildBottomBar();
+    void buildTable();
+    void setStartButtonsWithModel();
+    // Asks a list of `path` for `request`; a reply that its list still wants replaces or extends it.
+    template<typename Record>
+    void requestList(const std::string& path, const PageCursor::Request& request, std::vector<Record> JOVGameDetailVC::*list);
+    std::shared_ptr<platform::ui::View> sectionHeader(platform::ui::TableView& table);
+    std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table, int row);
+    int numberOfRows() const;
+    double heightForRow(int row);
+    void didSelectRow(int row);
+    // Asks the gift list again from its first page, while it is the list shown.
+    void reloadGiftsFromFirstPage();
+
     std::string m_gameId;
     bool m_isStartIcon { false };
     std::function<void()> m_block;
+
+    OptionalRecord<JOVGameDetailModel> m_model;
+    std::string m_cloudGameUrl;
+    std::vector<JOVGameDetailArticleModel> m_articleDataArr;
+    std::vector<JOVGiftDetailModel> m_giftDataArr;
+    std::vector<JOVGameDetailServerModel> m_serverDataArr;
+    DetailType m_gameDetailType { introduction };
+    double m_featuresCellH { 0 };
+    // One cursor for the three lists: a tab change starts the chosen list over.
+    PageCursor m_page;
+    NewestRequest m_detailRequests;
+    std::unique_ptr<platform::core::Timer> m_backTimer;
+
+    double m_playGameBtnX { 0 };
+    double m_spacingW { 0 };
+    double m_downloadBtnW { 0 };
+    std::shared_ptr<platform::ui::View> m_topView;
+    std::shared_ptr<platform::ui::View> m_bottomView;
 };

@@ -2,7 +2,6 @@
 
 #include "account/JOVLoginVC.h"
 #include "foundation/store/JOVLoginInfoTools.h"
-#include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
@@ -17,16 +16,7 @@
 using namespace platform::web;
 using platform::core::Device;
 using platform::core::NotificationCenter;
-using platform::ui::Rect;
 using platform::ui::View;
-
-namespace {
-
-// On a home-indicator device the page starts 34 points down and ends 14 points above the screen's bottom.
-constexpr double homeIndicatorTop = 34;
-constexpr double homeIndicatorHeightCut = 48;
-
-} // namespace
 
 const std::vector<std::string>& BaseWebViewController::scriptMessageNames()
 {
@@ -103,11 +93,7 @@ void BaseWebViewController::setMainView()
     configuration.setAllowsInlineMediaPlayback(true);
     configuration.setMediaTypesRequiringUserActionForPlayback(MediaTypes::none);
 
-    const auto& screen = Device::current().profile();
-    Rect frame { 0, 0, screen.screenWidth, screen.screenHeight };
-    if (JOVDeviceFacts::isHomeIndicatorDevice())
-        frame = { 0, homeIndicatorTop, screen.screenWidth, screen.screenHeight - homeIndicatorHeightCut };
-    auto webView = View::make<WebView>(frame, configuration);
+    auto webView = View::make<WebView>(frameClearOfHomeIndicator(), configuration);
 
     if (Device::current().isSystemVersionAtLeast("11")) {
         setAdditionalSafeAreaInsets({});

@@ -1,9 +1,25 @@
 #include "web/WebPageHost.h"
 
+#include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "platform/web/WebView.h"
 #include "web/AuthCodeHandOffURL.h"
 #include "web/WebBridgeMessage.h"
+
+namespace {
+
+constexpr double homeIndicatorTop = 34;
+constexpr double homeIndicatorHeightCut = 48;
+
+} // namespace
+
+platform::graphics::Rect WebPageHost::frameClearOfHomeIndicator()
+{
+    const auto screen = JOVDeviceFacts::screenBounds();
+    if (!JOVDeviceFacts::isHomeIndicatorDevice())
+        return screen;
+    return { 0, homeIndicatorTop, screen.width(), screen.height() - homeIndicatorHeightCut };
+}
 
 WebPageHost::~WebPageHost()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/Geometry.h"
 #include "platform/web/NavigationDelegate.h"
 #include "platform/web/ScriptMessageHandler.h"
 #include "platform/web/UIDelegate.h"
@@ -33,6 +34,10 @@ public:
     void requestForkUserGetAuthCode();
     // Loads the hand-off address that leads to this host's page.
     virtual void reloadWebViewWithCode(const std::string& code) = 0;
+
+    // Where a page that keeps clear of a home indicator's edges lies: 34 points down from the
+    // screen's top to 14 points above its bottom on such a device, the whole screen elsewhere.
+    static platform::graphics::Rect frameClearOfHomeIndicator();
 
 protected:
     // Makes `webView` this host's: white, with `self` (this host) as its navigation and UI receiver

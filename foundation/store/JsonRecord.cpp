@@ -39,6 +39,18 @@ Text JsonRecord::textOf(const nlohmann::json& value)
     }
 }
 
+std::vector<Text> JsonRecord::readTextList(const nlohmann::json& value)
+{
+    std::vector<Text> texts;
+    if (!value.is_array())
+        return texts;
+    for (const auto& element : value) {
+        if (auto text = textOf(element); text.isPresent())
+            texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
 Text JsonRecord::textOfEntry(const nlohmann::json& object, const char* key)
 {
     if (!object.is_object())

@@ -70,6 +70,8 @@ std::shared_ptr<core::Environment> makeEnvironment(const HostOptions& options)
             : core::DeviceProfile::homeIndicator());
     environment->pasteboard = std::make_shared<core::Pasteboard>();
     environment->application = std::make_shared<core::Application>();
+    for (const auto& scheme : options.openableSchemes)
+        environment->application->setCanOpenScheme(scheme, true);
     environment->reachability = std::make_shared<core::Reachability>();
     environment->globalQueue = std::make_shared<core::WorkQueue>("global", 2, environment->runLoop);
     return environment;

@@ -16,6 +16,12 @@ HostOptions::Parsed HostOptions::parse(const std::vector<std::string>& arguments
         { "--tour", [&](const std::string& value) { options.tour = value; return true; } },
         { "--shots", [&](const std::string& value) { options.shots = value; return true; } },
         { "--dump", [&](const std::string& value) { options.dump = value; return true; } },
+        { "--can-open", [&](const std::string& value) {
+             if (value.find_first_of(":/ ") != std::string::npos)
+                 return false;
+             options.openableSchemes.push_back(value);
+             return true;
+         } },
         { "--device", [&](const std::string& value) {
              if (value == "x")
                  options.device = DeviceKind::homeIndicator;
@@ -67,12 +73,17 @@ Runs the app: in a desktop window when a display is present, else headless.
   --dump FILE       at the end, write what is on screen as JSON to FILE
                     (Ctrl-C or SIGTERM end the app in order, so it is written
                     then too)
+  --can-open SCHEME an installed app takes SCHEME links ("abc" for abc://);
+                    may be given more than once
   --help            this text
 
 A tour has one step a line ("#" starts a comment):
   wait SECONDS      let the app run for that long
   tap TEXT          tap the first visible, reachable view showing exactly TEXT,
-                    or named TEXT (an image-only button: "back" on a page)
+                    named TEXT (an image-only button: "back" on a page) or
+                    showing the bundle image TEXT and no text; a transparent
+                    button over it takes the tap, as it would a finger's
+  tap-at X Y        tap the window at X points across and Y points down
   tap-tab N         tap tab N of the tab bar (the first is 0)
   type TEXT         type into the focused field
   back              the edge swipe back on the top screen's stack

@@ -20,6 +20,8 @@ struct HostOptions {
     std::filesystem::path tour;
     std::filesystem::path shots;
     std::filesystem::path dump;
+    // URL schemes that an installed app takes, besides "http" and "https".
+    std::vector<std::string> openableSchemes;
     bool help { false };
 
     struct Parsed;

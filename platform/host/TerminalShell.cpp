@@ -15,7 +15,7 @@ namespace platform::host {
 
 namespace {
 
-constexpr const char* help = R"(Steps: wait SECONDS | tap TEXT | tap-tab N | type TEXT | back |
+constexpr const char* help = R"(Steps: wait SECONDS | tap TEXT | tap-at X Y | tap-tab N | type TEXT | back |
        swipe left|right|up|down | shot NAME | dump NAME | expect TEXT | expect-not TEXT
 Also:  list (what a tap can reach) | outline (every view) | help | quit
 )";
@@ -54,7 +54,8 @@ bool TerminalShell::perform(const std::string& rawLine, std::ostream& output)
         m_driver.pump();
         std::set<std::string> listed;
         for (ui::View* view : m_driver.walk(nullptr, true)) {
-            for (const std::string& label : { view->visibleText(), view->accessibilityIdentifier() }) {
+            for (const std::string& label :
+                { view->visibleText(), view->accessibilityIdentifier(), WindowDriver::imageNameOf(*view) }) {
                 if (!label.empty() && !listed.contains(label) && m_driver.findTappable(label)) {
                     listed.insert(label);
                     output << "  " << label << "\n";

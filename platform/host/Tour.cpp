@@ -11,11 +11,21 @@ namespace {
 
 using Kind = TourStep::Kind;
 
-bool readSeconds(std::string_view text, double& seconds)
+bool readNonNegative(std::string_view text, double& number)
 {
     const auto end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, seconds);
-    return error == std::errc() && at == end && seconds >= 0;
+    const auto [at, error] = std::from_chars(text.data(), end, number);
+    return error == std::errc() && at == end && number >= 0;
+}
+
+// Two numbers from 0 up, apart by blanks.
+bool readPoint(std::string_view text, graphics::Point& point)
+{
+    const auto space = text.find(' ');
+    if (space == std::string_view::npos)
+        return false;
+    const auto y = core::Unicode::trimmingWhitespaceAndNewlines(text.substr(space + 1));
+    return readNonNegative(text.substr(0, space), point.x) && readNonNegative(y, point.y);
 }
 
 bool readIndex(std::string_view text, std::size_t& index)
@@ -45,7 +55,7 @@ Tour::Parsed Tour::parseLine(std::string_view rawLine, int lineNumber)
     };
 
     static const std::map<std::string, Kind> kinds {
-        { "wait", Kind::wait }, { "tap", Kind::tap }, { "tap-tab", Kind::tapTab }, { "type", Kind::type },
+        { "wait", Kind::wait }, { "tap", Kind::tap }, { "tap-at", Kind::tapAt }, { "tap-tab", Kind::tapTab }, { "type", Kind::type },
         { "back", Kind::back }, { "swipe", Kind::swipe }, { "shot", Kind::shot }, { "dump", Kind::dump },
         { "expect", Kind::expect }, { "expect-not", Kind::expectNot },
     };
@@ -63,8 +73,12 @@ Tour::Parsed Tour::parseLine(std::string_view rawLine, int lineNumber)
             return fail("back takes nothing");
         break;
     case Kind::wait:
-        if (!readSeconds(argument, step.seconds))
+        if (!readNonNegative(argument, step.seconds))
             return fail("wait takes a number of seconds");
+        break;
+    case Kind::tapAt:
+        if (!readPoint(argument, step.point))
+            return fail("tap-at takes two numbers of points, across and down");
         break;
     case Kind::tapTab:
         if (!readIndex(argument, step.tabIndex))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/Geometry.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
 
 #include <cstddef>
@@ -12,13 +13,15 @@ namespace platform::host {
 
 // One step of a scripted visit to the app, as written on one line of a tour file.
 struct TourStep {
-    enum class Kind { wait, tap, tapTab, type, back, swipe, shot, dump, expect, expectNot };
+    enum class Kind { wait, tap, tapAt, tapTab, type, back, swipe, shot, dump, expect, expectNot };
 
     Kind kind { Kind::wait };
     // The text to find, type or name a file by.
     std::string text;
     double seconds { 0 };
     std::size_t tabIndex { 0 };
+    // Where a tap-at lands, in window points.
+    graphics::Point point;
     ui::SwipeDirection direction { ui::SwipeDirection::left };
     // Where it was written, for messages.
     int line { 0 };

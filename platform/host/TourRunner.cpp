@@ -48,6 +48,8 @@ DriveResult TourRunner::run(const TourStep& step)
         return DriveResult::success();
     case Kind::tap:
         return tap(step.text);
+    case Kind::tapAt:
+        return m_driver.tapAt(step.point);
     case Kind::tapTab:
         return m_driver.tapTab(step.tabIndex);
     case Kind::type:

@@ -3,7 +3,9 @@
 #include "platform/core/Application.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Unicode.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
@@ -21,6 +23,24 @@
 namespace platform::host {
 
 using ui::View;
+
+namespace {
+
+// A control that a person cannot see (no title, image, background or border): the transparent tap
+// area laid over a label or picture. A finger on what shows through it lands on the control.
+bool drawsNothing(const View& view)
+{
+    if (!dynamic_cast<const ui::Control*>(&view) || !view.visibleText().empty())
+        return false;
+    if (const auto* button = dynamic_cast<const ui::Button*>(&view);
+        button && (button->currentImage() || button->currentBackgroundImage()))
+        return false;
+    const ui::Layer& layer = view.layer();
+    return view.backgroundColor().alpha == 0 && !layer.gradient && (layer.borderWidth == 0 || layer.borderColor.alpha == 0)
+        && layer.shadowOpacity == 0;
+}
+
+} // namespace
 
 WindowDriver::WindowDriver(core::RunLoop& runLoop)
     : m_runLoop(runLoop)
@@ -104,10 +124,32 @@ std::vector<std::string> WindowDriver::visibleTexts(const View* under) const
     return texts;
 }
 
+std::string WindowDriver::imageNameOf(const View& view)
+{
+    std::shared_ptr<graphics::Image> image;
+    if (const auto* imageView = dynamic_cast<const ui::ImageView*>(&view))
+        image = imageView->image();
+    else if (const auto* button = dynamic_cast<const ui::Button*>(&view); button && button->visibleText().empty())
+        image = button->currentImage();
+    return image ? image->name() : std::string();
+}
+
+View* WindowDriver::findImage(const std::string& imageName, const View* under) const
+{
+    if (imageName.empty())
+        return nullptr;
+    for (View* view : walk(under, true)) {
+        if (imageNameOf(*view) == imageName)
+            return view;
+    }
+    return nullptr;
+}
+
 View* WindowDriver::findTappable(const std::string& textOrName) const
 {
     for (View* view : walk(nullptr, true)) {
-        if (view->visibleText() != textOrName && view->accessibilityIdentifier() != textOrName)
+        if (view->visibleText() != textOrName && view->accessibilityIdentifier() != textOrName
+            && imageNameOf(*view) != textOrName)
             continue;
         ui::Point point;
         if (touchPoint(*view, point))
@@ -136,9 +178,9 @@ DriveResult WindowDriver::touchPoint(View& view, ui::Point& point) const
         return failure("off screen: " + view.describe());
     point = { shown.midX(), shown.midY() };
     View* hit = host->hitTest(point);
-    // A view that takes no touches passes them to the view behind it up the tree; any other view
-    // on top covers it.
-    if (!hit || !(hit->isDescendantOf(view) || view.isDescendantOf(*hit)))
+    // A view that takes no touches passes them to the view behind it up the tree, and a control
+    // that draws nothing takes them for what shows through it; any other view on top covers it.
+    if (!hit || !(hit->isDescendantOf(view) || view.isDescendantOf(*hit) || drawsNothing(*hit)))
         return failure("covered: " + view.describe() + "\n  by: " + (hit ? hit->describe() : std::string("nothing")));
     return DriveResult::success();
 }
@@ -173,7 +215,24 @@ DriveResult WindowDriver::tapTextOrName(const std::string& textOrName)
         return tap(*shown);
     if (View* named = findIdentifier(textOrName); named && named->isEffectivelyVisible())
         return tap(*named);
+    if (View* picture = findImage(textOrName))
+        return tap(*picture);
     return failure("no visible view shows or is named \"" + textOrName + "\"");
+}
+
+DriveResult WindowDriver::tapAt(ui::Point point)
+{
+    pump();
+    const auto key = window();
+    if (!key)
+        return failure("there is no window");
+    key->layoutPass();
+    if (!key->bounds().contains(point))
+        return failure("the point is off the window");
+    if (!key->sendTap(point))
+        return failure("nothing at the point takes a tap");
+    pump();
+    return DriveResult::success();
 }
 
 DriveResult WindowDriver::tapTab(std::size_t index)

@@ -61,6 +61,16 @@ ui::Window& UiDriver::window()
     return asserted(m_driver.tapText(text));
 }
 
+::testing::AssertionResult UiDriver::tapTextOrName(const std::string& textOrName)
+{
+    return asserted(m_driver.tapTextOrName(textOrName));
+}
+
+::testing::AssertionResult UiDriver::tapAt(ui::Point point)
+{
+    return asserted(m_driver.tapAt(point));
+}
+
 ::testing::AssertionResult UiDriver::type(ui::TextField& field, const std::string& text)
 {
     return asserted(m_driver.type(field, text));

@@ -59,6 +59,11 @@ public:
     {
         return m_driver.findIdentifier(identifier, under);
     }
+    // A visible view showing the bundle image of that name and no text.
+    ui::View* findImage(const std::string& imageName, const ui::View* under = nullptr) const
+    {
+        return m_driver.findImage(imageName, under);
+    }
     template<typename T>
     std::vector<T*> findAll(const ui::View* under = nullptr, bool visibleOnly = true) const
     {
@@ -81,6 +86,10 @@ public:
     // Acting. Each fails, with the window's outline, when a finger could not do it.
     ::testing::AssertionResult tap(ui::View& view);
     ::testing::AssertionResult tapText(const std::string& text);
+    // Taps the first reachable view showing that text, named so or showing that bundle image.
+    ::testing::AssertionResult tapTextOrName(const std::string& textOrName);
+    // A finger at a point of the window, in points.
+    ::testing::AssertionResult tapAt(ui::Point point);
     // Taps the field when it is not focused, then types character by character.
     ::testing::AssertionResult type(ui::TextField& field, const std::string& text);
     ::testing::AssertionResult type(ui::TextView& view, const std::string& text);

@@ -2,11 +2,229 @@
 
 #include "server/DemoServer.h"
 
+#include <httplib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <ctime>
+
 namespace demo {
+
+namespace {
+
+constexpr char kGoneMessage[] = "该游戏已下架";
+constexpr long kDefaultLimit = 10;
+
+nlohmann::json readJson(const std::filesystem::path& path)
+{
+    const auto parsed = nlohmann::json::parse(readFile(path), nullptr, false);
+    return parsed.is_object() ? parsed : nlohmann::json::object();
+}
+
+nlohmann::json withBase(const nlohmann::json& value, const std::string& baseURL)
+{
+    std::string text = value.dump();
+    replaceAll(text, "{{BASE}}", baseURL);
+    return nlohmann::json::parse(text);
+}
+
+long numberOr(const std::string& text, long fallback)
+{
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : fallback;
+}
+
+// One page of `list` as the app asks for it: "page" from 1, "limit" items a page.
+nlohmann::json pageOf(const nlohmann::json& list, const Fields& fields)
+{
+    const long page = std::max(1L, numberOr(field(fields, "page"), 1));
+    const long limit = std::clamp(numberOr(field(fields, "limit"), kDefaultLimit), 1L, 100L);
+    nlohmann::json slice = nlohmann::json::array();
+    if (!list.is_array())
+        return slice;
+    const auto size = static_cast<long>(list.size());
+    for (long at = (page - 1) * limit; at < std::min(size, page * limit); ++at)
+        slice.push_back(list[static_cast<std::size_t>(at)]);
+    return slice;
+}
+
+// Unix seconds of `time` ("HH:MM", local) on the day `day` days from today.
+std::string openingTime(long day, const std::string& time)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    local.tm_mday += static_cast<int>(day);
+    local.tm_hour = static_cast<int>(numberOr(time.substr(0, 2), 0));
+    local.tm_min = static_cast<int>(numberOr(time.size() >= 5 ? time.substr(3, 2) : "0", 0));
+    local.tm_sec = 0;
+    local.tm_isdst = -1;
+    return std::to_string(static_cast<long long>(std::mktime(&local)));
+}
+
+} // namespace
 
 GameArea::GameArea(DemoServer& server)
     : DemoArea(server)
+    , m_details(readJson(server.fixturesFolder() / "game-detail" / "details.json"))
+    , m_lists(readJson(server.fixturesFolder() / "game-detail" / "lists.json"))
+    , m_gifts(readJson(server.fixturesFolder() / "game-detail" / "gifts.json"))
 {
+    using Access = DemoServer::Access;
+    server.route("game/getdetail", Access::Anyone,
+        [this](const ApiCall& call, const std::string&) { return detail(call, field(call.fields, "game_id")); });
+    server.route("game/getdetailarticle", Access::Anyone, [this](const ApiCall& call, const std::string&) { return articles(call); });
+    server.route("game/getdetailserver", Access::Anyone, [this](const ApiCall& call, const std::string&) { return servers(call); });
+    server.route("game/getdetailgift", Access::Anyone, [this](const ApiCall& call, const std::string&) { return gifts(call); });
+    server.route("gift/getgift", Access::LoggedIn,
+        [this](const ApiCall& call, const std::string& userId) { return claimGift(call, userId); });
+    server.route("game/collect_option", Access::LoggedIn,
+        [this](const ApiCall& call, const std::string& userId) { return toggleCollect(call, userId); });
+    server.route("downfile/down", Access::Anyone, [this](const ApiCall& call, const std::string&) { return packageLink(call); });
+}
+
+void GameArea::attach(httplib::Server& server)
+{
+    // The enterprise install manifest that "downfile/down" hands out.
+    server.Get(R"(/download/manifest/(\d+)\.plist)", [this](const httplib::Request& request, httplib::Response& response) {
+        const auto game = this->server().games().find(request.matches[1], DemoServer::baseURLOf(request));
+        if (game.is_null()) {
+            response.status = 404;
+            return;
+        }
+        response.set_content(R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0"><dict><key>items</key><array><dict>
+<key>metadata</key><dict><key>kind</key><string>software</string><key>title</key><string>)"
+                + game.value("game_name", "") + R"(</string></dict>
+</dict></array></dict></plist>
+)",
+            "application/xml");
+    });
+}
+
+std::string GameArea::userOf(const ApiCall& call) const
+{
+    return server().loggedInUser(call.fields).value_or("");
+}
+
+nlohmann::json GameArea::fixture(const std::string& name, const std::string& baseURL) const
+{
+    return withBase(name == "details" ? m_details : name == "lists" ? m_lists : m_gifts, baseURL);
+}
+
+nlohmann::json GameArea::detail(const ApiCall& call, const std::string& gameId) const
+{
+    const auto game = server().games().find(gameId, call.baseURL);
+    if (game.is_null())
+        return envelope(kFailure, kGoneMessage);
+    nlohmann::json data = {
+        { "game_id", game["game_id"] }, { "game_name", game["game_name"] }, { "relation_game_name", "" },
+        { "icon", game["icon"] }, { "sdk_version", game["sdk_version"] }, { "game_type_name", game["game_type_name"] },
+        { "tag_name", game["tag_name"] }, { "features", game["features"] }, { "introduction", game["features"] },
+        { "game_size", game["game_size"] }, { "dow_num", game["dow_num"] }, { "down_status", game["down_status"] },
+        { "down_port", "" }, { "down_url", "" }, { "screen_type", game["screen_type"] }, { "fullscreen", game["fullscreen"] },
+        { "game_score", game["score"] }, { "scheme", "" }, { "is_cloud_game", "0" }, { "cloud_game_url", "" },
+        { "vip_table_pic", "" }, { "discount_show_status", "0" }, { "coupon_show_status", "0" },
+        { "screenshot", nlohmann::json::array() },
+    };
+    const auto details = fixture("details", call.baseURL);
+    if (details.contains(gameId) && details[gameId].is_object())
+        data.update(details[gameId]);
+    const auto lists = fixture("lists", call.baseURL);
+    const auto countOf = [](const nlohmann::json& list) { return std::to_string(list.is_array() ? list.size() : 0); };
+    data["article_count"] = countOf(lists.value(gameId, nlohmann::json::object()).value("articles", nlohmann::json()));
+    data["server_count"] = countOf(lists.value(gameId, nlohmann::json::object()).value("servers", nlohmann::json()));
+    data["gift_count"] = countOf(m_gifts.value(gameId, nlohmann::json()));
+    const std::string userId = userOf(call);
+    std::lock_guard lock(m_mutex);
+    data["is_collect"] = !userId.empty() && m_collected.contains({ userId, gameId }) ? "1" : "0";
+    return envelope(kSuccess, "成功", data);
+}
+
+nlohmann::json GameArea::articles(const ApiCall& call) const
+{
+    const auto lists = fixture("lists", call.baseURL);
+    const auto game = lists.value(field(call.fields, "game_id"), nlohmann::json::object());
+    return envelope(kSuccess, "成功", pageOf(game.value("articles", nlohmann::json::array()), call.fields));
+}
+
+nlohmann::json GameArea::servers(const ApiCall& call) const
+{
+    const auto lists = fixture("lists", call.baseURL);
+    const auto game = lists.value(field(call.fields, "game_id"), nlohmann::json::object());
+    nlohmann::json openings = nlohmann::json::array();
+    for (const auto& server : game.value("servers", nlohmann::json::array())) {
+        openings.push_back({ { "server_name", server.value("server_name", "") },
+            { "start_time", openingTime(server.value("day", 0L), server.value("time", "00:00")) } });
+    }
+    return envelope(kSuccess, "成功", pageOf(openings, call.fields));
+}
+
+nlohmann::json GameArea::packWithRemaining(const std::string& giftId) const
+{
+    for (const auto& [gameId, packs] : m_gifts.items()) {
+        if (!packs.is_array())
+            continue;
+        for (auto pack : packs) {
+            if (pack.value("gift_id", "") != giftId)
+                continue;
+            const long left = numberOr(pack.value("remain_num", "0"), 0) - m_giftClaims.claimCount(giftId);
+            pack["remain_num"] = std::to_string(std::max(0L, left));
+            return pack;
+        }
+    }
+    return nullptr;
+}
+
+nlohmann::json GameArea::gifts(const ApiCall& call) const
+{
+    const std::string userId = userOf(call);
+    nlohmann::json packs = nlohmann::json::array();
+    for (const auto& listed : m_gifts.value(field(call.fields, "game_id"), nlohmann::json::array())) {
+        auto pack = packWithRemaining(listed.value("gift_id", ""));
+        const auto code = userId.empty() ? std::nullopt : m_giftClaims.codeOf(userId, pack.value("gift_id", ""));
+        pack["received"] = code ? "1" : "0";
+        pack["novice"] = code.value_or("");
+        packs.push_back(std::move(pack));
+    }
+    return envelope(kSuccess, "成功", pageOf(packs, call.fields));
+}
+
+nlohmann::json GameArea::claimGift(const ApiCall& call, const std::string& userId)
+{
+    const std::string giftId = field(call.fields, "gift_id");
+    const auto pack = packWithRemaining(giftId);
+    if (pack.is_null())
+        return envelope(kFailure, "礼包不存在");
+    const auto code = m_giftClaims.claim(userId, giftId, numberOr(pack.value("remain_num", "0"), 0));
+    if (!code)
+        return envelope(kFailure, "礼包已领完");
+    return envelope(kSuccess, "领取成功", { { "novice", *code } });
+}
+
+nlohmann::json GameArea::toggleCollect(const ApiCall& call, const std::string& userId)
+{
+    const std::string gameId = field(call.fields, "game_id");
+    if (server().games().find(gameId, call.baseURL).is_null())
+        return envelope(kFailure, kGoneMessage);
+    std::lock_guard lock(m_mutex);
+    if (m_collected.erase({ userId, gameId }))
+        return envelope(kSuccess, "已取消收藏");
+    m_collected.insert({ userId, gameId });
+    return envelope(kSuccess, "收藏成功");
+}
+
+nlohmann::json GameArea::packageLink(const ApiCall& call) const
+{
+    const std::string gameId = field(call.fields, "game_id");
+    const auto page = detail(call, gameId);
+    if (page["code"] != kSuccess)
+        return page;
+    if (page["data"].value("down_status", "") != "1")
+        return envelope(kFailure, "该游戏暂未开放下载");
+    return envelope(kSuccess, "成功", { { "url", call.baseURL + "/download/manifest/" + gameId + ".plist" } });
 }
 
 } // namespace demo

@@ -45,6 +45,7 @@ protected:
         env.server().route("user/about_us", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
         env.server().route("user/protocol", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
         env.server().route("game/guide", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::array() } }));
+        env.server().route("game/getdetail", FakeReply::json({ { "code", 200 }, { "data", { { "game_id", "88" } } } }));
         // An advert picture of another shape than the screen.
         env.server().route("/images/ad.png", FakeReply::bytes(png(1080, 1920, 0xff7b34), "image/png"));
         advert({ { "data", "http://box.example/images/ad.png" }, { "type", "0" }, { "url", "http://box.example/h5/event" },
@@ -322,8 +323,24 @@ TEST_F(SplashTest, AGameAdvertOpensTheDetailPageWithoutSwipeBack)
     EXPECT_FALSE(splash->isCountingDown());
     EXPECT_FALSE(ui->swipeBack());
     EXPECT_EQ(ui->topScreen(), detail);
-    ASSERT_TRUE(ui->tap(*detail->bBackBtn));
+    ASSERT_TRUE(ui->tap(*detail->backBtn));
     EXPECT_TRUE(onTabBar());
+    EXPECT_EQ(tabBarsMade(), 1u);
+}
+
+TEST_F(SplashTest, AGameAdvertWhoseGameIsGoneToastsAndLeadsToTheTabBarOnce)
+{
+    oldBuild();
+    env.server().route("game/getdetail", FakeReply::json({ { "code", 0 }, { "msg", "该游戏已下架" } }));
+    advert({ { "data", "http://box.example/images/ad.png" }, { "type", "1" }, { "game_id", "404" } });
+    launch();
+    ui->advance(0.5);
+    ASSERT_TRUE(ui->tap(*splash->baseImgBtn));
+    ASSERT_NE(dynamic_cast<JOVGameDetailVC*>(ui->topScreen()), nullptr);
+    EXPECT_NE(ui->findText("该游戏已下架"), nullptr);
+    ui->advance(0.5);
+    EXPECT_TRUE(onTabBar());
+    ui->advance(5);
     EXPECT_EQ(tabBarsMade(), 1u);
 }
 
@@ -422,7 +439,7 @@ TEST_F(SplashTest, AfterTheGuideATapOnTheAdvertStillOpensItsPage)
     EXPECT_TRUE(ui->overlays().empty()) << ui->outline();
     ui->advance(5);
     EXPECT_EQ(ui->topScreen(), detail);
-    ASSERT_TRUE(ui->tap(*detail->bBackBtn));
+    ASSERT_TRUE(ui->tap(*detail->backBtn));
     EXPECT_TRUE(onTabBar());
     EXPECT_EQ(tabBarsMade(), 1u);
 }

@@ -77,18 +77,19 @@ protected:
         return run;
     }
 
-    Run runTour(const std::string& name, const std::string& steps)
+    Run runTour(const std::string& name, const std::string& steps, std::vector<std::string> options = {})
     {
         const auto tourFile = folder / (name + ".tour");
         EXPECT_TRUE(platform::core::FileIO::writeAtomically(tourFile, steps));
-        auto app = startApp(name, { "--tour", tourFile.string() });
+        options.insert(options.end(), { "--tour", tourFile.string() });
+        auto app = startApp(name, options);
         return finish(name, *app);
     }
 
     // Runs a tour that must pass; answers what was on screen at its end.
-    nlohmann::json tour(const std::string& name, const std::string& steps)
+    nlohmann::json tour(const std::string& name, const std::string& steps, std::vector<std::string> options = {})
     {
-        const auto run = runTour(name, steps);
+        const auto run = runTour(name, steps, std::move(options));
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find("tour passed"), std::string::npos) << run.output;
         return run.dump;
@@ -153,17 +154,25 @@ tap 立即体验
 expect 温馨提示
 tap 同意
 )");
-    const auto end = tour("second", R"(# No guide and no consent this time: the advert, then the tabs.
+    // The demo game is installed this time: its page starts it through its scheme.
+    const auto end = tour("second", R"(# No guide and no consent this time: the advert and its game, then the tabs.
 expect 跳过
+tap-at 187 400
+expect 御剑飞行
+tap 立即下载
+tap back
 expect 搜索你想要的游戏
 wait 2
 expect-not 温馨提示
 tap-tab 4
 tap-tab 0
-)");
+)",
+        { "--can-open", "jianxiafengyun" });
     EXPECT_EQ(end["tabs"]["titles"], nlohmann::json({ "游戏", "交易", "", "赚金", "我的" }));
     EXPECT_EQ(end["tabs"]["selectedIndex"], 0);
     EXPECT_EQ(end["topScreen"], "JOVTabGameVC");
+    EXPECT_EQ(end["openedURLs"], nlohmann::json({ "jianxiafengyun://" }));
+    EXPECT_FALSE(serverLogged("POST /app/downfile/down 200"));
 }
 
 TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
@@ -173,6 +182,10 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     ASSERT_TRUE(steps);
     const auto run = runTour("demo", *steps);
     ASSERT_EQ(run.status, 0) << run.output;
+    // The demo game is not installed: its page hands the install manifest to the system.
+    EXPECT_EQ(run.dump["openedURLs"],
+        nlohmann::json({ "jianxiafengyun://", "itms-services://?action=download-manifest&url=" + server.baseURL() + "/download/manifest/1001.plist" }));
+    EXPECT_TRUE(serverLogged("POST /app/game/getdetail 200"));
     // The login closed without a login ends on the mine tab; a demo account logs in through the
     // captcha and the trade page shows.
     EXPECT_NE(run.output.find("tap loading_btn_close\n  on JOVTabMineVC, tab 4 of 5\n"), std::string::npos) << run.output;

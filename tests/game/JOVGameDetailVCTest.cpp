@@ -1,41 +1,41 @@
-#include "foundation/ui/JOVBaseViewController.h"
+#include "foundation/ui/DesignUnits.h"
+#include "game/JOVCusCommentListView.h"
+#include "game/JOVGameDetailHeaderView.h"
 #include "game/JOVGameDetailVC.h"
-#include "platform/testing/UiDriver.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/NavigationController.h"
-#include "tests/support/AppTest.h"
+#include "mine/JOVMyGameVC.h"
+#include "platform/core/Application.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/Window.h"
+#include "tests/game/GameDetailFixture.h"
+#include "web/JOVShareView.h"
 
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
-using platform::testing::UiDriver;
+using platform::testing::FakeReply;
 
 namespace {
 
-class GameDetailTest : public AppTest {
+// The page as its opener leaves it: the detail request is on its way and nothing else.
+class GameDetailPageTest : public GameDetailTest {
 protected:
-    GameDetailTest() { ui.boot(navigation); }
-
-    std::shared_ptr<JOVGameDetailVC> pushDetail(bool fromAdvert, std::function<void()> block = {})
+    std::shared_ptr<JOVGameDetailVC> openFromAdvert(std::function<void()> block)
     {
         auto detail = std::make_shared<JOVGameDetailVC>();
         detail->setGame_id("1001");
-        detail->setIsStartIcon(fromAdvert);
+        detail->setIsStartIcon(true);
         if (block)
             detail->setBlock(std::move(block));
         navigation->pushViewController(detail, false);
         ui.pump();
         return detail;
     }
-
-    std::shared_ptr<JOVBaseViewController> opener = std::make_shared<JOVBaseViewController>();
-    std::shared_ptr<NavigationController> navigation = std::make_shared<NavigationController>(opener);
-    UiDriver ui { env };
 };
 
 } // namespace
 
-TEST_F(GameDetailTest, TheIdIsKeptAsGivenAndNothingIsAskedBeforeThePageShows)
+TEST_F(GameDetailPageTest, TheIdIsKeptAsGivenAndNothingIsAskedBeforeThePageShows)
 {
     JOVGameDetailVC detail;
     EXPECT_FALSE(detail.isStartIcon());
@@ -45,25 +45,126 @@ TEST_F(GameDetailTest, TheIdIsKeptAsGivenAndNothingIsAskedBeforeThePageShows)
     EXPECT_TRUE(env.server().requests().empty());
 }
 
-TEST_F(GameDetailTest, AnOrdinaryPageSwipesBackAndItsBackButtonOnlyPops)
+TEST_F(GameDetailPageTest, TheRecordFillsTheTitleTheTabsAndTheCollectIcon)
+{
+    auto game = nativeGame();
+    game["is_collect"] = "1";
+    answerDetail(game);
+    auto detail = open();
+    ASSERT_EQ(sent("game/getdetail").size(), 1u);
+    EXPECT_EQ(sent("game/getdetail")[0].field("game_id"), "1001");
+    EXPECT_EQ(detail->titleLab->text(), "剑侠风云");
+    EXPECT_TRUE(detail->collectBtn->isSelected());
+    EXPECT_EQ(strip().articleBtn().currentTitle(), "活动2");
+    EXPECT_EQ(strip().serverBtn().currentTitle(), "开服12");
+    EXPECT_EQ(strip().giftBtn().currentTitle(), "礼包0");
+    // The introduction tab has its one row; the lists are not asked for until their tab is chosen.
+    EXPECT_EQ(detail->tableView->rowCount(0), 1);
+    EXPECT_TRUE(sent("game/getdetailarticle").empty());
+    EXPECT_EQ(detail->headerView->frame().height(), design::h(1040));
+    EXPECT_FALSE(detail->bNaviView->isEffectivelyVisible());
+}
+
+TEST_F(GameDetailPageTest, AReplyWhoseDataIsNoObjectShowsARecordWithNothingInIt)
+{
+    answer("game/getdetail", { { "code", 200 }, { "msg", "成功" }, { "data", nlohmann::json::array({ nativeGame() }) } });
+    auto detail = open();
+    ASSERT_TRUE(detail->model());
+    EXPECT_TRUE(*detail->model() == JOVGameDetailModel {});
+    EXPECT_EQ(detail->titleLab->text(), "");
+    EXPECT_EQ(detail->tableView->rowCount(0), 0);
+    EXPECT_EQ(strip().serverBtn().currentTitle(), "开服");
+    // The start buttons stay as they were built: the download button over the play button.
+    EXPECT_FALSE(detail->downloadBtn->isHidden());
+    EXPECT_TRUE(detail->downloadBtn->isEnabled());
+    EXPECT_FALSE(detail->playGameBtn->isHidden());
+    EXPECT_TRUE(detail->cloudGameBtn->isHidden());
+    EXPECT_EQ(ui.topScreen(), detail.get());
+}
+
+TEST_F(GameDetailPageTest, AVipTableMakesTheHeaderTallerForGood)
+{
+    auto game = nativeGame();
+    game["vip_table_pic"] = "http://box.example/vip.png";
+    answerDetail(game);
+    auto detail = open();
+    EXPECT_EQ(detail->headerView->frame().height(), design::h(1120));
+    EXPECT_EQ(detail->tableView->tableHeaderView(), detail->headerView);
+
+    game.erase("vip_table_pic");
+    answerDetail(game);
+    detail->loadMore();
+    ui.pump();
+    EXPECT_EQ(detail->headerView->frame().height(), design::h(1120));
+}
+
+TEST_F(GameDetailPageTest, AFailedDetailToastsAndLeavesHalfASecondLater)
+{
+    struct Case {
+        const char* name;
+        FakeReply reply;
+        const char* toast;
+    };
+    const Case cases[] = {
+        { "the server's refusal", FakeReply::json({ { "code", 0 }, { "msg", "该游戏已下架" } }), "该游戏已下架" },
+        { "no connection", FakeReply::transportFailure(), "盒子开小差啦" },
+        { "a refusal without a message", FakeReply::json({ { "code", 0 } }), "出现了一个未知错误，请稍后再试哦" },
+    };
+    for (const auto& [name, reply, toast] : cases) {
+        SCOPED_TRACE(name);
+        env.server().route("game/getdetail", reply);
+        auto detail = open();
+        EXPECT_EQ(toastText(), toast);
+        ui.advance(0.4);
+        EXPECT_EQ(ui.topScreen(), detail.get());
+        ui.advance(0.1);
+        EXPECT_EQ(ui.topScreen(), opener.get());
+        EXPECT_TRUE(navigation->lastTransitionAnimated());
+        ui.advance(1);
+    }
+}
+
+TEST_F(GameDetailPageTest, FromTheAdvertAFailedDetailInstallsTheTabBarFirstAndAGonePageDoesNothing)
+{
+    env.server().route("game/getdetail", FakeReply::json({ { "code", 0 }, { "msg", "该游戏已下架" } }));
+    std::vector<std::string> seen;
+    std::shared_ptr<JOVGameDetailVC> detail;
+    detail = openFromAdvert([&] { seen.push_back(ui.topScreen() == detail.get() ? "block while shown" : "block after pop"); });
+    ui.advance(0.5);
+    EXPECT_EQ(seen, std::vector<std::string> { "block while shown" });
+    EXPECT_EQ(ui.topScreen(), opener.get());
+
+    // Taken off its stack before the half second is over: the page neither runs the block nor pops.
+    seen.clear();
+    auto third = std::make_shared<JOVBaseViewController>();
+    navigation->pushViewController(third, false);
+    detail = openFromAdvert([&] { seen.push_back("block"); });
+    navigation->setViewControllers({ opener, third }, false);
+    ui.advance(1);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(ui.topScreen(), third.get());
+}
+
+TEST_F(GameDetailPageTest, AnOrdinaryPageSwipesBackAndItsBackButtonOnlyPops)
 {
     int runs = 0;
-    auto detail = pushDetail(false, [&runs] { ++runs; });
+    auto detail = open();
+    detail->setBlock([&runs] { ++runs; });
     EXPECT_TRUE(navigation->isInteractivePopEnabled());
-    ASSERT_TRUE(ui.tap(*detail->bBackBtn));
+    ASSERT_TRUE(ui.tapTextOrName("detalis_bar_btn_back"));
     EXPECT_EQ(ui.topScreen(), opener.get());
     EXPECT_EQ(runs, 0);
 
-    pushDetail(false);
+    open();
     ASSERT_TRUE(ui.swipeBack());
     EXPECT_EQ(ui.topScreen(), opener.get());
 }
 
-TEST_F(GameDetailTest, APageFromTheLaunchAdvertLeavesOnlyByItsBackButtonAfterItsBlock)
+TEST_F(GameDetailPageTest, APageFromTheLaunchAdvertLeavesOnlyByItsBackButtonAfterItsBlock)
 {
     std::vector<std::string> seen;
     std::shared_ptr<JOVGameDetailVC> detail;
-    detail = pushDetail(true, [&] { seen.push_back(ui.topScreen() == detail.get() ? "block while shown" : "block after pop"); });
+    detail = openFromAdvert([&] { seen.push_back(ui.topScreen() == detail.get() ? "block while shown" : "block after pop"); });
     EXPECT_FALSE(navigation->isInteractivePopEnabled());
     EXPECT_FALSE(ui.swipeBack());
     EXPECT_EQ(ui.topScreen(), detail.get());
@@ -76,17 +177,186 @@ TEST_F(GameDetailTest, APageFromTheLaunchAdvertLeavesOnlyByItsBackButtonAfterIts
     EXPECT_EQ(ui.topScreen(), detail.get());
     EXPECT_FALSE(navigation->isInteractivePopEnabled());
 
-    ASSERT_TRUE(ui.tap(*detail->bBackBtn));
+    ASSERT_TRUE(ui.tap(*detail->backBtn));
     EXPECT_EQ(seen, std::vector<std::string> { "block while shown" });
     EXPECT_EQ(ui.topScreen(), opener.get());
     EXPECT_TRUE(navigation->lastTransitionAnimated());
     EXPECT_TRUE(navigation->isInteractivePopEnabled());
+
+    // Without a block it still goes back.
+    detail = openFromAdvert({});
+    ASSERT_TRUE(ui.tap(*detail->backBtn));
+    EXPECT_EQ(ui.topScreen(), opener.get());
 }
 
-TEST_F(GameDetailTest, APageFromTheLaunchAdvertWithoutABlockStillGoesBack)
+TEST_F(GameDetailPageTest, CollectNeedsALoginAndTheIconFollowsOnlyTheFreshRecord)
 {
-    auto detail = pushDetail(true);
-    ASSERT_TRUE(ui.tap(*detail->bBackBtn));
-    EXPECT_EQ(ui.topScreen(), opener.get());
-    EXPECT_TRUE(navigation->isInteractivePopEnabled());
+    auto detail = open();
+    ASSERT_TRUE(ui.tap(*detail->collectBtn));
+    EXPECT_EQ(ui.topScreen()->className(), "JOVLoginVC");
+    EXPECT_TRUE(sent("game/collect_option").empty());
+    navigation->popViewController(false);
+
+    logIn();
+    answer("game/collect_option", success({}, "收藏成功"));
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.tap(*detail->collectBtn));
+    ASSERT_EQ(sent("game/collect_option").size(), 1u);
+    EXPECT_EQ(sent("game/collect_option")[0].field("game_id"), "1001");
+    auto collected = nativeGame();
+    collected["is_collect"] = "1";
+    answerDetail(collected);
+    env.server().deliverHeldReply(0);
+    ui.pump();
+    // The toast comes with the reply; the icon waits for the record asked for again.
+    EXPECT_EQ(toastText(), "收藏成功");
+    EXPECT_FALSE(detail->collectBtn->isSelected());
+    ASSERT_EQ(sent("game/getdetail").size(), 2u);
+    env.server().deliverHeldReply(0);
+    ui.pump();
+    EXPECT_TRUE(detail->collectBtn->isSelected());
+
+    // A refusal toasts and asks for nothing more.
+    env.server().setHoldsReplies(false);
+    ui.advance(1);
+    answer("game/collect_option", { { "code", 0 }, { "msg", "操作太频繁" } });
+    ASSERT_TRUE(ui.tap(*detail->collectBtn));
+    EXPECT_EQ(toastText(), "操作太频繁");
+    EXPECT_EQ(sent("game/getdetail").size(), 2u);
+    EXPECT_TRUE(detail->collectBtn->isSelected());
+}
+
+TEST_F(GameDetailPageTest, OnlyTheNewestDetailReplyIsApplied)
+{
+    auto detail = open();
+    env.server().setHoldsReplies(true);
+    detail->loadMore();
+    auto renamed = nativeGame();
+    renamed["game_name"] = "剑侠风云·新服";
+    renamed["is_collect"] = "1";
+    answerDetail(renamed);
+    detail->loadMore();
+    ASSERT_EQ(env.server().heldReplyCount(), 2u);
+    // The newer reply comes first, the older one last.
+    env.server().deliverHeldReply(1);
+    ui.pump();
+    env.server().deliverHeldReply(0);
+    ui.pump();
+    EXPECT_EQ(detail->titleLab->text(), "剑侠风云·新服");
+    EXPECT_TRUE(detail->collectBtn->isSelected());
+    EXPECT_EQ(ui.topScreen(), detail.get());
+}
+
+TEST_F(GameDetailPageTest, ATabChangeAsksForPageOneOnTheNextTurnAndPullsAskForTheNextPages)
+{
+    const nlohmann::json ten = nlohmann::json::array({ { { "server_name", "1服" } }, { { "server_name", "2服" } } });
+    answer("game/getdetailserver", success(ten));
+    auto detail = open();
+    strip().clickFunBtn(strip().serverBtn());
+    // The tab is chosen at once; its list is asked for on the next turn of the main queue.
+    EXPECT_EQ(detail->gameDetailType(), JOVGameDetailVC::servers);
+    EXPECT_TRUE(sent("game/getdetailserver").empty());
+    ui.pump();
+    ASSERT_EQ(sent("game/getdetailserver").size(), 1u);
+    const auto first = sent("game/getdetailserver")[0];
+    EXPECT_EQ(first.field("game_id"), "1001");
+    EXPECT_EQ(first.field("page"), "1");
+    EXPECT_EQ(first.field("limit"), "10");
+    EXPECT_EQ(detail->serverDataArr().size(), 2u);
+
+    // Each pull asks for the next page and the record again; an empty page moves the cursor on too.
+    answer("game/getdetailserver", success(nlohmann::json::array({ { { "server_name", "3服" } } })));
+    detail->loadMore();
+    ui.pump();
+    answer("game/getdetailserver", success(nlohmann::json::array()));
+    detail->loadMore();
+    ui.pump();
+    const auto asked = sent("game/getdetailserver");
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[1].field("page"), "2");
+    EXPECT_EQ(asked[2].field("page"), "3");
+    EXPECT_EQ(sent("game/getdetail").size(), 3u);
+    EXPECT_EQ(detail->serverDataArr().size(), 3u);
+    EXPECT_FALSE(detail->tableView->loadMoreFooter()->isRefreshing());
+
+    // Another tab starts its own list from page 1 and replaces it.
+    answer("game/getdetailarticle", success(nlohmann::json::array({ { { "post_title", "公告" } } })));
+    chooseTab(&JOVSectionHeaderView::articleBtn);
+    ASSERT_EQ(sent("game/getdetailarticle").size(), 1u);
+    EXPECT_EQ(sent("game/getdetailarticle")[0].field("page"), "1");
+}
+
+TEST_F(GameDetailPageTest, AFailedOrStaleListReplyChangesNothingAndAFailedPullIsAskedAgain)
+{
+    answer("game/getdetailgift", success(nlohmann::json::array({ { { "gift_id", "1" } } })));
+    auto detail = open();
+    chooseTab(&JOVSectionHeaderView::giftBtn);
+    ASSERT_EQ(detail->giftDataArr().size(), 1u);
+
+    // A refused page 2 keeps the list; the next pull asks for page 2 again.
+    answer("game/getdetailgift", { { "code", 0 }, { "msg", "no" } });
+    detail->loadMore();
+    ui.pump();
+    EXPECT_EQ(detail->giftDataArr().size(), 1u);
+    EXPECT_EQ(toastText(), "");
+    answer("game/getdetailgift", success(nlohmann::json::array({ { { "gift_id", "2" } } })));
+    detail->loadMore();
+    ui.pump();
+    const auto asked = sent("game/getdetailgift");
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[2].field("page"), "2");
+    ASSERT_EQ(detail->giftDataArr().size(), 2u);
+
+    // A refused first page leaves the list as it was, too.
+    answer("game/getdetailgift", { { "code", 0 } });
+    chooseTab(&JOVSectionHeaderView::featuresBtn);
+    chooseTab(&JOVSectionHeaderView::giftBtn);
+    EXPECT_EQ(detail->giftDataArr().size(), 2u);
+
+    // A reply to a page asked for before the list started over is dropped, even when it comes last.
+    env.server().setHoldsReplies(true);
+    answer("game/getdetailgift", success(nlohmann::json::array({ { { "gift_id", "old" } } })));
+    detail->loadMore();
+    answer("game/getdetailgift", success(nlohmann::json::array({ { { "gift_id", "new" } } })));
+    chooseTab(&JOVSectionHeaderView::featuresBtn);
+    chooseTab(&JOVSectionHeaderView::giftBtn);
+    while (env.server().heldReplyCount() > 0) {
+        env.server().deliverHeldReply(env.server().heldReplyCount() - 1);
+        ui.pump();
+    }
+    ASSERT_EQ(detail->giftDataArr().size(), 1u);
+    EXPECT_EQ(detail->giftDataArr()[0].gift_id, Text("new"));
+}
+
+TEST_F(GameDetailPageTest, ShareMyGamesAndCommentsOpenTheirScreensTheLastTwoOnlyLoggedIn)
+{
+    auto detail = open();
+    ASSERT_TRUE(ui.tap(*detail->shareBtn));
+    auto* share = ui.find<JOVShareView>();
+    ASSERT_NE(share, nullptr);
+    EXPECT_EQ(share->titleStr(), "剑侠风云");
+    EXPECT_EQ(share->iconStr(), "http://box.example/icon.png");
+    EXPECT_EQ(share->contentStr(), "御剑江湖");
+    EXPECT_EQ(share->game_id(), "1001");
+    ASSERT_TRUE(ui.tapText("游戏分享"));
+    EXPECT_EQ(ui.find<JOVShareView>(), nullptr);
+
+    ASSERT_TRUE(ui.tap(*detail->myGameBtn));
+    EXPECT_EQ(ui.topScreen()->className(), "JOVLoginVC");
+    navigation->popViewController(false);
+    ASSERT_TRUE(ui.tap(*detail->commentBtn));
+    EXPECT_EQ(ui.topScreen()->className(), "JOVLoginVC");
+    navigation->popViewController(false);
+    EXPECT_EQ(ui.find<JOVCusCommentListView>(), nullptr);
+
+    logIn();
+    ASSERT_TRUE(ui.tap(*detail->commentBtn));
+    auto* comments = ui.find<JOVCusCommentListView>();
+    ASSERT_NE(comments, nullptr);
+    EXPECT_EQ(comments->game_id(), "1001");
+    EXPECT_EQ(comments->frame(), platform::core::Application::current().keyWindow()->bounds());
+    ASSERT_TRUE(ui.tap(*comments));
+    ASSERT_TRUE(ui.tap(*detail->myGameBtn));
+    EXPECT_NE(dynamic_cast<JOVMyGameVC*>(ui.topScreen()), nullptr);
+    EXPECT_TRUE(navigation->lastTransitionAnimated());
 }

@@ -4,7 +4,9 @@
 #include "platform/host/TerminalShell.h"
 #include "platform/host/TourRunner.h"
 #include "platform/testing/TestEnvironment.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
@@ -178,6 +180,57 @@ TEST_F(TourRunnerTest, AButtonWithoutTextIsTappedByItsName)
     const auto refused = runner.run(tour("tap close\n"), log);
     EXPECT_NE(refused.message.find("disabled: "), std::string::npos) << refused.message;
     EXPECT_EQ(closes, 1);
+}
+
+TEST_F(TourRunnerTest, PicturesAreTappedByTheirImageNameAndPointsWhereverAFingerLands)
+{
+    const auto picture = platform::graphics::Image::filled(60, 60, Color::fromRGB(0x2089FE), 2);
+    ASSERT_TRUE(platform::core::FileIO::writeAtomically(env.bundleFolder() / "icon_share@2x.png", *picture->pngData()));
+    ASSERT_TRUE(platform::core::FileIO::writeAtomically(env.bundleFolder() / "icon_back@2x.png", *picture->pngData()));
+    auto& home = *tabs->viewControllers()[0]->view();
+    std::vector<std::string> taps;
+
+    // A button that shows only its image.
+    auto share = View::make<Button>(Rect { 300, 100, 44, 44 });
+    share->setImage(platform::graphics::Image::named("icon_share"));
+    share->addAction([&] { taps.push_back("share"); });
+    home.addSubview(share);
+    // A picture and a label under transparent tap areas, as bars lay out their back arrows.
+    auto backImage = View::make<ImageView>(Rect { 10, 300, 30, 30 });
+    backImage->setImage(platform::graphics::Image::named("icon_back"));
+    home.addSubview(backImage);
+    auto backArea = View::make<Button>(Rect { 0, 290, 60, 50 });
+    backArea->addAction([&] { taps.push_back("back"); });
+    home.addSubview(backArea);
+    auto more = View::make<Label>(Rect { 100, 300, 80, 30 });
+    more->setText("更多");
+    home.addSubview(more);
+    auto moreArea = View::make<Button>(Rect { 90, 290, 100, 50 });
+    moreArea->addAction([&] { taps.push_back("more"); });
+    home.addSubview(moreArea);
+    env.pump();
+
+    auto result = runner.run(tour("tap icon_share\ntap icon_back\ntap 更多\ntap-at 80 120\n"), log);
+    ASSERT_TRUE(result) << result.message;
+    EXPECT_EQ(taps, (std::vector<std::string> { "share", "back", "more" }));
+    EXPECT_EQ(answer->text(), "");
+    runner.run(tour("wait 2\n"), log);
+    EXPECT_EQ(answer->text(), "领取成功");
+
+    // An area that draws something covers what lies under it.
+    moreArea->setBackgroundColor(Color::white());
+    result = runner.run(tour("tap 更多\n"), log);
+    EXPECT_NE(result.message.find("covered: "), std::string::npos) << result.message;
+    // A button with a title shows text, so its image does not name it.
+    share->setTitle("分享");
+    EXPECT_EQ(driver.findImage("icon_share"), nullptr);
+    EXPECT_EQ(WindowDriver::imageNameOf(*backImage), "icon_back");
+
+    result = runner.run(tour("tap-at 400 120\n"), log);
+    EXPECT_NE(result.message.find("the point is off the window"), std::string::npos) << result.message;
+    result = runner.run(tour("tap-at 200 600\n"), log);
+    EXPECT_NE(result.message.find("nothing at the point takes a tap"), std::string::npos) << result.message;
+    EXPECT_EQ(taps.size(), 3u);
 }
 
 TEST_F(TourRunnerTest, TheAppEndingStopsTheTourAtTheNextStep)

@@ -15,6 +15,7 @@ TEST(TourTest, ReadsEveryStepKindAndSkipsBlanksAndComments)
                                     "\n"
                                     "  tap 立即体验  \n"
                                     "tap-tab 3\n"
+                                    "tap-at 187 400.5\n"
                                     "type 13800138000\n"
                                     "back\n"
                                     "swipe up\n"
@@ -24,7 +25,7 @@ TEST(TourTest, ReadsEveryStepKindAndSkipsBlanksAndComments)
                                     "expect-not 温馨提示");
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const auto& steps = parsed.tour.steps;
-    ASSERT_EQ(steps.size(), 10u);
+    ASSERT_EQ(steps.size(), 11u);
     EXPECT_EQ(steps[0].kind, Kind::wait);
     EXPECT_DOUBLE_EQ(steps[0].seconds, 1.5);
     EXPECT_EQ(steps[0].line, 2);
@@ -33,14 +34,16 @@ TEST(TourTest, ReadsEveryStepKindAndSkipsBlanksAndComments)
     EXPECT_EQ(steps[1].line, 4);
     EXPECT_EQ(steps[2].kind, Kind::tapTab);
     EXPECT_EQ(steps[2].tabIndex, 3u);
-    EXPECT_EQ(steps[3].text, "13800138000");
-    EXPECT_EQ(steps[4].kind, Kind::back);
-    EXPECT_EQ(steps[5].direction, platform::ui::SwipeDirection::up);
-    EXPECT_EQ(steps[6].kind, Kind::shot);
-    EXPECT_EQ(steps[7].kind, Kind::dump);
-    EXPECT_EQ(steps[8].kind, Kind::expect);
-    EXPECT_EQ(steps[9].kind, Kind::expectNot);
-    EXPECT_EQ(steps[9].text, "温馨提示");
+    EXPECT_EQ(steps[3].kind, Kind::tapAt);
+    EXPECT_EQ(steps[3].point, (platform::graphics::Point { 187, 400.5 }));
+    EXPECT_EQ(steps[4].text, "13800138000");
+    EXPECT_EQ(steps[5].kind, Kind::back);
+    EXPECT_EQ(steps[6].direction, platform::ui::SwipeDirection::up);
+    EXPECT_EQ(steps[7].kind, Kind::shot);
+    EXPECT_EQ(steps[8].kind, Kind::dump);
+    EXPECT_EQ(steps[9].kind, Kind::expect);
+    EXPECT_EQ(steps[10].kind, Kind::expectNot);
+    EXPECT_EQ(steps[10].text, "温馨提示");
 }
 
 TEST(TourTest, RefusesALineThatIsNoStepAndSaysWhere)
@@ -61,6 +64,9 @@ TEST(TourTest, RefusesALineThatIsNoStepAndSaysWhere)
         { "shot ../../etc/passwd", "shot takes a file name" },
         { "dump ..", "dump takes a file name" },
         { "back now", "back takes nothing" },
+        { "tap-at 187", "tap-at takes two numbers of points, across and down" },
+        { "tap-at 187 -4", "tap-at takes two numbers of points, across and down" },
+        { "tap-at here there", "tap-at takes two numbers of points, across and down" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -73,7 +79,8 @@ TEST(TourTest, RefusesALineThatIsNoStepAndSaysWhere)
 TEST(HostOptionsTest, ReadsTheCommandLine)
 {
     const auto parsed = HostOptions::parse({ "--bundle", "b", "--data", "d", "--base-url", "http://127.0.0.1:9", "--device",
-        "classic", "--headless", "--tour", "t.tour", "--shots", "s", "--dump", "end.json" });
+        "classic", "--headless", "--tour", "t.tour", "--shots", "s", "--dump", "end.json", "--can-open", "abc", "--can-open",
+        "weixin" });
     ASSERT_TRUE(parsed.options) << parsed.error;
     const HostOptions& options = *parsed.options;
     EXPECT_EQ(options.bundle, "b");
@@ -84,6 +91,7 @@ TEST(HostOptionsTest, ReadsTheCommandLine)
     EXPECT_EQ(options.tour, "t.tour");
     EXPECT_EQ(options.shots, "s");
     EXPECT_EQ(options.dump, "end.json");
+    EXPECT_EQ(options.openableSchemes, (std::vector<std::string> { "abc", "weixin" }));
     EXPECT_FALSE(options.help);
 
     const auto defaults = HostOptions::parse({});
@@ -98,5 +106,6 @@ TEST(HostOptionsTest, RefusesWhatItDoesNotKnow)
     EXPECT_EQ(HostOptions::parse({ "--fast" }).error, "unknown option --fast");
     EXPECT_EQ(HostOptions::parse({ "--tour" }).error, "--tour needs a value");
     EXPECT_EQ(HostOptions::parse({ "--device", "tablet" }).error, "bad value for --device: tablet");
+    EXPECT_EQ(HostOptions::parse({ "--can-open", "abc://" }).error, "bad value for --can-open: abc://");
     EXPECT_NE(HostOptions::usage("gamebox").find("--base-url URL"), std::string::npos);
 }

@@ -1,0 +1,7 @@
+#include "gift/JOVGiftDetailVC.h"
+
+void JOVGiftDetailVC::viewDidLoad()
+{
+    JOVBaseViewController::viewDidLoad();
+    setNavTitle("礼包");
+}
