@@ -21,6 +21,10 @@ class ViewController;
 class Window;
 } // namespace platform::ui
 
+namespace platform::web {
+class WebView;
+}
+
 namespace platform::host {
 
 // The outcome of one act on the window: what went wrong, with the window's outline, when a finger
@@ -57,6 +61,8 @@ public:
     // The first view that a finger can reach now and that shows exactly `text` or is named so (its
     // accessibility name: an image-only button has no text to find it by), or null.
     ui::View* findTappable(const std::string& textOrName) const;
+    // The first web page a finger can reach now whose visible text holds `text`, or null.
+    web::WebView* findPageShowing(const std::string& text) const;
 
     // Acting.
     DriveResult tap(ui::View& view);
