@@ -129,6 +129,18 @@ struct ScriptCall {
     web::JavaScriptCompletion completion;
 };
 
+} // namespace
+
+// What a picture of the page needs when it is taken: the engine, if it is still there, and the text
+// read just before.
+struct WebKitWebEngine::PictureCall {
+    std::weak_ptr<char> alive;
+    WebKitWebEngine* engine;
+    std::string text;
+};
+
+namespace {
+
 // What a script message handler needs to reach its engine.
 struct MessageRoute {
     WebKitWebEngine* engine;
@@ -591,27 +603,36 @@ void WebKitWebEngine::scheduleRefresh()
 
 void WebKitWebEngine::refresh()
 {
-    cairo_surface_t* shown = gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(m_window));
-    const int width = gtk_widget_get_allocated_width(GTK_WIDGET(m_view));
-    const int height = gtk_widget_get_allocated_height(GTK_WIDGET(m_view));
-    if (shown && width > 0 && height > 0) {
-        cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        cairo_t* context = cairo_create(copy);
-        cairo_set_source_surface(context, shown, 0, 0);
-        cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(context);
-        cairo_destroy(context);
-        if (auto image = graphics::Image::fromSurface(copy, m_scale))
-            m_snapshot = std::move(image);
-        cairo_surface_destroy(copy);
-    }
-    if (m_readingText)
+    if (m_refreshing) {
+        m_refreshAgain = true;
         return;
-    m_readingText = true;
+    }
+    m_refreshing = true;
+    // The text first, then a picture of the page as it is by then: whoever reads the text next
+    // looks at a picture at least as new.
     runScript(pageTextScript, [this](const nlohmann::json& text, const std::optional<web::WebError>&) {
-        m_readingText = false;
-        m_pageText = text.is_string() ? text.get<std::string>() : std::string();
+        auto* call = new PictureCall { m_alive, this, text.is_string() ? text.get<std::string>() : std::string() };
+        const auto taken = [](GObject* view, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<PictureCall> picture(static_cast<PictureCall*>(data));
+            cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+            if (!picture->alive.expired())
+                picture->engine->didTakePicture(surface, std::move(picture->text));
+            if (surface)
+                cairo_surface_destroy(surface);
+        };
+        webkit_web_view_get_snapshot(m_view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, m_cancellable,
+            taken, call);
     });
+}
+
+void WebKitWebEngine::didTakePicture(cairo_surface_t* surface, std::string text)
+{
+    if (auto image = graphics::Image::fromSurface(surface, m_scale))
+        m_snapshot = std::move(image);
+    m_pageText = std::move(text);
+    m_refreshing = false;
+    if (std::exchange(m_refreshAgain, false))
+        scheduleRefresh();
 }
 
 void WebKitWebEngine::draw(graphics::Canvas& canvas, graphics::Rect bounds) const

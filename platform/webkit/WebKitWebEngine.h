@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+typedef struct _cairo_surface cairo_surface_t;
 typedef struct _GCancellable GCancellable;
 typedef struct _WebKitBackForwardListItem WebKitBackForwardListItem;
 typedef struct _GtkWidget GtkWidget;
@@ -33,7 +34,8 @@ class WebKitSession;
 // never opened by WebKit. Pages post messages under exactly the names the configuration's content
 // controller registers; a body that JSON cannot carry is dropped with a log line. Pages read no
 // files. JavaScript panels wait for the client's answer. The page's picture and text are taken
-// again after each load and, at most thirty times a second, after it paints. Nothing is called back
+// again after each load and, at most thirty times a second, after it paints; the text is published
+// with a picture taken after it was read. Nothing is called back
 // once the engine is destroyed. Main thread only.
 class WebKitWebEngine final : public web::WebEngine {
 public:
@@ -83,6 +85,7 @@ public:
 
 private:
     class NamesObserver;
+    struct PictureCall;
 
     static int onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, int type, void* engine);
     static void onLoadChanged(WebKitWebView*, int event, void* engine);
@@ -101,7 +104,9 @@ private:
     void syncScriptMessageNames();
 
     void scheduleRefresh();
+    // Takes the page's text and picture again.
     void refresh();
+    void didTakePicture(cairo_surface_t* surface, std::string text);
     void sendClick(graphics::Point point);
     void sendKey(unsigned keyval);
     // Runs `script` and hands its answer to `completion` while the engine lives.
@@ -136,7 +141,8 @@ private:
     unsigned m_refreshSource { 0 };
     std::shared_ptr<graphics::Image> m_snapshot;
     std::string m_pageText;
-    bool m_readingText { false };
+    bool m_refreshing { false };
+    bool m_refreshAgain { false };
 };
 
 } // namespace platform::webkit
