@@ -179,6 +179,8 @@ void JOVViewController::setMainView()
     baseImgBtn->setBackgroundColor(Color::white());
     baseImgBtn->setAdjustsImageWhenHighlighted(false);
     baseImgBtn->setClipsToBounds(true);
+    // A picture has no text to find it by: tours tap it by this name.
+    baseImgBtn->setAccessibilityIdentifier("advert");
     std::weak_ptr<JOVViewController> weak = std::static_pointer_cast<JOVViewController>(shared_from_this());
     baseImgBtn->addAction([weak] {
         if (auto self = weak.lock())

@@ -2,6 +2,7 @@
 #include "foundation/net/SYGetBaseSettingTools.h"
 #include "platform/host/DesktopWindow.h"
 #include "platform/host/Host.h"
+#include "platform/webkit/WebKitEngineFactory.h"
 
 int main(int argc, char** argv)
 {
@@ -14,5 +15,6 @@ int main(int argc, char** argv)
                                           platform::host::WindowDriver& driver) -> std::unique_ptr<platform::host::HostLoop> {
         return platform::host::DesktopWindow::open(runLoop, driver, title);
     };
+    configuration.makeWebEngines = [] { return std::make_shared<platform::webkit::WebKitEngineFactory>(); };
     return platform::host::Host::main(argc, argv, configuration);
 }

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libcpp-httplib-dev
   libcairo2-dev libpango1.0-dev libpng-dev libjpeg-dev
-  libsdl2-dev xvfb
+  libsdl2-dev xvfb libwebkit2gtk-4.1-dev
   fonts-noto-cjk fonts-liberation2
 )
 

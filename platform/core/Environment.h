@@ -9,6 +9,10 @@ namespace platform::net {
 class HttpTransport;
 }
 
+namespace platform::web {
+class WebEngineFactory;
+}
+
 namespace platform::core {
 
 class Application;
@@ -46,6 +50,8 @@ struct Environment {
     std::shared_ptr<Application> application;
     std::shared_ptr<Reachability> reachability;
     std::shared_ptr<WorkQueue> globalQueue;
+    // Makes the engines of web views; none gives every web view the recording engine.
+    std::shared_ptr<web::WebEngineFactory> webEngines;
     FileLocations files;
 
     // The app's single shared instances live here, one per environment, so each test starts afresh.

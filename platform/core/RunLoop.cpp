@@ -15,11 +15,27 @@ RunLoop::RunLoop(std::shared_ptr<Clock> clock)
 
 void RunLoop::post(Task task)
 {
+    std::shared_ptr<EventSource> source;
     {
         std::lock_guard lock(m_mutex);
         m_posted.push_back(std::move(task));
+        source = m_eventSource;
     }
     m_wakeUp.notify_one();
+    if (source)
+        source->wakeUp();
+}
+
+void RunLoop::setEventSource(std::shared_ptr<EventSource> source)
+{
+    std::lock_guard lock(m_mutex);
+    m_eventSource = std::move(source);
+}
+
+std::shared_ptr<RunLoop::EventSource> RunLoop::eventSource() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_eventSource;
 }
 
 RunLoop::TaskId RunLoop::schedule(double delaySeconds, Task task)
@@ -83,6 +99,11 @@ int RunLoop::pump()
     for (;;) {
         while (runOnePosted() || runOneDue())
             ++ran;
+        if (const auto source = eventSource()) {
+            source->dispatch(0);
+            while (runOnePosted() || runOneDue())
+                ++ran;
+        }
         runIdleObservers();
         std::lock_guard lock(m_mutex);
         const bool due = !m_scheduled.empty() && m_scheduled.begin()->first.time <= m_clock->now();
@@ -140,10 +161,19 @@ void RunLoop::advance(double seconds)
     pump();
 }
 
-void RunLoop::waitForWork(double limitSeconds)
+void RunLoop::waitForWork(double seconds)
 {
     std::unique_lock lock(m_mutex);
-    m_wakeUp.wait_for(lock, std::chrono::duration<double>(std::max(0.0, limitSeconds)),
+    if (m_eventSource) {
+        if (!m_posted.empty() || m_quit)
+            return;
+        // A post from now on wakes the source, so none is missed between here and its wait.
+        const auto source = m_eventSource;
+        lock.unlock();
+        source->dispatch(std::max(0.0, seconds));
+        return;
+    }
+    m_wakeUp.wait_for(lock, std::chrono::duration<double>(std::max(0.0, seconds)),
         [this] { return !m_posted.empty() || m_quit; });
 }
 
@@ -187,11 +217,15 @@ double RunLoop::secondsToNextDeadline() const
 
 void RunLoop::quit()
 {
+    std::shared_ptr<EventSource> source;
     {
         std::lock_guard lock(m_mutex);
         m_quit = true;
+        source = m_eventSource;
     }
     m_wakeUp.notify_one();
+    if (source)
+        source->wakeUp();
 }
 
 bool RunLoop::hasPendingWork() const

@@ -22,6 +22,18 @@ public:
     using Task = std::function<void()>;
     using TaskId = std::uint64_t;
 
+    // Another loop's events that the main thread serves too (a toolkit's main context): each turn
+    // dispatches what it has ready, and the loop waits on it instead of sleeping, so its events
+    // arrive on the main thread without busy waiting.
+    class EventSource {
+    public:
+        virtual ~EventSource() = default;
+        // Dispatches what is ready, waiting at most `seconds` (none: 0) for something to be.
+        virtual void dispatch(double seconds) = 0;
+        // Any thread: ends the wait of dispatch() now, or makes the next one return at once.
+        virtual void wakeUp() = 0;
+    };
+
     explicit RunLoop(std::shared_ptr<Clock> clock);
 
     double now() const { return m_clock->now(); }
@@ -49,6 +61,12 @@ public:
     void quit();
 
     bool hasPendingWork() const;
+
+    // Serves `source` from now on (null: none). Main thread only.
+    void setEventSource(std::shared_ptr<EventSource> source);
+    // Waits until work is posted, the event source has dispatched something, or `seconds` of real
+    // time pass; a host loop that also waits on other events calls it in short slices.
+    void waitForWork(double seconds);
     // How long until the earliest scheduled task is due on this loop's clock (0 when one is due now,
     // infinity when none is scheduled).
     double secondsToNextDeadline() const;
@@ -73,8 +91,7 @@ private:
     bool runOnePosted();
     void runIdleObservers();
     bool runOneDue();
-    // Waits until work is posted or the next deadline (on the real clock) passes, at most `limit` seconds.
-    void waitForWork(double limitSeconds);
+    std::shared_ptr<EventSource> eventSource() const;
 
     std::shared_ptr<Clock> m_clock;
     mutable std::mutex m_mutex;
@@ -85,6 +102,7 @@ private:
     std::uint64_t m_nextSequence { 0 };
     TaskId m_nextId { 1 };
     bool m_quit { false };
+    std::shared_ptr<EventSource> m_eventSource;
     std::map<ObserverId, Task> m_idleObservers;
     ObserverId m_nextObserverId { 1 };
 };

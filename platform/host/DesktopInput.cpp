@@ -4,6 +4,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
+#include "platform/web/WebView.h"
 
 #include <cmath>
 
@@ -49,8 +50,16 @@ bool DesktopInput::release(Point point, double seconds)
     if (!window)
         return false;
     const Point translation { point.x - press.point.x, point.y - press.point.y };
-    if (std::hypot(translation.x, translation.y) <= tapSlopPoints)
+    if (std::hypot(translation.x, translation.y) <= tapSlopPoints) {
+        m_tappedPage.reset();
+        for (auto* view = window->hitTest(press.point); view; view = view->superview()) {
+            if (dynamic_cast<web::WebView*>(view)) {
+                m_tappedPage = view->weak_from_this();
+                break;
+            }
+        }
         return window->sendTap(press.point);
+    }
     if (window->sendDrag(press.point, point))
         return true;
     const auto direction = swipeDirection(translation, seconds - press.seconds);
@@ -88,21 +97,37 @@ bool DesktopInput::editFocusedText(Act act) const
     return false;
 }
 
+web::WebView* DesktopInput::tappedPage() const
+{
+    const auto page = m_tappedPage.lock();
+    if (!page || !page->window() || !page->isEffectivelyVisible())
+        return nullptr;
+    return static_cast<web::WebView*>(page.get());
+}
+
 bool DesktopInput::typeText(const std::string& text)
 {
-    return editFocusedText([&](auto& input) { input.insertText(text); });
+    if (editFocusedText([&](auto& input) { input.insertText(text); }))
+        return true;
+    auto* page = tappedPage();
+    return page && page->typeText(text);
 }
 
 bool DesktopInput::deleteBackward()
 {
-    return editFocusedText([](auto& input) { input.deleteBackward(); });
+    if (editFocusedText([](auto& input) { input.deleteBackward(); }))
+        return true;
+    auto* page = tappedPage();
+    return page && page->deleteBackward();
 }
 
 bool DesktopInput::pressReturn()
 {
     ui::View* focused = focusedView();
-    if (!focused)
-        return false;
+    if (!focused) {
+        auto* page = tappedPage();
+        return page && page->pressReturn();
+    }
     if (auto* field = dynamic_cast<ui::TextField*>(focused)) {
         // The field's own answer may take it off the screen.
         const auto keep = field->shared_from_this();

@@ -2,11 +2,16 @@
 
 #include "platform/graphics/Geometry.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace platform::ui {
 class View;
+}
+
+namespace platform::web {
+class WebView;
 }
 
 namespace platform::host {
@@ -16,7 +21,8 @@ class WindowDriver;
 // What a desktop's mouse and keyboard do to the app's key window, in the window's points: the mouse
 // is a finger. A press and a release close together are a tap; a longer stroke is a drag that
 // scrolls what is under it, or, when nothing there scrolls that way, a swipe if it was quick and
-// straight. The wheel scrolls what is under the pointer. Keys go to the view that has the focus.
+// straight. The wheel scrolls what is under the pointer. Keys go to the view that has the focus, or,
+// when none has it, to the web page last tapped, which keeps its own focus.
 // Each act answers whether it may have changed what the window shows. Main thread only.
 class DesktopInput {
 public:
@@ -56,9 +62,12 @@ private:
     // Calls `act` with the focused text field or text view; answers whether one has the focus.
     template<typename Act>
     bool editFocusedText(Act act) const;
+    // The web page last tapped, while it is still on screen.
+    web::WebView* tappedPage() const;
 
     WindowDriver& m_driver;
     std::optional<Press> m_press;
+    std::weak_ptr<ui::View> m_tappedPage;
 };
 
 } // namespace platform::host

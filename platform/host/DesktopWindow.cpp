@@ -110,7 +110,10 @@ bool DesktopWindow::runUntilOrEnded(const std::function<bool()>& condition, doub
         const double remaining = giveUpAt - realTime.now();
         if (remaining <= 0)
             return false;
-        changed = waitForEvent(std::min({ remaining, m_runLoop.secondsToNextDeadline(), longestWaitSeconds }));
+        // The run loop wakes for posted work and the events it serves (a web engine's); the
+        // desktop's own are taken at least once a frame.
+        m_runLoop.waitForWork(std::min({ remaining, m_runLoop.secondsToNextDeadline(), longestWaitSeconds }));
+        changed = false;
     }
 }
 
@@ -121,13 +124,6 @@ bool DesktopWindow::takeEvents()
     while (SDL_PollEvent(&event))
         changed = handle(event) || changed;
     return changed;
-}
-
-bool DesktopWindow::waitForEvent(double seconds)
-{
-    SDL_Event event;
-    const int milliseconds = static_cast<int>(std::ceil(seconds * 1000));
-    return SDL_WaitEventTimeout(&event, milliseconds) && handle(event);
 }
 
 Point DesktopWindow::pointAt(int x, int y) const

@@ -30,7 +30,7 @@ class WindowDriver;
 // changed what the window shows. Closing the window ends the app. Main thread only; one at a time.
 class DesktopWindow final : public HostLoop {
 public:
-    // The longest the loop sleeps, so that work posted from other threads is seen within a frame.
+    // The longest the loop sleeps, so that the desktop's events are seen within a frame.
     static constexpr double longestWaitSeconds = 1.0 / 60;
 
     // Opens a window for the device's screen titled `title`; null, with the reason on standard
@@ -57,8 +57,6 @@ private:
     // Handles what the desktop has sent; answers whether any of it may have changed the picture.
     bool takeEvents();
     bool handle(const SDL_Event& event);
-    // Waits for the desktop's next event at most `seconds`, and handles it.
-    bool waitForEvent(double seconds);
     graphics::Point pointAt(int x, int y) const;
     void present();
     bool showBitmap(const graphics::Bitmap& bitmap);

@@ -189,6 +189,8 @@ int Host::main(int argc, char** argv, const HostConfiguration& configuration)
     // Before makeEnvironment, which starts the first threads.
     StopSignals stopSignals;
     auto environment = makeEnvironment(options);
+    if (options.webEngine == HostOptions::WebEngineKind::webkit && configuration.makeWebEngines)
+        environment->webEngines = configuration.makeWebEngines();
     if (!options.baseURL.empty() && !configuration.serverAddressSetting.empty())
         environment->bundle->overrideInfoDictionaryKey(configuration.serverAddressSetting, options.baseURL);
     core::EnvironmentScope scope(environment);

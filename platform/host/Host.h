@@ -13,6 +13,10 @@ namespace platform::ui {
 class ApplicationDelegate;
 }
 
+namespace platform::web {
+class WebEngineFactory;
+}
+
 namespace platform::host {
 
 class HostLoop;
@@ -27,6 +31,8 @@ struct HostConfiguration {
     std::function<std::shared_ptr<ui::ApplicationDelegate>()> makeDelegate;
     // A desktop window to run in when a display is present; none keeps the app headless.
     std::function<std::unique_ptr<HostLoop>(core::RunLoop&, WindowDriver&)> makeDesktopLoop;
+    // The real web engine; none, or "--web-engine recording", records pages instead.
+    std::function<std::shared_ptr<web::WebEngineFactory>()> makeWebEngines;
 };
 
 // Runs an application as the phone's system would: prepares its data folder and bundle, builds the

@@ -5,10 +5,28 @@
 
 namespace platform::host {
 
+namespace {
+
+using Setter = std::function<bool(const std::string&)>;
+
+// Sets `field` to the value that the option's text names; other texts are refused.
+template<typename Value>
+Setter oneOf(Value& field, std::map<std::string, Value> values)
+{
+    return [&field, values = std::move(values)](const std::string& text) {
+        const auto found = values.find(text);
+        if (found == values.end())
+            return false;
+        field = found->second;
+        return true;
+    };
+}
+
+} // namespace
+
 HostOptions::Parsed HostOptions::parse(const std::vector<std::string>& arguments)
 {
     HostOptions options;
-    using Setter = std::function<bool(const std::string&)>;
     const std::map<std::string, Setter> valued {
         { "--bundle", [&](const std::string& value) { options.bundle = value; return true; } },
         { "--data", [&](const std::string& value) { options.data = value; return true; } },
@@ -22,15 +40,8 @@ HostOptions::Parsed HostOptions::parse(const std::vector<std::string>& arguments
              options.openableSchemes.push_back(value);
              return true;
          } },
-        { "--device", [&](const std::string& value) {
-             if (value == "x")
-                 options.device = DeviceKind::homeIndicator;
-             else if (value == "classic")
-                 options.device = DeviceKind::classic;
-             else
-                 return false;
-             return true;
-         } },
+        { "--web-engine", oneOf(options.webEngine, { { "webkit", WebEngineKind::webkit }, { "recording", WebEngineKind::recording } }) },
+        { "--device", oneOf(options.device, { { "x", DeviceKind::homeIndicator }, { "classic", DeviceKind::classic } }) },
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -67,6 +78,11 @@ Runs the app: in a desktop window when a display is present, else headless.
                     x: 375 x 812 points with a home indicator (default);
                     classic: 375 x 667 points
   --headless        no window, even when a display is present
+  --web-engine webkit|recording
+                    webkit: web pages are shown and run (default; without a
+                    display a private Xvfb serves it); recording: pages only
+                    show their address. WebKitGTK starts with the first page,
+                    and when it cannot, pages are recorded, with a line saying so
   --tour FILE       run the steps of FILE, then end: 0 when every step
                     passed, 1 with the failing step and the window's outline
   --shots DIR       where "shot" and "dump" steps write (default: .)
@@ -82,7 +98,8 @@ A tour has one step a line ("#" starts a comment):
   tap TEXT          tap the first visible, reachable view showing exactly TEXT,
                     named TEXT (an image-only button: "back" on a page) or
                     showing the bundle image TEXT and no text; a transparent
-                    button over it takes the tap, as it would a finger's
+                    button over it takes the tap, as it would a finger's; or
+                    else a web page's element showing exactly TEXT
   tap-at X Y        tap the window at X points across and Y points down
   tap-tab N         tap tab N of the tab bar (the first is 0)
   type TEXT         type into the focused field
@@ -91,7 +108,8 @@ A tour has one step a line ("#" starts a comment):
                     swipe across the middle of the window
   shot NAME         write the window as NAME.png
   dump NAME         write what is on screen as NAME.json
-  expect TEXT       a visible view's text contains TEXT
+  expect TEXT       a visible view's text contains TEXT (a web page's own text
+                    included)
   expect-not TEXT   no visible view's text contains TEXT
 tap, expect and expect-not wait up to 10 seconds for the window to agree.
 Without a tour, a headless app on a terminal reads these steps as commands

@@ -10,6 +10,8 @@ namespace platform::host {
 // What the command line asks of the host. Paths left empty take the host's defaults.
 struct HostOptions {
     enum class DeviceKind { homeIndicator, classic };
+    // What shows web pages: the real web engine, or the recording one that only keeps what was asked.
+    enum class WebEngineKind { webkit, recording };
 
     std::filesystem::path bundle;
     std::filesystem::path data;
@@ -17,6 +19,7 @@ struct HostOptions {
     std::string baseURL;
     DeviceKind device { DeviceKind::homeIndicator };
     bool headless { false };
+    WebEngineKind webEngine { WebEngineKind::webkit };
     std::filesystem::path tour;
     std::filesystem::path shots;
     std::filesystem::path dump;

@@ -1,10 +1,14 @@
 #include "platform/host/TourRunner.h"
 
+#include "platform/core/Clock.h"
 #include "platform/host/HostLoop.h"
 #include "platform/host/WindowDump.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
+#include "platform/web/WebView.h"
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
 
 namespace platform::host {
@@ -18,10 +22,35 @@ TourRunner::TourRunner(WindowDriver& driver, HostLoop& loop, std::filesystem::pa
 
 DriveResult TourRunner::tap(const std::string& text)
 {
-    ui::View* target = nullptr;
-    m_loop.runUntil([&] { return (target = m_driver.findTappable(text)) != nullptr; }, patienceSeconds);
+    core::SteadyClock realTime;
+    const double giveUpAt = realTime.now() + patienceSeconds;
+    for (;;) {
+        ui::View* target = nullptr;
+        web::WebView* page = nullptr;
+        m_loop.runUntil([&] {
+            target = m_driver.findTappable(text);
+            page = target ? nullptr : m_driver.findPageShowing(text);
+            return target || page;
+        }, std::max(0.0, giveUpAt - realTime.now()));
+        if (target)
+            return m_driver.tap(*target);
+        // A web page shows the text: its element showing exactly that is tapped, as a finger would.
+        if (page) {
+            std::optional<bool> tapped;
+            page->tapElementShowingText(text, [&tapped](bool found) { tapped = found; });
+            m_loop.runUntil([&] { return tapped.has_value(); }, std::max(0.0, giveUpAt - realTime.now()));
+            if (tapped.value_or(false)) {
+                m_driver.pump();
+                return DriveResult::success();
+            }
+            // The text is part of a longer one for now; the page may still change.
+            m_loop.runFor(std::min(pageRetrySeconds, std::max(0.0, giveUpAt - realTime.now())));
+        }
+        if (realTime.now() >= giveUpAt || m_loop.hasEnded())
+            break;
+    }
     // When nothing became reachable, the driver says why the view cannot be tapped.
-    return target ? m_driver.tap(*target) : m_driver.tapTextOrName(text);
+    return m_driver.tapTextOrName(text);
 }
 
 DriveResult TourRunner::expect(const std::string& text, bool shown)

@@ -11,10 +11,14 @@ namespace platform::host {
 class HostLoop;
 
 // Carries out tour steps on the app's window, letting the app run between them. Steps that look
-// for something on screen wait for it a while, so a tour need not know how long a reply takes.
+// for something on screen wait for it a while, so a tour need not know how long a reply takes. A
+// tap whose text only a web page shows taps the page's element showing it; expectations read the
+// pages' visible text too.
 class TourRunner {
 public:
     static constexpr double patienceSeconds = 10;
+    // How long a tap waits before it looks again at a page that shows its text only within a longer one.
+    static constexpr double pageRetrySeconds = 0.2;
 
     TourRunner(WindowDriver& driver, HostLoop& loop, std::filesystem::path shots);
 

@@ -16,6 +16,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/web/WebView.h"
 
 #include <functional>
 #include <stdexcept>
@@ -154,6 +155,19 @@ View* WindowDriver::findTappable(const std::string& textOrName) const
         ui::Point point;
         if (touchPoint(*view, point))
             return view;
+    }
+    return nullptr;
+}
+
+web::WebView* WindowDriver::findPageShowing(const std::string& text) const
+{
+    for (View* view : walk(nullptr, true)) {
+        auto* page = dynamic_cast<web::WebView*>(view);
+        if (!page || page->visibleText().find(text) == std::string::npos)
+            continue;
+        ui::Point point;
+        if (touchPoint(*page, point))
+            return page;
     }
     return nullptr;
 }

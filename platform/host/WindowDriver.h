@@ -21,6 +21,10 @@ class ViewController;
 class Window;
 } // namespace platform::ui
 
+namespace platform::web {
+class WebView;
+}
+
 namespace platform::host {
 
 // The outcome of one act on the window: what went wrong, with the window's outline, when a finger
@@ -63,6 +67,8 @@ public:
     // The bundle name of the image a view shows when it shows no text (an image view's image, a
     // button's current image), or "".
     static std::string imageNameOf(const ui::View& view);
+    // The first web page a finger can reach now whose visible text holds `text`, or null.
+    web::WebView* findPageShowing(const std::string& text) const;
 
     // Acting.
     DriveResult tap(ui::View& view);

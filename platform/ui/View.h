@@ -145,6 +145,9 @@ public:
     virtual bool pointInside(Point point) const;
     // A view that handles a tap itself (a control, a label with links) answers true.
     virtual bool handleTap(const Touch&) { return false; }
+    // A view that moves its own content under a finger (a web page) takes a drag and answers true;
+    // others leave it to the scroll views around them.
+    virtual bool handleDrag(Point /*translation*/) { return false; }
     void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
     void removeGestureRecognizer(const GestureRecognizer& recognizer);
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return m_gestures; }

@@ -207,6 +207,8 @@ bool Window::sendDrag(Point start, Point end)
         return false;
     const ScrollAxis axis = std::abs(translation.x) >= std::abs(translation.y) ? ScrollAxis::horizontal : ScrollAxis::vertical;
     for (View* view = hit.get(); view; view = view->superview()) {
+        if (view->handleDrag(translation))
+            return true;
         if (auto* scroll = dynamic_cast<ScrollView*>(view); scroll && scroll->canScroll(axis)) {
             scroll->drag(translation);
             return true;

@@ -12,6 +12,7 @@ bool UserContentController::addScriptMessageHandler(std::weak_ptr<ScriptMessageH
         [&](const Registration& registration) { return registration.name == name; });
     if (existing == m_registrations.end()) {
         m_registrations.push_back({ name, std::move(handler) });
+        namesDidChange();
         return true;
     }
     // A name left behind by a handler that is gone may be taken again; a live one keeps it.
@@ -23,12 +24,32 @@ bool UserContentController::addScriptMessageHandler(std::weak_ptr<ScriptMessageH
 
 void UserContentController::removeScriptMessageHandler(const std::string& name)
 {
-    std::erase_if(m_registrations, [&](const Registration& registration) { return registration.name == name; });
+    if (std::erase_if(m_registrations, [&](const Registration& registration) { return registration.name == name; }))
+        namesDidChange();
 }
 
 void UserContentController::removeAllScriptMessageHandlers()
 {
+    if (m_registrations.empty())
+        return;
     m_registrations.clear();
+    namesDidChange();
+}
+
+void UserContentController::addObserver(std::weak_ptr<Observer> observer)
+{
+    m_observers.push_back(std::move(observer));
+}
+
+void UserContentController::namesDidChange()
+{
+    std::erase_if(m_observers, [](const std::weak_ptr<Observer>& observer) { return observer.expired(); });
+    // An observer may add more while it hears of this change.
+    const auto observers = m_observers;
+    for (const auto& weak : observers) {
+        if (auto observer = weak.lock())
+            observer->scriptMessageHandlerNamesDidChange();
+    }
 }
 
 std::vector<std::string> UserContentController::scriptMessageHandlerNames() const

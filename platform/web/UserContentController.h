@@ -15,6 +15,15 @@ namespace platform::web {
 // registered until removed, and its messages go nowhere. Main thread only.
 class UserContentController {
 public:
+    // Hears when names are registered or removed, so that an engine offers pages exactly those
+    // names. Held weakly.
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        virtual void scriptMessageHandlerNamesDidChange() = 0;
+    };
+    void addObserver(std::weak_ptr<Observer> observer);
+
     // False, and nothing changes, when a live handler already holds the name or `handler` is empty.
     bool addScriptMessageHandler(std::weak_ptr<ScriptMessageHandler> handler, const std::string& name);
     void removeScriptMessageHandler(const std::string& name);
@@ -32,7 +41,10 @@ private:
         std::string name;
         std::weak_ptr<ScriptMessageHandler> handler;
     };
+    void namesDidChange();
+
     std::vector<Registration> m_registrations;
+    std::vector<std::weak_ptr<Observer>> m_observers;
 };
 
 } // namespace platform::web

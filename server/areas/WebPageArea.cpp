@@ -67,6 +67,16 @@ void WebPageArea::attach(httplib::Server& server)
         // The operator's pages are named by their first two parts; the rest are page arguments.
         serveWebPage("mobile/" + std::string(request.matches[1]) + "/" + std::string(request.matches[2]), response);
     });
+    // What the pages share: their bridge to the app and their style.
+    server.Get(R"(/h5/([a-z]+\.(js|css)))", [this](const httplib::Request& request, httplib::Response& response) {
+        const std::string name = request.matches[1];
+        const auto file = this->server().fixturesFolder() / "pages" / name;
+        if (!std::filesystem::is_regular_file(file)) {
+            response.status = 404;
+            return;
+        }
+        response.set_content(readFile(file), request.matches[2] == "js" ? "text/javascript; charset=utf-8" : "text/css; charset=utf-8");
+    });
     server.Get(R"(/h5/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
         serveWebPage(request.matches[1], response);
     });

@@ -12,7 +12,8 @@ struct Response;
 namespace demo {
 
 // The operator's web pages and pictures: /images/<file> (what fixtures name), /mobile/<page> and
-// /h5/<page> from pages/, the page-code hand-off that logs a web page in, and the page code itself.
+// /h5/<page> from pages/ with the script and style they share, the page-code hand-off that logs a
+// web page in, and the page code itself.
 class WebPageArea : public DemoArea {
 public:
     explicit WebPageArea(DemoServer& server);

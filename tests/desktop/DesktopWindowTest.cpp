@@ -1,58 +1,30 @@
 #include "platform/core/FileIO.h"
 #include "platform/host/DesktopWindow.h"
+#include "platform/host/VirtualDisplay.h"
 #include "platform/testing/ChildProcess.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <memory>
-#include <poll.h>
 #include <regex>
-#include <unistd.h>
 
 using platform::host::DesktopWindow;
+using platform::host::VirtualDisplay;
 using platform::testing::ChildProcess;
 using platform::graphics::Size;
 
 namespace {
 
-// An X server in memory, on the first free display number, for as long as the object lives.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-    {
-        // The server writes its display number to this pipe once it takes clients.
-        int ends[2];
-        if (::pipe(ends) != 0)
-            return;
-        ::fcntl(ends[0], F_SETFD, FD_CLOEXEC);
-        m_server = std::make_unique<ChildProcess>(
-            "Xvfb", std::vector<std::string> { "-displayfd", std::to_string(ends[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp" });
-        ::close(ends[1]);
-        std::string number;
-        pollfd ready { ends[0], POLLIN, 0 };
-        char c = 0;
-        while (::poll(&ready, 1, 30000) == 1 && ::read(ends[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(ends[0]);
-        if (!number.empty())
-            m_name = ":" + number;
-    }
-
-    // Empty when the server did not start.
-    const std::string& name() const { return m_name; }
-
-private:
-    std::unique_ptr<ChildProcess> m_server;
-    std::string m_name;
-};
-
 // The app's own binary in a fresh data folder against a server address that answers nothing, so the
 // first screens stay as they are.
 class DesktopWindowTest : public platform::testing::EnvironmentTest {
 protected:
-    static void SetUpTestSuite() { display = std::make_unique<VirtualDisplay>(); }
+    static void SetUpTestSuite()
+    {
+        std::string error;
+        display = VirtualDisplay::start(error);
+    }
     static void TearDownTestSuite() { display.reset(); }
 
     struct Run {
@@ -93,7 +65,7 @@ protected:
         return bytes && bytes->size() > 8 && bytes->compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
     }
 
-    void SetUp() override { ASSERT_FALSE(display->name().empty()) << "no X server: Xvfb is missing (scripts/install-deps.sh installs it)"; }
+    void SetUp() override { ASSERT_TRUE(display) << "no X server: Xvfb is missing (scripts/install-deps.sh installs it)"; }
 
     static inline std::unique_ptr<VirtualDisplay> display;
 };

@@ -175,6 +175,51 @@ tap-tab 0
     EXPECT_FALSE(serverLogged("POST /app/downfile/down 200"));
 }
 
+TEST_F(EndToEndTest, TheOperatorsPagesAreRealPagesWhoseButtonsReachTheApp)
+{
+    // The shipped advert opens its game; this one opens the advert's own web page.
+    const auto advertFile = folder / "fixtures" / "api" / "game" / "open_adv.json";
+    auto advert = nlohmann::json::parse(*platform::core::FileIO::read(advertFile));
+    advert["data"]["type"] = "0";
+    ASSERT_TRUE(platform::core::FileIO::writeAtomically(advertFile, advert.dump(2)));
+    serveWithSwitches(everyTab);
+    tour("first", R"(wait 1
+swipe left
+swipe left
+tap 立即体验
+expect 跳过
+# The advert's page: its text is the page's own, drawn by the web engine.
+tap advert
+expect 累计登录 7 天
+tap back
+expect 温馨提示
+tap 同意
+)");
+
+    // A stored login, as the login screens will leave it.
+    const auto defaultsFile = folder / "data" / "Library" / "Preferences" / "defaults.json";
+    auto defaults = nlohmann::json::parse(*platform::core::FileIO::read(defaultsFile));
+    const auto token = demo->issueToken("10001");
+    defaults["kRURAVOUserInfomationToken"] = token;
+    defaults["kRURAVOAccountLoginInfo"] = nlohmann::json { { "user_id", "10001" }, { "token", token }, { "account", "demo" } }.dump();
+    ASSERT_TRUE(platform::core::FileIO::writeAtomically(defaultsFile, defaults.dump()));
+    const auto codesAsked = [this] {
+        std::lock_guard lock(logMutex);
+        return std::count(log.begin(), log.end(), "POST /app/user/get_auth_code 200");
+    };
+
+    tour("second", R"(expect 搜索你想要的游戏
+tap-tab 1
+expect 《仙侠奇缘》80 级账号
+shot trade-page
+# The page's button posts "exchangeResult": the tab fetches a new page code and loads the page again.
+tap 刷新页面
+wait 2
+expect 交易市场
+)");
+    EXPECT_GE(codesAsked(), 2);
+}
+
 TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
 {
     serveWithSwitches(nlohmann::json::object());

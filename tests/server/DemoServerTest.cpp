@@ -338,9 +338,11 @@ TEST_F(DemoServerOverHttp, ServesPicturesAndWebPages)
         { "/h5/activity", "<title>新春狂欢 福利大放送</title>" },
         { "/mobile/trade/index/is_app/1/app_token/0123abcd.html", "<title>交易市场</title>" },
         { "/mobile/point/index/is_app/1/app_token/0123abcd.html", "<title>积分商城</title>" },
+        { "/mobile/coupon/index/type/1/is_app/1/app_token/0123abcd.html", "<title>我的代金券</title>" },
+        { "/mobile/user/service/is_app/1/promote_id/0.html", "<title>我的客服</title>" },
         // Any other page of the operator's gets a page of its own kind.
         { "/h5/game/1001", "<title>演示页面</title>" },
-        { "/mobile/coupon/index/type/1/is_app/1/app_token/0123abcd.html", "<title>演示页面</title>" },
+        { "/mobile/tplay/index/is_app/1/app_token/0123abcd.html", "<title>演示页面</title>" },
     };
     for (const auto& [path, title] : pages) {
         SCOPED_TRACE(path);
@@ -350,6 +352,13 @@ TEST_F(DemoServerOverHttp, ServesPicturesAndWebPages)
         EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
         EXPECT_NE(page->body.find(title), std::string::npos);
     }
+    // What the pages share, and only that.
+    const auto bridge = get("/h5/bridge.js");
+    ASSERT_TRUE(bridge);
+    EXPECT_EQ(bridge->get_header_value("Content-Type"), "text/javascript; charset=utf-8");
+    EXPECT_NE(bridge->body.find("window.webkit.messageHandlers"), std::string::npos);
+    EXPECT_EQ(get("/h5/page.css")->get_header_value("Content-Type"), "text/css; charset=utf-8");
+    EXPECT_EQ(get("/h5/missing.js")->status, 404);
 }
 
 TEST_F(DemoServerOverHttp, RefusesPathsOutsideItsFixtures)

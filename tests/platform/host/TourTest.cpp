@@ -80,7 +80,7 @@ TEST(HostOptionsTest, ReadsTheCommandLine)
 {
     const auto parsed = HostOptions::parse({ "--bundle", "b", "--data", "d", "--base-url", "http://127.0.0.1:9", "--device",
         "classic", "--headless", "--tour", "t.tour", "--shots", "s", "--dump", "end.json", "--can-open", "abc", "--can-open",
-        "weixin" });
+        "weixin", "--web-engine", "recording" });
     ASSERT_TRUE(parsed.options) << parsed.error;
     const HostOptions& options = *parsed.options;
     EXPECT_EQ(options.bundle, "b");
@@ -92,12 +92,14 @@ TEST(HostOptionsTest, ReadsTheCommandLine)
     EXPECT_EQ(options.shots, "s");
     EXPECT_EQ(options.dump, "end.json");
     EXPECT_EQ(options.openableSchemes, (std::vector<std::string> { "abc", "weixin" }));
+    EXPECT_EQ(options.webEngine, HostOptions::WebEngineKind::recording);
     EXPECT_FALSE(options.help);
 
     const auto defaults = HostOptions::parse({});
     ASSERT_TRUE(defaults.options);
     EXPECT_EQ(defaults.options->device, HostOptions::DeviceKind::homeIndicator);
     EXPECT_FALSE(defaults.options->headless);
+    EXPECT_EQ(defaults.options->webEngine, HostOptions::WebEngineKind::webkit);
     EXPECT_TRUE(HostOptions::parse({ "--help" }).options->help);
 }
 
@@ -107,5 +109,6 @@ TEST(HostOptionsTest, RefusesWhatItDoesNotKnow)
     EXPECT_EQ(HostOptions::parse({ "--tour" }).error, "--tour needs a value");
     EXPECT_EQ(HostOptions::parse({ "--device", "tablet" }).error, "bad value for --device: tablet");
     EXPECT_EQ(HostOptions::parse({ "--can-open", "abc://" }).error, "bad value for --can-open: abc://");
+    EXPECT_EQ(HostOptions::parse({ "--web-engine", "gecko" }).error, "bad value for --web-engine: gecko");
     EXPECT_NE(HostOptions::usage("gamebox").find("--base-url URL"), std::string::npos);
 }

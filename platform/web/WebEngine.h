@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/graphics/Geometry.h"
+#include "platform/web/NavigationAction.h"
+#include "platform/web/NavigationDelegate.h"
+#include "platform/web/ScriptMessage.h"
+#include "platform/web/URLRequest.h"
+#include "platform/web/WebError.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::graphics {
+class Canvas;
+}
+
+namespace platform::web {
+
+// One entry of the back-forward list.
+struct BackForwardItem {
+    std::string url;
+    std::string title;
+};
+
+using JavaScriptCompletion = std::function<void(const nlohmann::json& result, const std::optional<WebError>& error)>;
+
+// What an engine asks and tells the web view it works for; the web view answers through its
+// delegates. Any of these calls may end the web view and its engine: an engine checks that it is
+// still there before it goes on after one. Main thread only.
+class WebEngineClient {
+public:
+    virtual ~WebEngineClient() = default;
+
+    // Asked before anything of a navigation loads; the handler may be called later, and counts once.
+    virtual void decidePolicyForNavigationAction(const NavigationAction& action, NavigationDecisionHandler decisionHandler) = 0;
+    virtual void didStartProvisionalNavigation() = 0;
+    virtual void didFinishNavigation() = 0;
+    virtual void didFailNavigation(const WebError& error) = 0;
+    virtual void didFailProvisionalNavigation(const WebError& error) = 0;
+
+    // A page posted a message under a name its content controller registered.
+    virtual void didReceiveScriptMessage(const ScriptMessage& message) = 0;
+
+    // The page waits for each panel's answer.
+    virtual void runJavaScriptAlertPanel(const std::string& message, std::function<void()> completion) = 0;
+    virtual void runJavaScriptConfirmPanel(const std::string& message, std::function<void(bool)> completion) = 0;
+    virtual void runJavaScriptTextInputPanel(const std::string& prompt, const std::string& defaultText,
+        std::function<void(std::optional<std::string>)> completion) = 0;
+};
+
+// The engine behind one web view: it loads and shows pages, runs their scripts and takes a person's
+// input, asking its client whatever the web view's delegates decide. Each web view owns its engine;
+// an engine calls nothing back once it is destroyed. Main thread only.
+class WebEngine {
+public:
+    virtual ~WebEngine() = default;
+
+    // Loading. Each answers the decision on the navigation it asked for (filled in when the client
+    // answers), or null when there was nothing to ask.
+    virtual std::shared_ptr<const NavigationDecision> load(const URLRequest& request) = 0;
+    virtual std::shared_ptr<const NavigationDecision> loadHTMLString(const std::string& html, const std::string& baseURL) = 0;
+    virtual std::shared_ptr<const NavigationDecision> goBack() = 0;
+    virtual std::shared_ptr<const NavigationDecision> goForward() = 0;
+    virtual std::shared_ptr<const NavigationDecision> reload() = 0;
+    virtual void stopLoading() = 0;
+    virtual bool canGoBack() const = 0;
+    virtual bool canGoForward() const = 0;
+    // In the order visited: the back list ends next to the current page, the forward list starts there.
+    virtual std::vector<BackForwardItem> backList() const = 0;
+    virtual std::vector<BackForwardItem> forwardList() const = 0;
+
+    virtual std::string url() const = 0;
+    virtual std::string title() const = 0;
+    virtual double estimatedProgress() const = 0;
+    virtual bool isLoading() const = 0;
+
+    // The engine's own agent, which a web view uses when neither it nor the defaults name one.
+    virtual std::string platformUserAgent() const = 0;
+    // The agent pages see from now on, in scripts and requests.
+    virtual void setUserAgent(const std::string& agent) = 0;
+
+    virtual void evaluateJavaScript(const std::string& script, JavaScriptCompletion completion) = 0;
+
+    // What the page shows: drawn into `bounds` of the web view, and its text as a person reads it
+    // ("" when the engine cannot tell).
+    virtual void setViewSize(graphics::Size points) = 0;
+    virtual void draw(graphics::Canvas& canvas, graphics::Rect bounds) const = 0;
+    virtual std::string pageText() const = 0;
+
+    // A person's input, in the web view's points. Each answers whether the page took it.
+    virtual bool tap(graphics::Point point) = 0;
+    virtual bool scroll(graphics::Point point, graphics::Point delta) = 0;
+    virtual bool typeText(const std::string& text) = 0;
+    virtual bool deleteBackward() = 0;
+    virtual bool pressReturn() = 0;
+    // Taps the page's element that shows `text` as a finger would; the completion says whether one
+    // was found.
+    virtual void tapElementShowingText(const std::string& text, std::function<void(bool tapped)> completion) = 0;
+};
+
+} // namespace platform::web

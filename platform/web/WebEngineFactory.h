@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/web/WebEngine.h"
+
+#include <memory>
+
+namespace platform::web {
+
+class WebViewConfiguration;
+
+// Makes the engine of each new web view. The environment holds the one in use; without one, web
+// views get the recording engine, whose pages tests play through hooks. Main thread only.
+class WebEngineFactory {
+public:
+    virtual ~WebEngineFactory() = default;
+
+    // The engine of a web view made with `configuration`, drawn at `scale` pixels a point; null when
+    // this factory cannot make one, and the web view records instead.
+    virtual std::unique_ptr<WebEngine> makeEngine(WebEngineClient& client, const WebViewConfiguration& configuration,
+        double scale) = 0;
+};
+
+} // namespace platform::web

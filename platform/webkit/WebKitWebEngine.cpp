@@ -1,0 +1,744 @@
+#include "platform/webkit/WebKitWebEngine.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainQueue.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Image.h"
+#include "platform/webkit/WebKitSession.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::webkit {
+
+using web::NavigationActionPolicy;
+using web::NavigationDecision;
+using web::NavigationType;
+
+namespace {
+
+// Appended to the engine's own agent, so that pages see a phone's browser.
+constexpr const char* applicationNameForUserAgent = "Mobile";
+
+// The page's visible text, as a person reads it.
+constexpr const char* pageTextScript = "document.body ? document.body.innerText : ''";
+
+// The centre of the innermost visible element whose text is exactly the given one, brought into
+// view first; null when the page has none.
+constexpr const char* findElementScript = R"JS((function (wanted) {
+    var best = null;
+    var all = document.body ? document.body.getElementsByTagName('*') : [];
+    for (var i = 0; i < all.length; ++i) {
+        var element = all[i];
+        var box = element.getBoundingClientRect();
+        var style = getComputedStyle(element);
+        if (box.width <= 0 || box.height <= 0 || style.visibility === 'hidden')
+            continue;
+        var text = (element.innerText || element.value || '').trim();
+        if (text === wanted && (!best || best.contains(element)))
+            best = element;
+    }
+    if (!best)
+        return null;
+    best.scrollIntoView({ block: 'center', inline: 'center' });
+    var box = best.getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+}))JS";
+
+// Scrolls the innermost scrollable element at a point, else the page, by a distance in points.
+constexpr const char* scrollScript = R"JS((function (x, y, dx, dy) {
+    for (var e = document.elementFromPoint(x, y); e && e !== document.body && e !== document.documentElement; e = e.parentElement) {
+        var style = getComputedStyle(e);
+        var scrolls = /(auto|scroll)/.test(style.overflowY + style.overflowX);
+        if (scrolls && (e.scrollHeight > e.clientHeight || e.scrollWidth > e.clientWidth)) {
+            e.scrollBy(dx, dy);
+            return true;
+        }
+    }
+    window.scrollBy(dx, dy);
+    return true;
+}))JS";
+
+bool opensInTheEngine(const std::string& url)
+{
+    const std::string scheme = core::Application::schemeOf(url);
+    return scheme == "http" || scheme == "https" || scheme == "about";
+}
+
+NavigationType navigationTypeOf(WebKitNavigationType type)
+{
+    switch (type) {
+    case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED:
+        return NavigationType::linkActivated;
+    case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED:
+        return NavigationType::formSubmitted;
+    case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD:
+        return NavigationType::backForward;
+    case WEBKIT_NAVIGATION_TYPE_RELOAD:
+        return NavigationType::reload;
+    case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED:
+        return NavigationType::formResubmitted;
+    case WEBKIT_NAVIGATION_TYPE_OTHER:
+        break;
+    }
+    return NavigationType::other;
+}
+
+std::string textOf(const char* text)
+{
+    return text ? text : "";
+}
+
+// A JavaScript literal of `text`, for putting it into a script.
+std::string scriptLiteral(const std::string& text)
+{
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string scriptNumber(double value)
+{
+    return nlohmann::json(std::isfinite(value) ? value : 0.0).dump();
+}
+
+nlohmann::json jsonOf(JSCValue* value)
+{
+    if (!value || jsc_value_is_undefined(value))
+        return nullptr;
+    gchar* text = jsc_value_to_json(value, 0);
+    if (!text)
+        return nullptr;
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    g_free(text);
+    return json.is_discarded() ? nlohmann::json() : json;
+}
+
+web::WebError webErrorOf(const GError* error)
+{
+    if (error->domain == WEBKIT_NETWORK_ERROR && error->code == WEBKIT_NETWORK_ERROR_CANCELLED)
+        return web::WebError::cancelled();
+    return { error->code, textOf(error->message) };
+}
+
+// What an asynchronous call needs when its answer comes: whether its engine is still there.
+struct ScriptCall {
+    std::weak_ptr<char> alive;
+    web::JavaScriptCompletion completion;
+};
+
+} // namespace
+
+// What a picture of the page needs when it is taken: the engine, if it is still there, and the text
+// read just before.
+struct WebKitWebEngine::PictureCall {
+    std::weak_ptr<char> alive;
+    WebKitWebEngine* engine;
+    std::string text;
+};
+
+namespace {
+
+// What a script message handler needs to reach its engine.
+struct MessageRoute {
+    WebKitWebEngine* engine;
+    std::string name;
+};
+
+} // namespace
+
+// Keeps the names offered to pages equal to the controller's.
+class WebKitWebEngine::NamesObserver final : public web::UserContentController::Observer {
+public:
+    explicit NamesObserver(WebKitWebEngine& engine)
+        : m_engine(engine)
+    {
+    }
+    void scriptMessageHandlerNamesDidChange() override { m_engine.syncScriptMessageNames(); }
+
+private:
+    WebKitWebEngine& m_engine;
+};
+
+WebKitWebEngine::WebKitWebEngine(web::WebEngineClient& client, const web::WebViewConfiguration& configuration, double scale,
+    std::shared_ptr<WebKitSession> session)
+    : m_client(client)
+    , m_session(std::move(session))
+    , m_controller(configuration.userContentController())
+    , m_scale(scale > 0 ? scale : 1)
+{
+    WebKitSettings* settings = webkit_settings_new();
+    webkit_settings_set_user_agent_with_application_details(settings, applicationNameForUserAgent, nullptr);
+    m_platformUserAgent = textOf(webkit_settings_get_user_agent(settings));
+    // No graphics card here: the page is drawn into the offscreen window, where it can be read.
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+    webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    webkit_settings_set_media_playback_allows_inline(settings, configuration.allowsInlineMediaPlayback());
+    webkit_settings_set_media_playback_requires_user_gesture(settings,
+        configuration.mediaTypesRequiringUserActionForPlayback() != web::MediaTypes::none);
+
+    m_contentManager = webkit_user_content_manager_new();
+    m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_session->context(), "settings", settings,
+        "user-content-manager", m_contentManager, nullptr));
+    g_object_unref(settings);
+    webkit_web_view_set_zoom_level(m_view, m_scale);
+    m_cancellable = g_cancellable_new();
+
+    m_window = gtk_offscreen_window_new();
+    gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
+    setViewSize({});
+    gtk_widget_show_all(m_window);
+
+    g_signal_connect(m_view, "decide-policy", G_CALLBACK(onDecidePolicy), this);
+    g_signal_connect(m_view, "load-changed", G_CALLBACK(onLoadChanged), this);
+    g_signal_connect(m_view, "load-failed", G_CALLBACK(onLoadFailed), this);
+    g_signal_connect(m_view, "script-dialog", G_CALLBACK(onScriptDialog), this);
+    g_signal_connect(m_window, "damage-event", G_CALLBACK(onDamage), this);
+
+    m_namesObserver = std::make_shared<NamesObserver>(*this);
+    m_controller->addObserver(m_namesObserver);
+    syncScriptMessageNames();
+}
+
+WebKitWebEngine::~WebKitWebEngine()
+{
+    m_alive.reset();
+    g_cancellable_cancel(m_cancellable);
+    if (m_refreshSource)
+        g_source_remove(m_refreshSource);
+    g_signal_handlers_disconnect_by_data(m_view, this);
+    g_signal_handlers_disconnect_by_data(m_window, this);
+    for (const auto& [name, handler] : m_messageHandlers) {
+        g_signal_handler_disconnect(m_contentManager, handler);
+        webkit_user_content_manager_unregister_script_message_handler(m_contentManager, name.c_str());
+    }
+    // Whatever the page still waits for ends now, unanswered.
+    for (const auto& [id, pending] : m_pendingDecisions) {
+        webkit_policy_decision_ignore(pending.decision);
+        g_object_unref(pending.decision);
+    }
+    for (const auto& [id, dialog] : m_openDialogs) {
+        webkit_script_dialog_close(dialog);
+        webkit_script_dialog_unref(dialog);
+    }
+    webkit_web_view_stop_loading(m_view);
+    gtk_widget_destroy(m_window);
+    g_object_unref(m_contentManager);
+    g_object_unref(m_cancellable);
+}
+
+// ---- Navigation ----
+
+std::shared_ptr<const NavigationDecision> WebKitWebEngine::expectNavigation(web::NavigationAction action)
+{
+    m_expected = std::make_shared<NavigationDecision>(NavigationDecision { std::move(action), std::nullopt });
+    return m_expected;
+}
+
+std::shared_ptr<const NavigationDecision> WebKitWebEngine::load(const web::URLRequest& request)
+{
+    auto decision = expectNavigation({ request, NavigationType::other, true });
+    WebKitURIRequest* uriRequest = webkit_uri_request_new(request.url.c_str());
+    if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(uriRequest)) {
+        for (const auto& [name, value] : request.headers)
+            soup_message_headers_replace(headers, name.c_str(), value.c_str());
+    }
+    webkit_web_view_load_request(m_view, uriRequest);
+    g_object_unref(uriRequest);
+    return decision;
+}
+
+std::shared_ptr<const NavigationDecision> WebKitWebEngine::loadHTMLString(const std::string& html, const std::string& baseURL)
+{
+    auto decision = expectNavigation({ { baseURL.empty() ? std::string("about:blank") : baseURL, {} }, NavigationType::other, true });
+    webkit_web_view_load_html(m_view, html.c_str(), baseURL.empty() ? nullptr : baseURL.c_str());
+    return decision;
+}
+
+std::shared_ptr<const NavigationDecision> WebKitWebEngine::goBack()
+{
+    return goTo(webkit_back_forward_list_get_back_item(webkit_web_view_get_back_forward_list(m_view)));
+}
+
+std::shared_ptr<const NavigationDecision> WebKitWebEngine::goForward()
+{
+    return goTo(webkit_back_forward_list_get_forward_item(webkit_web_view_get_back_forward_list(m_view)));
+}
+
+std::shared_ptr<const NavigationDecision> WebKitWebEngine::goTo(WebKitBackForwardListItem* item)
+{
+    if (!item)
+        return nullptr;
+    auto decision = expectNavigation({ { textOf(webkit_back_forward_list_item_get_uri(item)), {} }, NavigationType::backForward, true });
+    webkit_web_view_go_to_back_forward_list_item(m_view, item);
+    return decision;
+}
+
+std::shared_ptr<const NavigationDecision> WebKitWebEngine::reload()
+{
+    const std::string current = url();
+    if (current.empty())
+        return nullptr;
+    auto decision = expectNavigation({ { current, {} }, NavigationType::reload, true });
+    webkit_web_view_reload(m_view);
+    return decision;
+}
+
+void WebKitWebEngine::stopLoading()
+{
+    webkit_web_view_stop_loading(m_view);
+}
+
+bool WebKitWebEngine::canGoBack() const
+{
+    return webkit_web_view_can_go_back(m_view);
+}
+
+bool WebKitWebEngine::canGoForward() const
+{
+    return webkit_web_view_can_go_forward(m_view);
+}
+
+std::vector<web::BackForwardItem> WebKitWebEngine::backList() const
+{
+    WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(m_view);
+    std::vector<web::BackForwardItem> items;
+    for (int index = -1; WebKitBackForwardListItem* item = webkit_back_forward_list_get_nth_item(list, index); --index)
+        items.insert(items.begin(), { textOf(webkit_back_forward_list_item_get_uri(item)), textOf(webkit_back_forward_list_item_get_title(item)) });
+    return items;
+}
+
+std::vector<web::BackForwardItem> WebKitWebEngine::forwardList() const
+{
+    WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(m_view);
+    std::vector<web::BackForwardItem> items;
+    for (int index = 1; WebKitBackForwardListItem* item = webkit_back_forward_list_get_nth_item(list, index); ++index)
+        items.push_back({ textOf(webkit_back_forward_list_item_get_uri(item)), textOf(webkit_back_forward_list_item_get_title(item)) });
+    return items;
+}
+
+std::string WebKitWebEngine::url() const
+{
+    return textOf(webkit_web_view_get_uri(m_view));
+}
+
+std::string WebKitWebEngine::title() const
+{
+    return textOf(webkit_web_view_get_title(m_view));
+}
+
+double WebKitWebEngine::estimatedProgress() const
+{
+    return webkit_web_view_get_estimated_load_progress(m_view);
+}
+
+bool WebKitWebEngine::isLoading() const
+{
+    return webkit_web_view_is_loading(m_view);
+}
+
+int WebKitWebEngine::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, int type, void* engine)
+{
+    switch (static_cast<WebKitPolicyDecisionType>(type)) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+        static_cast<WebKitWebEngine*>(engine)->decide(decision, true);
+        return TRUE;
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+        static_cast<WebKitWebEngine*>(engine)->decide(decision, false);
+        return TRUE;
+    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
+        break;
+    }
+    // What a response holds is WebKit's to judge.
+    return FALSE;
+}
+
+void WebKitWebEngine::decide(WebKitPolicyDecision* decision, bool hasTargetFrame)
+{
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    web::NavigationAction asked { { textOf(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action))), {} },
+        navigationTypeOf(webkit_navigation_action_get_navigation_type(action)), hasTargetFrame };
+
+    const std::uint64_t id = ++m_lastId;
+    m_pendingDecisions[id] = { WEBKIT_POLICY_DECISION(g_object_ref(decision)), asked.request.url, hasTargetFrame };
+    // The first navigation after a load or a move through the history is the one it asked for.
+    std::shared_ptr<NavigationDecision> expected;
+    if (hasTargetFrame && m_expected && asked.navigationType != NavigationType::linkActivated)
+        expected = std::exchange(m_expected, nullptr);
+
+    web::NavigationDecisionHandler handler = [this, alive = std::weak_ptr<char>(m_alive), id, expected](NavigationActionPolicy policy) {
+        if (expected && !expected->policy)
+            expected->policy = policy;
+        if (!alive.expired())
+            answer(id, policy);
+    };
+    m_client.decidePolicyForNavigationAction(asked, std::move(handler));
+}
+
+void WebKitWebEngine::answer(std::uint64_t id, NavigationActionPolicy policy)
+{
+    const auto found = m_pendingDecisions.find(id);
+    if (found == m_pendingDecisions.end())
+        return;
+    const PendingDecision pending = found->second;
+    m_pendingDecisions.erase(found);
+    // A new window is the client's to open, in a web view of its own.
+    if (policy == NavigationActionPolicy::allow && pending.hasTargetFrame && opensInTheEngine(pending.url))
+        webkit_policy_decision_use(pending.decision);
+    else
+        webkit_policy_decision_ignore(pending.decision);
+    g_object_unref(pending.decision);
+}
+
+void WebKitWebEngine::onLoadChanged(WebKitWebView*, int event, void* engine)
+{
+    auto* self = static_cast<WebKitWebEngine*>(engine);
+    switch (static_cast<WebKitLoadEvent>(event)) {
+    case WEBKIT_LOAD_STARTED:
+        self->m_loadFailed = false;
+        self->m_client.didStartProvisionalNavigation();
+        return;
+    case WEBKIT_LOAD_FINISHED:
+        // A failed load also finishes; it was reported as failed.
+        if (self->m_loadFailed)
+            return;
+        {
+            const std::weak_ptr<char> alive = self->m_alive;
+            self->m_client.didFinishNavigation();
+            if (!alive.expired())
+                self->scheduleRefresh();
+        }
+        return;
+    case WEBKIT_LOAD_REDIRECTED:
+    case WEBKIT_LOAD_COMMITTED:
+        return;
+    }
+}
+
+int WebKitWebEngine::onLoadFailed(WebKitWebView*, int event, char*, void* error, void* engine)
+{
+    auto* self = static_cast<WebKitWebEngine*>(engine);
+    self->m_loadFailed = true;
+    const auto failure = webErrorOf(static_cast<GError*>(error));
+    const auto stage = static_cast<WebKitLoadEvent>(event);
+    if (stage == WEBKIT_LOAD_STARTED || stage == WEBKIT_LOAD_REDIRECTED)
+        self->m_client.didFailProvisionalNavigation(failure);
+    else
+        self->m_client.didFailNavigation(failure);
+    // As on a phone, a failed page shows no error page of the engine's own.
+    return TRUE;
+}
+
+// ---- Script messages ----
+
+void WebKitWebEngine::syncScriptMessageNames()
+{
+    const auto names = m_controller->scriptMessageHandlerNames();
+    const std::set<std::string> wanted(names.begin(), names.end());
+    for (auto it = m_messageHandlers.begin(); it != m_messageHandlers.end();) {
+        if (wanted.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        g_signal_handler_disconnect(m_contentManager, it->second);
+        webkit_user_content_manager_unregister_script_message_handler(m_contentManager, it->first.c_str());
+        it = m_messageHandlers.erase(it);
+    }
+    for (const auto& name : wanted) {
+        if (m_messageHandlers.contains(name))
+            continue;
+        const std::string signal = "script-message-received::" + name;
+        auto* route = new MessageRoute { this, name };
+        const auto received = +[](WebKitUserContentManager*, WebKitJavascriptResult* result, MessageRoute* to) {
+            gchar* json = jsc_value_to_json(webkit_javascript_result_get_js_value(result), 0);
+            to->engine->didReceiveScriptMessage(to->name, json ? json : "");
+            g_free(json);
+        };
+        m_messageHandlers[name] = g_signal_connect_data(m_contentManager, signal.c_str(), G_CALLBACK(received), route,
+            [](gpointer data, GClosure*) { delete static_cast<MessageRoute*>(data); }, GConnectFlags(0));
+        webkit_user_content_manager_register_script_message_handler(m_contentManager, name.c_str());
+    }
+}
+
+void WebKitWebEngine::didReceiveScriptMessage(const std::string& name, const std::string& json)
+{
+    auto body = nlohmann::json::parse(json, nullptr, false);
+    if (json.empty() || body.is_discarded()) {
+        core::Log::warning("a page's message \"" + name + "\" was dropped: its body is not a value JSON can carry");
+        return;
+    }
+    m_client.didReceiveScriptMessage(web::ScriptMessage { name, std::move(body) });
+}
+
+// ---- JavaScript panels ----
+
+int WebKitWebEngine::onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, void* engine)
+{
+    static_cast<WebKitWebEngine*>(engine)->showDialog(dialog);
+    return TRUE;
+}
+
+void WebKitWebEngine::showDialog(WebKitScriptDialog* dialog)
+{
+    const std::uint64_t id = ++m_lastId;
+    m_openDialogs[id] = webkit_script_dialog_ref(dialog);
+    const std::string message = textOf(webkit_script_dialog_get_message(dialog));
+    const auto alive = std::weak_ptr<char>(m_alive);
+    switch (webkit_script_dialog_get_dialog_type(dialog)) {
+    case WEBKIT_SCRIPT_DIALOG_ALERT:
+        m_client.runJavaScriptAlertPanel(message, [this, alive, id] {
+            if (!alive.expired())
+                closeDialog(id, [](WebKitScriptDialog*) { });
+        });
+        return;
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+        m_client.runJavaScriptConfirmPanel(message, [this, alive, id](bool confirmed) {
+            if (!alive.expired())
+                closeDialog(id, [confirmed](WebKitScriptDialog* open) { webkit_script_dialog_confirm_set_confirmed(open, confirmed); });
+        });
+        return;
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:
+        m_client.runJavaScriptTextInputPanel(message, textOf(webkit_script_dialog_prompt_get_default_text(dialog)),
+            [this, alive, id](std::optional<std::string> text) {
+                if (alive.expired())
+                    return;
+                // A dismissed prompt gives the page null; WebKit gives null for a prompt closed untouched.
+                closeDialog(id, [text](WebKitScriptDialog* open) {
+                    if (text)
+                        webkit_script_dialog_prompt_set_text(open, text->c_str());
+                });
+            });
+        return;
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+        // Leaving a page is the app's decision, not the page's.
+        closeDialog(id, [](WebKitScriptDialog* open) { webkit_script_dialog_confirm_set_confirmed(open, TRUE); });
+        return;
+    }
+}
+
+void WebKitWebEngine::closeDialog(std::uint64_t id, const std::function<void(WebKitScriptDialog*)>& answer)
+{
+    const auto found = m_openDialogs.find(id);
+    if (found == m_openDialogs.end())
+        return;
+    WebKitScriptDialog* dialog = found->second;
+    m_openDialogs.erase(found);
+    answer(dialog);
+    webkit_script_dialog_close(dialog);
+    webkit_script_dialog_unref(dialog);
+}
+
+// ---- Scripts and the user agent ----
+
+void WebKitWebEngine::setUserAgent(const std::string& agent)
+{
+    webkit_settings_set_user_agent(webkit_web_view_get_settings(m_view), agent.c_str());
+}
+
+void WebKitWebEngine::evaluateJavaScript(const std::string& script, web::JavaScriptCompletion completion)
+{
+    runScript(script, std::move(completion));
+}
+
+void WebKitWebEngine::runScript(const std::string& script, web::JavaScriptCompletion completion)
+{
+    const auto finished = [](GObject* view, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<ScriptCall> call(static_cast<ScriptCall*>(data));
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+        if (!call->alive.expired() && call->completion) {
+            if (value)
+                call->completion(jsonOf(value), std::nullopt);
+            else
+                call->completion(nullptr, webErrorOf(error));
+        }
+        if (value)
+            g_object_unref(value);
+        if (error)
+            g_error_free(error);
+    };
+    webkit_web_view_evaluate_javascript(m_view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+        m_cancellable, finished, new ScriptCall { m_alive, std::move(completion) });
+}
+
+// ---- Drawing ----
+
+void WebKitWebEngine::setViewSize(graphics::Size points)
+{
+    m_size = points;
+    // GTK keeps a widget at least one pixel wide and high.
+    const int width = std::max(1, static_cast<int>(std::lround(points.width * m_scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(points.height * m_scale)));
+    gtk_widget_set_size_request(GTK_WIDGET(m_view), width, height);
+    gtk_window_resize(GTK_WINDOW(m_window), width, height);
+}
+
+int WebKitWebEngine::onDamage(GtkWidget*, void*, void* engine)
+{
+    static_cast<WebKitWebEngine*>(engine)->scheduleRefresh();
+    return FALSE;
+}
+
+void WebKitWebEngine::scheduleRefresh()
+{
+    if (m_refreshSource)
+        return;
+    const auto due = [](gpointer engine) -> gboolean {
+        auto* self = static_cast<WebKitWebEngine*>(engine);
+        self->m_refreshSource = 0;
+        // Taken on the main queue, so that the window sees new work and draws again.
+        core::MainQueue::post([self, alive = std::weak_ptr<char>(self->m_alive)] {
+            if (!alive.expired())
+                self->refresh();
+        });
+        return G_SOURCE_REMOVE;
+    };
+    m_refreshSource = g_timeout_add(static_cast<guint>(refreshSeconds * 1000), due, this);
+}
+
+void WebKitWebEngine::refresh()
+{
+    if (m_refreshing) {
+        m_refreshAgain = true;
+        return;
+    }
+    m_refreshing = true;
+    // The text first, then a picture of the page as it is by then: whoever reads the text next
+    // looks at a picture at least as new.
+    runScript(pageTextScript, [this](const nlohmann::json& text, const std::optional<web::WebError>&) {
+        auto* call = new PictureCall { m_alive, this, text.is_string() ? text.get<std::string>() : std::string() };
+        const auto taken = [](GObject* view, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<PictureCall> picture(static_cast<PictureCall*>(data));
+            cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+            if (!picture->alive.expired())
+                picture->engine->didTakePicture(surface, std::move(picture->text));
+            if (surface)
+                cairo_surface_destroy(surface);
+        };
+        webkit_web_view_get_snapshot(m_view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, m_cancellable,
+            taken, call);
+    });
+}
+
+void WebKitWebEngine::didTakePicture(cairo_surface_t* surface, std::string text)
+{
+    if (auto image = graphics::Image::fromSurface(surface, m_scale))
+        m_snapshot = std::move(image);
+    m_pageText = std::move(text);
+    m_refreshing = false;
+    if (std::exchange(m_refreshAgain, false))
+        scheduleRefresh();
+}
+
+void WebKitWebEngine::draw(graphics::Canvas& canvas, graphics::Rect bounds) const
+{
+    if (!m_snapshot)
+        return;
+    // The picture keeps its own size while the view changes size; the page is drawn again soon.
+    const auto size = m_snapshot->size();
+    canvas.drawImage(*m_snapshot, { bounds.x(), bounds.y(), size.width, size.height }, graphics::ContentMode::scaleToFill);
+}
+
+// ---- Input ----
+
+void WebKitWebEngine::sendClick(graphics::Point point)
+{
+    GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(m_view));
+    if (!window)
+        return;
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
+    for (const auto type : { GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE }) {
+        GdkEvent* event = gdk_event_new(type);
+        event->button.window = GDK_WINDOW(g_object_ref(window));
+        event->button.send_event = TRUE;
+        event->button.time = GDK_CURRENT_TIME;
+        event->button.x = point.x * m_scale;
+        event->button.y = point.y * m_scale;
+        event->button.button = GDK_BUTTON_PRIMARY;
+        event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+        gdk_event_set_device(event, pointer);
+        gtk_widget_event(GTK_WIDGET(m_view), event);
+        gdk_event_free(event);
+    }
+}
+
+void WebKitWebEngine::sendKey(unsigned keyval)
+{
+    GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(m_view));
+    if (!window)
+        return;
+    GdkDisplay* display = gdk_window_get_display(window);
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    guint16 keycode = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count) && count > 0)
+        keycode = static_cast<guint16>(keys[0].keycode);
+    g_free(keys);
+    for (const auto type : { GDK_KEY_PRESS, GDK_KEY_RELEASE }) {
+        GdkEvent* event = gdk_event_new(type);
+        event->key.window = GDK_WINDOW(g_object_ref(window));
+        event->key.send_event = TRUE;
+        event->key.time = GDK_CURRENT_TIME;
+        event->key.keyval = keyval;
+        event->key.hardware_keycode = keycode;
+        gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+        gtk_widget_event(GTK_WIDGET(m_view), event);
+        gdk_event_free(event);
+    }
+}
+
+bool WebKitWebEngine::tap(graphics::Point point)
+{
+    if (point.x < 0 || point.y < 0 || point.x >= m_size.width || point.y >= m_size.height)
+        return false;
+    gtk_widget_grab_focus(GTK_WIDGET(m_view));
+    sendClick(point);
+    return true;
+}
+
+bool WebKitWebEngine::scroll(graphics::Point point, graphics::Point delta)
+{
+    runScript(std::string(scrollScript) + "(" + scriptNumber(point.x) + "," + scriptNumber(point.y) + ","
+            + scriptNumber(delta.x) + "," + scriptNumber(delta.y) + ")",
+        {});
+    return true;
+}
+
+bool WebKitWebEngine::typeText(const std::string& text)
+{
+    // Typed as an input method commits text, so that any script (Chinese included) arrives whole.
+    runScript("document.execCommand('insertText', false, " + scriptLiteral(text) + ")", {});
+    return true;
+}
+
+bool WebKitWebEngine::deleteBackward()
+{
+    sendKey(GDK_KEY_BackSpace);
+    return true;
+}
+
+bool WebKitWebEngine::pressReturn()
+{
+    sendKey(GDK_KEY_Return);
+    return true;
+}
+
+void WebKitWebEngine::tapElementShowingText(const std::string& text, std::function<void(bool tapped)> completion)
+{
+    runScript(std::string(findElementScript) + "(" + scriptLiteral(text) + ")",
+        [this, completion = std::move(completion)](const nlohmann::json& centre, const std::optional<web::WebError>&) {
+            const bool found = centre.is_object() && centre.contains("x") && centre["x"].is_number()
+                && centre.contains("y") && centre["y"].is_number();
+            if (found)
+                tap({ centre["x"].get<double>(), centre["y"].get<double>() });
+            if (completion)
+                completion(found);
+        });
+}
+
+} // namespace platform::webkit

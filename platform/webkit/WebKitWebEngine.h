@@ -1,0 +1,148 @@
+#pragma once
+
+#include "platform/web/WebEngine.h"
+#include "platform/web/WebViewConfiguration.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _GCancellable GCancellable;
+typedef struct _WebKitBackForwardListItem WebKitBackForwardListItem;
+typedef struct _GtkWidget GtkWidget;
+typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
+typedef struct _WebKitScriptDialog WebKitScriptDialog;
+typedef struct _WebKitUserContentManager WebKitUserContentManager;
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace platform::graphics {
+class Image;
+}
+
+namespace platform::webkit {
+
+class WebKitSession;
+
+// A web view's engine on WebKitGTK: a WebKit view in an offscreen window the size of the web view's
+// frame at the device's scale, with the page zoomed by that scale so that a CSS pixel is a point.
+//
+// Every navigation is put to the client, and only an allowed one with a target frame and an http,
+// https or about address is loaded; any other scheme, and any new window, is left to the client and
+// never opened by WebKit. Pages post messages under exactly the names the configuration's content
+// controller registers; a body that JSON cannot carry is dropped with a log line. Pages read no
+// files. JavaScript panels wait for the client's answer. The page's picture and text are taken
+// again after each load and, at most thirty times a second, after it paints; the text is published
+// with a picture taken after it was read. Nothing is called back
+// once the engine is destroyed. Main thread only.
+class WebKitWebEngine final : public web::WebEngine {
+public:
+    // How often the page's picture is taken again while it paints.
+    static constexpr double refreshSeconds = 1.0 / 30;
+
+    WebKitWebEngine(web::WebEngineClient& client, const web::WebViewConfiguration& configuration, double scale,
+        std::shared_ptr<WebKitSession> session);
+    ~WebKitWebEngine() override;
+    WebKitWebEngine(const WebKitWebEngine&) = delete;
+    WebKitWebEngine& operator=(const WebKitWebEngine&) = delete;
+
+    std::shared_ptr<const web::NavigationDecision> load(const web::URLRequest& request) override;
+    std::shared_ptr<const web::NavigationDecision> loadHTMLString(const std::string& html, const std::string& baseURL) override;
+    std::shared_ptr<const web::NavigationDecision> goBack() override;
+    std::shared_ptr<const web::NavigationDecision> goForward() override;
+    std::shared_ptr<const web::NavigationDecision> reload() override;
+    void stopLoading() override;
+    bool canGoBack() const override;
+    bool canGoForward() const override;
+    std::vector<web::BackForwardItem> backList() const override;
+    std::vector<web::BackForwardItem> forwardList() const override;
+
+    std::string url() const override;
+    std::string title() const override;
+    double estimatedProgress() const override;
+    bool isLoading() const override;
+
+    std::string platformUserAgent() const override { return m_platformUserAgent; }
+    void setUserAgent(const std::string& agent) override;
+
+    void evaluateJavaScript(const std::string& script, web::JavaScriptCompletion completion) override;
+
+    void setViewSize(graphics::Size points) override;
+    void draw(graphics::Canvas& canvas, graphics::Rect bounds) const override;
+    std::string pageText() const override { return m_pageText; }
+
+    bool tap(graphics::Point point) override;
+    bool scroll(graphics::Point point, graphics::Point delta) override;
+    bool typeText(const std::string& text) override;
+    bool deleteBackward() override;
+    bool pressReturn() override;
+    void tapElementShowingText(const std::string& text, std::function<void(bool tapped)> completion) override;
+
+    // The page's picture as last taken, at the device's scale; null before the first.
+    std::shared_ptr<const graphics::Image> snapshot() const { return m_snapshot; }
+
+private:
+    class NamesObserver;
+    struct PictureCall;
+
+    static int onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, int type, void* engine);
+    static void onLoadChanged(WebKitWebView*, int event, void* engine);
+    static int onLoadFailed(WebKitWebView*, int event, char* uri, void* error, void* engine);
+    static int onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, void* engine);
+    static int onDamage(GtkWidget*, void* event, void* engine);
+
+    void decide(WebKitPolicyDecision* decision, bool hasTargetFrame);
+    void answer(std::uint64_t id, web::NavigationActionPolicy policy);
+    std::shared_ptr<const web::NavigationDecision> goTo(WebKitBackForwardListItem* item);
+    // The decision that the navigation just asked for will fill in.
+    std::shared_ptr<const web::NavigationDecision> expectNavigation(web::NavigationAction action);
+    void showDialog(WebKitScriptDialog* dialog);
+    void closeDialog(std::uint64_t id, const std::function<void(WebKitScriptDialog*)>& answer);
+    void didReceiveScriptMessage(const std::string& name, const std::string& json);
+    void syncScriptMessageNames();
+
+    void scheduleRefresh();
+    // Takes the page's text and picture again.
+    void refresh();
+    void didTakePicture(cairo_surface_t* surface, std::string text);
+    void sendClick(graphics::Point point);
+    void sendKey(unsigned keyval);
+    // Runs `script` and hands its answer to `completion` while the engine lives.
+    void runScript(const std::string& script, web::JavaScriptCompletion completion);
+
+    web::WebEngineClient& m_client;
+    std::shared_ptr<WebKitSession> m_session;
+    std::shared_ptr<web::UserContentController> m_controller;
+    std::shared_ptr<NamesObserver> m_namesObserver;
+    double m_scale;
+    graphics::Size m_size;
+    std::shared_ptr<char> m_alive = std::make_shared<char>();
+
+    GtkWidget* m_window { nullptr };
+    WebKitWebView* m_view { nullptr };
+    WebKitUserContentManager* m_contentManager { nullptr };
+    GCancellable* m_cancellable { nullptr };
+    std::map<std::string, unsigned long> m_messageHandlers;
+    std::string m_platformUserAgent;
+
+    std::uint64_t m_lastId { 0 };
+    struct PendingDecision {
+        WebKitPolicyDecision* decision;
+        std::string url;
+        bool hasTargetFrame;
+    };
+    std::map<std::uint64_t, PendingDecision> m_pendingDecisions;
+    std::map<std::uint64_t, WebKitScriptDialog*> m_openDialogs;
+    std::shared_ptr<web::NavigationDecision> m_expected;
+    bool m_loadFailed { false };
+
+    unsigned m_refreshSource { 0 };
+    std::shared_ptr<graphics::Image> m_snapshot;
+    std::string m_pageText;
+    bool m_refreshing { false };
+    bool m_refreshAgain { false };
+};
+
+} // namespace platform::webkit

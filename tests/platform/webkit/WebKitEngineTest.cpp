@@ -1,0 +1,290 @@
+#include "../web/RecordingDelegates.h"
+
+#include "platform/core/Environment.h"
+#include "platform/core/MainQueue.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/testing/LoopbackServer.h"
+#include "platform/testing/TestEnvironment.h"
+#include "platform/ui/Renderer.h"
+#include "platform/web/WebView.h"
+#include "platform/webkit/GLibEventSource.h"
+#include "platform/webkit/WebKitEngineFactory.h"
+
+#include <cairo.h>
+#include <glib.h>
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+using namespace platform::web;
+using namespace webtest;
+using platform::testing::EnvironmentTest;
+using platform::ui::View;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+namespace {
+
+// Writes down every message that reaches it.
+class MessageLog : public ScriptMessageHandler {
+public:
+    std::vector<ScriptMessage> messages;
+    void didReceiveScriptMessage(UserContentController&, const ScriptMessage& message) override { messages.push_back(message); }
+};
+
+struct ScriptAnswer {
+    bool answered { false };
+    nlohmann::json result;
+    std::optional<WebError> error;
+
+    WebView::JavaScriptCompletion completion()
+    {
+        return [this](const nlohmann::json& value, const std::optional<WebError>& failure) {
+            answered = true;
+            result = value;
+            error = failure;
+        };
+    }
+};
+
+// Web views on WebKitGTK, each test in a fresh environment (a private X server when there is no
+// display). Starting WebKit costs a second or so: the tests are few and each tries much.
+class WebKitEngineTest : public EnvironmentTest {
+protected:
+    WebKitEngineTest()
+    {
+        env.environment().webEngines = factory;
+        webView = makeWebView();
+    }
+    ~WebKitEngineTest() override
+    {
+        webView.reset();
+        env.environment().webEngines.reset();
+    }
+
+    // A web view of the phone's width whose messages under "pay" reach `messages`.
+    std::shared_ptr<WebView> makeWebView()
+    {
+        WebViewConfiguration configuration;
+        configuration.userContentController()->addScriptMessageHandler(messages, "pay");
+        auto made = View::make<WebView>(platform::ui::Rect { 0, 0, 375, 600 }, configuration);
+        made->setNavigationDelegate(navigation);
+        made->setUIDelegate(ui);
+        return made;
+    }
+
+    // Loads `html` as a page of `base`, or the page at `url`, and waits until it has finished.
+    void show(const std::string& html, const std::string& base = "http://127.0.0.1:9/")
+    {
+        waitForFinish([&] { return webView->loadHTMLString(html, base); });
+    }
+    void visit(const std::string& url)
+    {
+        waitForFinish([&] { return webView->load({ url, {} }); });
+    }
+    void waitForFinish(const std::function<std::shared_ptr<const NavigationDecision>()>& start)
+    {
+        const auto before = navigation->events.size();
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(env.runUntil([&] {
+            return std::any_of(navigation->events.begin() + static_cast<long>(before), navigation->events.end(),
+                [](const std::string& event) { return event.starts_with("finish"); });
+        }));
+    }
+
+    nlohmann::json evaluate(const std::string& script, std::optional<WebError>* error = nullptr)
+    {
+        ScriptAnswer answer;
+        webView->evaluateJavaScript(script, answer.completion());
+        EXPECT_TRUE(env.runUntil([&] { return answer.answered; })) << script;
+        if (error)
+            *error = answer.error;
+        return answer.result;
+    }
+
+    std::shared_ptr<platform::webkit::WebKitEngineFactory> factory = std::make_shared<platform::webkit::WebKitEngineFactory>();
+    std::shared_ptr<RecordingNavigationDelegate> navigation = std::make_shared<RecordingNavigationDelegate>();
+    std::shared_ptr<RecordingUIDelegate> ui = std::make_shared<RecordingUIDelegate>();
+    std::shared_ptr<MessageLog> messages = std::make_shared<MessageLog>();
+    std::shared_ptr<WebView> webView;
+};
+
+constexpr const char* shopPage = R"HTML(<!doctype html>
+<html><head><meta charset="utf-8"><title>商城</title>
+<style>body{margin:0;font-family:sans-serif} #banner{height:120px;background:#2089fe}</style></head>
+<body><div id="banner"></div>
+<button onclick="window.webkit.messageHandlers.pay.postMessage({order: 'A1', amount: 6})">立即充值</button>
+<p>会员专享</p></body></html>)HTML";
+
+TEST_F(WebKitEngineTest, APageIsShownAndItsScriptsReachOnlyTheNamesRegistered)
+{
+    ASSERT_TRUE(factory->isRunning()) << "WebKitGTK did not start";
+    show(shopPage);
+    EXPECT_THAT(navigation->events, ElementsAre("decide other http://127.0.0.1:9/", "start http://127.0.0.1:9/",
+                                        "finish http://127.0.0.1:9/"));
+    // The title may come just after the load finishes, as it does on a phone.
+    EXPECT_TRUE(env.runUntil([&] { return webView->title() == "商城"; }));
+
+    // A tap found by text goes through the page like a finger's, and the button's message arrives.
+    bool tapped = false;
+    bool answered = false;
+    webView->tapElementShowingText("立即充值", [&](bool found) {
+        answered = true;
+        tapped = found;
+    });
+    ASSERT_TRUE(env.runUntil([&] { return !messages->messages.empty(); }));
+    EXPECT_TRUE(answered && tapped);
+    EXPECT_EQ(messages->messages.at(0).name, "pay");
+    EXPECT_EQ(messages->messages.at(0).body, (nlohmann::json { { "order", "A1" }, { "amount", 6 } }));
+
+    // Every JSON kind arrives as it was posted; a name nobody registered is not there for the page.
+    evaluate("window.webkit.messageHandlers.pay.postMessage('text'); window.webkit.messageHandlers.pay.postMessage([1, null])");
+    ASSERT_TRUE(env.runUntil([&] { return messages->messages.size() == 3; }));
+    EXPECT_EQ(messages->messages.at(1).body, "text");
+    EXPECT_EQ(messages->messages.at(2).body, (nlohmann::json::array({ 1, nullptr })));
+    EXPECT_EQ(evaluate("typeof window.webkit.messageHandlers.login"), "undefined");
+
+    // Names come and go with the content controller.
+    webView->configuration().userContentController()->addScriptMessageHandler(messages, "login");
+    webView->configuration().userContentController()->removeScriptMessageHandler("pay");
+    EXPECT_EQ(evaluate("typeof window.webkit.messageHandlers.pay"), "undefined");
+    EXPECT_EQ(evaluate("typeof window.webkit.messageHandlers.login.postMessage"), "function");
+
+    // The page's picture is drawn into the web view's frame: its blue banner shows.
+    ASSERT_TRUE(env.runUntil([&] { return !webView->visibleText().empty() && webView->visibleText().find("会员专享") != std::string::npos; }))
+        << webView->visibleText();
+    const auto bitmap = platform::ui::Renderer::render(*webView, 1);
+    cairo_surface_flush(bitmap->surface());
+    const auto* pixels = cairo_image_surface_get_data(bitmap->surface());
+    const int stride = cairo_image_surface_get_stride(bitmap->surface());
+    const auto* banner = reinterpret_cast<const std::uint32_t*>(pixels + 60 * stride) + 100;
+    EXPECT_EQ(*banner & 0xffffffu, 0x2089feu) << std::hex << *banner;
+}
+
+TEST_F(WebKitEngineTest, ScriptsAnswerPanelsWaitAndTheAgentIsTheOneConfigured)
+{
+    webView->setCustomUserAgent("Custom/2.0 app/player");
+    show("<title>t</title><p>x</p>");
+    std::optional<WebError> error;
+    EXPECT_EQ(evaluate("navigator.userAgent"), "Custom/2.0 app/player");
+    EXPECT_EQ(evaluate("({ sum: 1 + 2, list: ['a'] })", &error), (nlohmann::json { { "sum", 3 }, { "list", { "a" } } }));
+    EXPECT_FALSE(error);
+    EXPECT_TRUE(evaluate("missing()", &error).is_null());
+    ASSERT_TRUE(error);
+    EXPECT_THAT(error->message, HasSubstr("missing"));
+
+    // The page waits for each panel's answer, which the UI delegate gives when it likes.
+    ui->answerAtOnce = false;
+    ScriptAnswer panels;
+    webView->evaluateJavaScript("alert('已保存'); [confirm('离开吗？'), prompt('昵称', '玩家')]", panels.completion());
+    ASSERT_TRUE(env.runUntil([&] { return ui->pendingAlert != nullptr; }));
+    EXPECT_THAT(ui->panels, ElementsAre("alert 已保存"));
+    std::exchange(ui->pendingAlert, nullptr)();
+    ASSERT_TRUE(env.runUntil([&] { return ui->pendingConfirm != nullptr; }));
+    EXPECT_FALSE(panels.answered);
+    std::exchange(ui->pendingConfirm, nullptr)(true);
+    ASSERT_TRUE(env.runUntil([&] { return ui->pendingPrompt != nullptr; }));
+    EXPECT_THAT(ui->panels, ElementsAre("alert 已保存", "confirm 离开吗？", "prompt 昵称 [玩家]"));
+    std::exchange(ui->pendingPrompt, nullptr)(std::string("小明"));
+    ASSERT_TRUE(env.runUntil([&] { return panels.answered; }));
+    EXPECT_EQ(panels.result, (nlohmann::json { true, "小明" }));
+}
+
+TEST_F(WebKitEngineTest, NavigationsAreDecidedByTheDelegateAndOtherSchemesNeverOpen)
+{
+    platform::testing::LoopbackServer server;
+    const std::string start = server.baseURL() + "/";
+    server.server().Get("/", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<a id='next' href='/next'>next</a> <a id='tel' href='tel:10086'>call</a>", "text/html");
+    });
+    server.server().Get("/next", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<title>next</title><p>next page</p>", "text/html");
+    });
+    visit(start);
+
+    // A cancelled link loads nothing; an allowed phone link is asked about and still not opened.
+    navigation->answer = NavigationActionPolicy::cancel;
+    navigation->events.clear();
+    evaluate("document.getElementById('next').click()");
+    ASSERT_TRUE(env.runUntil([&] { return !navigation->events.empty(); }));
+    navigation->answer = NavigationActionPolicy::allow;
+    evaluate("document.getElementById('tel').click()");
+    ASSERT_TRUE(env.runUntil([&] { return navigation->events.size() == 2; }));
+    // Nothing more comes of either.
+    env.runLoop().runUntil([] { return false; }, 0.3);
+    EXPECT_THAT(navigation->events, ElementsAre("decide link " + server.baseURL() + "/next", "decide link tel:10086"));
+    EXPECT_EQ(webView->url(), start);
+
+    // An allowed link loads, and the history goes back through the delegate too.
+    evaluate("document.getElementById('next').click()");
+    ASSERT_TRUE(env.runUntil([&] { return webView->title() == "next" && !webView->isLoading(); }));
+    EXPECT_TRUE(webView->canGoBack());
+    auto back = webView->goBack();
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(env.runUntil([&] { return webView->url() == start && !webView->isLoading(); }));
+    EXPECT_TRUE(back->isAllowed());
+    EXPECT_EQ(back->action.navigationType, NavigationType::backForward);
+    EXPECT_EQ(webView->forwardList().size(), 1u);
+}
+
+TEST_F(WebKitEngineTest, AWebViewDestroyedMidLoadCallsNothingBack)
+{
+    platform::testing::LoopbackServer server;
+    std::mutex lock;
+    std::condition_variable released;
+    bool release = false;
+    server.server().Get("/slow", [&](const httplib::Request&, httplib::Response& response) {
+        std::unique_lock waiting(lock);
+        released.wait_for(waiting, std::chrono::seconds(10), [&] { return release; });
+        response.set_content("<p>late</p>", "text/html");
+    });
+    ASSERT_TRUE(webView->load({ server.baseURL() + "/slow", {} }));
+    ASSERT_TRUE(env.runUntil([&] { return navigation->events.size() == 2; }));
+    ScriptAnswer script;
+    webView->evaluateJavaScript("1 + 1", script.completion());
+    webView.reset();
+    {
+        std::lock_guard releasing(lock);
+        release = true;
+    }
+    released.notify_all();
+    env.runLoop().runUntil([] { return false; }, 1);
+    EXPECT_THAT(navigation->events, ElementsAre("decide other " + server.baseURL() + "/slow", "start " + server.baseURL() + "/slow"));
+    EXPECT_FALSE(script.answered);
+}
+
+// The main run loop serves GLib's main context: its events run on the main thread in the loop's
+// turns, and work posted from another thread ends a wait in GLib's poll at once.
+TEST(GLibEventSourceTest, TheRunLoopServesGLibsMainContext)
+{
+    platform::testing::TestEnvironment env;
+    env.runLoop().setEventSource(std::make_shared<platform::webkit::GLibEventSource>());
+    bool fired = false;
+    g_timeout_add(10, [](gpointer flag) {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+    }, &fired);
+    EXPECT_TRUE(env.runUntil([&] { return fired; }, 5));
+
+    std::atomic<bool> ran { false };
+    const auto started = std::chrono::steady_clock::now();
+    std::thread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        platform::core::MainQueue::post([&] { ran = true; });
+    });
+    // Longer than the loop's own slices: only the post's wake-up ends the wait early.
+    env.runLoop().waitForWork(5);
+    env.pump();
+    worker.join();
+    EXPECT_TRUE(ran);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    env.runLoop().setEventSource(nullptr);
+}
+
+} // namespace
