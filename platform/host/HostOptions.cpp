@@ -36,6 +36,10 @@ HostOptions::Parsed HostOptions::parse(const std::vector<std::string>& arguments
             options.headless = true;
             continue;
         }
+        if (argument == "--verbose") {
+            options.verbose = true;
+            continue;
+        }
         const auto setter = valued.find(argument);
         if (setter == valued.end())
             return { std::nullopt, "unknown option " + argument };
@@ -67,6 +71,7 @@ Runs the app: in a desktop window when a display is present, else headless.
   --dump FILE       at the end, write what is on screen as JSON to FILE
                     (Ctrl-C or SIGTERM end the app in order, so it is written
                     then too)
+  --verbose         diagnostics too, such as the frames a window drew
   --help            this text
 
 A tour has one step a line ("#" starts a comment):

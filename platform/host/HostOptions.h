@@ -20,6 +20,8 @@ struct HostOptions {
     std::filesystem::path tour;
     std::filesystem::path shots;
     std::filesystem::path dump;
+    // Diagnostics for whoever runs the host by hand, such as how many frames a window drew.
+    bool verbose { false };
     bool help { false };
 
     struct Parsed;

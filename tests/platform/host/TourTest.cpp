@@ -73,7 +73,7 @@ TEST(TourTest, RefusesALineThatIsNoStepAndSaysWhere)
 TEST(HostOptionsTest, ReadsTheCommandLine)
 {
     const auto parsed = HostOptions::parse({ "--bundle", "b", "--data", "d", "--base-url", "http://127.0.0.1:9", "--device",
-        "classic", "--headless", "--tour", "t.tour", "--shots", "s", "--dump", "end.json" });
+        "classic", "--headless", "--tour", "t.tour", "--shots", "s", "--dump", "end.json", "--verbose" });
     ASSERT_TRUE(parsed.options) << parsed.error;
     const HostOptions& options = *parsed.options;
     EXPECT_EQ(options.bundle, "b");
@@ -84,12 +84,14 @@ TEST(HostOptionsTest, ReadsTheCommandLine)
     EXPECT_EQ(options.tour, "t.tour");
     EXPECT_EQ(options.shots, "s");
     EXPECT_EQ(options.dump, "end.json");
+    EXPECT_TRUE(options.verbose);
     EXPECT_FALSE(options.help);
 
     const auto defaults = HostOptions::parse({});
     ASSERT_TRUE(defaults.options);
     EXPECT_EQ(defaults.options->device, HostOptions::DeviceKind::homeIndicator);
     EXPECT_FALSE(defaults.options->headless);
+    EXPECT_FALSE(defaults.options->verbose);
     EXPECT_TRUE(HostOptions::parse({ "--help" }).options->help);
 }
 
