@@ -8,6 +8,8 @@ build_dir=$1
 jobs=$2
 shift 2
 log=$build_dir/build.log
+targets=$(printf '%s, ' "$@")
+targets=${targets%, }
 
 cmake --build "$build_dir" -j "$jobs" --target "$@" 2>&1 | tee "$log" | {
   next=0
@@ -18,7 +20,7 @@ cmake --build "$build_dir" -j "$jobs" --target "$@" 2>&1 | tee "$log" | {
       total=${BASH_REMATCH[2]}
       percent=$((step * 100 / total))
       if ((percent >= next)); then
-        echo "Building $*: $percent%"
+        echo "Building $targets: $percent%"
         next=$(((percent / 25 + 1) * 25))
       fi
     fi
