@@ -19,8 +19,8 @@ test: configure-test
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
 run: configure-release
-	cmake --build $(RELEASE_DIR) -j $(JOBS) --target gamebox gamebox-demo-server
-	bash scripts/run-demo.sh $(RELEASE_DIR)
+	@bash scripts/build-quietly.sh $(RELEASE_DIR) $(JOBS) gamebox gamebox-demo-server
+	@bash scripts/run-demo.sh $(RELEASE_DIR)
 
 bench: configure-release
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target benchmarks

@@ -28,6 +28,9 @@ bool JOVGuideVC::canShowNewFeature()
 void JOVGuideVC::viewDidLoad()
 {
     JOVBaseViewController::viewDidLoad();
+    // The pages lie over the base's bar; until their pictures arrive it would show through them, a
+    // back arrow and a hairline on a guide that has no way back.
+    bNaviView->setHidden(true);
     setMainView();
 }
 

@@ -28,6 +28,7 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace platform::ui;
 using platform::core::NotificationCenter;
@@ -235,10 +236,14 @@ void JOVTabGameVC::clickTopTitleExchange(Button& button)
 
 void JOVTabGameVC::scrollViewDidEndDecelerating()
 {
+    if (m_titleButtons.empty())
+        return;
     const double width = platform::core::Device::current().profile().screenWidth;
-    const auto index = static_cast<std::size_t>(m_scrollView->contentOffset().x / width);
-    if (index < m_titleButtons.size())
-        clickTopTitleExchange(*m_titleButtons[index]);
+    // A bounce can leave the pager resting before the first page or past the last: it counts as
+    // the page at that end, never as a negative index.
+    const double page = std::trunc(m_scrollView->contentOffset().x / width);
+    const double last = static_cast<double>(m_titleButtons.size() - 1);
+    clickTopTitleExchange(*m_titleButtons[static_cast<std::size_t>(std::clamp(page, 0.0, last))]);
 }
 
 void JOVTabGameVC::clickTopBtn(Button& button)

@@ -1,45 +1,75 @@
 #!/usr/bin/env bash
 # Starts the demo server on 127.0.0.1, runs the app against it and stops the server when the app
-# ends. With a display the app opens its window and keeps its data under the user's home, as a
-# phone keeps an installed app's; without one it runs headless along scripts/demo.tour from a fresh
-# data folder, printing each step and writing screenshots to out/screens/.
+# ends, however the run ends: the window closed, the tour done or failed, Ctrl-C. With a display the
+# app opens its window and keeps its data under the user's home, as a phone keeps an installed
+# app's; without one it runs headless along scripts/demo.tour from a fresh data folder, printing
+# each step and writing screenshots.
+#
+#   GAMEBOX_DEMO_PORT  the server's port (8650)
+#   GAMEBOX_DEMO_OUT   the folder for the server's log, the tour's data and screenshots (out)
 set -euo pipefail
 build_dir=${1:-build/release}
 port=${GAMEBOX_DEMO_PORT:-8650}
 cd "$(dirname "$0")/.."
-mkdir -p out
+out=${GAMEBOX_DEMO_OUT:-out}
+log=$out/demo-server.log
+# The server says it listens within a fraction of a second; a loaded machine may take many seconds
+# just to load a program.
+start_limit=60
+mkdir -p "$out"
 
-"$build_dir/server/gamebox-demo-server" --port "$port" > out/demo-server.log 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
-
-# The server says when it listens. A port that merely takes connections may be another program's,
-# so only that line counts.
-for _ in $(seq 200); do
-  if grep -q '^gamebox demo server on ' out/demo-server.log 2>/dev/null; then
-    break
+server=
+stop_server() {
+  if [ -n "$server" ]; then
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+    server=
   fi
+}
+trap stop_server EXIT
+trap 'stop_server; exit 130' INT
+trap 'stop_server; exit 143' TERM
+trap 'stop_server; exit 129' HUP
+
+# The server also ends should this script be killed outright, where it can run no trap.
+with_parent=()
+if command -v setpriv >/dev/null 2>&1; then
+  with_parent=(setpriv --pdeathsig TERM)
+fi
+"${with_parent[@]}" "$build_dir/server/gamebox-demo-server" --port "$port" > "$log" 2>&1 &
+server=$!
+
+# The server's own line is the sign that it listens: a port that merely takes connections may be
+# another program's.
+started_at=$SECONDS
+until grep -q '^gamebox demo server on ' "$log"; do
   if ! kill -0 "$server" 2>/dev/null; then
-    echo "The demo server did not start (is port $port taken? set GAMEBOX_DEMO_PORT):" >&2
-    cat out/demo-server.log >&2
+    status=0
+    wait "$server" || status=$?
+    server=
+    echo "The demo server did not start (exit status $status). Its log, $log:" >&2
+    sed 's/^/  /' "$log" >&2
+    if grep -q 'already in use' "$log"; then
+      echo "Another program listens on port $port, perhaps a demo server that still runs. Stop it, or choose a free port: GAMEBOX_DEMO_PORT=8651 make run" >&2
+    fi
     exit 1
   fi
-  sleep 0.05
+  if (( SECONDS - started_at >= start_limit )); then
+    echo "The demo server did not say that it listens within $start_limit seconds. Its log, $log:" >&2
+    sed 's/^/  /' "$log" >&2
+    exit 1
+  fi
+  sleep 0.1
 done
-if ! grep -q '^gamebox demo server on ' out/demo-server.log; then
-  echo "The demo server did not start within 10 seconds:" >&2
-  cat out/demo-server.log >&2
-  exit 1
-fi
-echo "Demo server on http://127.0.0.1:$port (its log: out/demo-server.log)"
+echo "Demo server on http://127.0.0.1:$port (its log: $log)"
 
 app=("$build_dir/gamebox" --base-url "http://127.0.0.1:$port")
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "Opening the app's window; close it to end."
   "${app[@]}"
 else
-  echo "No display: a headless tour of the app; screenshots go to out/screens/."
-  rm -rf out/demo-data out/screens
-  "${app[@]}" --headless --data out/demo-data --tour scripts/demo.tour --shots out/screens
-  echo "Screenshots: $(ls out/screens | tr '\n' ' ')"
+  echo "No display: the app takes its tour headless; screenshots go to $out/screens/."
+  rm -rf "$out/demo-data" "$out/screens"
+  "${app[@]}" --headless --data "$out/demo-data" --tour scripts/demo.tour --shots "$out/screens"
+  echo "Screenshots: $(ls "$out/screens" | tr '\n' ' ')"
 fi

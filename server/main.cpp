@@ -4,11 +4,18 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <pthread.h>
@@ -87,6 +94,35 @@ std::optional<Options> optionsFrom(int argc, char** argv)
     return options;
 }
 
+// A listening socket may take over an address whose last connections are still closing, but never
+// shares a port with another listener: a second server on a taken port must fail, not quietly split
+// the app's requests with the first.
+void listenerOptions(int socket)
+{
+    int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
+// Why 127.0.0.1:port cannot be had, asked of the system the same way the server asks.
+std::string whyNotListening(int port)
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (probe < 0)
+        return std::strerror(errno);
+    listenerOptions(probe);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string reason;
+    if (::bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        reason = errno == EADDRINUSE ? "the port is already in use" : std::strerror(errno);
+    else if (::listen(probe, 1) != 0)
+        reason = errno == EADDRINUSE ? "the port is already in use" : std::strerror(errno);
+    ::close(probe);
+    return reason.empty() ? "the system refused it" : reason;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -114,6 +150,7 @@ int main(int argc, char** argv)
 
     demo::DemoServer demoServer(options->fixtures, options->server);
     httplib::Server server;
+    server.set_socket_options(listenerOptions);
     demoServer.attach(server, [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
@@ -121,7 +158,7 @@ int main(int argc, char** argv)
     const int port = options->port == 0 ? server.bind_to_any_port("127.0.0.1")
                                          : (server.bind_to_port("127.0.0.1", options->port) ? options->port : -1);
     if (port <= 0) {
-        std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", options->port);
+        std::fprintf(stderr, "cannot listen on 127.0.0.1:%d: %s\n", options->port, whyNotListening(options->port).c_str());
         return 1;
     }
     // Scripts and tests read the port from this line.

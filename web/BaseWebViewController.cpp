@@ -43,12 +43,6 @@ const std::vector<std::string>& BaseWebViewController::scriptMessageNames()
     return names;
 }
 
-void BaseWebViewController::setIsFullScreen(bool isFullScreen)
-{
-    m_isFullScreen = isFullScreen;
-    setPrefersStatusBarHidden(isFullScreen);
-}
-
 void BaseWebViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();

@@ -26,6 +26,7 @@ public:
 
     // Full screen hides the status bar and the tab bar and takes webUrl as a complete URL.
     bool isFullScreen() const { return m_isFullScreen; }
+    bool prefersStatusBarHidden() const override { return m_isFullScreen; }
 
     // The names a page may post to this host, in the order they are registered.
     static const std::vector<std::string>& scriptMessageNames();
@@ -48,7 +49,7 @@ public:
         const platform::web::ScriptMessage& message) override;
 
 protected:
-    void setIsFullScreen(bool isFullScreen);
+    void setIsFullScreen(bool isFullScreen) { m_isFullScreen = isFullScreen; }
 
 private:
     // The address the page code leads to.

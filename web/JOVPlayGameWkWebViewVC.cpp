@@ -22,7 +22,6 @@ std::string JOVPlayGameWkWebViewVC::H5GameURL(const std::string& gameId)
 void JOVPlayGameWkWebViewVC::viewDidLoad()
 {
     ViewController::viewDidLoad();
-    setPrefersStatusBarHidden(true);
     view()->setBackgroundColor(platform::ui::Color::black());
     setWKWebView();
 }

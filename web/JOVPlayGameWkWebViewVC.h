@@ -15,6 +15,8 @@
 class JOVPlayGameWkWebViewVC : public platform::ui::ViewController, public WebPageHost {
 public:
     std::string className() const override { return "JOVPlayGameWkWebViewVC"; }
+    // The game has the whole screen.
+    bool prefersStatusBarHidden() const override { return true; }
 
     const std::string& game_id() const { return m_gameId; }
     void setGame_id(std::string gameId) { m_gameId = std::move(gameId); }

@@ -10,4 +10,10 @@ double SteadyClock::now() const
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+double SteadyClock::secondsSinceEpoch() const
+{
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
 } // namespace platform::core

@@ -22,11 +22,11 @@ struct DeviceProfile {
     std::string systemName { "iOS" };
     std::string systemVersion { "16.0" };
     std::string model { "iPhone" };
-    std::string machineIdentifier { "iPhone12,1" };
+    std::string machineIdentifier { "iPhone12,3" };
     std::string deviceName { "gamebox" };
     std::string advertisingIdentifier { "00000000-0000-0000-0000-000000000000" };
 
-    // 375 x 812 points at 3x with a home indicator.
+    // 375 x 812 points at 3x with a home indicator, as the machine identifier's family has.
     static DeviceProfile homeIndicator();
     // 375 x 667 points at 2x, no home indicator.
     static DeviceProfile classic();

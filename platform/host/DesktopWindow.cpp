@@ -61,8 +61,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(core::RunLoop& runLoop, Windo
         : 1;
     std::unique_ptr<DesktopWindow> window(new DesktopWindow(runLoop, driver, scale));
     window->m_points = points;
+    // Hidden until it has the app's first frame to show, so the desktop never shows it empty.
     window->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-        static_cast<int>(std::lround(points.width * scale)), static_cast<int>(std::lround(points.height * scale)), 0);
+        static_cast<int>(std::lround(points.width * scale)), static_cast<int>(std::lround(points.height * scale)), SDL_WINDOW_HIDDEN);
     if (window->m_window)
         window->m_renderer = SDL_CreateRenderer(window->m_window, -1, 0);
     if (!window->m_renderer) {
@@ -113,7 +114,8 @@ bool DesktopWindow::runUntilOrEnded(const std::function<bool()>& condition, doub
         // The run loop wakes for posted work and the events it serves (a web engine's); the
         // desktop's own are taken at least once a frame.
         m_runLoop.waitForWork(std::min({ remaining, m_runLoop.secondsToNextDeadline(), longestWaitSeconds }));
-        changed = false;
+        // The status bar's clock moves on while the app is idle.
+        changed = clockMinute() != m_minutePresented;
     }
 }
 
@@ -190,19 +192,34 @@ bool DesktopWindow::handle(const SDL_Event& event)
 
 void DesktopWindow::present()
 {
+    // Before the app has a window of its own there is nothing to show, not even black.
+    const auto key = m_driver.window();
+    if (!key)
+        return;
+    key->layoutPass();
+    m_points = key->frame().size;
+    const auto bitmap = ui::Renderer::render(*key, m_scale);
+    if (!bitmap->isValid() || !showBitmap(*bitmap))
+        return;
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(m_renderer);
-    bool shown = false;
-    if (const auto key = m_driver.window()) {
-        key->layoutPass();
-        m_points = key->frame().size;
-        const auto bitmap = ui::Renderer::render(*key, m_scale);
-        shown = bitmap->isValid() && showBitmap(*bitmap) && SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr) == 0;
-    }
+    if (SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr) != 0)
+        return;
+    if (!isShown())
+        SDL_ShowWindow(m_window);
     SDL_RenderPresent(m_renderer);
-    // Only frames that show the app count: a black one says nothing about what the app drew.
-    if (shown)
-        ++m_framesPresented;
+    ++m_framesPresented;
+    m_minutePresented = clockMinute();
+}
+
+long long DesktopWindow::clockMinute() const
+{
+    return static_cast<long long>(std::floor(m_runLoop.clock().secondsSinceEpoch() / 60));
+}
+
+bool DesktopWindow::isShown() const
+{
+    return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN) != 0;
 }
 
 bool DesktopWindow::showBitmap(const graphics::Bitmap& bitmap)

@@ -25,7 +25,8 @@ namespace platform::host {
 class WindowDriver;
 
 // The app's key window on a desktop: drawn into a window of its own at a scale that fits the
-// display, with the mouse as a finger and the keyboard as the phone's keyboard. The app's run loop
+// display, with the mouse as a finger and the keyboard as the phone's keyboard. The window comes on
+// the desktop with the app's first frame (the launch image), never empty or black before it. The app's run loop
 // and the desktop's events share the main thread; a frame is drawn only after something may have
 // changed what the window shows. Closing the window ends the app. Main thread only; one at a time.
 class DesktopWindow final : public HostLoop {
@@ -46,6 +47,9 @@ public:
     static double fittingScale(graphics::Size points, double deviceScale, graphics::Size usable);
 
     double scale() const { return m_scale; }
+    // Whether the desktop shows the window: from the app's first frame on.
+    bool isShown() const;
+    // Frames that showed the app; nothing else is ever presented.
     int framesPresented() const override { return m_framesPresented; }
 
 protected:
@@ -59,6 +63,8 @@ private:
     bool handle(const SDL_Event& event);
     graphics::Point pointAt(int x, int y) const;
     void present();
+    // The minute that the status bar's clock shows, counted from the epoch.
+    long long clockMinute() const;
     bool showBitmap(const graphics::Bitmap& bitmap);
 
     core::RunLoop& m_runLoop;
@@ -73,6 +79,7 @@ private:
     int m_textureWidth { 0 };
     int m_textureHeight { 0 };
     int m_framesPresented { 0 };
+    long long m_minutePresented { 0 };
 };
 
 } // namespace platform::host

@@ -125,7 +125,7 @@ int runApp(const HostOptions& options, const HostConfiguration& configuration, c
     if (status == 0 && loop->exitCode())
         status = *loop->exitCode();
     // Whoever started the app can tell that the window showed it.
-    if (inWindow)
+    if (inWindow && options.verbose)
         std::cout << "drew " << loop->framesPresented() << " frames" << std::endl;
 
     // The screens go while the environment they were built in is still installed.

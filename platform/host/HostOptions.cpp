@@ -53,6 +53,10 @@ HostOptions::Parsed HostOptions::parse(const std::vector<std::string>& arguments
             options.headless = true;
             continue;
         }
+        if (argument == "--verbose") {
+            options.verbose = true;
+            continue;
+        }
         const auto setter = valued.find(argument);
         if (setter == valued.end())
             return { std::nullopt, "unknown option " + argument };
@@ -91,6 +95,7 @@ Runs the app: in a desktop window when a display is present, else headless.
                     then too)
   --can-open SCHEME an installed app takes SCHEME links ("abc" for abc://);
                     may be given more than once
+  --verbose         diagnostics too, such as the frames a window drew
   --help            this text
 
 A tour has one step a line ("#" starts a comment):

@@ -25,6 +25,8 @@ struct HostOptions {
     std::filesystem::path dump;
     // URL schemes that an installed app takes, besides "http" and "https".
     std::vector<std::string> openableSchemes;
+    // Diagnostics for whoever runs the host by hand, such as how many frames a window drew.
+    bool verbose { false };
     bool help { false };
 
     struct Parsed;

@@ -29,6 +29,8 @@ public:
     // The next line of standard output, or nothing once it has ended or stayed silent that long.
     std::optional<std::string> readLine(double limitSeconds = 30);
     void signal(int number);
+    // The program's process id; the id of its process group too when it made one of its own.
+    pid_t pid() const { return m_pid; }
     // Waits for the end, reading both outputs meanwhile so the program never blocks on a full pipe;
     // kills it after the limit. The exit status, or 128 plus the signal's number when a signal ended
     // it (so a program killed at the limit gives 137).

@@ -2,7 +2,9 @@
 
 #include "platform/core/Device.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/ui/StatusBarPainter.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 namespace platform::ui {
 
@@ -63,6 +65,9 @@ std::unique_ptr<graphics::Bitmap> Renderer::render(const View& view, double scal
     // The tree is drawn from the view's own origin.
     canvas.translate(-view.frame().x(), -view.frame().y());
     drawTree(view, canvas);
+    // The system's status bar lies over everything the app draws.
+    if (const auto* window = dynamic_cast<const Window*>(&view))
+        StatusBarPainter::drawOver(*window, canvas);
     return bitmap;
 }
 

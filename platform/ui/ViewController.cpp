@@ -1,5 +1,6 @@
 #include "platform/ui/ViewController.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/ui/NavigationController.h"
@@ -97,6 +98,15 @@ void ViewController::setAdditionalSafeAreaInsets(EdgeInsets insets)
     m_additionalSafeArea = insets;
     if (m_view)
         m_view->setNeedsLayout();
+}
+
+void ViewController::setNeedsStatusBarAppearanceUpdate()
+{
+    // A screen may ask before its view is on a window (from viewDidLoad): the key window then.
+    if (Window* own = m_view ? m_view->window() : nullptr)
+        own->setNeedsStatusBarAppearanceUpdate();
+    else if (const auto key = core::Application::current().keyWindow())
+        key->setNeedsStatusBarAppearanceUpdate();
 }
 
 std::vector<ViewController*> ViewController::childrenForAppearance() const

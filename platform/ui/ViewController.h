@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/StatusBarStyle.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/View.h"
 
@@ -79,11 +80,12 @@ public:
     const std::string& title() const { return m_title; }
     void setTitle(std::string title) { m_title = std::move(title); }
 
-    bool prefersStatusBarHidden() const { return m_statusBarHidden; }
-    void setPrefersStatusBarHidden(bool hidden) { m_statusBarHidden = hidden; }
-    // Asks the window to read the status-bar preference again; counted for tests.
-    void setNeedsStatusBarAppearanceUpdate() { ++m_statusBarUpdates; }
-    int statusBarAppearanceUpdates() const { return m_statusBarUpdates; }
+    // What the status bar should be while this is the screen on top; the window asks when the top
+    // screen changes and when the screen calls setNeedsStatusBarAppearanceUpdate().
+    virtual bool prefersStatusBarHidden() const { return false; }
+    virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::automatic; }
+    // Asks the window to read the preferences again, after they changed.
+    void setNeedsStatusBarAppearanceUpdate();
 
     EdgeInsets additionalSafeAreaInsets() const { return m_additionalSafeArea; }
     void setAdditionalSafeAreaInsets(EdgeInsets insets);
@@ -122,8 +124,6 @@ private:
     bool m_hidPresentationContext { false };
     bool m_lastPresentationAnimated { false };
     std::string m_title;
-    bool m_statusBarHidden { false };
-    int m_statusBarUpdates { 0 };
     EdgeInsets m_additionalSafeArea;
     bool m_hidesBottomBar { false };
     TabBarItem m_tabBarItem;

@@ -116,6 +116,40 @@ InterfaceOrientationMask Window::supportedInterfaceOrientations()
     return InterfaceOrientationMask::portrait;
 }
 
+void Window::setNeedsStatusBarAppearanceUpdate()
+{
+    ViewController* asked = statusBarViewController();
+    m_statusBarAsked = asked ? asked->weak_from_this() : std::weak_ptr<ViewController> {};
+    m_statusBarPrefersHidden = asked && asked->prefersStatusBarHidden();
+    m_statusBarPreferredStyle = asked ? asked->preferredStatusBarStyle() : StatusBarStyle::automatic;
+}
+
+ViewController* Window::statusBarViewController() const
+{
+    return visibleScreen(PresentationsFollowed::onlyCovering);
+}
+
+bool Window::isStatusBarHidden() const
+{
+    // A phone on its side shows no status bar, whatever the screen asks.
+    const int orientation = core::Device::current().orientation();
+    return m_statusBarPrefersHidden || orientation == 3 || orientation == 4;
+}
+
+StatusBarStyle Window::statusBarStyle() const
+{
+    if (m_statusBarPreferredStyle != StatusBarStyle::automatic)
+        return m_statusBarPreferredStyle;
+    return m_style == InterfaceStyle::dark ? StatusBarStyle::lightContent : StatusBarStyle::darkContent;
+}
+
+Rect Window::statusBarFrame() const
+{
+    if (isStatusBarHidden())
+        return {};
+    return { 0, 0, bounds().width(), windowSafeAreaInsets().top };
+}
+
 void Window::setFirstResponder(View* responder)
 {
     View* old = firstResponder();
@@ -219,10 +253,16 @@ bool Window::sendDrag(Point start, Point end)
 
 ViewController* Window::topViewController() const
 {
+    return visibleScreen(PresentationsFollowed::all);
+}
+
+ViewController* Window::visibleScreen(PresentationsFollowed followed) const
+{
     ViewController* top = m_root.get();
     while (top) {
-        if (top->presentedViewController())
-            top = top->presentedViewController().get();
+        const auto& presented = top->presentedViewController();
+        if (presented && (followed == PresentationsFollowed::all || presented->modalPresentationStyle() == ModalPresentationStyle::fullScreen))
+            top = presented.get();
         else if (auto* navigation = dynamic_cast<NavigationController*>(top); navigation && navigation->topViewController())
             top = navigation->topViewController();
         else if (auto* tabs = dynamic_cast<TabBarController*>(top); tabs && tabs->selectedViewController())
@@ -255,6 +295,9 @@ void Window::layoutPass()
     if (m_root && m_root->isViewLoaded() && m_root->view()->frame() != bounds())
         m_root->view()->setFrame(bounds());
     layoutIfNeeded();
+    // A new screen on top gets its say over the status bar.
+    if (statusBarViewController() != m_statusBarAsked.lock().get())
+        setNeedsStatusBarAppearanceUpdate();
 }
 
 } // namespace platform::ui

@@ -2,6 +2,7 @@
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/StatusBarStyle.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/View.h"
 
@@ -63,6 +64,20 @@ public:
     // Asks the application's delegate; portrait when there is none.
     InterfaceOrientationMask supportedInterfaceOrientations();
 
+    // The status bar, which the platform draws over the top safe area of the key window as the
+    // screen it follows asks: that screen is asked again when it changes (seen after a layout pass)
+    // and whenever it calls for an update.
+    void setNeedsStatusBarAppearanceUpdate();
+    // The screen whose preferences count: the top screen, except that a presentation that leaves
+    // its presenter on screen (an alert, a sheet) leaves the status bar to the presenter.
+    ViewController* statusBarViewController() const;
+    // Hidden while that screen asks so, and while the device lies on its side.
+    bool isStatusBarHidden() const;
+    // Light or dark content, never automatic: the window's interface style settles an automatic one.
+    StatusBarStyle statusBarStyle() const;
+    // Across the top safe area; empty while hidden.
+    Rect statusBarFrame() const;
+
     // Focus. Changing it sends the keyboard's will-show and will-hide notices.
     View* firstResponder() const { return m_firstResponder.lock().get(); }
     void setFirstResponder(View* responder);
@@ -88,6 +103,10 @@ public:
     void layoutPass();
 
 private:
+    enum class PresentationsFollowed { all, onlyCovering };
+    // Down from the root through what is presented and the visible child of each navigation and
+    // tab bar controller.
+    ViewController* visibleScreen(PresentationsFollowed followed) const;
     // The root controller's view at the bottom of the window, filling it.
     void placeRootView();
     // After a layout pass, the view that a finger put down at `point` touches, held through the input.
@@ -97,6 +116,10 @@ private:
     bool m_visible { false };
     InterfaceStyle m_style { InterfaceStyle::unspecified };
     std::weak_ptr<View> m_firstResponder;
+    // The screen the status bar last asked, and its answers.
+    std::weak_ptr<ViewController> m_statusBarAsked;
+    bool m_statusBarPrefersHidden { false };
+    StatusBarStyle m_statusBarPreferredStyle { StatusBarStyle::automatic };
     std::weak_ptr<core::RunLoop> m_runLoop;
     core::RunLoop::ObserverId m_layoutObserver { 0 };
 };

@@ -4,7 +4,9 @@
 #include "platform/testing/UiDriver.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
 #include "tests/support/AppTest.h"
 
 #include <gmock/gmock.h>
@@ -152,4 +154,19 @@ TEST_F(GuideTest, WithoutABlockTheButtonDoesNothing)
     auto guide = showGuide({ "guild_img_1one" });
     ASSERT_TRUE(ui.tapText("立即体验"));
     EXPECT_EQ(ui.topScreen(), guide.get());
+}
+
+TEST_F(GuideTest, WhileItsPicturesLoadTheFirstFrameShowsNoBackArrowOrBarLine)
+{
+    env.server().setHoldsReplies(true);
+    auto guide = showGuide({ "http://box.example/images/guide-1.png", "http://box.example/images/guide-2.png" });
+    ASSERT_EQ(guide->pageViews()[0]->image(), nullptr);
+    for (const Button* button : ui.findAll<Button>())
+        EXPECT_NE(button->accessibilityIdentifier(), "back");
+    const auto frame = Renderer::render(ui.window());
+    // Where the arrow and the hairline of a page's own bar would be, the page is as plain as in its middle.
+    const Color plain = frame->pixelAt({ 187, 400 });
+    const double barBottom = 44 + pt(130);
+    EXPECT_EQ(frame->pixelAt({ 20, barBottom - pt(65) }), plain);
+    EXPECT_EQ(frame->pixelAt({ 187, barBottom - 0.5 }), plain);
 }

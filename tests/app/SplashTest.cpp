@@ -13,6 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppTest.h"
@@ -120,6 +121,22 @@ TEST_F(SplashTest, TheLaunchImageFitsTheScreenOrComesFromTheMachineTable)
         env.setBundleSettings({ { "UILaunchImages", launchImages } });
         EXPECT_EQ(splash->getLaunchImage(), nullptr) << launchImages.dump();
     }
+}
+
+TEST_F(SplashTest, TheWindowsFirstFrameIsTheLaunchImageForTheDevicesOwnScreen)
+{
+    oldBuild();
+    platform::core::Reachability::current().setForcedAnswer(false);
+    launch();
+    // The first frame the window can show, straight after the launch: the launch image whole, with
+    // only the status bar over its top.
+    const auto frame = Renderer::render(*delegate->window());
+    const auto launchImage = Renderer::render(*splash->baseImgView);
+    for (const Point point : { Point { 10, 60 }, Point { 187, 300 }, Point { 187, 406 }, Point { 300, 700 }, Point { 370, 805 } })
+        EXPECT_EQ(frame->pixelAt(point), launchImage->pixelAt(point)) << point.x << "," << point.y;
+    // The default device's machine names the launch image of its own screen.
+    EXPECT_EQ(JOVViewController::iphonePlatform(platform::core::DeviceProfile::homeIndicator().machineIdentifier),
+        "LaunchImage_1125_2436.png");
 }
 
 TEST_F(SplashTest, TheNetworkCheckRepeatsUntilReachableThenDecidesOnce)

@@ -1,13 +1,20 @@
 #include "platform/core/FileIO.h"
 #include "platform/host/DesktopWindow.h"
 #include "platform/host/VirtualDisplay.h"
+#include "platform/host/WindowDriver.h"
 #include "platform/testing/ChildProcess.h"
 #include "platform/testing/TestEnvironment.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <cstdlib>
+#include <poll.h>
 #include <regex>
+#include <stdlib.h>
+#include <unistd.h>
 
 using platform::host::DesktopWindow;
 using platform::host::VirtualDisplay;
@@ -98,7 +105,7 @@ TEST(DesktopWindowScale, TheLargestHalfStepUpToTheDevicesScaleWhoseWindowFitsThe
 
 TEST_F(DesktopWindowTest, TheAppDrawsItsWindowOnADisplayAndATourRunsInIt)
 {
-    const auto run = runApp("wait 2\nshot desktop\n");
+    const auto run = runApp("wait 2\nshot desktop\n", { "--verbose" });
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("tour passed"), std::string::npos) << run.output;
     const auto frames = framesDrawn(run.output);
@@ -109,9 +116,41 @@ TEST_F(DesktopWindowTest, TheAppDrawsItsWindowOnADisplayAndATourRunsInIt)
 
 TEST_F(DesktopWindowTest, HeadlessTheAppOpensNoWindowEvenWithADisplay)
 {
-    const auto run = runApp("wait 1\nshot headless\n", { "--headless" });
+    const auto run = runApp("wait 1\nshot headless\n", { "--headless", "--verbose" });
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("tour passed"), std::string::npos) << run.output;
     EXPECT_FALSE(framesDrawn(run.output)) << run.output;
     EXPECT_TRUE(isPng(shots() / "headless.png"));
+}
+
+TEST_F(DesktopWindowTest, TheWindowComesOnTheDesktopWithTheAppsFirstFrameAndNeverEmptyBefore)
+{
+    // The desktop's libraries, loaded and unloaded by SDL, keep memory where the leak checker cannot
+    // name them: the window lives in a forked copy of this process, which reports by its exit status
+    // and leaves without the leak check.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            ::setenv("DISPLAY", display->name().c_str(), 1);
+            ::unsetenv("WAYLAND_DISPLAY");
+            ::setenv("SDL_VIDEODRIVER", "x11", 1);
+            ::setenv("SDL_RENDER_DRIVER", "software", 1);
+            auto& runLoop = *env.environment().runLoop;
+            platform::host::WindowDriver driver(runLoop);
+            auto desktop = DesktopWindow::open(runLoop, driver, "gamebox-test");
+            if (!desktop)
+                std::_Exit(2);
+            // The app has no window yet: the desktop shows nothing at all, not even a black frame.
+            desktop->runFor(0.2);
+            if (desktop->isShown() || desktop->framesPresented() != 0)
+                std::_Exit(3);
+            auto window = platform::ui::Window::make();
+            window->setRootViewController(std::make_shared<platform::ui::ViewController>());
+            window->makeKeyAndVisible();
+            // It comes with the app's first frame.
+            if (!desktop->runUntil([&] { return desktop->isShown(); }, 10) || desktop->framesPresented() < 1)
+                std::_Exit(4);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

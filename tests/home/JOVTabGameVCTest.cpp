@@ -274,6 +274,29 @@ TEST_F(JOVTabGameVCTest, SwipingAndTappingTitlesMoveTogether)
     EXPECT_EQ(game->selectedTitleButton(), &titleButton(1));
 }
 
+TEST_F(JOVTabGameVCTest, APagerRestingPastEitherEndSelectsThePageAtThatEnd)
+{
+    JOVLoginInfoTools::savekGameGetModel({ { "category_show", "1" }, { "server_show", "1" } });
+    settled();
+    boot();
+    ui.pump();
+    struct Case {
+        double offset;
+        std::size_t title;
+    };
+    // Four pages (the feed, 分类, 开服, 礼包); a bouncing pager may rest beyond its content for a moment.
+    const Case cases[] = { { -30, 0 }, { -400, 0 }, { -2000, 0 }, { 750, 2 }, { 1125, 3 }, { 1600, 3 }, { 375 * 40, 3 }, { 375, 1 } };
+    for (const bool bounces : { true, false }) {
+        game->pager()->setBounces(bounces);
+        for (const auto& each : cases) {
+            ASSERT_TRUE(ui.tap(titleButton(each.title == 0 ? 1 : 0)));
+            game->pager()->setContentOffset({ each.offset, 0 });
+            game->scrollViewDidEndDecelerating();
+            EXPECT_EQ(game->selectedTitleButton(), &titleButton(each.title)) << each.offset << (bounces ? " bouncing" : "");
+        }
+    }
+}
+
 TEST_F(JOVTabGameVCTest, TheOpenServerNoticeJumpsOnlyWhenThatPageExists)
 {
     boot();

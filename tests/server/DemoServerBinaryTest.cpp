@@ -61,6 +61,22 @@ TEST(DemoServerBinary, PicksAFreePortSaysWhichLogsRequestsAndStopsCleanlyOnASign
     }
 }
 
+TEST(DemoServerBinary, ASecondServerOnATakenPortFailsAndSaysThePortIsInUse)
+{
+    ServerProcess first({ "--port", "0" });
+    const int port = portFromStartLine(first.readLine());
+    ASSERT_GT(port, 0);
+
+    ServerProcess second({ "--port", std::to_string(port) });
+    EXPECT_EQ(second.waitForExit(), 1);
+    EXPECT_EQ(second.standardError(), "cannot listen on 127.0.0.1:" + std::to_string(port) + ": the port is already in use\n");
+    // The first keeps the port to itself and answers every request.
+    for (int request = 0; request < 4; ++request)
+        EXPECT_EQ(postSigned(port, "game/getModel")["code"], 200);
+    first.signal(SIGTERM);
+    EXPECT_EQ(first.waitForExit(), 0);
+}
+
 TEST(DemoServerBinary, ServesTheFixturesItIsGiven)
 {
     const auto folder = std::filesystem::temp_directory_path() / ("demo-fixtures-" + std::to_string(getpid()));

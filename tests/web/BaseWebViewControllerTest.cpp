@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
 #include "platform/web/UserContentController.h"
 #include "web/JOVCloudGameViewController.h"
 #include "web/JOVTabShopViewController.h"
@@ -289,8 +290,7 @@ TEST_F(TabWebHostTest, TheCloudGameHidesBothBarsAndEveryHostKeepsTheScreenAwake)
     ui.pump();
 
     EXPECT_TRUE(page->isFullScreen());
-    EXPECT_TRUE(page->prefersStatusBarHidden());
-    EXPECT_GE(page->statusBarAppearanceUpdates(), 1);
+    EXPECT_TRUE(ui.window().isStatusBarHidden());
     EXPECT_TRUE(firstStack->isNavigationBarHidden());
     EXPECT_TRUE(tabs->tabBar().isHidden());
     EXPECT_TRUE(platform::core::Application::current().isIdleTimerDisabled());
@@ -298,7 +298,7 @@ TEST_F(TabWebHostTest, TheCloudGameHidesBothBarsAndEveryHostKeepsTheScreenAwake)
     // The tab pages show the tab bar and the status bar.
     showTradeTab();
     EXPECT_FALSE(trade->isFullScreen());
-    EXPECT_FALSE(trade->prefersStatusBarHidden());
+    EXPECT_FALSE(ui.window().isStatusBarHidden());
     EXPECT_FALSE(tabs->tabBar().isHidden());
 }
 

@@ -37,14 +37,14 @@ TEST_F(CommonRequestParametersTest, FullSetIsSignedInTheKeyOrderOfTheServer)
     storeLogin("tok-1", "42");
     JOVLoginInfoTools::saveAPPBaseModelStatus("2");
     const auto device = FacilityInformationUntil::createUUID();
-    const std::string deviceInfo = "versionStr=2.3.1,deviceName=gamebox,phoneName=iPhone,systemVersionName=iOS16.0,phoneType=iPhone12,1";
+    const std::string deviceInfo = "versionStr=2.3.1,deviceName=gamebox,phoneName=iPhone,systemVersionName=iOS16.0,phoneType=iPhone12,3";
 
     const auto parameters = CommonRequestParameters::forRequest({});
 
     const RequestParameters expected {
         { "app_version", "2.3.1" },
         { "deviceInfo", deviceInfo },
-        { "device_name", "iPhone 11" },
+        { "device_name", "iPhone 11 Pro" },
         { "equipment_num", device },
         { "equipment_num_idfa", "00000000-0000-0000-0000-000000000000" },
         { "model", "2" },
@@ -53,7 +53,7 @@ TEST_F(CommonRequestParametersTest, FullSetIsSignedInTheKeyOrderOfTheServer)
         { "sdk_version", "2" },
         { "token", "tok-1" },
         { "user_id", "42" },
-        { "md5_sign", md5Of({ "2.3.1", deviceInfo, "iPhone 11", device, "00000000-0000-0000-0000-000000000000", "2",
+        { "md5_sign", md5Of({ "2.3.1", deviceInfo, "iPhone 11 Pro", device, "00000000-0000-0000-0000-000000000000", "2",
                           "gamebox", "1000", "2", "tok-1", "42" }) },
     };
     EXPECT_EQ(parameters, expected);

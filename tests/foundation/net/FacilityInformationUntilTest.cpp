@@ -102,7 +102,7 @@ TEST_F(FacilityInformationUntilTest, DeviceFactsComeFromTheDeviceAndTheBundle)
 {
     env.setBundleSettings({ { "CFBundleShortVersionString", "1.0.0" } });
     EXPECT_EQ(FacilityInformationUntil::getDeviceInfo(),
-        "versionStr=1.0.0,deviceName=gamebox,phoneName=iPhone,systemVersionName=iOS16.0,phoneType=iPhone12,1");
+        "versionStr=1.0.0,deviceName=gamebox,phoneName=iPhone,systemVersionName=iOS16.0,phoneType=iPhone12,3");
     EXPECT_EQ(FacilityInformationUntil::getIDFA(), "00000000-0000-0000-0000-000000000000");
 
     Device::current().setProfile(DeviceProfile::classic());

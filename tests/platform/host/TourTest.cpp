@@ -80,7 +80,7 @@ TEST(HostOptionsTest, ReadsTheCommandLine)
 {
     const auto parsed = HostOptions::parse({ "--bundle", "b", "--data", "d", "--base-url", "http://127.0.0.1:9", "--device",
         "classic", "--headless", "--tour", "t.tour", "--shots", "s", "--dump", "end.json", "--can-open", "abc", "--can-open",
-        "weixin", "--web-engine", "recording" });
+        "weixin", "--web-engine", "recording", "--verbose" });
     ASSERT_TRUE(parsed.options) << parsed.error;
     const HostOptions& options = *parsed.options;
     EXPECT_EQ(options.bundle, "b");
@@ -93,6 +93,7 @@ TEST(HostOptionsTest, ReadsTheCommandLine)
     EXPECT_EQ(options.dump, "end.json");
     EXPECT_EQ(options.openableSchemes, (std::vector<std::string> { "abc", "weixin" }));
     EXPECT_EQ(options.webEngine, HostOptions::WebEngineKind::recording);
+    EXPECT_TRUE(options.verbose);
     EXPECT_FALSE(options.help);
 
     const auto defaults = HostOptions::parse({});
@@ -100,6 +101,7 @@ TEST(HostOptionsTest, ReadsTheCommandLine)
     EXPECT_EQ(defaults.options->device, HostOptions::DeviceKind::homeIndicator);
     EXPECT_FALSE(defaults.options->headless);
     EXPECT_EQ(defaults.options->webEngine, HostOptions::WebEngineKind::webkit);
+    EXPECT_FALSE(defaults.options->verbose);
     EXPECT_TRUE(HostOptions::parse({ "--help" }).options->help);
 }
 
