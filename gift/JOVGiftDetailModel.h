@@ -2,25 +2,52 @@
 
 #include "foundation/store/RecordField.h"
 
-// One gift pack: a row of a game's gift list, and the pack of the gift page.
+// One gift pack as the server describes it: its name and texts, its validity, how many codes it had
+// and has left, the VIP level it needs and, for the logged-in user, whether it was claimed and which
+// code the user got. Built from a reply for each showing and replaced, never updated; never sent back
+// or stored.
 struct JOVGiftDetailModel {
-    // Sent as "gift_id" to claim the pack or show its page.
+    // Who may redeem the pack.
+    Text competence {};
+    // How to use the codes (the key is spelt so by the server).
+    Text desribe {};
+    // What the pack contains.
+    Text digest {};
+    // The last moment of validity; "0" means the pack never expires.
+    Text end_time {};
+    Text game_id {};
+    Text game_name {};
     Text gift_id {};
     Text giftbag_name {};
-    // Codes left and codes in all.
-    Text remain_num {};
-    Text novice_num {};
-    // What the pack holds, and how to use it.
-    Text digest {};
-    Text desribe {};
-    // Unix seconds as text; an end_time of "0" means no end.
-    Text start_time {};
-    Text end_time {};
-    // "1" once the user has claimed the pack; novice is then the claimed code.
-    Text received {};
-    // The least VIP level that may claim it.
-    Text vip {};
+    Text giftbag_version {};
+    // The picture shown with the pack.
+    Text icon {};
+    // Precautions.
+    Text notice {};
+    // The activation code the current user received.
     Text novice {};
+    // How many codes the pack had in all.
+    Text novice_num {};
+    // "1" when the current user has claimed the pack.
+    Text received {};
+    Text relation_game_id {};
+    Text relation_game_name {};
+    // How many codes are left.
+    Text remain_num {};
+    Text sdk_version {};
+    Text start_time {};
+    Text surplus {};
+    // The lowest VIP level that may claim the pack.
+    Text vip {};
+    Text screen_type {};
+
+    // Exactly "1": any other value, or none, is not claimed.
+    bool isReceived() const;
+    // The leading number of the text, 0 when it has none.
+    double remainNumValue() const;
+    double noviceNumValue() const;
+    // The leading whole number, 0 when there is none (so no VIP level at all reads as level 0).
+    long long vipLevelValue() const;
 
     static const RecordFields<JOVGiftDetailModel>& jsonFields();
     friend bool operator==(const JOVGiftDetailModel&, const JOVGiftDetailModel&) = default;

@@ -1,25 +1,36 @@
 #pragma once
 
+#include "foundation/store/Text.h"
 #include "foundation/ui/JOVBaseView.h"
 
 #include <memory>
-#include <string>
 
-// The pop-up after a successful claim: a dimmed full-screen overlay with a white card that shows the
-// claimed code, added by the claiming screen to the key window. For now it shows the code and closes
-// with its "关闭" button; copying and the way to the user's gifts come with the gift screens.
+// The pop-up after a successful claim: a dimmed full-screen overlay with a card that shows the code
+// with a copy button, leads to the user's gifts and closes. The claiming screen makes it only for a
+// code that is not empty and adds it to the key window, above the bars; one of the three actions
+// removes it, and only its superview keeps it.
 class JOVReceiveSucView : public JOVBaseView {
 public:
-    static std::shared_ptr<JOVReceiveSucView> initWithGiftNovice(const std::string& novice);
+    static constexpr const char* codeFormat = "激活码 :%@";
+    static constexpr const char* myGiftsLine = "系统已为您保存至[我的礼包]";
 
-    JOVReceiveSucView();
+    // A ready pop-up over the whole screen; the caller adds it to the key window.
+    static std::shared_ptr<JOVReceiveSucView> initWithGiftNovice(const Text& novice);
+
+    explicit JOVReceiveSucView(const Text& novice);
     std::string className() const override { return "JOVReceiveSucView"; }
 
-    const std::string& noviceStr() const { return m_noviceStr; }
+    const Text& noviceStr() const { return m_noviceStr; }
+
+    // The copy button: the pop-up goes once the pasteboard holds the code, else it stays.
+    void clickCopyBtn();
+    // The line "系统已为您保存至[我的礼包]": my gifts on the selected tab's stack, then the pop-up goes.
+    void clickGiftBtn();
+    // "关闭".
     void clickExitBtn();
 
 private:
     void setMainView();
 
-    std::string m_noviceStr;
+    Text m_noviceStr;
 };

@@ -2,11 +2,204 @@
 
 #include "server/DemoServer.h"
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
 namespace demo {
+
+namespace {
+
+long long giftSecondsNow()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// The operator's dates are those of its own time zone, eight hours ahead of UTC.
+std::string giftDateText(long long seconds)
+{
+    const std::time_t shifted = static_cast<std::time_t>(seconds + 8 * 3600);
+    std::tm parts {};
+    gmtime_r(&shifted, &parts);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
+    return text;
+}
+
+struct GiftFixture {
+    std::vector<GiftPack> packs;
+    std::vector<std::string> seededClaims;
+};
+
+GiftFixture giftFixtureFrom(const std::filesystem::path& fixtures)
+{
+    GiftFixture fixture;
+    const auto parsed = nlohmann::json::parse(readFile(fixtures / "gifts.json"), nullptr, false);
+    if (!parsed.is_object())
+        return fixture;
+    if (const auto packs = parsed.find("packs"); packs != parsed.end() && packs->is_array()) {
+        for (const auto& entry : *packs) {
+            if (auto pack = GiftPack::fromJson(entry))
+                fixture.packs.push_back(std::move(*pack));
+        }
+    }
+    if (const auto seeded = parsed.find("seeded_claims"); seeded != parsed.end() && seeded->is_array()) {
+        for (const auto& giftId : *seeded) {
+            if (giftId.is_string())
+                fixture.seededClaims.push_back(giftId.get<std::string>());
+        }
+    }
+    return fixture;
+}
+
+} // namespace
 
 GiftArea::GiftArea(DemoServer& server)
     : DemoArea(server)
 {
+    auto fixture = giftFixtureFrom(server.fixturesFolder());
+    m_packs = std::move(fixture.packs);
+    m_seededClaims = std::move(fixture.seededClaims);
+    server.route("user/gift", DemoServer::Access::LoggedIn,
+        [this](const ApiCall& call, const std::string& userId) { return listUserGifts(call, userId); });
+    server.route("gift/deleteGift", DemoServer::Access::LoggedIn,
+        [this](const ApiCall& call, const std::string& userId) { return deleteGift(call, userId); });
+}
+
+const GiftPack* GiftArea::findPack(const std::string& giftId) const
+{
+    const auto found = std::find_if(m_packs.begin(), m_packs.end(), [&](const GiftPack& pack) { return pack.giftId == giftId; });
+    return found == m_packs.end() ? nullptr : &*found;
+}
+
+std::optional<GiftPack> GiftArea::pack(const std::string& giftId) const
+{
+    const auto* found = findPack(giftId);
+    return found ? std::optional(*found) : std::nullopt;
+}
+
+std::vector<GiftPack> GiftArea::packsOfGame(const std::string& gameId) const
+{
+    std::vector<GiftPack> packs;
+    std::copy_if(m_packs.begin(), m_packs.end(), std::back_inserter(packs), [&](const GiftPack& pack) { return pack.gameId == gameId; });
+    return packs;
+}
+
+std::size_t GiftArea::remainingCodes(const std::string& giftId) const
+{
+    const auto* found = findPack(giftId);
+    if (!found)
+        return 0;
+    std::lock_guard lock(m_mutex);
+    const auto taken = m_codesTaken.find(giftId);
+    return found->codes.size() - (taken == m_codesTaken.end() ? 0 : taken->second);
+}
+
+std::optional<std::string> GiftArea::takeCodeLocked(const GiftPack& pack)
+{
+    auto& taken = m_codesTaken[pack.giftId];
+    if (taken >= pack.codes.size())
+        return std::nullopt;
+    return pack.codes[taken++];
+}
+
+std::vector<GiftClaim>& GiftArea::claimsLocked(const std::string& userId)
+{
+    const auto [entry, isNew] = m_claimsByUser.try_emplace(userId);
+    if (isNew) {
+        for (const auto& giftId : m_seededClaims) {
+            const auto* seeded = findPack(giftId);
+            if (!seeded)
+                continue;
+            if (auto code = takeCodeLocked(*seeded))
+                entry->second.push_back({ giftId, *code });
+        }
+    }
+    return entry->second;
+}
+
+std::vector<GiftClaim> GiftArea::claimsOf(const std::string& userId)
+{
+    std::lock_guard lock(m_mutex);
+    const auto& claims = claimsLocked(userId);
+    return { claims.rbegin(), claims.rend() };
+}
+
+std::optional<GiftClaim> GiftArea::claimOf(const std::string& userId, const std::string& giftId)
+{
+    std::lock_guard lock(m_mutex);
+    const auto& claims = claimsLocked(userId);
+    const auto found = std::find_if(claims.begin(), claims.end(), [&](const GiftClaim& each) { return each.giftId == giftId; });
+    return found == claims.end() ? std::nullopt : std::optional(*found);
+}
+
+GiftArea::ClaimOutcome GiftArea::claim(const std::string& userId, const std::string& giftId, long long now)
+{
+    const auto* wanted = findPack(giftId);
+    if (!wanted)
+        return { std::nullopt, "礼包不存在" };
+    if (now < wanted->startTime)
+        return { std::nullopt, "礼包尚未开始领取" };
+    if (wanted->hasEnded(now))
+        return { std::nullopt, "礼包已过期" };
+    std::lock_guard lock(m_mutex);
+    auto& claims = claimsLocked(userId);
+    if (std::any_of(claims.begin(), claims.end(), [&](const GiftClaim& each) { return each.giftId == giftId; }))
+        return { std::nullopt, "您已领取过该礼包" };
+    const auto code = takeCodeLocked(*wanted);
+    if (!code)
+        return { std::nullopt, "礼包已领完" };
+    claims.push_back({ giftId, *code });
+    return { claims.back(), {} };
+}
+
+nlohmann::json GiftArea::listUserGifts(const ApiCall& call, const std::string& userId)
+{
+    const long long now = giftSecondsNow();
+    auto received = nlohmann::json::array();
+    auto overdue = nlohmann::json::array();
+    for (const auto& held : claimsOf(userId)) {
+        const auto* heldPack = findPack(held.giftId);
+        if (!heldPack)
+            continue;
+        const auto game = server().games().find(heldPack->gameId, call.baseURL);
+        nlohmann::json gift {
+            { "id", heldPack->giftId },
+            { "game_id", heldPack->gameId },
+            { "game_name", game.is_object() ? game.value("game_name", "") : "" },
+            { "gift_name", heldPack->name },
+            { "gift_version", heldPack->version },
+            { "novice", held.code },
+            { "start_time", giftDateText(heldPack->startTime) },
+            { "end_time", heldPack->endTime == 0 ? "永久" : giftDateText(heldPack->endTime) },
+            { "icon", game.is_object() ? game.value("icon", "") : "" },
+        };
+        (heldPack->hasEnded(now) ? overdue : received).push_back(std::move(gift));
+    }
+    return envelope(kSuccess, "获取成功", { { "received", std::move(received) }, { "overdue", std::move(overdue) } });
+}
+
+nlohmann::json GiftArea::deleteGift(const ApiCall& call, const std::string& userId)
+{
+    const std::string giftId = field(call.fields, "gift_id");
+    const long long now = giftSecondsNow();
+    auto hasEnded = [&](const GiftClaim& held) {
+        const auto* heldPack = findPack(held.giftId);
+        return heldPack && heldPack->hasEnded(now);
+    };
+    std::lock_guard lock(m_mutex);
+    auto& claims = claimsLocked(userId);
+    if (giftId == "all") {
+        std::erase_if(claims, hasEnded);
+        return envelope(kSuccess, "删除成功");
+    }
+    const auto found = std::find_if(claims.begin(), claims.end(), [&](const GiftClaim& each) { return each.giftId == giftId; });
+    if (found == claims.end())
+        return envelope(kFailure, "礼包不存在");
+    if (!hasEnded(*found))
+        return envelope(kFailure, "礼包尚未过期，不能删除");
+    claims.erase(found);
+    return envelope(kSuccess, "删除成功");
 }
 
 } // namespace demo

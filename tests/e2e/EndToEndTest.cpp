@@ -232,12 +232,16 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
         nlohmann::json({ "jianxiafengyun://", "itms-services://?action=download-manifest&url=" + server.baseURL() + "/download/manifest/1001.plist" }));
     EXPECT_TRUE(serverLogged("POST /app/game/getdetail 200"));
     // The login closed without a login ends on the mine tab; a demo account logs in through the
-    // captcha and the trade page shows.
+    // captcha and the trade page shows; the account's gifts open from the mine tab, and an expired
+    // one is deleted.
     EXPECT_NE(run.output.find("tap loading_btn_close\n  on JOVTabMineVC, tab 4 of 5\n"), std::string::npos) << run.output;
-    EXPECT_EQ(run.dump["topScreen"], "JOVTabTransViewController");
-    EXPECT_EQ(run.dump["tabs"]["selectedIndex"], 1);
+    EXPECT_NE(run.output.find("expect 删除成功\n  on JOVMyGiftVC, tab 4 of 5"), std::string::npos) << run.output;
+    EXPECT_EQ(run.dump["topScreen"], "JOVMyGiftVC");
+    EXPECT_EQ(run.dump["tabs"]["selectedIndex"], 4);
     EXPECT_TRUE(serverLogged("POST /app/Gt/init 200"));
     EXPECT_TRUE(serverLogged("POST /app/user/login 200"));
+    EXPECT_TRUE(serverLogged("POST /app/user/gift 200"));
+    EXPECT_TRUE(serverLogged("POST /app/gift/deleteGift 200"));
 }
 
 TEST_F(EndToEndTest, AFailingTourEndsWithStatusOneTheStepAndTheWindowsOutlineAndStillDumps)

@@ -56,6 +56,6 @@ TEST(GameDetailRecordsTest, ListRecordsReadTheirOwnKeysOnly)
 
     const auto pack = JsonRecord::read<JOVGiftDetailModel>(json::parse(R"({"gift_id": 51001, "remain_num": 2, "novice_num": "3",
         "received": 1, "vip": null, "novice": "ABC", "giftbag_name": "新手礼包", "end_time": "0"})"));
-    EXPECT_TRUE(pack == (JOVGiftDetailModel { .gift_id = "51001", .giftbag_name = "新手礼包", .remain_num = "2", .novice_num = "3",
-                           .end_time = "0", .received = "1", .novice = "ABC" }));
+    EXPECT_TRUE(pack == (JOVGiftDetailModel { .end_time = "0", .gift_id = "51001", .giftbag_name = "新手礼包", .novice = "ABC",
+                           .novice_num = "3", .received = "1", .remain_num = "2" }));
 }

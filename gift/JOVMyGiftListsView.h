@@ -1,0 +1,67 @@
+#pragma once
+
+#include "foundation/store/Text.h"
+#include "foundation/ui/JOVBaseView.h"
+#include "gift/JOVMyGiftListsModel.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+class Button;
+class TableView;
+} // namespace platform::ui
+
+// One page of my gifts: the claimed gifts with their codes ("received") or the expired ones
+// ("overdue") with "删除" each and "一键清空" below. The page asks "user/gift" itself when it is made,
+// when pulled down and after each deletion, and shows only its own list of the reply; only the newest
+// request's reply counts. Deleting asks first (JOVDeleGiftTipsView).
+class JOVMyGiftListsView : public JOVBaseView {
+public:
+    static constexpr const char* listPath = "user/gift";
+    static constexpr const char* deletePath = "gift/deleteGift";
+    static constexpr const char* badGiftMessage = "礼包信息有误，请稍后再试~";
+
+    // Builds the page and sends its first "user/gift".
+    static std::shared_ptr<JOVMyGiftListsView> initWithFrame(platform::ui::Rect frame, bool isReceived);
+
+    JOVMyGiftListsView(platform::ui::Rect frame, bool isReceived);
+    std::string className() const override { return "JOVMyGiftListsView"; }
+
+    // Fixed at creation: the claimed page, or the expired one.
+    bool isReceived() const { return m_isReceived; }
+    // The page's key in the reply's data.
+    const char* listKey() const { return m_isReceived ? "received" : "overdue"; }
+
+    std::shared_ptr<platform::ui::TableView> tableView;
+    // "一键清空", on the expired page only.
+    std::shared_ptr<platform::ui::Button> deleteBtn;
+    // The gifts shown; each successful load replaces them whole.
+    std::vector<JOVMyGiftListsModel> dataArr;
+
+    void requestForkUserGift();
+    void setRequestDataWithData(const nlohmann::json& reply);
+    // A claimed row's "复制": the code of the gift at the button's row.
+    void clickCopyBtn(const platform::ui::Button& button);
+    // An expired row's "删除": asks, and on "确认" deletes the gift of that row as it was then.
+    void clickDeleteBtn(const platform::ui::Button& button);
+    // "一键清空": asks, and on "确认" deletes every expired gift.
+    void clickAllDeleteBtn();
+    // The confirmed deletion of one gift, named by its id as it was when "删除" was tapped: the rows
+    // may have been reloaded since, so the row that was tapped may now hold another gift. Sent only
+    // while that gift is still listed; a gift without an id cannot be deleted and says so.
+    void clickTipsDeleteBtn(const Text& giftId);
+    void clickTipsAllDeleteBtn();
+    void requestForkGiftDeleteGiftWithID(const std::string& giftId);
+
+private:
+    void setMainView();
+
+    bool m_isReceived;
+    // Counts the page's list requests; a reply to any but the newest is dropped.
+    std::uint64_t m_latestRequest { 0 };
+};

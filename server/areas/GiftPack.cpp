@@ -1,0 +1,60 @@
+#include "server/areas/GiftPack.h"
+
+namespace demo {
+
+namespace {
+
+std::string packText(const nlohmann::json& entry, const char* key)
+{
+    const auto found = entry.find(key);
+    if (found == entry.end())
+        return {};
+    if (found->is_string())
+        return found->get<std::string>();
+    return found->is_number() ? found->dump() : std::string();
+}
+
+long long packSeconds(const nlohmann::json& entry, const char* key)
+{
+    const auto found = entry.find(key);
+    return found != entry.end() && found->is_number_integer() ? found->get<long long>() : 0;
+}
+
+} // namespace
+
+std::optional<GiftPack> GiftPack::fromJson(const nlohmann::json& entry)
+{
+    if (!entry.is_object())
+        return std::nullopt;
+    GiftPack pack {
+        .giftId = packText(entry, "gift_id"),
+        .gameId = packText(entry, "game_id"),
+        .name = packText(entry, "giftbag_name"),
+        .version = packText(entry, "giftbag_version"),
+        .digest = packText(entry, "digest"),
+        .desribe = packText(entry, "desribe"),
+        .notice = packText(entry, "notice"),
+        .competence = packText(entry, "competence"),
+        .startTime = packSeconds(entry, "start_time"),
+        .endTime = packSeconds(entry, "end_time"),
+        .vip = packText(entry, "vip"),
+        .icon = packText(entry, "icon"),
+        .codes = {},
+    };
+    if (pack.giftId.empty() || pack.gameId.empty())
+        return std::nullopt;
+    if (const auto codes = entry.find("codes"); codes != entry.end() && codes->is_array()) {
+        for (const auto& code : *codes) {
+            if (code.is_string() && !code.get<std::string>().empty())
+                pack.codes.push_back(code.get<std::string>());
+        }
+    }
+    return pack;
+}
+
+bool GiftPack::hasEnded(long long now) const
+{
+    return endTime != 0 && endTime < now;
+}
+
+} // namespace demo

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace demo {
+
+// One gift pack of the demo operator, as fixtures/gifts.json lists it: its game (an id of the game
+// catalogue), its name and texts, its validity in Unix seconds, the VIP level it needs, its picture
+// ("{{BASE}}" standing for the server's address) and its pool of activation codes, each of which goes
+// to one claim.
+struct GiftPack {
+    std::string giftId;
+    std::string gameId;
+    std::string name;
+    std::string version;
+    std::string digest;
+    std::string desribe;
+    std::string notice;
+    std::string competence;
+    long long startTime { 0 };
+    // 0: the pack never ends.
+    long long endTime { 0 };
+    std::string vip;
+    std::string icon;
+    std::vector<std::string> codes;
+
+    // Nothing for an entry without a gift id or a game id.
+    static std::optional<GiftPack> fromJson(const nlohmann::json& entry);
+    // Whether its validity is over at `now` (Unix seconds).
+    bool hasEnded(long long now) const;
+};
+
+} // namespace demo

@@ -1,0 +1,185 @@
+#include "server/areas/GiftArea.h"
+#include "tests/server/DemoServerFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+using namespace demo_test;
+using ::testing::ElementsAre;
+
+namespace {
+
+// Seconds of a moment well inside the shipped packs' validity and one after every end but "never".
+constexpr long long kDuringValidity = 1750000000;
+constexpr long long kAfterEverything = 2000000000;
+
+class GiftAreaOverHttp : public DemoServerOverHttp {
+protected:
+    nlohmann::json userGifts(const std::string& userId)
+    {
+        return post("user/gift", signedFields(session(tokenOf(userId), userId)));
+    }
+
+    nlohmann::json deleteGift(const std::string& userId, const std::string& giftId)
+    {
+        auto fields = session(tokenOf(userId), userId);
+        fields.emplace("gift_id", giftId);
+        return post("gift/deleteGift", signedFields(fields));
+    }
+
+    static std::vector<std::string> ids(const nlohmann::json& list)
+    {
+        std::vector<std::string> found;
+        for (const auto& gift : list)
+            found.push_back(gift["id"]);
+        return found;
+    }
+
+    demo::GiftArea& gifts() { return demoServer.area<demo::GiftArea>(); }
+
+private:
+    std::string tokenOf(const std::string& userId)
+    {
+        auto& token = m_tokens[userId];
+        if (token.empty())
+            token = loginAs(userId);
+        return token;
+    }
+
+    std::map<std::string, std::string> m_tokens;
+};
+
+} // namespace
+
+TEST(DemoGifts, EveryShippedPackBelongsToACatalogueGameHasCodesAndAPicture)
+{
+    const demo::DemoServer server(fixtures);
+    const auto& area = server.area<demo::GiftArea>();
+    const auto games = server.games().all("http://127.0.0.1:1");
+    std::set<std::string> gameIds;
+    for (const auto& game : games)
+        gameIds.insert(game["game_id"]);
+    std::set<std::string> codes;
+    int packs = 0;
+    for (const auto& gameId : gameIds) {
+        for (const auto& pack : area.packsOfGame(gameId)) {
+            SCOPED_TRACE(pack.giftId);
+            ++packs;
+            EXPECT_EQ(pack.gameId, gameId);
+            EXPECT_FALSE(pack.name.empty());
+            EXPECT_GE(pack.codes.size(), 6u);
+            for (const auto& code : pack.codes)
+                EXPECT_TRUE(codes.insert(code).second) << "a code of two packs: " << code;
+            EXPECT_EQ(pack.icon, "{{BASE}}/images/gifts/" + pack.giftId + ".png");
+            EXPECT_TRUE(pngSize(readFile(fixtures / "images" / "gifts" / (pack.giftId + ".png"))));
+        }
+    }
+    EXPECT_GE(packs, 6);
+    EXPECT_FALSE(area.pack("9999"));
+    EXPECT_FALSE(demo::GiftPack::fromJson({ { "gift_id", "1" } }));
+    EXPECT_EQ(demo::GiftPack::fromJson({ { "gift_id", 7 }, { "game_id", 1001 }, { "codes", { "A", 3, "" } } })->codes,
+        std::vector<std::string> { "A" });
+}
+
+TEST_F(GiftAreaOverHttp, EachUserStartsWithTwoValidAndTwoEndedPacksWithCodesOfTheirOwn)
+{
+    const auto first = userGifts("10001");
+    ASSERT_EQ(first["code"], 200) << first;
+    const auto& received = first["data"]["received"];
+    const auto& overdue = first["data"]["overdue"];
+    EXPECT_THAT(ids(received), ElementsAre("5006", "5001"));
+    EXPECT_THAT(ids(overdue), ElementsAre("5005", "5003"));
+
+    const auto& newest = received[0];
+    EXPECT_EQ(newest["game_id"], "1003");
+    EXPECT_EQ(newest["game_name"], "三国霸业");
+    EXPECT_EQ(newest["gift_name"], "新手礼包");
+    EXPECT_EQ(newest["start_time"], "2024-01-01");
+    EXPECT_EQ(newest["end_time"], "2030-12-31");
+    EXPECT_EQ(newest["icon"], "http://127.0.0.1:" + std::to_string(loopback.port()) + "/images/games/1003.png");
+    EXPECT_EQ(newest["novice"], gifts().claimOf("10001", "5006")->code);
+    EXPECT_EQ(overdue[1]["game_name"], "剑侠风云");
+    EXPECT_EQ(overdue[1]["end_time"], "2024-02-24");
+
+    // Another user gets other codes of the same packs, and asking again changes nothing.
+    const auto second = userGifts("10002");
+    EXPECT_THAT(ids(second["data"]["received"]), ElementsAre("5006", "5001"));
+    EXPECT_NE(second["data"]["received"][0]["novice"], newest["novice"]);
+    EXPECT_EQ(userGifts("10001"), first);
+    EXPECT_EQ(gifts().remainingCodes("5006"), gifts().pack("5006")->codes.size() - 2);
+}
+
+TEST_F(GiftAreaOverHttp, DeletingRemovesOneEndedClaimOrAllOfThemAndNeverAValidOne)
+{
+    const struct {
+        const char* giftId;
+        int code;
+        const char* msg;
+    } refused[] = {
+        { "9999", 0, "礼包不存在" },
+        { "", 0, "礼包不存在" },
+        { "5002", 0, "礼包不存在" },
+        { "5001", 0, "礼包尚未过期，不能删除" },
+    };
+    for (const auto& [giftId, code, msg] : refused) {
+        SCOPED_TRACE(giftId);
+        const auto reply = deleteGift("10001", giftId);
+        EXPECT_EQ(reply["code"], code);
+        EXPECT_EQ(reply["msg"], msg);
+    }
+
+    EXPECT_EQ(deleteGift("10001", "5003")["code"], 200);
+    auto listed = userGifts("10001")["data"];
+    EXPECT_THAT(ids(listed["overdue"]), ElementsAre("5005"));
+    EXPECT_EQ(deleteGift("10001", "5003")["msg"], "礼包不存在");
+
+    EXPECT_EQ(deleteGift("10001", "all")["code"], 200);
+    listed = userGifts("10001")["data"];
+    EXPECT_TRUE(listed["overdue"].empty());
+    EXPECT_THAT(ids(listed["received"]), ElementsAre("5006", "5001"));
+    // Nothing left to clear is no failure; another user's gifts are untouched.
+    EXPECT_EQ(deleteGift("10001", "all")["code"], 200);
+    EXPECT_THAT(ids(userGifts("10002")["data"]["overdue"]), ElementsAre("5005", "5003"));
+}
+
+TEST_F(GiftAreaOverHttp, TheUsersGiftsAndTheirDeletionNeedALogin)
+{
+    for (const char* path : { "user/gift", "gift/deleteGift" }) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(post(path, signedFields({ { "gift_id", "all" } }))["code"], 1002);
+        EXPECT_EQ(post(path, signedFields(session("0123456789abcdef", "10001")))["code"], 1002);
+    }
+}
+
+TEST_F(GiftAreaOverHttp, AClaimTakesThePacksNextFreeCodeOncePerUserWhileThePackRuns)
+{
+    const auto outcome = gifts().claim("10003", "5002", kDuringValidity);
+    ASSERT_TRUE(outcome.claim) << outcome.refusal;
+    EXPECT_EQ(outcome.claim->code, gifts().pack("5002")->codes[0]);
+    EXPECT_EQ(ids(userGifts("10003")["data"]["received"]).front(), "5002") << "the newest claim comes first";
+
+    const struct {
+        const char* giftId;
+        long long now;
+        const char* refusal;
+    } refused[] = {
+        { "5002", kDuringValidity, "您已领取过该礼包" },
+        { "5001", kDuringValidity, "您已领取过该礼包" },
+        { "9999", kDuringValidity, "礼包不存在" },
+        { "5007", kAfterEverything, "礼包已过期" },
+        { "5008", 1700000000, "礼包尚未开始领取" },
+    };
+    for (const auto& [giftId, now, refusal] : refused) {
+        SCOPED_TRACE(giftId);
+        const auto refusedClaim = gifts().claim("10003", giftId, now);
+        EXPECT_FALSE(refusedClaim.claim);
+        EXPECT_EQ(refusedClaim.refusal, refusal);
+    }
+    // A pack that never ends can be claimed at any time, until its codes run out.
+    const auto pool = gifts().pack("5004")->codes.size();
+    for (std::size_t user = 0; user < pool; ++user)
+        ASSERT_TRUE(gifts().claim("u" + std::to_string(user), "5004", kAfterEverything).claim) << user;
+    EXPECT_EQ(gifts().remainingCodes("5004"), 0u);
+    EXPECT_EQ(gifts().claim("10003", "5004", kAfterEverything).refusal, "礼包已领完");
+}
