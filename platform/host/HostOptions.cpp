@@ -72,7 +72,9 @@ Runs the app: in a desktop window when a display is present, else headless.
 A tour has one step a line ("#" starts a comment):
   wait SECONDS      let the app run for that long
   tap TEXT          tap the first visible, reachable view showing exactly TEXT,
-                    or named TEXT (an image-only button: "back" on a page)
+                    or named TEXT (an image-only button: "back" on a page), or
+                    a picture by its image's name or by the web address it
+                    loads (whole, or its path: "/images/banner.png")
   tap-tab N         tap tab N of the tab bar (the first is 0)
   type TEXT         type into the focused field
   back              the edge swipe back on the top screen's stack

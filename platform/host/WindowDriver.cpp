@@ -3,6 +3,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Unicode.h"
+#include "platform/net/Url.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
@@ -104,10 +105,24 @@ std::vector<std::string> WindowDriver::visibleTexts(const View* under) const
     return texts;
 }
 
+bool WindowDriver::showsPicture(const View& view, const std::string& source)
+{
+    if (source.empty())
+        return false;
+    for (const auto& each : view.pictureSources()) {
+        if (each == source)
+            return true;
+        if (const auto url = net::Url::parse(each); url && !url->host.empty() && url->path == source)
+            return true;
+    }
+    return false;
+}
+
 View* WindowDriver::findTappable(const std::string& textOrName) const
 {
     for (View* view : walk(nullptr, true)) {
-        if (view->visibleText() != textOrName && view->accessibilityIdentifier() != textOrName)
+        if (view->visibleText() != textOrName && view->accessibilityIdentifier() != textOrName
+            && !showsPicture(*view, textOrName))
             continue;
         ui::Point point;
         if (touchPoint(*view, point))
@@ -173,7 +188,11 @@ DriveResult WindowDriver::tapTextOrName(const std::string& textOrName)
         return tap(*shown);
     if (View* named = findIdentifier(textOrName); named && named->isEffectivelyVisible())
         return tap(*named);
-    return failure("no visible view shows or is named \"" + textOrName + "\"");
+    for (View* view : walk(nullptr, true)) {
+        if (showsPicture(*view, textOrName))
+            return tap(*view);
+    }
+    return failure("no visible view shows, is named or shows a picture of \"" + textOrName + "\"");
 }
 
 DriveResult WindowDriver::tapTab(std::size_t index)

@@ -54,9 +54,13 @@ public:
     ui::View* findIdentifier(const std::string& identifier, const ui::View* under = nullptr) const;
     // Every text a person can read now, in tree order.
     std::vector<std::string> visibleTexts(const ui::View* under = nullptr) const;
-    // The first view that a finger can reach now and that shows exactly `text` or is named so (its
-    // accessibility name: an image-only button has no text to find it by), or null.
+    // The first view that a finger can reach now and that shows exactly `text`, is named so (its
+    // accessibility name: an image-only button has no text to find it by) or shows a picture of that
+    // source (an image view or image-only button by its bundle image's name, or by the web address it
+    // was asked to load, whole or only its path, loaded or not), or null.
     ui::View* findTappable(const std::string& textOrName) const;
+    // Whether one of the view's picture sources is `source`, or is a web address whose path is.
+    static bool showsPicture(const ui::View& view, const std::string& source);
 
     // Acting.
     DriveResult tap(ui::View& view);

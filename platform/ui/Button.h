@@ -33,6 +33,12 @@ public:
     std::shared_ptr<graphics::Image> image(ControlState state) const;
     void setBackgroundImage(std::shared_ptr<graphics::Image> image, ControlState state = ControlState::normal);
     std::shared_ptr<graphics::Image> backgroundImage(ControlState state) const;
+    // The web addresses a state's image and background image were last asked to load (WebImage sets
+    // them), whether they came or not.
+    void setImageURL(std::string url, ControlState state = ControlState::normal);
+    std::string imageURL(ControlState state) const;
+    void setBackgroundImageURL(std::string url, ControlState state = ControlState::normal);
+    std::string backgroundImageURL(ControlState state) const;
 
     // What the current state shows.
     std::string currentTitle() const;
@@ -70,6 +76,8 @@ public:
     Size sizeThatFits(Size size) const override;
     void drawContent(graphics::Canvas& canvas) const override;
     std::string visibleText() const override { return currentTitle(); }
+    // Only a button without a title is known by its pictures.
+    std::vector<std::string> pictureSources() const override;
     std::string describe() const override;
 
 private:
@@ -87,6 +95,8 @@ private:
     std::map<ControlState, graphics::AttributedString> m_attributedTitles;
     std::map<ControlState, std::shared_ptr<graphics::Image>> m_images;
     std::map<ControlState, std::shared_ptr<graphics::Image>> m_backgroundImages;
+    std::map<ControlState, std::string> m_imageURLs;
+    std::map<ControlState, std::string> m_backgroundImageURLs;
     graphics::Font m_font = graphics::Font::system(15);
     graphics::TextAlignment m_titleAlignment { graphics::TextAlignment::center };
     int m_titleLines { 1 };

@@ -24,7 +24,19 @@ std::string ImageView::describe() const
     std::string line = View::describe();
     if (m_image)
         line += " image=" + (m_image->name().empty() ? std::string("(bitmap)") : m_image->name());
+    if (!m_imageURL.empty())
+        line += " url=" + m_imageURL;
     return line;
+}
+
+std::vector<std::string> ImageView::pictureSources() const
+{
+    std::vector<std::string> sources;
+    if (m_image && !m_image->name().empty())
+        sources.push_back(m_image->name());
+    if (!m_imageURL.empty())
+        sources.push_back(m_imageURL);
+    return sources;
 }
 
 } // namespace platform::ui

@@ -4,12 +4,16 @@
 #include "platform/host/TerminalShell.h"
 #include "platform/host/TourRunner.h"
 #include "platform/testing/TestEnvironment.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebImage.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +182,43 @@ TEST_F(TourRunnerTest, AButtonWithoutTextIsTappedByItsName)
     const auto refused = runner.run(tour("tap close\n"), log);
     EXPECT_NE(refused.message.find("disabled: "), std::string::npos) << refused.message;
     EXPECT_EQ(closes, 1);
+}
+
+TEST_F(TourRunnerTest, APictureIsTappedByItsImageNameOrByTheAddressItWasAskedToLoad)
+{
+    using platform::graphics::Image;
+    ASSERT_TRUE(platform::core::FileIO::writeAtomically(env.bundleFolder() / "star@3x.png",
+        *Image::filled(3, 3, Color::fromRGB(0xFFAB47), 3)->pngData()));
+    int starTaps = 0;
+    auto star = View::make<Button>(Rect { 300, 100, 44, 44 });
+    star->setImage(Image::named("star"));
+    star->addAction([&] { ++starTaps; });
+    auto& page = *tabs->viewControllers()[0]->view();
+    page.addSubview(star);
+    // A banner whose picture never came (nothing answers on the fake server): still found by its address.
+    int bannerTaps = 0;
+    auto banner = View::make<ImageView>(Rect { 20, 300, 300, 100 });
+    banner->setUserInteractionEnabled(true);
+    banner->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([&](GestureRecognizer&) { ++bannerTaps; }));
+    page.addSubview(banner);
+    WebImage::setImage(*banner, "http://box.example/images/banner-1.png?v=2");
+    env.pump();
+
+    for (const char* step : { "tap star\n", "tap http://box.example/images/banner-1.png?v=2\n", "tap /images/banner-1.png\n" }) {
+        const auto result = runner.run(tour(step), log);
+        EXPECT_TRUE(result) << step << result.message;
+    }
+    EXPECT_EQ(starTaps, 1);
+    EXPECT_EQ(bannerTaps, 2);
+
+    // A button with a title is known by its title only, and part of a path names nothing.
+    star->setTitle("收藏");
+    for (const char* step : { "tap star\n", "tap /images\n" }) {
+        const auto refused = runner.run(tour(step), log);
+        EXPECT_FALSE(refused) << step;
+    }
+    EXPECT_EQ(starTaps, 1);
+    EXPECT_EQ(bannerTaps, 2);
 }
 
 TEST_F(TourRunnerTest, TheAppEndingStopsTheTourAtTheNextStep)
