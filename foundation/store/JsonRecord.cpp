@@ -39,6 +39,16 @@ Text JsonRecord::textOf(const nlohmann::json& value)
     }
 }
 
+std::vector<Text> JsonRecord::readTextList(const nlohmann::json& value)
+{
+    std::vector<Text> texts;
+    if (!value.is_array())
+        return texts;
+    for (const auto& element : value)
+        texts.push_back(textOf(element));
+    return texts;
+}
+
 Text JsonRecord::textOfEntry(const nlohmann::json& object, const char* key)
 {
     if (!object.is_object())

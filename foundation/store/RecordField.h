@@ -8,7 +8,7 @@
 
 // One entry of a record's field table: the JSON key and the member that holds it. The member's type
 // says how the entry is read: Text for text, OptionalRecord<R> for a nested record, std::vector<R>
-// for a list of records. Members are written `Text account {};` so that a designated initializer may
+// for a list of records, std::vector<Text> for a list of texts. Members are written `Text account {};` so that a designated initializer may
 // leave fields out. A record declares its table once, in its .cpp:
 //
 //     const RecordFields<BaseUserInfomation>& BaseUserInfomation::jsonFields()
@@ -27,6 +27,20 @@ public:
         : m_key(std::move(key))
         , m_read([member](Record& record, const nlohmann::json& value) { record.*member = JsonRecord::textOf(value); })
         , m_write([member](const Record& record) { return JsonRecord::jsonOf(record.*member); })
+    {
+    }
+
+    // A list of texts keeps every element of an array in its text form (an element that has none is
+    // absent); anything but an array gives the empty list.
+    RecordField(std::string key, std::vector<Text> Record::*member)
+        : m_key(std::move(key))
+        , m_read([member](Record& record, const nlohmann::json& value) { record.*member = JsonRecord::readTextList(value); })
+        , m_write([member](const Record& record) {
+            nlohmann::json list;
+            for (const auto& element : record.*member)
+                list.push_back(JsonRecord::jsonOf(element));
+            return list;
+        })
     {
     }
 

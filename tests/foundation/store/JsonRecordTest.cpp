@@ -26,6 +26,7 @@ struct Game {
     Text title {};
     OptionalRecord<Tag> mainTag {};
     std::vector<Tag> tags {};
+    std::vector<Text> labels {};
 
     static const RecordFields<Game>& jsonFields()
     {
@@ -35,6 +36,7 @@ struct Game {
             { "game_name", &R::title },
             { "main_tag", &R::mainTag },
             { "tags", &R::tags },
+            { "labels", &R::labels },
         };
         return fields;
     }
@@ -152,6 +154,9 @@ TEST(JsonRecordTest, ReadsEachKindOfField)
         { "list elements that are not objects are left out",
             R"({"tags": [{"name": "a"}, "b", null, 3, [], {"name": 4}]})", { .tags = { { "a" }, { "4" } } } },
         { "text fields given containers", R"({"id": {"v": 1}, "game_name": ["Go"]})", {} },
+        { "a list of texts keeps every element in its text form, in place",
+            R"({"labels": ["new", 3, null, {"a": 1}, ""]})", { .labels = { "new", "3", {}, {}, "" } } },
+        { "a list of texts given no array", R"({"labels": "new"})", {} },
     };
     for (const auto& [name, input, expected] : cases) {
         SCOPED_TRACE(name);
@@ -172,9 +177,10 @@ TEST(JsonRecordTest, InputThatIsNotAnObjectGivesAnEmptyRecord)
 
 TEST(JsonRecordTest, WritesOnlyWhatTheRecordHoldsAndReadsItBackTheSame)
 {
-    const Game full { .id = "7", .title = "", .mainTag = Tag {}, .tags = { { "a" }, {} } };
+    const Game full { .id = "7", .title = "", .mainTag = Tag {}, .tags = { { "a" }, {} }, .labels = { "x", {} } };
     const auto written = JsonRecord::write(full);
-    EXPECT_EQ(written, json::parse(R"({"id": "7", "game_name": "", "main_tag": {}, "tags": [{"name": "a"}, {}]})"));
+    EXPECT_EQ(written,
+        json::parse(R"({"id": "7", "game_name": "", "main_tag": {}, "tags": [{"name": "a"}, {}], "labels": ["x", null]})"));
     EXPECT_TRUE(JsonRecord::read<Game>(written) == full);
 
     EXPECT_EQ(JsonRecord::write(Game {}), json::object());
