@@ -31,6 +31,8 @@ void JOVTabGameRecSYBaseViewCell::setMainView()
     // The grey panel hangs from the card's bottom; the icon reaches 86 px above it.
     m_baseView = View::make();
     viewRadiusPT(*m_baseView, whole(w(30)), hex("#F9F9F9"));
+    // Only a backdrop: a tap on the texts over it goes to the card.
+    m_baseView->setUserInteractionEnabled(false);
     card->addSubview(m_baseView);
     m_baseView->anchors().left(parent().left(), w(30)).right(parent().right(), -w(30)).bottom(parent().bottom(), -h(20)).height(h(330));
 

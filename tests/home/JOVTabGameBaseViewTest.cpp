@@ -302,7 +302,11 @@ TEST_F(FeedPageTest, EachCellOpensWhatItsEntryNames)
     answer(sampleIndex());
     boot();
     // Recommended, hot and new games open their detail pages; the hot advert (type "0") a web page;
-    // the new advert (type "1") its game; an article its page.
+    // the new advert (type "1") its game; an article its page. A finger on a card's name opens it too.
+    ASSERT_TRUE(ui.tapText("剑侠风云"));
+    ASSERT_THAT(pushed(), ElementsAre("JOVGameDetailVC"));
+    EXPECT_EQ(top<JOVGameDetailVC>()->game_id(), "1001");
+    back();
     ASSERT_TRUE(tapItem(1, 1));
     ASSERT_THAT(pushed(), ElementsAre("JOVGameDetailVC"));
     EXPECT_EQ(top<JOVGameDetailVC>()->game_id(), "1003");
