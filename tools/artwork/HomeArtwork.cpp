@@ -137,7 +137,7 @@ void writeFeedPictures(const std::filesystem::path& folder)
     const Size banner { 1080, 490 };
     const std::vector<Named> banners {
         { "banner-spring.png", { Color::fromRGB(0xD7261E), Color::fromRGB(0xFF8A3D), "新春狂欢 福利大放送",
-                                   "每日登录领礼包，累计 7 天送 888 元宝", "福", "立即参与" } },
+                                   "每日登录领礼包，7 天送 888 元宝", "福", "立即参与" } },
         { "banner-1001.png", { Color::fromRGB(0x1B3A6B), Color::fromRGB(0xE8553D), "剑侠风云 全新资料片",
                                  "御剑九州今日上线，万人同屏再战江湖", "剑", "查看详情" } },
         { "banner-weekly.png", { Color::fromRGB(0x12877A), Color::fromRGB(0x4FD1A5), "每周上新 好游先玩",
