@@ -117,12 +117,15 @@ void JOVTabGameBaseView::setMainView()
 
 void JOVTabGameBaseView::requestForkGameIndex()
 {
-    // The gate belongs to this view: a reply reaches it only while it lives.
-    RequestHttpEngine::httpPOSTWithUrl(indexPath, {}, m_indexRequest.startNew([this](const nlohmann::json& reply) {
-        if (!RequestHttpEngine::resultIsSuccess(reply))
-            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
-        setRequestDataWithData(reply);
-    }));
+    const auto ticket = m_indexRequests.issue();
+    RequestHttpEngine::httpPOSTWithUrl(indexPath, {},
+        [this, alive = std::weak_ptr<const int>(m_lifetime), ticket](const nlohmann::json& reply) {
+            if (alive.expired() || !m_indexRequests.isNewest(ticket))
+                return;
+            if (!RequestHttpEngine::resultIsSuccess(reply))
+                JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+            setRequestDataWithData(reply);
+        });
 }
 
 void JOVTabGameBaseView::setRequestDataWithData(const nlohmann::json& reply)

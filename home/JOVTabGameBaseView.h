@@ -86,5 +86,8 @@ private:
     std::vector<FeedSectionType> m_sectionTypeArr;
     std::vector<HotNewItem> m_hotListArr;
     std::vector<HotNewItem> m_newsListArr;
-    NewestRequest m_indexRequest;
+    NewestRequest m_indexRequests;
+    // Stands for this view in its requests' blocks: the first request leaves while the view is still
+    // being made, before there is a weak pointer to it to hand out.
+    std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
 };

@@ -44,8 +44,10 @@ std::vector<Text> JsonRecord::readTextList(const nlohmann::json& value)
     std::vector<Text> texts;
     if (!value.is_array())
         return texts;
-    for (const auto& element : value)
-        texts.push_back(textOf(element));
+    for (const auto& element : value) {
+        if (auto text = textOf(element); text.isPresent())
+            texts.push_back(std::move(text));
+    }
     return texts;
 }
 

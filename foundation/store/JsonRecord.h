@@ -27,8 +27,7 @@ concept JsonMappedRecord = std::default_initializable<Record> && requires { Reco
 // - null, a missing entry, an object or an array where text is expected leave the field absent
 //   (an object is never shown as its JSON text);
 // - a nested record is present only for an object; a list of records takes the objects of an array
-//   and leaves out its other elements; a list of texts keeps every element of an array, each in its
-//   text form;
+//   and leaves out its other elements; a list of texts takes the elements that have a text form;
 // - entries that the record does not list are ignored; input that is not an object gives a record
 //   whose every field is absent.
 // Writing gives an object with the present fields only, so reading it back gives the same record.
@@ -77,8 +76,8 @@ public:
         return object;
     }
 
-    // Every element of an array in its text form; anything but an array gives the empty list.
     static std::vector<Text> readTextList(const nlohmann::json& value);
+
     // The text form of one JSON value, by the rules above.
     static Text textOf(const nlohmann::json& value);
     // The text form of one entry of an object; absent when the entry is missing or `object` is no object.

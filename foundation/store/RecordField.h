@@ -30,20 +30,6 @@ public:
     {
     }
 
-    // A list of texts keeps every element of an array in its text form (an element that has none is
-    // absent); anything but an array gives the empty list.
-    RecordField(std::string key, std::vector<Text> Record::*member)
-        : m_key(std::move(key))
-        , m_read([member](Record& record, const nlohmann::json& value) { record.*member = JsonRecord::readTextList(value); })
-        , m_write([member](const Record& record) {
-            nlohmann::json list;
-            for (const auto& element : record.*member)
-                list.push_back(JsonRecord::jsonOf(element));
-            return list;
-        })
-    {
-    }
-
     template<JsonMappedRecord Nested>
     RecordField(std::string key, OptionalRecord<Nested> Record::*member)
         : m_key(std::move(key))
@@ -67,6 +53,18 @@ public:
             nlohmann::json list;
             for (const auto& element : record.*member)
                 list.push_back(JsonRecord::write(element));
+            return list;
+        })
+    {
+    }
+
+    RecordField(std::string key, std::vector<Text> Record::*member)
+        : m_key(std::move(key))
+        , m_read([member](Record& record, const nlohmann::json& value) { record.*member = JsonRecord::readTextList(value); })
+        , m_write([member](const Record& record) {
+            nlohmann::json list;
+            for (const auto& element : record.*member)
+                list.push_back(JsonRecord::jsonOf(element));
             return list;
         })
     {

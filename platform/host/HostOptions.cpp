@@ -72,9 +72,7 @@ Runs the app: in a desktop window when a display is present, else headless.
 A tour has one step a line ("#" starts a comment):
   wait SECONDS      let the app run for that long
   tap TEXT          tap the first visible, reachable view showing exactly TEXT,
-                    or named TEXT (an image-only button: "back" on a page), or
-                    a picture by its image's name or by the web address it
-                    loads (whole, or its path: "/images/banner.png")
+                    or named TEXT (an image-only button: "back" on a page)
   tap-tab N         tap tab N of the tab bar (the first is 0)
   type TEXT         type into the focused field
   back              the edge swipe back on the top screen's stack
@@ -85,6 +83,8 @@ A tour has one step a line ("#" starts a comment):
   expect TEXT       a visible view's text contains TEXT
   expect-not TEXT   no visible view's text contains TEXT
 tap, expect and expect-not wait up to 10 seconds for the window to agree.
+tap also finds a picture by the web address it loads, whole or its path
+("tap /images/feed/banner-spring.png"), loaded or not.
 Without a tour, a headless app on a terminal reads these steps as commands
 ("help" lists them, "quit" ends).
 )";

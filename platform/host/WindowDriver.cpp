@@ -4,7 +4,9 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Unicode.h"
 #include "platform/net/Url.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
@@ -22,6 +24,24 @@
 namespace platform::host {
 
 using ui::View;
+
+namespace {
+
+// A control that a person cannot see (no title, image, background or border): the transparent tap
+// area laid over a label or picture. A finger on what shows through it lands on the control.
+bool drawsNothing(const View& view)
+{
+    if (!dynamic_cast<const ui::Control*>(&view) || !view.visibleText().empty())
+        return false;
+    if (const auto* button = dynamic_cast<const ui::Button*>(&view);
+        button && (button->currentImage() || button->currentBackgroundImage()))
+        return false;
+    const ui::Layer& layer = view.layer();
+    return view.backgroundColor().alpha == 0 && !layer.gradient && (layer.borderWidth == 0 || layer.borderColor.alpha == 0)
+        && layer.shadowOpacity == 0;
+}
+
+} // namespace
 
 WindowDriver::WindowDriver(core::RunLoop& runLoop)
     : m_runLoop(runLoop)
@@ -105,17 +125,47 @@ std::vector<std::string> WindowDriver::visibleTexts(const View* under) const
     return texts;
 }
 
+std::string WindowDriver::imageNameOf(const View& view)
+{
+    std::shared_ptr<graphics::Image> image;
+    if (const auto* imageView = dynamic_cast<const ui::ImageView*>(&view))
+        image = imageView->image();
+    else if (const auto* button = dynamic_cast<const ui::Button*>(&view); button && button->visibleText().empty())
+        image = button->currentImage();
+    return image ? image->name() : std::string();
+}
+
+std::string WindowDriver::imageURLOf(const View& view)
+{
+    if (const auto* imageView = dynamic_cast<const ui::ImageView*>(&view))
+        return imageView->imageURL();
+    if (const auto* button = dynamic_cast<const ui::Button*>(&view); button && button->visibleText().empty())
+        return button->imageURL(button->state());
+    return {};
+}
+
 bool WindowDriver::showsPicture(const View& view, const std::string& source)
 {
     if (source.empty())
         return false;
-    for (const auto& each : view.pictureSources()) {
-        if (each == source)
-            return true;
-        if (const auto url = net::Url::parse(each); url && !url->host.empty() && url->path == source)
-            return true;
+    if (imageNameOf(view) == source)
+        return true;
+    const std::string url = imageURLOf(view);
+    if (url.empty())
+        return false;
+    const auto parts = net::Url::parse(url);
+    return url == source || (parts && parts->path == source);
+}
+
+View* WindowDriver::findImage(const std::string& imageName, const View* under) const
+{
+    if (imageName.empty())
+        return nullptr;
+    for (View* view : walk(under, true)) {
+        if (imageNameOf(*view) == imageName)
+            return view;
     }
-    return false;
+    return nullptr;
 }
 
 View* WindowDriver::findTappable(const std::string& textOrName) const
@@ -151,9 +201,9 @@ DriveResult WindowDriver::touchPoint(View& view, ui::Point& point) const
         return failure("off screen: " + view.describe());
     point = { shown.midX(), shown.midY() };
     View* hit = host->hitTest(point);
-    // A view that takes no touches passes them to the view behind it up the tree; any other view
-    // on top covers it.
-    if (!hit || !(hit->isDescendantOf(view) || view.isDescendantOf(*hit)))
+    // A view that takes no touches passes them to the view behind it up the tree, and a control
+    // that draws nothing takes them for what shows through it; any other view on top covers it.
+    if (!hit || !(hit->isDescendantOf(view) || view.isDescendantOf(*hit) || drawsNothing(*hit)))
         return failure("covered: " + view.describe() + "\n  by: " + (hit ? hit->describe() : std::string("nothing")));
     return DriveResult::success();
 }
@@ -188,11 +238,24 @@ DriveResult WindowDriver::tapTextOrName(const std::string& textOrName)
         return tap(*shown);
     if (View* named = findIdentifier(textOrName); named && named->isEffectivelyVisible())
         return tap(*named);
-    for (View* view : walk(nullptr, true)) {
-        if (showsPicture(*view, textOrName))
-            return tap(*view);
-    }
-    return failure("no visible view shows, is named or shows a picture of \"" + textOrName + "\"");
+    if (View* picture = findImage(textOrName))
+        return tap(*picture);
+    return failure("no visible view shows or is named \"" + textOrName + "\"");
+}
+
+DriveResult WindowDriver::tapAt(ui::Point point)
+{
+    pump();
+    const auto key = window();
+    if (!key)
+        return failure("there is no window");
+    key->layoutPass();
+    if (!key->bounds().contains(point))
+        return failure("the point is off the window");
+    if (!key->sendTap(point))
+        return failure("nothing at the point takes a tap");
+    pump();
+    return DriveResult::success();
 }
 
 DriveResult WindowDriver::tapTab(std::size_t index)

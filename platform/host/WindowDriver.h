@@ -54,12 +54,20 @@ public:
     ui::View* findIdentifier(const std::string& identifier, const ui::View* under = nullptr) const;
     // Every text a person can read now, in tree order.
     std::vector<std::string> visibleTexts(const ui::View* under = nullptr) const;
+    // The first visible view showing the bundle image of that name and no text, or null.
+    ui::View* findImage(const std::string& imageName, const ui::View* under = nullptr) const;
     // The first view that a finger can reach now and that shows exactly `text`, is named so (its
-    // accessibility name: an image-only button has no text to find it by) or shows a picture of that
-    // source (an image view or image-only button by its bundle image's name, or by the web address it
-    // was asked to load, whole or only its path, loaded or not), or null.
+    // accessibility name) or shows the bundle image of that name and no text, or null. A view under a
+    // control that draws nothing counts as reachable: a finger on it lands on that control.
     ui::View* findTappable(const std::string& textOrName) const;
-    // Whether one of the view's picture sources is `source`, or is a web address whose path is.
+    // The bundle name of the image a view shows when it shows no text (an image view's image, a
+    // button's current image), or "".
+    static std::string imageNameOf(const ui::View& view);
+    // The web address that a view showing no text was last asked to load its picture from (an image
+    // view's, a button's current image's), loaded or not, or "".
+    static std::string imageURLOf(const ui::View& view);
+    // Whether the view shows the bundle image `source`, or the picture of the web address `source`,
+    // whole or only its path ("/images/banner.png").
     static bool showsPicture(const ui::View& view, const std::string& source);
 
     // Acting.
@@ -67,6 +75,8 @@ public:
     DriveResult tapText(const std::string& text);
     // Taps the view findTappable() gives, or says why none can be tapped.
     DriveResult tapTextOrName(const std::string& textOrName);
+    // A finger at a point of the window, whatever lies there; fails when nothing there takes taps.
+    DriveResult tapAt(ui::Point point);
     // Item `index` (from 0) of the tab bar of the first tab bar controller on screen.
     DriveResult tapTab(std::size_t index);
     // Taps the field when it is not focused, then types character by character.

@@ -198,32 +198,6 @@ std::string Button::imageURL(ControlState state) const
     return forState(m_imageURLs, state).value_or(std::string());
 }
 
-void Button::setBackgroundImageURL(std::string url, ControlState state)
-{
-    m_backgroundImageURLs[state] = std::move(url);
-}
-
-std::string Button::backgroundImageURL(ControlState state) const
-{
-    return forState(m_backgroundImageURLs, state).value_or(std::string());
-}
-
-std::vector<std::string> Button::pictureSources() const
-{
-    std::vector<std::string> sources;
-    if (!currentTitle().empty())
-        return sources;
-    for (const auto& image : { currentImage(), currentBackgroundImage() }) {
-        if (image && !image->name().empty())
-            sources.push_back(image->name());
-    }
-    for (auto url : { imageURL(state()), backgroundImageURL(state()) }) {
-        if (!url.empty())
-            sources.push_back(std::move(url));
-    }
-    return sources;
-}
-
 std::string Button::describe() const
 {
     return View::describe() + describeState();

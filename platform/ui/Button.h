@@ -33,12 +33,10 @@ public:
     std::shared_ptr<graphics::Image> image(ControlState state) const;
     void setBackgroundImage(std::shared_ptr<graphics::Image> image, ControlState state = ControlState::normal);
     std::shared_ptr<graphics::Image> backgroundImage(ControlState state) const;
-    // The web addresses a state's image and background image were last asked to load (WebImage sets
-    // them), whether they came or not.
+    // The web address a state's image was last asked to load (WebImage sets it), whether it came or
+    // not; the normal state's stands for the others.
     void setImageURL(std::string url, ControlState state = ControlState::normal);
     std::string imageURL(ControlState state) const;
-    void setBackgroundImageURL(std::string url, ControlState state = ControlState::normal);
-    std::string backgroundImageURL(ControlState state) const;
 
     // What the current state shows.
     std::string currentTitle() const;
@@ -76,8 +74,6 @@ public:
     Size sizeThatFits(Size size) const override;
     void drawContent(graphics::Canvas& canvas) const override;
     std::string visibleText() const override { return currentTitle(); }
-    // Only a button without a title is known by its pictures.
-    std::vector<std::string> pictureSources() const override;
     std::string describe() const override;
 
 private:
@@ -96,7 +92,6 @@ private:
     std::map<ControlState, std::shared_ptr<graphics::Image>> m_images;
     std::map<ControlState, std::shared_ptr<graphics::Image>> m_backgroundImages;
     std::map<ControlState, std::string> m_imageURLs;
-    std::map<ControlState, std::string> m_backgroundImageURLs;
     graphics::Font m_font = graphics::Font::system(15);
     graphics::TextAlignment m_titleAlignment { graphics::TextAlignment::center };
     int m_titleLines { 1 };

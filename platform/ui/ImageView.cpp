@@ -29,14 +29,4 @@ std::string ImageView::describe() const
     return line;
 }
 
-std::vector<std::string> ImageView::pictureSources() const
-{
-    std::vector<std::string> sources;
-    if (m_image && !m_image->name().empty())
-        sources.push_back(m_image->name());
-    if (!m_imageURL.empty())
-        sources.push_back(m_imageURL);
-    return sources;
-}
-
 } // namespace platform::ui

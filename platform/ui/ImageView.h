@@ -26,7 +26,6 @@ public:
     Size sizeThatFits(Size size) const override;
     void drawContent(graphics::Canvas& canvas) const override;
     std::string describe() const override;
-    std::vector<std::string> pictureSources() const override;
 
 private:
     std::shared_ptr<graphics::Image> m_image;

@@ -182,9 +182,6 @@ public:
     virtual std::string className() const { return "View"; }
     // The text a person would read on the view, if it shows one (labels, buttons, fields).
     virtual std::string visibleText() const { return {}; }
-    // Where the pictures it shows come from, if it shows any in place of text: bundle image names and
-    // the web addresses it was asked to load (loaded or not), so that finders can name a picture.
-    virtual std::vector<std::string> pictureSources() const { return {}; }
 
 protected:
     virtual void didMoveToSuperview() { }

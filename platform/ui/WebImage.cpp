@@ -69,7 +69,6 @@ void WebImage::setBackgroundImage(Button& button, const std::string& url, Contro
     const Apply apply = [state](View& target, std::shared_ptr<graphics::Image> image) {
         static_cast<Button&>(target).setBackgroundImage(std::move(image), state);
     };
-    button.setBackgroundImageURL(url, state);
     load(button, slotFor(buttonBackgroundSlot, state), url, apply, std::move(completion), std::move(placeholder));
 }
 

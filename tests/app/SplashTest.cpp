@@ -41,11 +41,12 @@ protected:
     SplashTest()
     {
         env.setBundleSettings({ { "VAROBASEURL", "http://box.example" }, { "CFBundleVersion", "7" } });
+        // The tab bar's feed, empty: nothing toasts over it.
+        env.server().route("game/index", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
         env.server().route("game/getModel", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
         env.server().route("user/about_us", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
         env.server().route("user/protocol", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
         env.server().route("game/guide", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::array() } }));
-        env.server().route("game/index", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
         // An advert picture of another shape than the screen.
         env.server().route("/images/ad.png", FakeReply::bytes(png(1080, 1920, 0xff7b34), "image/png"));
         advert({ { "data", "http://box.example/images/ad.png" }, { "type", "0" }, { "url", "http://box.example/h5/event" },

@@ -9,7 +9,8 @@ using nlohmann::json;
 
 namespace {
 
-// Test records that use every kind of field: text, a renamed key, a nested record and a list.
+// Test records that use every kind of field: text, a renamed key, a nested record, a list of records
+// and a list of texts.
 struct Tag {
     Text name {};
 
@@ -154,9 +155,9 @@ TEST(JsonRecordTest, ReadsEachKindOfField)
         { "list elements that are not objects are left out",
             R"({"tags": [{"name": "a"}, "b", null, 3, [], {"name": 4}]})", { .tags = { { "a" }, { "4" } } } },
         { "text fields given containers", R"({"id": {"v": 1}, "game_name": ["Go"]})", {} },
-        { "a list of texts keeps every element in its text form, in place",
-            R"({"labels": ["new", 3, null, {"a": 1}, ""]})", { .labels = { "new", "3", {}, {}, "" } } },
-        { "a list of texts given no array", R"({"labels": "new"})", {} },
+        { "a list of texts keeps the elements that have a text form, in order",
+            R"({"labels": ["仙侠", 3, null, {"name": "x"}, ["y"], "", true]})", { .labels = { "仙侠", "3", "", "1" } } },
+        { "a list of texts given something else", R"({"labels": "仙侠"})", {} },
     };
     for (const auto& [name, input, expected] : cases) {
         SCOPED_TRACE(name);
@@ -177,10 +178,10 @@ TEST(JsonRecordTest, InputThatIsNotAnObjectGivesAnEmptyRecord)
 
 TEST(JsonRecordTest, WritesOnlyWhatTheRecordHoldsAndReadsItBackTheSame)
 {
-    const Game full { .id = "7", .title = "", .mainTag = Tag {}, .tags = { { "a" }, {} }, .labels = { "x", {} } };
+    const Game full { .id = "7", .title = "", .mainTag = Tag {}, .tags = { { "a" }, {} }, .labels = { "b", "" } };
     const auto written = JsonRecord::write(full);
     EXPECT_EQ(written,
-        json::parse(R"({"id": "7", "game_name": "", "main_tag": {}, "tags": [{"name": "a"}, {}], "labels": ["x", null]})"));
+        json::parse(R"({"id": "7", "game_name": "", "main_tag": {}, "tags": [{"name": "a"}, {}], "labels": ["b", ""]})"));
     EXPECT_TRUE(JsonRecord::read<Game>(written) == full);
 
     EXPECT_EQ(JsonRecord::write(Game {}), json::object());

@@ -184,43 +184,6 @@ TEST_F(TourRunnerTest, AButtonWithoutTextIsTappedByItsName)
     EXPECT_EQ(closes, 1);
 }
 
-TEST_F(TourRunnerTest, APictureIsTappedByItsImageNameOrByTheAddressItWasAskedToLoad)
-{
-    using platform::graphics::Image;
-    ASSERT_TRUE(platform::core::FileIO::writeAtomically(env.bundleFolder() / "star@3x.png",
-        *Image::filled(3, 3, Color::fromRGB(0xFFAB47), 3)->pngData()));
-    int starTaps = 0;
-    auto star = View::make<Button>(Rect { 300, 100, 44, 44 });
-    star->setImage(Image::named("star"));
-    star->addAction([&] { ++starTaps; });
-    auto& page = *tabs->viewControllers()[0]->view();
-    page.addSubview(star);
-    // A banner whose picture never came (nothing answers on the fake server): still found by its address.
-    int bannerTaps = 0;
-    auto banner = View::make<ImageView>(Rect { 20, 300, 300, 100 });
-    banner->setUserInteractionEnabled(true);
-    banner->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([&](GestureRecognizer&) { ++bannerTaps; }));
-    page.addSubview(banner);
-    WebImage::setImage(*banner, "http://box.example/images/banner-1.png?v=2");
-    env.pump();
-
-    for (const char* step : { "tap star\n", "tap http://box.example/images/banner-1.png?v=2\n", "tap /images/banner-1.png\n" }) {
-        const auto result = runner.run(tour(step), log);
-        EXPECT_TRUE(result) << step << result.message;
-    }
-    EXPECT_EQ(starTaps, 1);
-    EXPECT_EQ(bannerTaps, 2);
-
-    // A button with a title is known by its title only, and part of a path names nothing.
-    star->setTitle("收藏");
-    for (const char* step : { "tap star\n", "tap /images\n" }) {
-        const auto refused = runner.run(tour(step), log);
-        EXPECT_FALSE(refused) << step;
-    }
-    EXPECT_EQ(starTaps, 1);
-    EXPECT_EQ(bannerTaps, 2);
-}
-
 TEST_F(TourRunnerTest, TheAppEndingStopsTheTourAtTheNextStep)
 {
     auto quit = View::make<Button>(Rect { 20, 300, 120, 44 });
@@ -257,4 +220,39 @@ TEST_F(TourRunnerTest, TheTerminalShellCarriesOutStepsAsTheyAreTypedAndListsWhat
     EXPECT_EQ(answer->text(), "领取成功");
     // Nothing after "quit" ran: the answer was not asked for again.
     EXPECT_EQ(answerTimer->isValid(), false);
+}
+
+TEST_F(TourRunnerTest, APictureIsTappedByTheWebAddressItWasAskedToLoadWholeOrItsPath)
+{
+    auto& page = *tabs->viewControllers()[0]->view();
+    // A banner whose picture never came (nothing answers on the fake server) and a button that shows
+    // only a web image.
+    int bannerTaps = 0;
+    auto banner = View::make<ImageView>(Rect { 20, 300, 300, 100 });
+    banner->setUserInteractionEnabled(true);
+    banner->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([&](GestureRecognizer&) { ++bannerTaps; }));
+    page.addSubview(banner);
+    WebImage::setImage(*banner, "http://box.example/images/banner-1.png?v=2");
+    int avatarTaps = 0;
+    auto avatar = View::make<Button>(Rect { 300, 100, 44, 44 });
+    avatar->addAction([&] { ++avatarTaps; });
+    page.addSubview(avatar);
+    WebImage::setImage(*avatar, "http://box.example/avatars/42.png", ControlState::normal);
+    env.pump();
+
+    for (const char* step : { "tap http://box.example/images/banner-1.png?v=2\n", "tap /images/banner-1.png\n", "tap /avatars/42.png\n" }) {
+        const auto result = runner.run(tour(step), log);
+        EXPECT_TRUE(result) << step << result.message;
+    }
+    EXPECT_EQ(bannerTaps, 2);
+    EXPECT_EQ(avatarTaps, 1);
+
+    // A button with a title is known by its title only, and part of a path names nothing.
+    avatar->setTitle("头像");
+    for (const char* step : { "tap /avatars/42.png\n", "tap /images\n", "tap banner-1.png\n" }) {
+        const auto refused = runner.run(tour(step), log);
+        EXPECT_FALSE(refused) << step;
+    }
+    EXPECT_EQ(bannerTaps, 2);
+    EXPECT_EQ(avatarTaps, 1);
 }
