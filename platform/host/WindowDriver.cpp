@@ -135,28 +135,6 @@ std::string WindowDriver::imageNameOf(const View& view)
     return image ? image->name() : std::string();
 }
 
-std::string WindowDriver::imageURLOf(const View& view)
-{
-    if (const auto* imageView = dynamic_cast<const ui::ImageView*>(&view))
-        return imageView->imageURL();
-    if (const auto* button = dynamic_cast<const ui::Button*>(&view); button && button->visibleText().empty())
-        return button->imageURL(button->state());
-    return {};
-}
-
-bool WindowDriver::showsPicture(const View& view, const std::string& source)
-{
-    if (source.empty())
-        return false;
-    if (imageNameOf(view) == source)
-        return true;
-    const std::string url = imageURLOf(view);
-    if (url.empty())
-        return false;
-    const auto parts = net::Url::parse(url);
-    return url == source || (parts && parts->path == source);
-}
-
 View* WindowDriver::findImage(const std::string& imageName, const View* under) const
 {
     if (imageName.empty())
@@ -459,6 +437,28 @@ bool WindowDriver::screenshot(const std::filesystem::path& path) const
         return false;
     key->layoutPass();
     return ui::Renderer::writePng(*key, path);
+}
+
+std::string WindowDriver::imageURLOf(const View& view)
+{
+    if (const auto* imageView = dynamic_cast<const ui::ImageView*>(&view))
+        return imageView->imageURL();
+    if (const auto* button = dynamic_cast<const ui::Button*>(&view); button && button->visibleText().empty())
+        return button->imageURL(button->state());
+    return {};
+}
+
+bool WindowDriver::showsPicture(const View& view, const std::string& source)
+{
+    if (source.empty())
+        return false;
+    if (imageNameOf(view) == source)
+        return true;
+    const std::string url = imageURLOf(view);
+    if (url.empty())
+        return false;
+    const auto parts = net::Url::parse(url);
+    return url == source || (parts && parts->path == source);
 }
 
 } // namespace platform::host

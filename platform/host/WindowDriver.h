@@ -63,12 +63,6 @@ public:
     // The bundle name of the image a view shows when it shows no text (an image view's image, a
     // button's current image), or "".
     static std::string imageNameOf(const ui::View& view);
-    // The web address that a view showing no text was last asked to load its picture from (an image
-    // view's, a button's current image's), loaded or not, or "".
-    static std::string imageURLOf(const ui::View& view);
-    // Whether the view shows the bundle image `source`, or the picture of the web address `source`,
-    // whole or only its path ("/images/banner.png").
-    static bool showsPicture(const ui::View& view, const std::string& source);
 
     // Acting.
     DriveResult tap(ui::View& view);
@@ -111,6 +105,13 @@ public:
     bool screenshot(const std::filesystem::path& path) const;
 
     DriveResult failure(const std::string& what) const;
+
+    // The web address that a view showing no text was last asked to load its picture from (an image
+    // view's, a button's current image's), loaded or not, or "".
+    static std::string imageURLOf(const ui::View& view);
+    // Whether the view shows the bundle image `source`, or the picture of the web address `source`,
+    // whole or only its path ("/images/banner.png").
+    static bool showsPicture(const ui::View& view, const std::string& source);
 
 private:
     // The point a finger would touch on `view`, or a failure saying why there is none.
