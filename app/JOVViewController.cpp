@@ -8,6 +8,7 @@
 #include "foundation/ui/JOVToolClass.h"
 #include "foundation/ui/UIButtonAttribute.h"
 #include "game/JOVGameDetailVC.h"
+#include "home/AdvertTargetType.h"
 #include "platform/core/Application.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Device.h"
@@ -268,14 +269,14 @@ void JOVViewController::clickBaseImgBtn()
 {
     std::shared_ptr<ViewController> page;
     auto self = std::static_pointer_cast<JOVViewController>(shared_from_this());
-    if (model.type == Text("0") && !model.url.isEmpty()) {
+    if (model.type == Text(AdvertTargetType::webPage) && !model.url.isEmpty()) {
         auto web = std::make_shared<JOVWkWebViewVC>();
         web->setUrlStr(model.url.str());
         web->setTitleStr(model.title.str());
         web->setWkWebViewType(WkWebViewType::launchAdvert);
         web->setBlock([self] { self->setTabBarVC(); });
         page = web;
-    } else if (model.type == Text("1") && !model.game_id.isEmpty()) {
+    } else if (model.type == Text(AdvertTargetType::gameDetail) && !model.game_id.isEmpty()) {
         auto detail = std::make_shared<JOVGameDetailVC>();
         detail->setGame_id(model.game_id.str());
         detail->setIsStartIcon(true);

@@ -10,6 +10,13 @@ void roundAndClip(platform::ui::View& view, int radius)
     view.setClipsToBounds(true);
 }
 
+void roundCorners(platform::ui::View& view, double radius, platform::graphics::CornerMask corners)
+{
+    view.layer().cornerRadius = radius;
+    view.layer().maskedCorners = corners;
+    view.setClipsToBounds(true);
+}
+
 void roundAndClip(platform::ui::View& view, int radius, Color borderColor, int borderWidth)
 {
     roundAndClip(view, radius);

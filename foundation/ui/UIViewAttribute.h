@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Drawing.h"
 #include "platform/graphics/Geometry.h"
 
 namespace platform::ui {
@@ -20,4 +21,7 @@ void viewRadiusPT(platform::ui::View& view, int radius, platform::graphics::Colo
 void roundWithShadow(platform::ui::View& view, int radius, platform::graphics::Color background,
     platform::graphics::Color shadowColor, platform::graphics::Size offset, double opacity, double blur);
 void roundAndClip(platform::ui::View& view, int radius);
+// Only the given corners rounded, by `radius` points as the design's shape masks cut them, and
+// clipped: the top of a card that goes on below, the bottom of one that ended above.
+void roundCorners(platform::ui::View& view, double radius, platform::graphics::CornerMask corners);
 void roundAndClip(platform::ui::View& view, int radius, platform::graphics::Color borderColor, int borderWidth);

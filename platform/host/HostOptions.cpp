@@ -117,6 +117,8 @@ A tour has one step a line ("#" starts a comment):
                     included)
   expect-not TEXT   no visible view's text contains TEXT
 tap, expect and expect-not wait up to 10 seconds for the window to agree.
+tap also finds a picture by the web address it loads, whole or its path
+("tap /images/feed/banner-spring.png"), loaded or not.
 Without a tour, a headless app on a terminal reads these steps as commands
 ("help" lists them, "quit" ends).
 )";

@@ -3,6 +3,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Unicode.h"
+#include "platform/net/Url.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
@@ -150,7 +151,7 @@ View* WindowDriver::findTappable(const std::string& textOrName) const
 {
     for (View* view : walk(nullptr, true)) {
         if (view->visibleText() != textOrName && view->accessibilityIdentifier() != textOrName
-            && imageNameOf(*view) != textOrName)
+            && !showsPicture(*view, textOrName))
             continue;
         ui::Point point;
         if (touchPoint(*view, point))
@@ -450,6 +451,28 @@ bool WindowDriver::screenshot(const std::filesystem::path& path) const
         return false;
     key->layoutPass();
     return ui::Renderer::writePng(*key, path);
+}
+
+std::string WindowDriver::imageURLOf(const View& view)
+{
+    if (const auto* imageView = dynamic_cast<const ui::ImageView*>(&view))
+        return imageView->imageURL();
+    if (const auto* button = dynamic_cast<const ui::Button*>(&view); button && button->visibleText().empty())
+        return button->imageURL(button->state());
+    return {};
+}
+
+bool WindowDriver::showsPicture(const View& view, const std::string& source)
+{
+    if (source.empty())
+        return false;
+    if (imageNameOf(view) == source)
+        return true;
+    const std::string url = imageURLOf(view);
+    if (url.empty())
+        return false;
+    const auto parts = net::Url::parse(url);
+    return url == source || (parts && parts->path == source);
 }
 
 } // namespace platform::host

@@ -112,6 +112,13 @@ public:
 
     DriveResult failure(const std::string& what) const;
 
+    // The web address that a view showing no text was last asked to load its picture from (an image
+    // view's, a button's current image's), loaded or not, or "".
+    static std::string imageURLOf(const ui::View& view);
+    // Whether the view shows the bundle image `source`, or the picture of the web address `source`,
+    // whole or only its path ("/images/banner.png").
+    static bool showsPicture(const ui::View& view, const std::string& source);
+
 private:
     // The point a finger would touch on `view`, or a failure saying why there is none.
     DriveResult touchPoint(ui::View& view, ui::Point& point) const;

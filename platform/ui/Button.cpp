@@ -188,6 +188,16 @@ void Button::drawContent(graphics::Canvas& canvas) const
         canvas.drawText(titleText(), titleArea, titleOptions(titleArea.size));
 }
 
+void Button::setImageURL(std::string url, ControlState state)
+{
+    m_imageURLs[state] = std::move(url);
+}
+
+std::string Button::imageURL(ControlState state) const
+{
+    return forState(m_imageURLs, state).value_or(std::string());
+}
+
 std::string Button::describe() const
 {
     return View::describe() + describeState();

@@ -33,6 +33,10 @@ public:
     std::shared_ptr<graphics::Image> image(ControlState state) const;
     void setBackgroundImage(std::shared_ptr<graphics::Image> image, ControlState state = ControlState::normal);
     std::shared_ptr<graphics::Image> backgroundImage(ControlState state) const;
+    // The web address a state's image was last asked to load (WebImage sets it), whether it came or
+    // not; the normal state's stands for the others.
+    void setImageURL(std::string url, ControlState state = ControlState::normal);
+    std::string imageURL(ControlState state) const;
 
     // What the current state shows.
     std::string currentTitle() const;
@@ -87,6 +91,7 @@ private:
     std::map<ControlState, graphics::AttributedString> m_attributedTitles;
     std::map<ControlState, std::shared_ptr<graphics::Image>> m_images;
     std::map<ControlState, std::shared_ptr<graphics::Image>> m_backgroundImages;
+    std::map<ControlState, std::string> m_imageURLs;
     graphics::Font m_font = graphics::Font::system(15);
     graphics::TextAlignment m_titleAlignment { graphics::TextAlignment::center };
     int m_titleLines { 1 };

@@ -24,6 +24,8 @@ std::string ImageView::describe() const
     std::string line = View::describe();
     if (m_image)
         line += " image=" + (m_image->name().empty() ? std::string("(bitmap)") : m_image->name());
+    if (!m_imageURL.empty())
+        line += " url=" + m_imageURL;
     return line;
 }
 

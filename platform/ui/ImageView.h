@@ -19,6 +19,9 @@ public:
     void setImage(std::shared_ptr<graphics::Image> image) { m_image = std::move(image); }
     graphics::ContentMode contentMode() const { return m_contentMode; }
     void setContentMode(graphics::ContentMode mode) { m_contentMode = mode; }
+    // The web address the view was last asked to load (WebImage sets it), whether it came or not.
+    const std::string& imageURL() const { return m_imageURL; }
+    void setImageURL(std::string url) { m_imageURL = std::move(url); }
 
     Size sizeThatFits(Size size) const override;
     void drawContent(graphics::Canvas& canvas) const override;
@@ -26,6 +29,7 @@ public:
 
 private:
     std::shared_ptr<graphics::Image> m_image;
+    std::string m_imageURL;
     graphics::ContentMode m_contentMode { graphics::ContentMode::scaleToFill };
 };
 

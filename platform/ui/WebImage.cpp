@@ -49,6 +49,7 @@ void WebImage::setImage(ImageView& view, const std::string& url, Completion comp
     const Apply apply = [](View& target, std::shared_ptr<graphics::Image> image) {
         static_cast<ImageView&>(target).setImage(std::move(image));
     };
+    view.setImageURL(url);
     load(view, imageViewSlot, url, apply, std::move(completion), std::move(placeholder));
 }
 
@@ -58,6 +59,7 @@ void WebImage::setImage(Button& button, const std::string& url, ControlState sta
     const Apply apply = [state](View& target, std::shared_ptr<graphics::Image> image) {
         static_cast<Button&>(target).setImage(std::move(image), state);
     };
+    button.setImageURL(url, state);
     load(button, slotFor(buttonImageSlot, state), url, apply, std::move(completion), std::move(placeholder));
 }
 

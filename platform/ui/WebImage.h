@@ -12,8 +12,9 @@ class Button;
 class ImageView;
 
 // Web images into views, through the environment's WebImageLoader. Each view (and each of a button's
-// images per state) shows the image of the last address it was given: an earlier load still under
-// way is dropped, its completion never runs, so a reused cell never shows the previous row's picture.
+// images per state) shows the image of the last address it was given, which an image view and a
+// button's image remember (imageURL): an earlier load still under way is dropped, its completion
+// never runs, so a reused cell never shows the previous row's picture.
 //
 // An empty or invalid address loads nothing and leaves the view as it is; its completion reports
 // WebImageError::invalidURL on the next turn. A valid address not in memory first shows the

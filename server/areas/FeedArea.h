@@ -2,12 +2,24 @@
 
 #include "server/areas/DemoArea.h"
 
+#include <nlohmann/json.hpp>
+
+#include <string>
+
 namespace demo {
 
 // The game tab: the recommend feed, open-server lists, rankings, categories, discounts and the search.
+//
+// "game/index" answers from feed/index-<model>.json ("1" mobile games, "2" H5 games; any other
+// model is taken as "1"): banners, announcements, adverts and articles as they stand, and game lists
+// that name catalogue games by id, each entry filled with the game's catalogue record under the
+// entry's own extras (its server and opening time), so that every game the feed shows opens the
+// detail page the server knows. An id the catalogue does not know is left out.
 class FeedArea : public DemoArea {
 public:
     explicit FeedArea(DemoServer& server);
+
+    nlohmann::json homeIndex(const std::string& model, const std::string& baseURL) const;
 };
 
 } // namespace demo

@@ -42,6 +42,8 @@ protected:
     SplashTest()
     {
         env.setBundleSettings({ { "VAROBASEURL", "http://box.example" }, { "CFBundleVersion", "7" } });
+        // The tab bar's feed, empty: nothing toasts over it.
+        env.server().route("game/index", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
         env.server().route("game/getModel", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
         env.server().route("user/about_us", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
         env.server().route("user/protocol", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));

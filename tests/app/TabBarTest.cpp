@@ -31,6 +31,8 @@ protected:
     {
         env.setBundleSettings({ { "VAROBASEURL", "http://box.example" } });
         env.server().route("user/protocol", FakeReply::json({ { "code", 200 }, { "data", { { "post_title", "用户协议" } } } }));
+        // The game tab's feed, empty: nothing toasts over the bar.
+        env.server().route("game/index", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
     }
 
     std::shared_ptr<JOVTabBarViewController> boot()

@@ -30,6 +30,8 @@ protected:
     {
         env.setBundleSettings({ { "VAROBASEURL", "http://box.example" }, { "CFBundleVersion", "7" },
             { "CFBundleShortVersionString", "1.2.0" } });
+        // The feed on the first page, empty: nothing toasts over the tab.
+        env.server().route("game/index", platform::testing::FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
     }
 
     // A launch of a build whose consent is settled: no prompt comes unless an update is due.

@@ -10,8 +10,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebImage.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -269,4 +271,39 @@ TEST_F(TourRunnerTest, TheTerminalShellCarriesOutStepsAsTheyAreTypedAndListsWhat
     EXPECT_EQ(answer->text(), "领取成功");
     // Nothing after "quit" ran: the answer was not asked for again.
     EXPECT_EQ(answerTimer->isValid(), false);
+}
+
+TEST_F(TourRunnerTest, APictureIsTappedByTheWebAddressItWasAskedToLoadWholeOrItsPath)
+{
+    auto& page = *tabs->viewControllers()[0]->view();
+    // A banner whose picture never came (nothing answers on the fake server) and a button that shows
+    // only a web image.
+    int bannerTaps = 0;
+    auto banner = View::make<ImageView>(Rect { 20, 300, 300, 100 });
+    banner->setUserInteractionEnabled(true);
+    banner->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([&](GestureRecognizer&) { ++bannerTaps; }));
+    page.addSubview(banner);
+    WebImage::setImage(*banner, "http://box.example/images/banner-1.png?v=2");
+    int avatarTaps = 0;
+    auto avatar = View::make<Button>(Rect { 300, 100, 44, 44 });
+    avatar->addAction([&] { ++avatarTaps; });
+    page.addSubview(avatar);
+    WebImage::setImage(*avatar, "http://box.example/avatars/42.png", ControlState::normal);
+    env.pump();
+
+    for (const char* step : { "tap http://box.example/images/banner-1.png?v=2\n", "tap /images/banner-1.png\n", "tap /avatars/42.png\n" }) {
+        const auto result = runner.run(tour(step), log);
+        EXPECT_TRUE(result) << step << result.message;
+    }
+    EXPECT_EQ(bannerTaps, 2);
+    EXPECT_EQ(avatarTaps, 1);
+
+    // A button with a title is known by its title only, and part of a path names nothing.
+    avatar->setTitle("头像");
+    for (const char* step : { "tap /avatars/42.png\n", "tap /images\n", "tap banner-1.png\n" }) {
+        const auto refused = runner.run(tour(step), log);
+        EXPECT_FALSE(refused) << step;
+    }
+    EXPECT_EQ(bannerTaps, 2);
+    EXPECT_EQ(avatarTaps, 1);
 }
