@@ -9,7 +9,10 @@ port=${GAMEBOX_DEMO_PORT:-8650}
 cd "$(dirname "$0")/.."
 mkdir -p out
 
-"$build_dir/server/gamebox-demo-server" --port "$port" > out/demo-server.log 2>&1 &
+server_args=(--port "$port")
+# The headless tour types the known codes: every SMS code 123456, every captcha picture 2468.
+[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || server_args+=(--fixed-codes)
+"$build_dir/server/gamebox-demo-server" "${server_args[@]}" > out/demo-server.log 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
 
