@@ -1,16 +1,212 @@
 #include "account/YiDunLoginManager.h"
 
+#include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/ResponseEnvelope.h"
+#include "foundation/store/JOVLoginInfoTools.h"
+#include "foundation/store/JsonRecord.h"
+#include "foundation/ui/JOVBaseTipsView.h"
+#include "foundation/ui/JOVDeviceFacts.h"
+#include "foundation/ui/JOVToolClass.h"
+#include "foundation/ui/UILabelAttribute.h"
 #include "platform/core/Environment.h"
+#include "platform/core/MainQueue.h"
+#include "platform/sdk/CarrierLogin.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/ViewController.h"
+
+#include <algorithm>
+#include <array>
+
+using platform::core::MainQueue;
+using platform::sdk::CarrierLogin;
+
+namespace {
+
+constexpr char oneClickLoginPath[] = "user/one_click_login";
+constexpr char loginButtonTitle[] = "本机号码一键登录";
+// The carrier's codes for a refusal that its page has already explained; no result is reported.
+constexpr std::array<const char*, 3> quietRefusals { "200087", "200089", "200060" };
+
+bool succeeded(const nlohmann::json& result)
+{
+    return result.is_object() && result.value("success", false) == true;
+}
+
+std::string textOf(const nlohmann::json& result, const char* key)
+{
+    return JsonRecord::textOfEntry(result, key).str();
+}
+
+} // namespace
 
 std::shared_ptr<YiDunLoginManager> YiDunLoginManager::shareInstance()
 {
     return platform::core::Environment::current().shared<YiDunLoginManager>();
 }
 
+void YiDunLoginManager::initYiDunLogin()
+{
+    m_initialised = true;
+    m_token.clear();
+    const Text businessId = JOVLoginInfoTools::getIndexAppInformation()->yidun_business_id;
+    if (businessId.isEmpty())
+        return;
+    CarrierLogin::current().registerBusiness(businessId.str());
+    uploadYiDunToken();
+    std::weak_ptr<YiDunLoginManager> weak = weak_from_this();
+    m_timer = platform::core::Timer::scheduled(prefetchInterval, platform::core::Timer::Repeats::yes, [weak] {
+        if (auto self = weak.lock())
+            self->uploadYiDunToken();
+    });
+    m_timer->fire();
+}
+
 void YiDunLoginManager::cancelNSTimer()
 {
-    if (!m_prefetchTimer)
+    if (!m_timer)
         return;
-    m_prefetchTimer->invalidate();
-    m_prefetchTimer.reset();
+    m_timer->invalidate();
+    m_timer.reset();
+}
+
+void YiDunLoginManager::uploadYiDunToken()
+{
+    getYiDunPhoneNumberCompletionIsInit(true);
+}
+
+void YiDunLoginManager::getYiDunPhoneNumberCompletionIsInit(bool isInit)
+{
+    m_token.clear();
+    std::weak_ptr<YiDunLoginManager> weak = weak_from_this();
+    CarrierLogin::current().prefetchToken([weak, isInit](const nlohmann::json& result) {
+        MainQueue::post([weak, isInit, result] {
+            if (auto self = weak.lock())
+                self->setPhoneNumberCompletionData(result, isInit);
+        });
+    });
+}
+
+void YiDunLoginManager::setPhoneNumberCompletionData(const nlohmann::json& result, bool isInit)
+{
+    // The token counts whatever "success" says.
+    m_token = textOf(result, "token");
+    if (isInit)
+        return;
+    if (succeeded(result)) {
+        setQuickLoginModelUI();
+        authorizeCTCMCULogin();
+        return;
+    }
+    JOVBaseTipsView::showWithTitle(failureMessage);
+    report(2);
+    exitDismissVC();
+}
+
+void YiDunLoginManager::startYiDunLoginWithVC(const std::shared_ptr<platform::ui::ViewController>& viewController,
+    unsigned loginType, Completion completion)
+{
+    if (!m_initialised)
+        initYiDunLogin();
+    m_quickLoginModelEnum = loginType;
+    m_loginManagerBlock = std::move(completion);
+    m_viewController = viewController;
+    if (m_token.empty()) {
+        getYiDunPhoneNumberCompletionIsInit(false);
+        return;
+    }
+    setQuickLoginModelUI();
+    authorizeCTCMCULogin();
+}
+
+void YiDunLoginManager::setQuickLoginModelUI()
+{
+    platform::sdk::CarrierLoginPageSettings settings;
+    settings.presenter = m_viewController;
+    settings.hidesBackArrow = m_quickLoginModelEnum == 0 || m_quickLoginModelEnum == 1;
+    settings.loginButtonTitle = loginButtonTitle;
+    std::weak_ptr<YiDunLoginManager> weak = weak_from_this();
+    settings.customViewHook = [weak](platform::ui::View& customArea) {
+        const auto screen = JOVDeviceFacts::screenBounds().size;
+        auto otherWays = platform::ui::View::make<platform::ui::Label>(platform::ui::Rect { 0, 0.76 * screen.height, screen.width, 20 });
+        labelText(*otherWays, otherWaysTitle, JOVToolClass::getColorWithHexString("#2089FE", 1), 16, "PingFangSC-Regular");
+        otherWays->setTextAlignment(platform::graphics::TextAlignment::center);
+        otherWays->setUserInteractionEnabled(true);
+        otherWays->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>([weak](platform::ui::GestureRecognizer&) {
+            if (auto self = weak.lock())
+                self->labelTapped();
+        }));
+        customArea.addSubview(otherWays);
+    };
+    CarrierLogin::current().setUpPage(std::move(settings));
+}
+
+void YiDunLoginManager::authorizeCTCMCULogin()
+{
+    std::weak_ptr<YiDunLoginManager> weak = weak_from_this();
+    CarrierLogin::current().authorize([weak](const nlohmann::json& result) {
+        MainQueue::post([weak, result] {
+            if (auto self = weak.lock())
+                self->setCUCMCTAuthorizeLoginCompletionData(result);
+        });
+    });
+}
+
+void YiDunLoginManager::setCUCMCTAuthorizeLoginCompletionData(const nlohmann::json& result)
+{
+    if (succeeded(result)) {
+        m_accessToken = textOf(result, "accessToken");
+        requestForUserOneClickLogin();
+        return;
+    }
+    JOVBaseTipsView::showWithTitle(failureMessage);
+    const std::string code = textOf(result, "resultCode");
+    if (std::find(quietRefusals.begin(), quietRefusals.end(), code) == quietRefusals.end())
+        report(2);
+}
+
+void YiDunLoginManager::requestForUserOneClickLogin()
+{
+    std::weak_ptr<YiDunLoginManager> weak = weak_from_this();
+    RequestHttpEngine::httpPOSTWithUrl(oneClickLoginPath, { { "yidun_token", m_token }, { "accessToken", m_accessToken } },
+        [weak](const nlohmann::json& reply) {
+            MainQueue::post([weak, reply] {
+                if (auto self = weak.lock())
+                    self->setUserOneClickLoginData(reply);
+            });
+        });
+}
+
+void YiDunLoginManager::setUserOneClickLoginData(const nlohmann::json& reply)
+{
+    // A carrier token serves one login request.
+    m_token.clear();
+    if (RequestHttpEngine::resultIsSuccess(reply)) {
+        exitDismissVC();
+        JOVLoginInfoTools::saveUserLoginInfo(reply.value("data", nlohmann::json()));
+        report(0);
+        return;
+    }
+    uploadYiDunToken();
+    JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+    report(2);
+}
+
+void YiDunLoginManager::labelTapped()
+{
+    report(1);
+    CarrierLogin::current().closePage([] { });
+}
+
+// Closes what the presenter shows; a presenter that shows nothing stays where it is.
+void YiDunLoginManager::exitDismissVC()
+{
+    if (auto presenter = m_viewController.lock(); presenter && presenter->presentedViewController())
+        presenter->dismissViewController(true);
+}
+
+void YiDunLoginManager::report(int code)
+{
+    if (m_loginManagerBlock)
+        m_loginManagerBlock(code);
 }

@@ -36,7 +36,10 @@ with_parent=()
 if command -v setpriv >/dev/null 2>&1; then
   with_parent=(setpriv --pdeathsig TERM)
 fi
-"${with_parent[@]}" "$build_dir/server/gamebox-demo-server" --port "$port" > "$log" 2>&1 &
+server_args=(--port "$port")
+# The headless tour types the known codes: every SMS code 123456, every captcha picture 2468.
+[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || server_args+=(--fixed-codes)
+"${with_parent[@]}" "$build_dir/server/gamebox-demo-server" "${server_args[@]}" > "$log" 2>&1 &
 server=$!
 
 # The server's own line is the sign that it listens: a port that merely takes connections may be

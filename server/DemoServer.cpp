@@ -184,6 +184,7 @@ void DemoServer::attach(httplib::Server& server, LogSink log)
         call.path = request.matches[1];
         call.baseURL = baseURLOf(request);
         call.body = request.body;
+        call.cookie = request.get_header_value("Cookie");
         for (const auto& [name, value] : request.params)
             call.fields.emplace(name, value);
         // A multipart request's text parts are fields like a form's; only the parts with a file

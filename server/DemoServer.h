@@ -38,13 +38,15 @@ struct ApiCall {
     Fields fields;                               // the text fields, "md5_sign" included
     std::map<std::string, UploadedFile> files;   // multipart file parts by part name
     std::string body;                            // the request's body as it came
+    std::string cookie;                          // its Cookie header, which ties a picture captcha to the code request
     std::string baseURL;                         // "http://127.0.0.1:<port>", where the fixtures' addresses point
 };
 
 struct DemoServerOptions {
     // How long a login lasts; a restart ends every login too.
     std::chrono::seconds tokenLifetime { std::chrono::hours(24) };
-    // Every verification code the server sends is the same known one, for tours and tests.
+    // Every verification code the server sends is the same known one, and so is every captcha
+    // picture's answer, for tours and tests.
     bool fixedCodes { false };
 };
 

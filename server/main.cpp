@@ -39,7 +39,7 @@ void printUsage(std::FILE* to, const char* program)
         "  --port N                  0..65535, default %d; 0 picks a free one\n"
         "  --fixtures DIR            where the API answers, pictures and pages come from\n"
         "  --token-lifetime SECONDS  how long a login lasts (default a day; a restart ends every login)\n"
-        "  --fixed-codes             every verification code is the same known one, for tours\n",
+        "  --fixed-codes             every SMS code is 123456 and every captcha picture shows 2468, for tours\n",
         program, kDefaultPort);
 }
 

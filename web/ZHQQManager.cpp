@@ -3,7 +3,7 @@
 #include "foundation/net/SYGetBaseSettingTools.h"
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "platform/core/Environment.h"
-#include "platform/sdk/QQApi.h"
+#include "web/ZHOauthManagerDelegate.h"
 
 std::shared_ptr<ZHQQManager> ZHQQManager::shareInstance()
 {
@@ -21,4 +21,42 @@ void ZHQQManager::initWithAppId()
 bool ZHQQManager::handleOpenURL(const std::string& url)
 {
     return platform::sdk::QQApi::current().handleOpenURL(url);
+}
+
+void ZHQQManager::qqLoginWithdelegate(std::weak_ptr<ZHOauthManagerDelegate> delegate)
+{
+    if (SYGetBaseSettingTools::getAPPBaseVAROQQAPPID().empty()) {
+        JOVBaseTipsView::showWithTitle("QQAPPID未配置，登录失败");
+        return;
+    }
+    m_delegate = std::move(delegate);
+    platform::sdk::QQApi::current().authorize({ "get_user_info", "get_simple_userinfo", "get_info", "get_other_info" }, false,
+        weak_from_this());
+}
+
+void ZHQQManager::qqDidLogin()
+{
+    const auto& qq = platform::sdk::QQApi::current();
+    if (qq.accessToken().empty()) {
+        reportFailure();
+        return;
+    }
+    if (auto screen = delegate())
+        screen->oauthSuccessWithoauthType(ZHOauthType::qq, { { "access_token", qq.accessToken() }, { "openid", qq.openId() } });
+}
+
+void ZHQQManager::qqDidNotLogin(bool)
+{
+    reportFailure();
+}
+
+void ZHQQManager::qqDidNotNetWork()
+{
+    reportFailure();
+}
+
+void ZHQQManager::reportFailure()
+{
+    if (auto screen = delegate())
+        screen->oauthFailed(ZHOauthType::qq);
 }

@@ -29,4 +29,10 @@ inline int whole(double points)
     return static_cast<int>(points);
 }
 
+// A font size in design pixels, as the one-call setters take it: whole points.
+inline int fontPt(int px)
+{
+    return whole(JOVToolClass::sizeWithPX(px));
+}
+
 } // namespace design

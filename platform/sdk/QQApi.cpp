@@ -29,4 +29,46 @@ bool QQApi::handleUniversalLink(const std::string& url)
     return isRegistered() && m_universalLinksEnabled && !m_universalLink.empty() && url.starts_with(m_universalLink);
 }
 
+bool QQApi::authorize(std::vector<std::string> permissions, bool inWebPage, std::weak_ptr<QQLoginDelegate> delegate)
+{
+    if (!isRegistered())
+        return false;
+    ++m_authorizations;
+    m_permissions = std::move(permissions);
+    m_inWebPage = inWebPage;
+    m_delegate = std::move(delegate);
+    m_waiting = true;
+    return true;
+}
+
+std::shared_ptr<QQLoginDelegate> QQApi::takeWaitingDelegate()
+{
+    if (!m_waiting)
+        return nullptr;
+    m_waiting = false;
+    return m_delegate.lock();
+}
+
+void QQApi::allowLogin(std::string accessToken, std::string openId)
+{
+    if (!m_waiting)
+        return;
+    m_accessToken = std::move(accessToken);
+    m_openId = std::move(openId);
+    if (auto delegate = takeWaitingDelegate())
+        delegate->qqDidLogin();
+}
+
+void QQApi::refuseLogin(bool cancelled)
+{
+    if (auto delegate = takeWaitingDelegate())
+        delegate->qqDidNotLogin(cancelled);
+}
+
+void QQApi::loseNetwork()
+{
+    if (auto delegate = takeWaitingDelegate())
+        delegate->qqDidNotNetWork();
+}
+
 } // namespace platform::sdk

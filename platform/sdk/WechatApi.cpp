@@ -66,4 +66,12 @@ bool WechatApi::handleOpenUniversalLink(const std::string& url, WechatApiDelegat
     return true;
 }
 
+bool WechatApi::sendAuthRequest(WechatAuthRequest request)
+{
+    if (!isRegistered())
+        return false;
+    m_authRequests.push_back(std::move(request));
+    return true;
+}
+
 } // namespace platform::sdk

@@ -14,6 +14,12 @@ struct WechatResponse {
     std::string state;
 };
 
+// A login authorisation the app asks WeChat for; the response carries the state back.
+struct WechatAuthRequest {
+    std::string scope;
+    std::string state;
+};
+
 // Receives WeChat's responses. The stand-in delivers them while handling the returned URL.
 class WechatApiDelegate {
 public:
@@ -42,6 +48,11 @@ public:
 
     const std::vector<std::string>& handledURLs() const { return m_handled; }
 
+    // Opens WeChat for the user to allow a login. Its answer comes back later as a returned URL
+    // "<app id>://oauth?errCode=N&code=...&state=...". Nothing happens before the app registered.
+    bool sendAuthRequest(WechatAuthRequest request);
+    const std::vector<WechatAuthRequest>& authRequests() const { return m_authRequests; }
+
 private:
     // Reads the "<kind>?query" part and hands the response on.
     static void deliver(const std::string& kindAndQuery, WechatApiDelegate* delegate);
@@ -49,6 +60,7 @@ private:
     std::string m_appId;
     std::string m_universalLink;
     std::vector<std::string> m_handled;
+    std::vector<WechatAuthRequest> m_authRequests;
 };
 
 } // namespace platform::sdk

@@ -3,13 +3,42 @@
 #include "server/ApiSignature.h"
 #include "server/DemoServer.h"
 
+#include <httplib.h>
+#include <openssl/rand.h>
+
 #include <algorithm>
+#include <cctype>
+#include <stdexcept>
 
 namespace demo {
 
 namespace {
 
 constexpr std::size_t kChallengesKept = 256;
+constexpr char kSmsLoginReg[] = "5";
+
+// `count` random characters of `alphabet`.
+std::string randomText(std::size_t count, std::string_view alphabet)
+{
+    std::string bytes(count, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1)
+        throw std::runtime_error("no random bytes for an account");
+    for (char& c : bytes)
+        c = alphabet[static_cast<unsigned char>(c) % alphabet.size()];
+    return bytes;
+}
+
+// The server's rule for account names and passwords: 6 to 15 letters or digits.
+bool isLettersOrDigits6To15(const std::string& text)
+{
+    return text.size() >= 6 && text.size() <= 15
+        && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+bool isPhoneNumber(const std::string& text)
+{
+    return text.size() == 11 && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
 
 std::vector<DemoAccount> accountsFrom(const std::filesystem::path& fixtures)
 {
@@ -29,8 +58,16 @@ std::vector<DemoAccount> accountsFrom(const std::filesystem::path& fixtures)
 AccountArea::AccountArea(DemoServer& server)
     : DemoArea(server)
     , m_accounts(accountsFrom(server.fixturesFolder()))
+    , m_verification(server.fixturesFolder(), server.options().fixedCodes)
 {
     server.route("user/login", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return login(call); });
+    server.route("user/oauth_login", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return oauthLogin(call); });
+    server.route("user/edit_account_pwd", DemoServer::Access::LoggedIn,
+        [this](const ApiCall& call, const std::string& userId) { return editGuestAccount(call, userId); });
+    server.route("user/one_click_login", DemoServer::Access::Anyone,
+        [this](const ApiCall& call, const std::string&) { return oneClickLogin(call); });
+    server.route("user/send_sms", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return sendSms(call); });
+    server.route("user/phone_login", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return phoneLogin(call); });
     server.route("Gt/init", DemoServer::Access::Unsigned, [this](const ApiCall& call, const std::string&) { return issueChallenge(call); });
     server.route("User/user_login", DemoServer::Access::Unsigned,
         [this](const ApiCall& call, const std::string&) { return checkSolvedCaptcha(call); });
@@ -60,6 +97,39 @@ std::optional<DemoAccount> AccountArea::accountNamed(const std::string& name) co
     return found == m_accounts.end() ? std::nullopt : std::optional(*found);
 }
 
+std::optional<DemoAccount> AccountArea::accountWithPhone(const std::string& phone) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = std::find_if(m_accounts.begin(), m_accounts.end(), [&](const DemoAccount& each) {
+        return !phone.empty() && each.phone == phone;
+    });
+    return found == m_accounts.end() ? std::nullopt : std::optional(*found);
+}
+
+DemoAccount AccountArea::addAccount(const std::string& prefix, const std::string& password, const std::string& nickname)
+{
+    std::lock_guard lock(m_mutex);
+    long highest = 0;
+    for (const auto& each : m_accounts)
+        highest = std::max(highest, std::strtol(each.userId.c_str(), nullptr, 10));
+    DemoAccount made;
+    made.userId = std::to_string(highest + 1);
+    do {
+        made.account = prefix + randomText(6, "0123456789");
+    } while (std::any_of(m_accounts.begin(), m_accounts.end(), [&](const DemoAccount& each) { return each.isNamed(made.account); }));
+    made.password = password;
+    made.nickname = nickname;
+    made.vipLevel = "0";
+    m_accounts.push_back(made);
+    return made;
+}
+
+nlohmann::json AccountArea::loginData(const DemoAccount& account)
+{
+    return { { "token", server().issueToken(account.userId) }, { "user_id", account.userId }, { "account", account.account },
+        { "nickname", account.nickname } };
+}
+
 bool AccountArea::isCaptchaOn(const std::string& baseURL) const
 {
     const auto ways = server().fixture("user/thirdparty", baseURL);
@@ -86,9 +156,135 @@ nlohmann::json AccountArea::login(const ApiCall& call)
     const auto found = accountNamed(field(call.fields, "account"));
     if (!found || found->password != field(call.fields, "password"))
         return envelope(kFailure, "账号或密码错误");
-    return envelope(kSuccess, "登录成功",
-        { { "token", server().issueToken(found->userId) }, { "user_id", found->userId }, { "account", found->account },
-            { "nickname", found->nickname } });
+    return envelope(kSuccess, "登录成功", loginData(*found));
+}
+
+// QQ by its open id, WeChat by its code: the same one always reaches the same demo account.
+nlohmann::json AccountArea::oauthLogin(const ApiCall& call)
+{
+    const std::string type = field(call.fields, "login_type");
+    if (type == "yk")
+        return guestLogin(call);
+    const std::string key = type == "qq" ? field(call.fields, "openid") : type == "wx" ? field(call.fields, "code") : std::string();
+    if ((type != "qq" && type != "wx") || key.empty())
+        return envelope(kFailure, "授权信息有误");
+    std::string userId;
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto known = m_thirdPartyUsers.find(type + ":" + key); known != m_thirdPartyUsers.end())
+            userId = known->second;
+    }
+    std::optional<DemoAccount> found = userId.empty() ? std::nullopt : account(userId);
+    if (!found) {
+        found = addAccount(type, randomText(10, "abcdefghijkmnpqrstuvwxyz23456789"), type == "qq" ? "QQ玩家" : "微信玩家");
+        std::lock_guard lock(m_mutex);
+        m_thirdPartyUsers[type + ":" + key] = found->userId;
+    }
+    return envelope(kSuccess, "登录成功", loginData(*found));
+}
+
+// Without an account a new guest, whose password the reply carries so the user can keep it.
+nlohmann::json AccountArea::guestLogin(const ApiCall& call)
+{
+    if (!passesCaptcha(call))
+        return envelope(kFailure, "请完成安全验证");
+    const std::string name = field(call.fields, "account");
+    if (name.empty()) {
+        const std::string password = randomText(8, "abcdefghijkmnpqrstuvwxyz23456789");
+        const auto guest = addAccount("yk", password, "游客");
+        {
+            std::lock_guard lock(m_mutex);
+            m_guests.insert(guest.userId);
+        }
+        auto data = loginData(guest);
+        data["password"] = password;
+        return envelope(kSuccess, "登录成功", data);
+    }
+    const auto found = accountNamed(name);
+    const bool isGuest = found && [&] {
+        std::lock_guard lock(m_mutex);
+        return m_guests.contains(found->userId);
+    }();
+    if (!isGuest)
+        return envelope(kFailure, "游客账号不存在");
+    return envelope(kSuccess, "登录成功", loginData(*found));
+}
+
+// A guest names its account and sets its password; the session goes on under a new token.
+nlohmann::json AccountArea::editGuestAccount(const ApiCall& call, const std::string& userId)
+{
+    const std::string name = field(call.fields, "account");
+    const std::string password = field(call.fields, "password");
+    if (!isLettersOrDigits6To15(name))
+        return envelope(kFailure, "账号为6-15位字母或数字组合");
+    if (!isLettersOrDigits6To15(password))
+        return envelope(kFailure, "密码为6-15位字母或数字组合");
+    if (const auto holder = accountNamed(name); holder && holder->userId != userId)
+        return envelope(kFailure, "该账号已被注册");
+    if (!update(userId, [&](DemoAccount& account) {
+            account.account = name;
+            account.password = password;
+        }))
+        return envelope(kFailure, "账号不存在");
+    server().expireToken(field(call.fields, "token"));
+    return envelope(kSuccess, "修改成功", { { "token", server().issueToken(userId) } });
+}
+
+// The carrier confirmed the device's number: both of its tokens must come.
+nlohmann::json AccountArea::oneClickLogin(const ApiCall& call)
+{
+    if (field(call.fields, "yidun_token").empty() || field(call.fields, "accessToken").empty())
+        return envelope(kFailure, "一键登录失败，请使用其他方式登录");
+    const auto found = accountWithPhone(oneTapPhone);
+    if (!found)
+        return envelope(kFailure, "本机号码未注册");
+    return envelope(kSuccess, "登录成功", loginData(*found));
+}
+
+nlohmann::json AccountArea::sendSms(const ApiCall& call)
+{
+    const std::string phone = field(call.fields, "phone");
+    if (!isPhoneNumber(phone))
+        return envelope(kFailure, "请输入11位手机号码");
+    if (!m_verification.answersPicture(call.cookie, field(call.fields, "img_verify_code")))
+        return envelope(kFailure, "图片验证码错误");
+    const std::string reg = field(call.fields, "reg");
+    const std::string code = server().newCode();
+    m_verification.keepCode(reg, phone, code);
+    server().note("SMS code " + code + " to " + phone + " (reg " + reg + ")");
+    return envelope(kSuccess, "发送成功");
+}
+
+// A phone without an account keeps its code for the registration that follows.
+nlohmann::json AccountArea::phoneLogin(const ApiCall& call)
+{
+    if (!passesCaptcha(call))
+        return envelope(kFailure, "请完成安全验证");
+    const std::string phone = field(call.fields, "phone");
+    const std::string code = field(call.fields, "code");
+    const auto found = accountWithPhone(phone);
+    if (!m_verification.checkCode(kSmsLoginReg, phone, code, found.has_value()))
+        return envelope(kFailure, "验证码错误");
+    if (!found)
+        return envelope(kSuccess, "该手机号未注册", { { "is_register", "1" } });
+    auto data = loginData(*found);
+    data["is_register"] = "0";
+    return envelope(kSuccess, "登录成功", data);
+}
+
+void AccountArea::attach(httplib::Server& server)
+{
+    server.Get("/app/user/imageVerify", [this](const httplib::Request& request, httplib::Response& response) {
+        const auto picture = m_verification.newPicture(request.get_header_value("Cookie"));
+        if (!picture) {
+            response.status = 404;
+            return;
+        }
+        if (!picture->newCookie.empty())
+            response.set_header("Set-Cookie", std::string(DemoVerification::cookieName) + "=" + picture->newCookie + "; Path=/");
+        response.set_header("Cache-Control", "no-store");
+        response.set_content(picture->png, "image/png");
+    });
 }
 
 // The captcha's first endpoint is signed by its body alone: the bare signature of no fields. Its

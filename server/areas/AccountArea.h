@@ -2,13 +2,16 @@
 
 #include "server/areas/DemoAccount.h"
 #include "server/areas/DemoArea.h"
+#include "server/areas/DemoVerification.h"
 
 #include <nlohmann/json.hpp>
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,9 +26,20 @@ struct ApiCall;
 // areas look an account up (or change one) through server().area<AccountArea>(). The captcha's first
 // endpoint hands out challenges; while "user/thirdparty" switches the captcha on
 // ("smart_verify_switch" "1"), a login must carry one of them, and each serves one login.
+//
+// The other ways in: QQ (by open id) and WeChat (by code) each make a demo account on first use; a
+// guest login without an account makes a new guest "yk" + six digits with a random password, and
+// with one logs that guest in; the one-tap login logs in the account of the demo phone. An SMS code
+// goes to a phone once the picture captcha, served at /app/user/imageVerify and tied to the client's
+// cookie, is answered; the code is written to the server's log, as a phone would receive it.
 class AccountArea : public DemoArea {
 public:
+    // The device's own number, as the carrier confirms it for the one-tap login.
+    static constexpr char oneTapPhone[] = "13800138000";
+
     explicit AccountArea(DemoServer& server);
+
+    void attach(httplib::Server& server) override;
 
     // A copy of the account with this user id, if there is one.
     std::optional<DemoAccount> account(const std::string& userId) const;
@@ -38,15 +52,30 @@ public:
 
 private:
     nlohmann::json login(const ApiCall& call);
+    nlohmann::json oauthLogin(const ApiCall& call);
+    nlohmann::json guestLogin(const ApiCall& call);
+    nlohmann::json editGuestAccount(const ApiCall& call, const std::string& userId);
+    nlohmann::json oneClickLogin(const ApiCall& call);
+    nlohmann::json sendSms(const ApiCall& call);
+    nlohmann::json phoneLogin(const ApiCall& call);
+    // A fresh session for the account, as every login answers.
+    nlohmann::json loginData(const DemoAccount& account);
+    // Makes an account named `prefix` + six digits, unused so far.
+    DemoAccount addAccount(const std::string& prefix, const std::string& password, const std::string& nickname);
     nlohmann::json issueChallenge(const ApiCall& call);
     nlohmann::json checkSolvedCaptcha(const ApiCall& call);
     bool isCaptchaOn(const std::string& baseURL) const;
     std::optional<DemoAccount> accountNamed(const std::string& name) const;
+    std::optional<DemoAccount> accountWithPhone(const std::string& phone) const;
 
     mutable std::mutex m_mutex;
     std::vector<DemoAccount> m_accounts;
     // Issued and not yet used, oldest first; a few hundred at most.
     std::deque<std::string> m_challenges;
+    // The user id of each QQ open id ("qq:...") and WeChat code ("wx:...") seen so far.
+    std::map<std::string, std::string> m_thirdPartyUsers;
+    std::set<std::string> m_guests;
+    DemoVerification m_verification;
 };
 
 } // namespace demo

@@ -14,7 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
-#include "tests/support/AppTest.h"
+#include "tests/account/LoginScreenFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -23,65 +23,7 @@ using platform::sdk::SlideCaptchaView;
 using platform::testing::FakeReply;
 using platform::testing::UiDriver;
 
-namespace {
-
-const nlohmann::json loginData { { "token", "tk-new" }, { "user_id", "10001" }, { "account", "wanjia2024" }, { "nickname", "逍遥玩家" } };
-
-nlohmann::json reply(int code, nlohmann::json data = nlohmann::json::object(), const char* msg = "成功")
-{
-    return { { "code", code }, { "msg", msg }, { "data", std::move(data) } };
-}
-
-// The app's tab bar in small, its first tab showing an opener above the root, and the login screen
-// pushed on that stack as a screen that needs a login pushes it.
-class LoginScreenTest : public AppTest {
-protected:
-    LoginScreenTest()
-    {
-        env.server().route("user/thirdparty", FakeReply::json(reply(200, { { "smart_verify_switch", "0" } })));
-        env.server().route("Gt/init", FakeReply::json({ { "success", 1 }, { "challenge", "c1" } }));
-        env.server().route("user/login", FakeReply::json(reply(200, loginData)));
-        tabs->setViewControllers({ stack, std::make_shared<NavigationController>(mineRoot) });
-        ui.boot(tabs);
-        stack->pushViewController(opener, false);
-        ui.pump();
-    }
-
-    std::shared_ptr<JOVLoginVC> pushLogin(bool isTransaction = false, bool isLoginOut = false)
-    {
-        auto login = std::make_shared<JOVLoginVC>();
-        login->setIsTransaction(isTransaction);
-        login->setIsLoginOut(isLoginOut);
-        stack->pushViewController(login, false);
-        ui.pump();
-        return login;
-    }
-
-    void fillIn(JOVLoginVC& login, const std::string& account = "wanjia2024", const std::string& password = "game1234")
-    {
-        ASSERT_TRUE(ui.clear(*login.accountTF));
-        ASSERT_TRUE(ui.type(*login.accountTF, account));
-        ASSERT_TRUE(ui.type(*login.pwdTF, password));
-    }
-
-    std::size_t requestsTo(const std::string& path) { return env.server().requestsTo(path).size(); }
-
-    // The toast's text, or "" when none shows.
-    std::string toast()
-    {
-        auto* shown = ui.find<JOVBaseTipsView>();
-        return shown ? shown->label().text() : std::string();
-    }
-
-    std::shared_ptr<ViewController> root = std::make_shared<ViewController>();
-    std::shared_ptr<ViewController> mineRoot = std::make_shared<ViewController>();
-    std::shared_ptr<JOVBaseViewController> opener = std::make_shared<JOVBaseViewController>();
-    std::shared_ptr<NavigationController> stack = std::make_shared<NavigationController>(root);
-    std::shared_ptr<TabBarController> tabs = std::make_shared<TabBarController>();
-    UiDriver ui { env };
-};
-
-} // namespace
+using namespace login_test;
 
 TEST_F(LoginScreenTest, OpensWithItsCloseButtonGreetingAndEmptyFormBehindADisabledLogin)
 {
@@ -233,9 +175,7 @@ TEST_F(LoginScreenTest, ASuccessfulLoginStoresItAndClosesByTheFlagsAsTheCloseBut
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(item.name);
-        JOVLoginInfoTools::removeLoginInfo();
-        tabs->setSelectedIndex(0);
-        stack->setViewControllers({ root, opener }, false);
+        startOver();
         auto login = pushLogin(item.isTransaction, item.isLoginOut);
         if (item.way == Way::login) {
             fillIn(*login);
@@ -246,13 +186,7 @@ TEST_F(LoginScreenTest, ASuccessfulLoginStoresItAndClosesByTheFlagsAsTheCloseBut
             ASSERT_TRUE(ui.tap(*login->closeBtn));
         }
         EXPECT_TRUE(stack->lastTransitionAnimated());
-        if (item.endsHome) {
-            EXPECT_EQ(tabs->selectedIndex(), 1u);
-            EXPECT_EQ(stack->viewControllers().size(), 1u);
-        } else {
-            EXPECT_EQ(tabs->selectedIndex(), 0u);
-            EXPECT_EQ(stack->topViewController(), opener.get());
-        }
+        expectClosedTo(item.endsHome);
     }
 }
 

@@ -44,7 +44,8 @@ protected:
         for (const auto& [key, value] : switches.items())
             reply["data"][key] = value;
         ASSERT_TRUE(platform::core::FileIO::writeAtomically(file, reply.dump(2)));
-        demo = std::make_unique<demo::DemoServer>(folder / "fixtures");
+        // Known codes, as `make run` has them without a display.
+        demo = std::make_unique<demo::DemoServer>(folder / "fixtures", demo::DemoServerOptions { .fixedCodes = true });
         demo->attach(server.server(), [this](const std::string& line) {
             std::lock_guard lock(logMutex);
             log.push_back(line);
@@ -242,6 +243,31 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     EXPECT_TRUE(serverLogged("POST /app/user/login 200"));
     EXPECT_TRUE(serverLogged("POST /app/user/gift 200"));
     EXPECT_TRUE(serverLogged("POST /app/gift/deleteGift 200"));
+    EXPECT_TRUE(serverLogged("POST /app/user/send_sms 200"));
+    EXPECT_TRUE(serverLogged("SMS code 123456 to 13800138000 (reg 5)"));
+}
+
+TEST_F(EndToEndTest, ANewGuestLogsInThroughTheCaptchaAndKeepsTheAccountItWasGiven)
+{
+    serveWithSwitches(everyTab);
+    const auto end = tour("guest", R"(wait 1
+swipe left
+swipe left
+tap 立即体验
+expect 温馨提示
+tap 同意
+tap-tab 1
+expect 其他方式登录
+tap home_login_btn_tourist
+tap 拖动滑块完成验证
+expect 账号:
+shot e2e-new-guest-dialog
+tap 注册
+expect-not 账号:
+)");
+    EXPECT_EQ(end["topScreen"], "JOVTabTransViewController");
+    EXPECT_TRUE(serverLogged("POST /app/user/oauth_login 200"));
+    EXPECT_FALSE(serverLogged("POST /app/user/edit_account_pwd 200"));
 }
 
 TEST_F(EndToEndTest, AFailingTourEndsWithStatusOneTheStepAndTheWindowsOutlineAndStillDumps)

@@ -3,6 +3,13 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
 using namespace demo_test;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -14,7 +21,22 @@ struct AccountServer {
     explicit AccountServer(const std::filesystem::path& folder = fixtures, demo::DemoServer::Options options = {})
         : demo(folder, options)
     {
-        demo.attach(loopback.server());
+        demo.attach(loopback.server(), [this](const std::string& line) {
+            std::lock_guard lock(logMutex);
+            log.push_back(line);
+        });
+    }
+
+    // The lines of the log that hold `part`; a note is written before its request is answered.
+    std::vector<std::string> logged(const std::string& part)
+    {
+        std::lock_guard lock(logMutex);
+        std::vector<std::string> found;
+        for (const auto& line : log) {
+            if (line.find(part) != std::string::npos)
+                found.push_back(line);
+        }
+        return found;
     }
 
     nlohmann::json post(const std::string& path, const demo::Fields& fields)
@@ -42,6 +64,9 @@ struct AccountServer {
                 { "geetest_validate", challenge.empty() ? "" : "v" }, { "geetest_seccode", challenge.empty() ? "" : "v|s" } }));
     }
 
+    // Before the server, which logs from its own threads until it is gone.
+    std::mutex logMutex;
+    std::vector<std::string> log;
     demo::DemoServer demo;
     platform::testing::LoopbackServer loopback;
     httplib::Client client { "127.0.0.1", loopback.port() };
@@ -218,4 +243,209 @@ TEST_F(DemoServerOverHttp, TheLogKeepsNoPasswordOrToken)
         EXPECT_THAT(line, Not(HasSubstr("game1234")));
         EXPECT_THAT(line, Not(HasSubstr(token)));
     }
+}
+
+namespace {
+
+// The captcha picture as the app fetches it, and the cookie that ties it to the code request.
+struct FetchedPicture {
+    std::string png;
+    std::string cookie;
+};
+
+FetchedPicture fetchPicture(AccountServer& server, const std::string& cookie = {})
+{
+    httplib::Headers headers;
+    if (!cookie.empty())
+        headers.emplace("Cookie", cookie);
+    auto result = server.client.Get("/app/user/imageVerify", headers);
+    EXPECT_TRUE(result);
+    if (!result)
+        return {};
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(result->get_header_value("Content-Type"), "image/png");
+    std::string sent = cookie;
+    if (const auto set = result->get_header_value("Set-Cookie"); !set.empty())
+        sent = set.substr(0, set.find(';'));
+    return { result->body, sent };
+}
+
+nlohmann::json sendSms(AccountServer& server, const std::string& cookie, const std::string& phone, const std::string& answer)
+{
+    const auto fields = signedFields({ { "phone", phone }, { "account", phone }, { "reg", "5" }, { "img_verify_code", answer } });
+    httplib::Headers headers;
+    if (!cookie.empty())
+        headers.emplace("Cookie", cookie);
+    auto result = server.client.Post("/app/user/send_sms", headers, httplib::Params(fields.begin(), fields.end()));
+    EXPECT_TRUE(result);
+    return result ? nlohmann::json::parse(result->body, nullptr, false) : nlohmann::json();
+}
+
+demo::DemoServer::Options fixedCodes()
+{
+    demo::DemoServer::Options options;
+    options.fixedCodes = true;
+    return options;
+}
+
+nlohmann::json phoneLogin(AccountServer& server, const std::string& phone, const std::string& code)
+{
+    return server.post("user/phone_login",
+        signedFields({ { "phone", phone }, { "code", code }, { "geetest_challenge", server.challenge() }, { "geetest_validate", "v" },
+            { "geetest_seccode", "v|s" } }));
+}
+
+} // namespace
+
+TEST(DemoOtherLogins, QQByOpenIdAndWeChatByCodeEachMakeOneAccountOnFirstUse)
+{
+    AccountServer server;
+    const auto login = [&](demo::Fields fields) { return server.post("user/oauth_login", signedFields(std::move(fields))); };
+    const auto qq = login({ { "login_type", "qq" }, { "accessToken", "t" }, { "openid", "open-1" } });
+    ASSERT_EQ(qq["code"], 200) << qq;
+    EXPECT_THAT(qq["data"]["account"].get<std::string>(), ::testing::MatchesRegex("qq[0-9]{6}"));
+    EXPECT_EQ(login({ { "login_type", "qq" }, { "accessToken", "t2" }, { "openid", "open-1" } })["data"]["user_id"], qq["data"]["user_id"]);
+    EXPECT_NE(login({ { "login_type", "qq" }, { "openid", "open-2" } })["data"]["user_id"], qq["data"]["user_id"]);
+
+    const auto wx = login({ { "login_type", "wx" }, { "code", "c-1" } });
+    EXPECT_THAT(wx["data"]["account"].get<std::string>(), ::testing::MatchesRegex("wx[0-9]{6}"));
+    EXPECT_EQ(login({ { "login_type", "wx" }, { "code", "c-1" } })["data"]["user_id"], wx["data"]["user_id"]);
+    EXPECT_NE(wx["data"]["user_id"], qq["data"]["user_id"]);
+
+    // The user record knows the new account.
+    const auto record = server.post("user/userinfo", signedFields(session(wx["data"]["token"], wx["data"]["user_id"])));
+    EXPECT_EQ(record["data"]["account"], wx["data"]["account"]);
+
+    for (const auto& fields : { demo::Fields { { "login_type", "qq" } }, demo::Fields { { "login_type", "wx" }, { "code", "" } },
+             demo::Fields { { "login_type", "weibo" }, { "code", "c" } } })
+        EXPECT_EQ(login(fields)["code"], 0);
+}
+
+TEST(DemoOtherLogins, AGuestWithoutAnAccountIsMadeWithItsPasswordAndWithOneLogsInAgain)
+{
+    AccountServer server;
+    const auto guestLogin = [&](demo::Fields fields) {
+        fields.emplace("login_type", "yk");
+        fields.emplace("geetest_challenge", server.challenge());
+        return server.post("user/oauth_login", signedFields(std::move(fields)));
+    };
+    const auto made = guestLogin({});
+    ASSERT_EQ(made["code"], 200) << made;
+    const std::string account = made["data"]["account"];
+    const std::string password = made["data"]["password"];
+    EXPECT_THAT(account, ::testing::MatchesRegex("yk[0-9]{6}"));
+    EXPECT_FALSE(password.empty());
+    EXPECT_EQ(server.login(account, password, server.challenge())["code"], 200);
+
+    const auto again = guestLogin({ { "account", account } });
+    EXPECT_EQ(again["data"]["user_id"], made["data"]["user_id"]);
+    EXPECT_FALSE(again["data"].contains("password"));
+    // Only a guest account logs in this way.
+    EXPECT_EQ(guestLogin({ { "account", "wanjia2024" } })["msg"], "游客账号不存在");
+    // With the captcha on, a guest needs a challenge like any login.
+    EXPECT_EQ(server.post("user/oauth_login", signedFields({ { "login_type", "yk" } }))["msg"], "请完成安全验证");
+}
+
+TEST(DemoOtherLogins, AGuestNamesItsAccountAndPasswordUnderANewToken)
+{
+    const FixturesCopy off("0");
+    AccountServer server(off.folder());
+    const auto guest = server.post("user/oauth_login", signedFields({ { "login_type", "yk" } }))["data"];
+    const std::string token = guest["token"];
+    const std::string userId = guest["user_id"];
+    const auto edit = [&](const std::string& account, const std::string& password) {
+        auto fields = session(token, userId);
+        fields.emplace("account", account);
+        fields.emplace("password", password);
+        return server.post("user/edit_account_pwd", signedFields(fields));
+    };
+    EXPECT_EQ(edit("short", "mypass99")["msg"], "账号为6-15位字母或数字组合");
+    EXPECT_EQ(edit("mine_2024", "mypass99")["msg"], "账号为6-15位字母或数字组合");
+    EXPECT_EQ(edit("mine2024", "12345")["msg"], "密码为6-15位字母或数字组合");
+    EXPECT_EQ(edit("wanjia2024", "mypass99")["msg"], "该账号已被注册");
+
+    const auto renamed = edit("mine2024", "mypass99");
+    ASSERT_EQ(renamed["code"], 200) << renamed;
+    const std::string newToken = renamed["data"]["token"];
+    EXPECT_NE(newToken, token);
+    EXPECT_EQ(server.login("mine2024", "mypass99", "")["data"]["user_id"], userId);
+    EXPECT_EQ(server.post("user/oauth_login", signedFields({ { "login_type", "yk" }, { "account", "mine2024" } }))["code"], 200);
+    EXPECT_EQ(server.post("user/userinfo", signedFields(session(token, userId)))["code"], 1002);
+    EXPECT_EQ(server.post("user/userinfo", signedFields(session(newToken, userId)))["code"], 200);
+}
+
+TEST(DemoOtherLogins, TheOneTapLoginWantsBothTokensAndLogsInTheDevicesNumber)
+{
+    AccountServer server;
+    const auto reply = server.post("user/one_click_login", signedFields({ { "yidun_token", "ct" }, { "accessToken", "at" } }));
+    ASSERT_EQ(reply["code"], 200);
+    EXPECT_EQ(reply["data"]["account"], "wanjia2024");
+    EXPECT_EQ(server.post("user/one_click_login", signedFields({ { "yidun_token", "" }, { "accessToken", "at" } }))["code"], 0);
+    EXPECT_EQ(server.post("user/one_click_login", signedFields({ { "yidun_token", "ct" } }))["code"], 0);
+}
+
+TEST(DemoSmsLogin, ACodeGoesOutOnlyForTheAnswerOfThePictureThatClientSawLast)
+{
+    AccountServer server(fixtures, fixedCodes());
+    const auto picture = fetchPicture(server);
+    EXPECT_EQ(picture.png, readFile(fixtures / "images" / "captcha" / "2468.png"));
+    ASSERT_THAT(picture.cookie, ::testing::StartsWith("gamebox_captcha="));
+
+    EXPECT_EQ(sendSms(server, picture.cookie, "1380013800", "2468")["msg"], "请输入11位手机号码");
+    EXPECT_EQ(sendSms(server, picture.cookie, "13800138000", "1357")["msg"], "图片验证码错误");
+    EXPECT_EQ(sendSms(server, "", "13800138000", "2468")["msg"], "图片验证码错误");
+    EXPECT_EQ(sendSms(server, "gamebox_captcha=someone-else", "13800138000", "2468")["msg"], "图片验证码错误");
+    EXPECT_TRUE(server.logged("SMS code").empty());
+
+    const auto sent = sendSms(server, picture.cookie, "13800138000", "2468");
+    EXPECT_EQ(sent["code"], 200);
+    EXPECT_EQ(sent["msg"], "发送成功");
+    EXPECT_THAT(server.logged("SMS code"), ::testing::ElementsAre("SMS code 123456 to 13800138000 (reg 5)"));
+    // A resend may carry the same answer; the next picture of the same client has its own.
+    EXPECT_EQ(sendSms(server, picture.cookie, "13800138000", "2468")["code"], 200);
+    EXPECT_EQ(fetchPicture(server, picture.cookie).cookie, picture.cookie);
+}
+
+TEST(DemoSmsLogin, PicturesComeFromTheShippedSetAndAnswerInAnyCase)
+{
+    AccountServer server;
+    std::set<std::string> seen;
+    for (int fetch = 0; fetch < 40 && seen.size() < 2; ++fetch)
+        seen.insert(fetchPicture(server).png);
+    EXPECT_EQ(seen.size(), 2u) << "pictures are chosen at random";
+
+    const auto picture = fetchPicture(server);
+    std::string answer;
+    for (const auto& file : std::filesystem::directory_iterator(fixtures / "images" / "captcha")) {
+        if (readFile(file.path()) == picture.png)
+            answer = file.path().stem().string();
+    }
+    ASSERT_FALSE(answer.empty());
+    std::transform(answer.begin(), answer.end(), answer.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    EXPECT_EQ(sendSms(server, picture.cookie, "13900139000", answer)["code"], 200);
+    EXPECT_EQ(server.logged("to 13900139000").size(), 1u);
+}
+
+TEST(DemoSmsLogin, TheCodeLogsAKnownPhoneInOnceAndTellsAnUnknownOneToRegister)
+{
+    AccountServer server(fixtures, fixedCodes());
+    const auto picture = fetchPicture(server);
+    EXPECT_EQ(phoneLogin(server, "13800138000", "123456")["msg"], "验证码错误");
+    ASSERT_EQ(sendSms(server, picture.cookie, "13800138000", "2468")["code"], 200);
+    EXPECT_EQ(phoneLogin(server, "13800138000", "654321")["msg"], "验证码错误");
+    const auto known = phoneLogin(server, "13800138000", "123456");
+    ASSERT_EQ(known["code"], 200) << known;
+    EXPECT_EQ(known["data"]["account"], "wanjia2024");
+    EXPECT_EQ(known["data"]["is_register"], "0");
+    EXPECT_FALSE(known["data"]["token"].get<std::string>().empty());
+    EXPECT_EQ(phoneLogin(server, "13800138000", "123456")["msg"], "验证码错误");
+
+    ASSERT_EQ(sendSms(server, picture.cookie, "13600136000", "2468")["code"], 200);
+    const auto unknown = phoneLogin(server, "13600136000", "123456");
+    ASSERT_EQ(unknown["code"], 200);
+    EXPECT_EQ(unknown["data"], nlohmann::json({ { "is_register", "1" } }));
+    // The code stays for the registration that follows.
+    EXPECT_EQ(phoneLogin(server, "13600136000", "123456")["data"]["is_register"], "1");
+    // Without a challenge the captcha stops it first.
+    EXPECT_EQ(server.post("user/phone_login", signedFields({ { "phone", "13600136000" }, { "code", "123456" } }))["msg"], "请完成安全验证");
 }

@@ -1,6 +1,10 @@
 #include "tools/artwork/ArtworkKit.h"
 
+#include <cstdint>
+#include <functional>
 #include <numbers>
+#include <string>
+#include <utility>
 
 namespace artwork {
 
@@ -53,6 +57,120 @@ void eye(cairo_t* cr, Color color, bool open)
     cairo_stroke(cr);
 }
 
+// A phone in an 18-point square.
+void phone(cairo_t* cr, Color color)
+{
+    roundPen(cr, color, 1.6);
+    const double x = 4.5, y = 1.5, width = 9, height = 15, radius = 2;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + width - radius, y + radius, radius, -std::numbers::pi / 2, 0);
+    cairo_arc(cr, x + width - radius, y + height - radius, radius, 0, std::numbers::pi / 2);
+    cairo_arc(cr, x + radius, y + height - radius, radius, std::numbers::pi / 2, std::numbers::pi);
+    cairo_arc(cr, x + radius, y + radius, radius, std::numbers::pi, 3 * std::numbers::pi / 2);
+    cairo_close_path(cr);
+    cairo_stroke(cr);
+    setColor(cr, color);
+    cairo_arc(cr, 9, 13.6, 1, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+}
+
+// A shield with a tick in an 18-point square.
+void shield(cairo_t* cr, Color color)
+{
+    roundPen(cr, color, 1.6);
+    cairo_move_to(cr, 9, 1.5);
+    cairo_line_to(cr, 15.5, 4);
+    cairo_curve_to(cr, 15.5, 10, 13, 14.5, 9, 16.5);
+    cairo_curve_to(cr, 5, 14.5, 2.5, 10, 2.5, 4);
+    cairo_close_path(cr);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 6, 8.8);
+    cairo_line_to(cr, 8.3, 11);
+    cairo_line_to(cr, 12.2, 6.8);
+    cairo_stroke(cr);
+}
+
+// A round badge of one of the other ways in, 44 points across.
+void wayBadge(cairo_t* cr, Color tint, const std::function<void()>& drawMark)
+{
+    setColor(cr, tint);
+    cairo_arc(cr, 22, 22, 22, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    drawMark();
+}
+
+// Two speech bubbles, white, inside a 44-point badge.
+void bubbles(cairo_t* cr)
+{
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_save(cr);
+    cairo_translate(cr, 18, 19);
+    cairo_scale(cr, 1.25, 1);
+    cairo_arc(cr, 0, 0, 8, 0, 2 * std::numbers::pi);
+    cairo_restore(cr);
+    cairo_fill(cr);
+    cairo_move_to(cr, 12, 24);
+    cairo_line_to(cr, 10, 29);
+    cairo_line_to(cr, 17, 26);
+    cairo_fill(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+    cairo_save(cr);
+    cairo_translate(cr, 28, 26);
+    cairo_scale(cr, 1.2, 1);
+    cairo_arc(cr, 0, 0, 6.5, 0, 2 * std::numbers::pi);
+    cairo_restore(cr);
+    cairo_fill(cr);
+    const Color green = Color::fromRGB(0x07C160);
+    setColor(cr, green);
+    for (const auto& [x, y] : { std::pair { 15.0, 18.0 }, std::pair { 21.0, 18.0 } }) {
+        cairo_arc(cr, x, y, 1.3, 0, 2 * std::numbers::pi);
+        cairo_fill(cr);
+    }
+}
+
+// A small generator, so that a picture's noise is the same on every run.
+struct Noise {
+    std::uint32_t state;
+    double next()
+    {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / static_cast<double>(1u << 24);
+    }
+};
+
+// A captcha picture of the demo server, 300 x 100 pixels: its answer's four characters, each turned
+// and coloured its own way, over lines and dots that make a machine's reading harder.
+void captchaPicture(Canvas& canvas, cairo_t* cr, const std::string& answer)
+{
+    Noise noise { static_cast<std::uint32_t>(std::hash<std::string> {}(answer)) };
+    canvas.fillRect({ 0, 0, 300, 100 }, Color::fromRGB(0xEEF3FA));
+    const Color inks[] = { Color::fromRGB(0x2F5D9E), Color::fromRGB(0xB0413E), Color::fromRGB(0x2E7D4F), Color::fromRGB(0x7A4BA8) };
+    for (int line = 0; line < 6; ++line) {
+        const Color stroke = inks[line % 4];
+        cairo_set_source_rgba(cr, stroke.red, stroke.green, stroke.blue, 0.35);
+        cairo_set_line_width(cr, 1.5 + noise.next() * 1.5);
+        cairo_move_to(cr, noise.next() * 40, noise.next() * 100);
+        cairo_curve_to(cr, 80 + noise.next() * 60, noise.next() * 100, 160 + noise.next() * 60, noise.next() * 100, 260 + noise.next() * 40,
+            noise.next() * 100);
+        cairo_stroke(cr);
+    }
+    for (int dot = 0; dot < 90; ++dot) {
+        const Color fill = inks[dot % 4];
+        cairo_set_source_rgba(cr, fill.red, fill.green, fill.blue, 0.45);
+        cairo_arc(cr, noise.next() * 300, noise.next() * 100, 1 + noise.next() * 1.2, 0, 2 * std::numbers::pi);
+        cairo_fill(cr);
+    }
+    for (std::size_t index = 0; index < answer.size(); ++index) {
+        const double centreX = 45 + 70 * static_cast<double>(index);
+        cairo_save(cr);
+        cairo_translate(cr, centreX, 50);
+        cairo_rotate(cr, (noise.next() - 0.5) * 0.7);
+        cairo_translate(cr, -centreX, -50);
+        text(canvas, answer.substr(index, 1), { centreX - 35, 8 + noise.next() * 10, 70, 80 }, 64, inks[index % 4]);
+        cairo_restore(cr);
+    }
+}
+
 } // namespace
 
 // The pictures of the login, registration, recovery, binding and real-name screens.
@@ -80,6 +198,30 @@ void drawAccountArtwork(const Folders& folders)
     // The password's eye: "_n" (selected) keeps it hidden, "_s" shows it.
     write(folder, "set_input_btn_see_n", icon, [](Canvas&, cairo_t* cr) { eye(cr, dim, false); });
     write(folder, "set_input_btn_see_s", icon, [](Canvas&, cairo_t* cr) { eye(cr, blue, true); });
+
+    // The SMS login's rows: the phone, then the picture code and the SMS code.
+    write(folder, "registration_input_ico_ipone_n", icon, [](Canvas&, cairo_t* cr) { phone(cr, dim); });
+    write(folder, "registration_input_ico_ipone_s", icon, [](Canvas&, cairo_t* cr) { phone(cr, blue); });
+    write(folder, "loading_input_btn_verification_n", icon, [](Canvas&, cairo_t* cr) { shield(cr, dim); });
+    write(folder, "loading_input_btn_verification_s", icon, [](Canvas&, cairo_t* cr) { shield(cr, blue); });
+
+    // The other ways in, under the login button.
+    const Size badge { 44, 44 };
+    write(folder, "loading_btn_loading_QQ", badge, [](Canvas& canvas, cairo_t* cr) {
+        wayBadge(cr, Color::fromRGB(0x12B7F5), [&] { text(canvas, "QQ", { 0, 11, 44, 22 }, 15, Color::white()); });
+    });
+    write(folder, "loading_btn_loading_wechat", badge, [](Canvas&, cairo_t* cr) {
+        wayBadge(cr, Color::fromRGB(0x07C160), [cr] { bubbles(cr); });
+    });
+    write(folder, "home_login_btn_tourist", badge, [](Canvas&, cairo_t* cr) {
+        wayBadge(cr, Color::fromRGB(0xFF9A2E), [cr] { drawScaled(cr, { 10, 9, 24, 24 }, 25, [cr] { person(cr, Color::white()); }); });
+    });
+
+    // The demo server's picture captchas, each named by its answer.
+    const auto captchas = folders.serverImages / "captcha";
+    std::filesystem::create_directories(captchas);
+    for (const std::string answer : { "2468", "3KM7", "5BW9", "8RN4", "H6TD" })
+        writePixels(captchas, answer + ".png", { 300, 100 }, [&](Canvas& canvas, cairo_t* cr) { captchaPicture(canvas, cr, answer); });
 }
 
 } // namespace artwork

@@ -1,0 +1,382 @@
+#include "account/JOVLoginBaseVC.h"
+
+#include "account/JOVGT3VerifyManager.h"
+#include "account/JOVRegisterVC.h"
+#include "account/JOVYkLoginDialogView.h"
+#include "account/YiDunLoginManager.h"
+#include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/ResponseEnvelope.h"
+#include "foundation/store/JOVLoginInfoTools.h"
+#include "foundation/store/JsonRecord.h"
+#include "foundation/ui/DesignUnits.h"
+#include "foundation/ui/JOVBaseTipsView.h"
+#include "foundation/ui/JOVDeviceFacts.h"
+#include "foundation/ui/KZAverageShowView.h"
+#include "foundation/ui/UIButtonAttribute.h"
+#include "foundation/ui/UILabelAttribute.h"
+#include "foundation/ui/UITextFieldAttribute.h"
+#include "platform/core/MainQueue.h"
+#include "platform/graphics/Font.h"
+#include "platform/ui/Anchors.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
+#include "web/ZHQQManager.h"
+#include "web/ZHWechatManager.h"
+
+#include <algorithm>
+
+using namespace platform::ui;
+using namespace design;
+
+namespace {
+
+constexpr char thirdpartyPath[] = "user/thirdparty";
+constexpr char isBanPath[] = "user/is_ban";
+
+std::string greeting()
+{
+    const Text appName = JOVLoginInfoTools::getIndexAppInformation()->app_name;
+    return "您好，\n欢迎来到" + (appName.isEmpty() ? std::string("游戏盒子") : appName.str());
+}
+
+// A failed reply's "msg" as text; a missing one leaves the toast its own default text.
+void showFailure(const nlohmann::json& reply)
+{
+    JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+}
+
+std::string textOfEntry(const nlohmann::json& object, const char* key)
+{
+    return JsonRecord::textOfEntry(object, key).str();
+}
+
+} // namespace
+
+void JOVLoginBaseVC::viewDidLoad()
+{
+    JOVBaseViewController::viewDidLoad();
+    bBackBtn->setHidden(true);
+    backImgView->setHidden(true);
+    lineView->setHidden(true);
+    setNavTitle("");
+    addCloseButton();
+    setMainView();
+}
+
+void JOVLoginBaseVC::addCloseButton()
+{
+    closeBtn = View::make<Button>();
+    buttonNormalImg(*closeBtn, "loading_btn_close", "loading_btn_close");
+    closeBtn->setImageEdgeInsets({ h(36), w(36), h(36), w(36) });
+    closeBtn->addAction([this] { clickBackBtn(); });
+    bNaviView->addSubview(closeBtn);
+    closeBtn->anchors().right(parent().right()).bottom(parent().bottom()).width(w(120)).height(h(120));
+}
+
+void JOVLoginBaseVC::addGreeting()
+{
+    greetingLab = View::make<Label>();
+    labelText(*greetingLab, greeting(), hex("#333333"), fontPt(60));
+    greetingLab->setNumberOfLines(2);
+    bContentView->addSubview(greetingLab);
+    // The design's 150 px hold the two lines in the phone's font; ours runs taller, and a cut-off
+    // second line would lose the app's name.
+    const double greetingWidth = JOVDeviceFacts::screenBounds().size.width - 2 * w(78);
+    const double greetingHeight = std::max(h(150), greetingLab->sizeThatFits({ greetingWidth, 0 }).height);
+    greetingLab->anchors().left(parent().left(), w(78)).right(parent().right(), -w(78)).top(parent().top()).height(greetingHeight);
+}
+
+JOVLoginBaseVC::Row JOVLoginBaseVC::addRow(int row, const RowLook& look, const std::shared_ptr<View>& above, int gapPx)
+{
+    auto& content = *bContentView;
+
+    auto icon = View::make<Button>();
+    buttonNormalImg(*icon, look.icon, look.selectedIcon);
+    icon->setUserInteractionEnabled(false);
+    content.addSubview(icon);
+    icon->anchors().left(of(greetingLab).left()).top(of(above).bottom(), h(gapPx)).width(w(56)).height(h(56));
+    btnViewMutArr.push_back(icon);
+
+    auto field = View::make<TextField>();
+    textFieldTextColor(*field, hex("#333333"), fontPt(58), look.placeholder, hex("#D0D0D0"), fontPt(48));
+    field->setClearButtonMode(TextFieldViewMode::whileEditing);
+    field->setTag(row);
+    std::weak_ptr<TextField> edited = field;
+    field->setOnEditingChanged([this, edited] {
+        if (auto changed = edited.lock())
+            textFieldDidChange(*changed);
+    });
+    content.addSubview(field);
+    field->anchors().left(of(icon).right(), w(25)).right(parent().right(), -w(look.fieldInsetPx)).centerY(of(icon).centerY()).height(h(120));
+
+    auto separator = View::make();
+    separator->setBackgroundColor(hex("#E9E9E9"));
+    separator->setTag(separatorTagBase + row);
+    content.addSubview(separator);
+    auto& anchors = separator->anchors().left(of(icon).left()).top(of(icon).bottom(), h(30)).height(h(3));
+    if (look.separatorInsetPx != 0)
+        anchors.right(parent().right(), -w(look.separatorInsetPx));
+    else
+        anchors.width(JOVDeviceFacts::screenBounds().size.width - 2 * w(78));
+    return { field, separator };
+}
+
+void JOVLoginBaseVC::addLoginButtons(const std::shared_ptr<View>& lastSeparator, const char* otherScreenTitle)
+{
+    auto& content = *bContentView;
+    loginBtn = View::make<Button>();
+    buttonTitle(*loginBtn, "登录", fontPt(42), hex("#ffffff"));
+    buttonRadiusPT(*loginBtn, whole(h(57)), JOVToolClass::getColorWithHexString("#3C93FF", 0.46), hex("#2089FE"));
+    setLoginButtonEnabled(false);
+    content.addSubview(loginBtn);
+    loginBtn->anchors().left(parent().left(), w(78)).right(parent().right(), -w(78)).top(of(lastSeparator).bottom(), h(100)).height(h(114));
+
+    int textButtonsGapPx = 70;
+    if (JOVLoginInfoTools::getIndexAppInformation()->yidun_login_switch == Text("1")) {
+        yidunBtn = View::make<Button>();
+        buttonTitle(*yidunBtn, "本机号码一键登录", fontPt(42), hex("#2089FE"));
+        buttonRadiusPT(*yidunBtn, whole(h(57)), hex("#2089FE"), whole(w(3)));
+        yidunBtn->addAction([this] { clickYidunBtn(); });
+        content.addSubview(yidunBtn);
+        yidunBtn->anchors().left(of(loginBtn).left()).right(of(loginBtn).right()).top(of(loginBtn).bottom(), h(50)).height(h(114));
+        textButtonsGapPx = 70 + 50 + 114;
+    }
+
+    const std::pair<const char*, int> textButtons[] = { { otherScreenTitle, 0 }, { "注册", 1 } };
+    for (const auto& [title, tag] : textButtons) {
+        auto button = View::make<Button>();
+        buttonTitle(*button, title, fontPt(40), hex("#666666"));
+        button->setTag(tag);
+        std::weak_ptr<Button> sender = button;
+        button->addAction([this, sender] {
+            if (auto tapped = sender.lock())
+                clickTypeBtn(*tapped);
+        });
+        content.addSubview(button);
+        auto& anchors = button->anchors().top(of(loginBtn).bottom(), h(textButtonsGapPx));
+        if (tag == 0)
+            anchors.left(of(loginBtn).left());
+        else
+            anchors.right(of(loginBtn).right());
+    }
+}
+
+void JOVLoginBaseVC::setLoginButtonEnabled(bool enabled)
+{
+    loginBtn->setEnabled(enabled);
+    loginBtn->setBackgroundColor(enabled ? JOVToolClass::getColorWithHexString("#2089FE", 1.0)
+                                         : JOVToolClass::getColorWithHexString("#3C93FF", 0.46));
+}
+
+RequestParameters JOVLoginBaseVC::withCaptchaValues(RequestParameters fields)
+{
+    const auto captcha = JOVGT3VerifyManager::sharedInstance();
+    fields["geetest_challenge"] = captcha->gt3Challenge();
+    fields["geetest_validate"] = captcha->gt3Validate();
+    fields["geetest_seccode"] = captcha->gt3Seccode();
+    return fields;
+}
+
+bool JOVLoginBaseVC::goHomeIfNeeded()
+{
+    if (!m_isLoginOut && !(m_isTransaction && !JOVLoginInfoTools::isLoggedIn()))
+        return false;
+    auto* navigation = navigationController();
+    if (!navigation)
+        return true;
+    auto keep = shared_from_this();
+    if (auto* tabs = navigation->tabBarController(); tabs && !tabs->viewControllers().empty())
+        tabs->setSelectedIndex(tabs->viewControllers().size() - 1);
+    navigation->popToRootViewController(true);
+    return true;
+}
+
+void JOVLoginBaseVC::requestForkUserChecIsBan()
+{
+    auto self = std::static_pointer_cast<JOVLoginBaseVC>(shared_from_this());
+    RequestHttpEngine::httpPOSTWithUrl(isBanPath, {}, [self](const nlohmann::json& reply) {
+        if (!RequestHttpEngine::resultIsSuccess(reply)) {
+            showFailure(reply);
+            return;
+        }
+        if (auto* navigation = self->navigationController())
+            navigation->pushViewController(std::make_shared<JOVRegisterVC>(), true);
+    });
+}
+
+void JOVLoginBaseVC::requestForkUserThirdparty()
+{
+    const auto asked = ++m_thirdpartyAsked;
+    auto self = std::static_pointer_cast<JOVLoginBaseVC>(shared_from_this());
+    RequestHttpEngine::httpPOSTWithUrl(thirdpartyPath, {}, [self, asked](const nlohmann::json& reply) {
+        // Each appearance of the password screen asks anew: an older reply that comes late must not
+        // undo a newer one.
+        if (asked <= self->m_thirdpartyApplied)
+            return;
+        self->m_thirdpartyApplied = asked;
+        std::vector<std::string> ways;
+        if (RequestHttpEngine::resultIsSuccess(reply)) {
+            const auto data = RequestHttpEngine::dataDicWithData(reply.value("data", nlohmann::json()));
+            const std::pair<const char*, const char*> offers[] = { { "qq", "qq" }, { "wx", "wx" }, { "youke_login_switch", "yk" } };
+            for (const auto& [key, way] : offers) {
+                if (textOfEntry(data, key) == "1")
+                    ways.push_back(way);
+            }
+            // An empty switch leaves the one an earlier reply set.
+            if (const std::string verify = textOfEntry(data, "smart_verify_switch"); !verify.empty())
+                JOVGT3VerifyManager::sharedInstance()->setIsOpenGT3(verify);
+        }
+        self->setThirdLoginView(ways);
+    });
+}
+
+void JOVLoginBaseVC::removeThirdLoginView()
+{
+    for (const std::shared_ptr<View>& part : { m_otherLoginLine, std::static_pointer_cast<View>(m_otherLoginCaption),
+             std::static_pointer_cast<View>(otherLoginSubView) }) {
+        if (part)
+            part->removeFromSuperview();
+    }
+    m_otherLoginLine.reset();
+    m_otherLoginCaption.reset();
+    otherLoginSubView.reset();
+}
+
+void JOVLoginBaseVC::setThirdLoginView(const std::vector<std::string>& ways)
+{
+    if (ways.empty())
+        return;
+    removeThirdLoginView();
+    auto& content = *bContentView;
+
+    m_otherLoginLine = View::make();
+    m_otherLoginLine->setBackgroundColor(hex("#E9E9E9"));
+    content.addSubview(m_otherLoginLine);
+    m_otherLoginLine->anchors().left(parent().left(), w(78)).right(parent().right(), -w(78)).top(of(loginBtn).bottom(), h(520)).height(h(3));
+
+    m_otherLoginCaption = View::make<Label>();
+    m_otherLoginCaption->setText("其他方式登录");
+    m_otherLoginCaption->setFont(platform::graphics::Font::system(13));
+    m_otherLoginCaption->setTextColor(hex("#999999"));
+    m_otherLoginCaption->setTextAlignment(platform::graphics::TextAlignment::center);
+    // Hides the line behind it.
+    m_otherLoginCaption->setBackgroundColor(hex("#ffffff"));
+    content.addSubview(m_otherLoginCaption);
+    m_otherLoginCaption->anchors().center(of(m_otherLoginLine)).width(w(280)).height(h(40));
+
+    std::weak_ptr<JOVLoginBaseVC> weak = std::static_pointer_cast<JOVLoginBaseVC>(shared_from_this());
+    std::vector<KZSubControlEntity> items;
+    const auto offered = [&ways](const char* way) { return std::find(ways.begin(), ways.end(), way) != ways.end(); };
+    if (offered("qq")) {
+        items.push_back({ "", "loading_btn_loading_QQ", false, [weak] {
+                             if (auto self = weak.lock())
+                                 ZHQQManager::shareInstance()->qqLoginWithdelegate(self);
+                         } });
+    }
+    if (offered("wx")) {
+        items.push_back({ "", "loading_btn_loading_wechat", false, [weak] {
+                             if (auto self = weak.lock())
+                                 ZHWechatManager::shareInstance()->weChatLoginWithdelegate(self);
+                         } });
+    }
+    if (offered("yk")) {
+        items.push_back({ "", "home_login_btn_tourist", false, [weak] {
+                             if (auto self = weak.lock())
+                                 self->afterCaptcha(&JOVLoginBaseVC::ykLogin);
+                         } });
+    }
+    otherLoginSubView = View::make<KZAverageShowView>();
+    otherLoginSubView->updateControlData(std::move(items));
+    content.addSubview(otherLoginSubView);
+    otherLoginSubView->anchors()
+        .left(parent().left(), w(78))
+        .right(parent().right(), -w(78))
+        .top(of(m_otherLoginLine).bottom(), h(80))
+        .height(h(170));
+}
+
+void JOVLoginBaseVC::oauthSuccessWithoauthType(ZHOauthType type, const nlohmann::json& callBackData)
+{
+    if (type == ZHOauthType::wechat)
+        wxLogin(callBackData);
+    else
+        qqLogin(callBackData);
+}
+
+void JOVLoginBaseVC::oauthFailed(ZHOauthType)
+{
+    JOVBaseTipsView::showWithTitle("授权失败，请稍后再试~");
+}
+
+void JOVLoginBaseVC::wxLogin(const nlohmann::json& callBackData)
+{
+    thirdLogin({ { "login_type", "wx" }, { "code", textOfEntry(callBackData, "code") } });
+}
+
+void JOVLoginBaseVC::qqLogin(const nlohmann::json& callBackData)
+{
+    thirdLogin({ { "login_type", "qq" }, { "accessToken", textOfEntry(callBackData, "access_token") },
+        { "openid", textOfEntry(callBackData, "openid") } });
+}
+
+void JOVLoginBaseVC::ykLogin()
+{
+    const std::string account = JOVLoginInfoTools::getYKAccount();
+    auto fields = withCaptchaValues({ { "login_type", "yk" } });
+    if (!account.empty()) {
+        fields.emplace("account", account);
+        thirdLogin(fields);
+        return;
+    }
+    auto self = std::static_pointer_cast<JOVLoginBaseVC>(shared_from_this());
+    thirdLogin(fields, [self](const nlohmann::json& reply) { self->showNewGuestDialog(reply); });
+}
+
+void JOVLoginBaseVC::showNewGuestDialog(const nlohmann::json& reply)
+{
+    if (!RequestHttpEngine::resultIsSuccess(reply)) {
+        showFailure(reply);
+        return;
+    }
+    const auto data = reply.value("data", nlohmann::json());
+    JOVLoginInfoTools::saveUserLoginInfo(data);
+    auto dialog = std::make_shared<JOVYkLoginDialogView>();
+    dialog->setYKLoginInfo(textOfEntry(data, "account"), textOfEntry(data, "password"));
+    view()->addSubview(dialog);
+}
+
+void JOVLoginBaseVC::thirdLogin(const RequestParameters& fields, RequestResultBlock callback)
+{
+    auto self = std::static_pointer_cast<JOVLoginBaseVC>(shared_from_this());
+    RequestHttpEngine::httpPOSTWithUrl(oauthLoginPath, fields, [self, callback = std::move(callback)](const nlohmann::json& reply) {
+        if (callback) {
+            callback(reply);
+            return;
+        }
+        if (!RequestHttpEngine::resultIsSuccess(reply)) {
+            showFailure(reply);
+            return;
+        }
+        JOVLoginInfoTools::saveUserLoginInfo(reply.value("data", nlohmann::json()));
+        self->clickBackBtn();
+    });
+}
+
+void JOVLoginBaseVC::clickYidunBtn()
+{
+    auto* navigation = navigationController();
+    if (!navigation)
+        return;
+    std::weak_ptr<JOVLoginBaseVC> weak = std::static_pointer_cast<JOVLoginBaseVC>(shared_from_this());
+    YiDunLoginManager::shareInstance()->startYiDunLoginWithVC(navigation->shared_from_this(), 2, [weak](int code) {
+        if (code != 0)
+            return;
+        platform::core::MainQueue::post([weak] {
+            if (auto self = weak.lock())
+                self->closeAfterOneTapLogin();
+        });
+    });
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "foundation/ui/JOVBaseView.h"
+
+#include <memory>
+#include <string>
+
+namespace platform::ui {
+class Button;
+class TextField;
+class ViewController;
+} // namespace platform::ui
+
+// Shown over a login screen after a guest login made a new guest account: the account name and
+// password the server gave it, in two fields the user may change. "注册" with both unchanged simply
+// leaves the login screen; a change renames the account and sets its password at the server
+// ("user/edit_account_pwd"), and only then does the device remember the account as its guest account.
+// The user is logged in behind it already. It covers the whole screen; nothing else closes it.
+class JOVYkLoginDialogView : public JOVBaseView {
+public:
+    static constexpr char editPath[] = "user/edit_account_pwd";
+
+    // init: sized to the screen, with its card.
+    JOVYkLoginDialogView();
+    std::string className() const override { return "JOVYkLoginDialogView"; }
+
+    std::shared_ptr<platform::ui::TextField> accountField;
+    std::shared_ptr<platform::ui::TextField> pwdField;
+    std::shared_ptr<platform::ui::Button> registerBtn;
+    std::string ykAccount;
+    std::string ykPassword;
+
+    // Keeps the assigned account and password and shows them in the fields.
+    void setYKLoginInfo(const std::string& account, const std::string& pwd);
+    // "注册".
+    void saveYkLoginInfo();
+    void updateYKLogiinInfo();
+    // The screen the dialog lies on.
+    platform::ui::ViewController* viewController() const;
+
+private:
+    void setMainView();
+    // A framed row with its caption and field, `topPx` below the card's top; answers the field.
+    std::shared_ptr<platform::ui::TextField> addRow(platform::ui::View& card, const std::string& caption, int topPx);
+    void popHostScreen();
+};

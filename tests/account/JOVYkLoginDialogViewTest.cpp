@@ -1,0 +1,106 @@
+#include "account/JOVYkLoginDialogView.h"
+#include "foundation/store/JOVLoginInfoTools.h"
+#include "platform/ui/Button.h"
+#include "tests/account/LoginScreenFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace login_test;
+
+namespace {
+
+// A new guest logged in on the password screen, the dialog over it.
+class GuestDialogTest : public LoginScreenTest {
+protected:
+    GuestDialogTest()
+    {
+        login = pushLogin();
+        JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tk-guest" }, { "user_id", "10004" }, { "account", "yk731902" } });
+        dialog = std::make_shared<JOVYkLoginDialogView>();
+        dialog->setYKLoginInfo("yk731902", "r8fk2m");
+        login->view()->addSubview(dialog);
+        ui.pump();
+    }
+
+    void edit(platform::ui::TextField& field, const std::string& text)
+    {
+        ASSERT_TRUE(ui.clear(field));
+        if (!text.empty()) {
+            ASSERT_TRUE(ui.type(field, text));
+        }
+    }
+
+    std::shared_ptr<JOVLoginVC> login;
+    std::shared_ptr<JOVYkLoginDialogView> dialog;
+};
+
+} // namespace
+
+TEST_F(GuestDialogTest, EmptyFieldsAreRefusedAccountFirst)
+{
+    const std::pair<std::pair<const char*, const char*>, const char*> cases[] = {
+        { { "", "" }, "请输入账号" },
+        { { "", "r8fk2m" }, "请输入账号" },
+        { { "yk731902", "" }, "请输入密码" },
+    };
+    for (const auto& [texts, shown] : cases) {
+        edit(*dialog->accountField, texts.first);
+        edit(*dialog->pwdField, texts.second);
+        ASSERT_TRUE(ui.tap(*dialog->registerBtn));
+        EXPECT_EQ(toast(), shown);
+        ui.advance(1.5);
+    }
+    EXPECT_EQ(requestsTo(JOVYkLoginDialogView::editPath), 0u);
+    EXPECT_EQ(stack->topViewController(), login.get());
+}
+
+TEST_F(GuestDialogTest, KeptAsGivenItClosesTheLoginScreenAndTheDeviceRemembersNoGuest)
+{
+    EXPECT_EQ(dialog->accountField->placeholder(), "6-15位字母或数字");
+    ASSERT_TRUE(ui.tap(*dialog->registerBtn));
+    EXPECT_EQ(requestsTo(JOVYkLoginDialogView::editPath), 0u);
+    EXPECT_EQ(stack->topViewController(), opener.get());
+    EXPECT_TRUE(stack->lastTransitionAnimated());
+    EXPECT_EQ(JOVLoginInfoTools::getYKAccount(), "");
+    EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken(), Text("tk-guest"));
+}
+
+TEST_F(GuestDialogTest, AChangeIsSentAndOnSuccessTheAccountAndTheNewTokenAreKept)
+{
+    env.server().route(JOVYkLoginDialogView::editPath, FakeReply::json(reply(200, { { "token", "tk-renamed" } })));
+    edit(*dialog->pwdField, "mypass99");
+    ASSERT_TRUE(ui.tap(*dialog->registerBtn));
+    const auto* sent = env.server().lastRequestTo(JOVYkLoginDialogView::editPath);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->field("user_id"), "10004");
+    EXPECT_EQ(sent->field("account"), "yk731902");
+    EXPECT_EQ(sent->field("password"), "mypass99");
+    EXPECT_EQ(JOVLoginInfoTools::getYKAccount(), "yk731902");
+    EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken(), Text("tk-renamed"));
+    // Only the token changes; the record keeps the name it was given.
+    EXPECT_EQ(JOVLoginInfoTools::getUserLoginInfo()->account, Text("yk731902"));
+    EXPECT_EQ(stack->topViewController(), opener.get());
+}
+
+TEST_F(GuestDialogTest, ARefusedChangeKeepsTheDialogAndTheTypedTexts)
+{
+    const std::pair<FakeReply, std::string> refusals[] = {
+        { FakeReply::json(reply(0, {}, "该账号已被注册")), "该账号已被注册" },
+        { FakeReply::transportFailure(), "盒子开小差啦" },
+    };
+    edit(*dialog->accountField, "wanjia2024");
+    for (const auto& [answer, shown] : refusals) {
+        env.server().route(JOVYkLoginDialogView::editPath, answer);
+        ASSERT_TRUE(ui.tap(*dialog->registerBtn));
+        EXPECT_EQ(toast(), shown);
+        EXPECT_EQ(dialog->accountField->text(), "wanjia2024");
+        EXPECT_EQ(stack->topViewController(), login.get());
+        EXPECT_EQ(JOVLoginInfoTools::getYKAccount(), "");
+        ui.advance(1.5);
+    }
+    // Back to the given texts: nothing to send any more.
+    edit(*dialog->accountField, "yk731902");
+    ASSERT_TRUE(ui.tap(*dialog->registerBtn));
+    EXPECT_EQ(requestsTo(JOVYkLoginDialogView::editPath), 2u);
+    EXPECT_EQ(stack->topViewController(), opener.get());
+}

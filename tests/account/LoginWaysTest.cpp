@@ -1,0 +1,354 @@
+#include "account/JOVYkLoginDialogView.h"
+#include "account/YiDunLoginManager.h"
+#include "foundation/store/JOVLoginInfoTools.h"
+#include "foundation/ui/DesignUnits.h"
+#include "foundation/ui/KZAverageShowView.h"
+#include "platform/sdk/CarrierLogin.h"
+#include "platform/sdk/QQApi.h"
+#include "platform/sdk/SlideCaptcha.h"
+#include "platform/sdk/WechatApi.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Control.h"
+#include "tests/account/LoginScreenFixture.h"
+
+#include <gmock/gmock.h>
+
+using namespace login_test;
+using namespace platform::ui;
+using platform::sdk::CarrierLogin;
+using ::testing::ElementsAre;
+
+namespace {
+
+enum class Screen { password, sms };
+constexpr Screen bothScreens[] = { Screen::password, Screen::sms };
+
+const char* nameOf(Screen screen)
+{
+    return screen == Screen::password ? "password screen" : "SMS screen";
+}
+
+class LoginWaysTest : public LoginScreenTest {
+protected:
+    std::shared_ptr<JOVLoginBaseVC> open(Screen screen, bool isTransaction = false, bool isLoginOut = false)
+    {
+        stack->setViewControllers({ root, opener }, false);
+        if (screen == Screen::password)
+            return pushLogin(isTransaction, isLoginOut);
+        return pushSms(isTransaction, isLoginOut);
+    }
+
+    // The row's ways by their icons' names, in order.
+    static std::vector<std::string> rowOf(const JOVLoginBaseVC& screen)
+    {
+        std::vector<std::string> shown;
+        if (screen.otherLoginSubView) {
+            for (std::size_t index = 0; index < screen.otherLoginSubView->itemCount(); ++index)
+                shown.push_back(screen.otherLoginSubView->item(index).accessibilityIdentifier());
+        }
+        return shown;
+    }
+
+    void offerOneTap() { JOVLoginInfoTools::saveIndexAppInfo({ { "yidun_login_switch", "1" }, { "yidun_business_id", "biz-7" } }); }
+
+    // The WeChat app answers the last login asked with this state.
+    void weChatAllows(const std::string& code)
+    {
+        const auto& api = platform::sdk::WechatApi::current();
+        ASSERT_FALSE(api.authRequests().empty());
+        ZHWechatManager::shareInstance()->handleOpenURL(api.appId() + "://oauth?errCode=0&code=" + code + "&state=" + api.authRequests().back().state);
+        ui.pump();
+    }
+
+    const platform::testing::FakeRequest& lastOauthLogin() { return *env.server().lastRequestTo("user/oauth_login"); }
+};
+
+} // namespace
+
+TEST_F(LoginWaysTest, TheRowShowsTheOfferedWaysInOrderEachAnEqualShareOfTheStripUnderTheLoginButton)
+{
+    env.server().route("user/thirdparty", FakeReply::json(ways({ { "qq", 1 }, { "wx", "0" }, { "youke_login_switch", "1" } })));
+    for (const auto screen : bothScreens) {
+        SCOPED_TRACE(nameOf(screen));
+        auto shown = open(screen);
+        EXPECT_THAT(rowOf(*shown), ElementsAre("loading_btn_loading_QQ", "home_login_btn_tourist"));
+        const auto& strip = *shown->otherLoginSubView;
+        EXPECT_NEAR(strip.item(0).frame().width(), strip.frame().width() / 2, 0.01);
+        EXPECT_NEAR(strip.item(1).frame().x(), strip.frame().width() / 2, 0.01);
+        EXPECT_NEAR(strip.frame().height(), design::h(170), 0.01);
+        auto* caption = ui.findText("其他方式登录");
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(ui.findAllText("其他方式登录").size(), 1u);
+        // The caption sits on the separator, 520 below the login button; the strip 80 below that.
+        const double separatorMid = shown->loginBtn->frame().maxY() + design::h(520) + design::h(3) / 2;
+        EXPECT_NEAR(caption->frame().midY(), separatorMid, 0.01);
+        EXPECT_NEAR(strip.frame().y(), shown->loginBtn->frame().maxY() + design::h(520) + design::h(3) + design::h(80), 0.01);
+        ui.screenshotNamed(screen == Screen::password ? "login-other-ways" : "sms-login-other-ways");
+    }
+}
+
+TEST_F(LoginWaysTest, AReplyWithoutWaysKeepsTheRowANewOneReplacesItAndAFailureShowsNothing)
+{
+    // No row yet: a reply without ways, or a failed one, leaves no separator, caption or strip.
+    for (const auto& answer : { FakeReply::json(ways({ { "qq", "0" }, { "wx", nullptr } })), FakeReply::json(reply(500, {}, "失败")),
+             FakeReply::transportFailure() }) {
+        env.server().route("user/thirdparty", answer);
+        auto login = open(Screen::password);
+        EXPECT_TRUE(rowOf(*login).empty());
+        EXPECT_EQ(ui.findText("其他方式登录"), nullptr);
+        EXPECT_EQ(toast(), "");
+    }
+
+    // Back from a screen above, the password screen asks again: the newest ways replace the row,
+    // and a reply without any keeps it.
+    env.server().route("user/thirdparty", FakeReply::json(ways({ { "qq", "1" }, { "wx", "1" } })));
+    auto login = open(Screen::password);
+    const std::pair<nlohmann::json, std::vector<std::string>> answers[] = {
+        { ways({ { "wx", "1" }, { "youke_login_switch", "1" } }), { "loading_btn_loading_wechat", "home_login_btn_tourist" } },
+        { ways({ { "wx", "2" } }), { "loading_btn_loading_wechat", "home_login_btn_tourist" } },
+        { reply(0, {}, "失败"), { "loading_btn_loading_wechat", "home_login_btn_tourist" } },
+    };
+    for (const auto& [answer, row] : answers) {
+        env.server().route("user/thirdparty", FakeReply::json(answer));
+        ASSERT_TRUE(ui.tapText("找回密码"));
+        stack->popViewController(false);
+        ui.pump();
+        EXPECT_EQ(rowOf(*login), row) << answer.dump();
+        EXPECT_EQ(ui.findAllText("其他方式登录").size(), 1u);
+        EXPECT_EQ(ui.findAll<KZAverageShowView>().size(), 1u);
+    }
+}
+
+TEST_F(LoginWaysTest, TheSmsScreenAsksForTheWaysOnceAndThePasswordScreenOnEveryAppearance)
+{
+    env.server().route("user/is_ban", FakeReply::json(reply(200)));
+    auto sms = open(Screen::sms);
+    EXPECT_EQ(requestsTo("user/thirdparty"), 2u);
+    ASSERT_TRUE(ui.tapText("注册"));
+    ASSERT_EQ(stack->topViewController()->className(), "JOVRegisterVC");
+    stack->popViewController(false);
+    ui.pump();
+    EXPECT_EQ(requestsTo("user/thirdparty"), 2u);
+    ASSERT_TRUE(ui.tapText("账户密码登录"));
+    EXPECT_EQ(requestsTo("user/thirdparty"), 3u);
+}
+
+TEST_F(LoginWaysTest, QQAndWeChatSendTheirAuthorisationsAndCloseTheScreenByItsBackRule)
+{
+    for (const auto screen : bothScreens) {
+        SCOPED_TRACE(nameOf(screen));
+        JOVLoginInfoTools::removeLoginInfo();
+        auto shown = open(screen);
+        ASSERT_TRUE(tapWay("loading_btn_loading_QQ"));
+        platform::sdk::QQApi::current().allowLogin("qq-token", "open-1");
+        ui.pump();
+        EXPECT_EQ(lastOauthLogin().field("login_type"), "qq");
+        EXPECT_EQ(lastOauthLogin().field("accessToken"), "qq-token");
+        EXPECT_EQ(lastOauthLogin().field("openid"), "open-1");
+        EXPECT_FALSE(lastOauthLogin().hasField("code"));
+        EXPECT_TRUE(JOVLoginInfoTools::isLoggedIn());
+        // The password screen goes back to its opener; the SMS screen to the password screen, which
+        // then closes as after any login.
+        if (screen == Screen::sms) {
+            ASSERT_NE(dynamic_cast<JOVLoginVC*>(stack->topViewController()), nullptr);
+            ASSERT_TRUE(ui.tap(*dynamic_cast<JOVLoginVC&>(*stack->topViewController()).closeBtn));
+        }
+        EXPECT_EQ(stack->topViewController(), opener.get());
+
+        JOVLoginInfoTools::removeLoginInfo();
+        open(screen);
+        ASSERT_TRUE(tapWay("loading_btn_loading_wechat"));
+        weChatAllows("wx-code-9");
+        EXPECT_EQ(lastOauthLogin().field("login_type"), "wx");
+        EXPECT_EQ(lastOauthLogin().field("code"), "wx-code-9");
+        EXPECT_FALSE(lastOauthLogin().hasField("openid"));
+        EXPECT_TRUE(JOVLoginInfoTools::isLoggedIn());
+        EXPECT_EQ(stack->topViewController(), screen == Screen::password ? static_cast<ViewController*>(opener.get()) : stack->viewControllers()[2].get());
+    }
+}
+
+TEST_F(LoginWaysTest, AFailedAuthorisationOrLoginToastsAndStaysOnTheScreen)
+{
+    for (const auto screen : bothScreens) {
+        SCOPED_TRACE(nameOf(screen));
+        auto shown = open(screen);
+        ASSERT_TRUE(tapWay("loading_btn_loading_QQ"));
+        platform::sdk::QQApi::current().refuseLogin(true);
+        EXPECT_EQ(toast(), "授权失败，请稍后再试~");
+        EXPECT_EQ(stack->topViewController(), shown.get());
+        ui.advance(1.5);
+
+        env.server().route("user/oauth_login", FakeReply::json(reply(0, {}, "授权已过期")));
+        ASSERT_TRUE(tapWay("loading_btn_loading_wechat"));
+        weChatAllows("old");
+        EXPECT_EQ(toast(), "授权已过期");
+        EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+        EXPECT_EQ(stack->topViewController(), shown.get());
+        ui.advance(1.5);
+        env.server().route("user/oauth_login", FakeReply::json(reply(200, loginData)));
+    }
+}
+
+TEST_F(LoginWaysTest, AGuestWithTheDevicesGuestAccountLogsInAndClosesLikeAPasswordLogin)
+{
+    JOVLoginInfoTools::saveYKAccount("yk204518");
+    for (const auto screen : bothScreens) {
+        SCOPED_TRACE(nameOf(screen));
+        JOVLoginInfoTools::removeLoginInfo();
+        open(screen);
+        ASSERT_TRUE(tapWay("home_login_btn_tourist"));
+        EXPECT_EQ(lastOauthLogin().field("account"), "yk204518");
+        EXPECT_EQ(lastOauthLogin().field("login_type"), "yk");
+        for (const char* key : { "geetest_challenge", "geetest_validate", "geetest_seccode" })
+            EXPECT_TRUE(lastOauthLogin().hasField(key)) << key;
+        EXPECT_TRUE(JOVLoginInfoTools::isLoggedIn());
+        EXPECT_EQ(ui.find<JOVYkLoginDialogView>(), nullptr);
+        EXPECT_EQ(stack->topViewController(), screen == Screen::password ? static_cast<ViewController*>(opener.get()) : stack->viewControllers()[2].get());
+    }
+}
+
+TEST_F(LoginWaysTest, ANewGuestIsLoggedInBehindTheDialogThatShowsItsAccountAndPassword)
+{
+    env.server().route("user/oauth_login",
+        FakeReply::json(reply(200, { { "token", "tk-guest" }, { "user_id", "10004" }, { "account", "yk731902" }, { "password", "r8fk2m" } })));
+    for (const auto screen : bothScreens) {
+        SCOPED_TRACE(nameOf(screen));
+        JOVLoginInfoTools::removeLoginInfo();
+        auto shown = open(screen);
+        ASSERT_TRUE(tapWay("home_login_btn_tourist"));
+        EXPECT_FALSE(lastOauthLogin().hasField("account"));
+        EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken(), Text("tk-guest"));
+        auto* dialog = ui.find<JOVYkLoginDialogView>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->superview(), shown->view().get());
+        EXPECT_EQ(dialog->accountField->text(), "yk731902");
+        EXPECT_EQ(dialog->pwdField->text(), "r8fk2m");
+        EXPECT_EQ(stack->topViewController(), shown.get());
+        ui.screenshotNamed(screen == Screen::password ? "login-new-guest-dialog" : "sms-login-new-guest-dialog");
+
+        // Kept as given, the dialog closes its screen one level.
+        ASSERT_TRUE(ui.tap(*dialog->registerBtn));
+        EXPECT_EQ(stack->topViewController(), screen == Screen::password ? static_cast<ViewController*>(opener.get()) : stack->viewControllers()[2].get());
+        EXPECT_EQ(JOVLoginInfoTools::getYKAccount(), "");
+    }
+
+    // A refused guest login shows the server's word and no dialog.
+    JOVLoginInfoTools::removeLoginInfo();
+    env.server().route("user/oauth_login", FakeReply::json(reply(0, {}, "游客登录已关闭")));
+    open(Screen::password);
+    ASSERT_TRUE(tapWay("home_login_btn_tourist"));
+    EXPECT_EQ(toast(), "游客登录已关闭");
+    EXPECT_EQ(ui.find<JOVYkLoginDialogView>(), nullptr);
+    EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+}
+
+TEST_F(LoginWaysTest, WithTheCaptchaOnTheGuestLoginWaitsForItAndAClosedOneSendsNothing)
+{
+    env.server().route("user/thirdparty", FakeReply::json(ways({ { "youke_login_switch", "1" }, { "smart_verify_switch", "1" } })));
+    open(Screen::sms);
+    ASSERT_TRUE(tapWay("home_login_btn_tourist"));
+    ASSERT_TRUE(ui.tapText(platform::sdk::SlideCaptchaView::closeTitle));
+    EXPECT_EQ(requestsTo("user/oauth_login"), 0u);
+    ASSERT_TRUE(tapWay("home_login_btn_tourist"));
+    ASSERT_TRUE(ui.tapText(platform::sdk::SlideCaptchaView::sliderTitle));
+    ASSERT_EQ(requestsTo("user/oauth_login"), 1u);
+    EXPECT_EQ(lastOauthLogin().field("geetest_challenge"), "c1");
+}
+
+TEST_F(LoginWaysTest, TheOneTapLoginClosesEachScreenItsOwnWayOrLeavesItAsItWas)
+{
+    offerOneTap();
+    env.server().route("user/one_click_login", FakeReply::json(reply(200, loginData)));
+    auto& carrier = CarrierLogin::current();
+    for (const auto screen : bothScreens) {
+        SCOPED_TRACE(nameOf(screen));
+        // 1: the user picks another way on the carrier's page.
+        JOVLoginInfoTools::removeLoginInfo();
+        auto shown = open(screen);
+        ASSERT_NE(shown->yidunBtn, nullptr);
+        ASSERT_TRUE(ui.tap(*shown->yidunBtn));
+        ASSERT_NE(carrier.page(), nullptr);
+        ui.screenshotNamed("one-tap-carrier-page");
+        ASSERT_TRUE(ui.tapText(YiDunLoginManager::otherWaysTitle));
+        ui.pump();
+        EXPECT_EQ(carrier.page(), nullptr);
+        EXPECT_EQ(stack->topViewController(), shown.get());
+        EXPECT_EQ(requestsTo("user/one_click_login"), 0u);
+
+        // 2: the server refuses; its word shows, the carrier's page stays for another try.
+        env.server().route("user/one_click_login", FakeReply::json(reply(0, {}, "本机号码校验失败")));
+        ASSERT_TRUE(ui.tap(*shown->yidunBtn));
+        ASSERT_TRUE(ui.tap(carrier.page()->loginButton()));
+        EXPECT_EQ(toast(), "本机号码校验失败");
+        EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+        EXPECT_NE(carrier.page(), nullptr);
+        EXPECT_EQ(stack->topViewController(), shown.get());
+        ui.advance(1.5);
+
+        // 0: logged in; the page closes and so do the login screens, the SMS screen past both.
+        env.server().route("user/one_click_login", FakeReply::json(reply(200, loginData)));
+        ASSERT_TRUE(ui.tap(carrier.page()->loginButton()));
+        EXPECT_TRUE(JOVLoginInfoTools::isLoggedIn());
+        EXPECT_EQ(carrier.page(), nullptr);
+        EXPECT_EQ(stack->topViewController(), opener.get());
+        const auto* sent = env.server().lastRequestTo("user/one_click_login");
+        EXPECT_FALSE(sent->field("yidun_token").empty());
+        EXPECT_FALSE(sent->field("accessToken").empty());
+        env.server().clearRequests();
+    }
+}
+
+TEST_F(LoginWaysTest, TheSmsScreenStartsTheOneTapServiceItselfWhenNothingStartedItInThisRun)
+{
+    offerOneTap();
+    auto& carrier = CarrierLogin::current();
+    auto sms = open(Screen::sms);
+    ASSERT_TRUE(ui.tap(*sms->yidunBtn));
+    EXPECT_EQ(carrier.registerCount(), 1);
+    EXPECT_EQ(carrier.businessId(), "biz-7");
+    ASSERT_NE(carrier.page(), nullptr);
+    ASSERT_TRUE(ui.tapText(YiDunLoginManager::otherWaysTitle));
+
+    // From then on a start from the SMS screen uses what is there; the password screen starts the
+    // service anew at each tap.
+    ASSERT_TRUE(ui.tap(*sms->yidunBtn));
+    EXPECT_EQ(carrier.registerCount(), 1);
+    ASSERT_TRUE(ui.tapText(YiDunLoginManager::otherWaysTitle));
+    ASSERT_TRUE(ui.tapText("账户密码登录"));
+    ASSERT_TRUE(ui.tap(*dynamic_cast<JOVLoginVC&>(*stack->topViewController()).yidunBtn));
+    EXPECT_EQ(carrier.registerCount(), 2);
+}
+
+TEST_F(LoginWaysTest, ACarrierThatGivesNoTokenEndsTheOneTapLoginWithItsToast)
+{
+    offerOneTap();
+    CarrierLogin::current().setPrefetchSucceeds(false);
+    auto login = open(Screen::password);
+    ASSERT_TRUE(ui.tap(*login->yidunBtn));
+    EXPECT_EQ(toast(), YiDunLoginManager::failureMessage);
+    EXPECT_EQ(CarrierLogin::current().page(), nullptr);
+    EXPECT_EQ(stack->topViewController(), login.get());
+    EXPECT_EQ(requestsTo("user/one_click_login"), 0u);
+}
+
+TEST_F(LoginWaysTest, OnTheSmsScreenAWeChatLoginLeavesThePasswordScreenOnTopLoggedInAndItsCloseEndsByItsFlags)
+{
+    const std::pair<bool, bool> flags[] = { { false, false }, { true, false }, { false, true } };
+    for (const auto& [isTransaction, isLoginOut] : flags) {
+        SCOPED_TRACE(std::to_string(isTransaction) + std::to_string(isLoginOut));
+        startOver();
+        open(Screen::sms, isTransaction, isLoginOut);
+        ASSERT_TRUE(tapWay("loading_btn_loading_wechat"));
+        weChatAllows("c");
+        EXPECT_TRUE(JOVLoginInfoTools::isLoggedIn());
+        if (isLoginOut) {
+            // Logged in after a log-out: home, to the mine tab.
+            expectClosedTo(true);
+            continue;
+        }
+        auto* login = dynamic_cast<JOVLoginVC*>(stack->topViewController());
+        ASSERT_NE(login, nullptr);
+        ASSERT_TRUE(ui.tap(*login->closeBtn));
+        EXPECT_EQ(stack->topViewController(), opener.get());
+    }
+}
