@@ -2,7 +2,8 @@
 # Starts the demo server on 127.0.0.1, runs the app against it and stops the server when the app
 # ends. With a display the app opens its window and keeps its data under the user's home, as a
 # phone keeps an installed app's; without one it runs headless along scripts/demo.tour from a fresh
-# data folder, printing each step and writing screenshots to out/screens/.
+# data folder and then, launched again on that data, along scripts/demo-relaunch.tour, printing each
+# step and writing screenshots to out/screens/.
 set -euo pipefail
 build_dir=${1:-build/release}
 port=${GAMEBOX_DEMO_PORT:-8650}
@@ -41,5 +42,7 @@ else
   echo "No display: a headless tour of the app; screenshots go to out/screens/."
   rm -rf out/demo-data out/screens
   "${app[@]}" --headless --data out/demo-data --tour scripts/demo.tour --shots out/screens
+  # Launched again on the same data, the app keeps the first launch's login.
+  "${app[@]}" --headless --data out/demo-data --tour scripts/demo-relaunch.tour --shots out/screens
   echo "Screenshots: $(ls out/screens | tr '\n' ' ')"
 fi

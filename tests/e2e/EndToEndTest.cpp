@@ -2,6 +2,7 @@
 #include "platform/testing/ChildProcess.h"
 #include "platform/testing/LoopbackServer.h"
 #include "server/DemoServer.h"
+#include "server/areas/GameArea.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -193,6 +194,16 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     EXPECT_EQ(run.dump["tabs"]["selectedIndex"], 1);
     EXPECT_TRUE(serverLogged("POST /app/Gt/init 200"));
     EXPECT_TRUE(serverLogged("POST /app/user/login 200"));
+
+    // Launched again, the login is kept: the demo game's comments are liked, paged and written to.
+    const auto again = platform::core::FileIO::read(std::filesystem::path(GAMEBOX_SOURCE_DIR) / "scripts" / "demo-relaunch.tour");
+    ASSERT_TRUE(again);
+    const auto end = tour("demo-relaunch", *again);
+    EXPECT_EQ(end["topScreen"], "JOVGameDetailVC");
+    EXPECT_TRUE(serverLogged("POST /app/game/comment_follow 200"));
+    EXPECT_TRUE(serverLogged("POST /app/game/comment 200"));
+    ASSERT_EQ(demo->area<demo::GameArea>().comments().awaitingReview().size(), 1u);
+    EXPECT_EQ(demo->area<demo::GameArea>().comments().awaitingReview()[0].commentId, "");
 }
 
 TEST_F(EndToEndTest, AFailingTourEndsWithStatusOneTheStepAndTheWindowsOutlineAndStillDumps)
