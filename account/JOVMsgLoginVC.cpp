@@ -12,6 +12,7 @@
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "foundation/ui/UIButtonAttribute.h"
 #include "foundation/ui/Utf16Text.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Anchors.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"

@@ -28,6 +28,8 @@ public:
 
     virtual void statusCenterUserInfoChange(const platform::core::Notification&) { }
     virtual void statuskCenterModelInfoChange(const platform::core::Notification&) { }
+    // Hears neither notice any more: an overlay that closes ends its hooks before it goes.
+    void stopObserving() { m_observations.clear(); }
 
 private:
     std::weak_ptr<platform::ui::NavigationController> m_navPushVC;

@@ -24,16 +24,16 @@ graphics::Rect Keyboard::frameIn(const Window& window)
     return { 0, bounds.height() - height, bounds.width(), height };
 }
 
-void Keyboard::postWillShow(const Window& window)
+void Keyboard::postWillShow(const Window& window, const View& input)
 {
-    core::NotificationCenter::current().post(willShowNotification, nullptr, userInfo(frameIn(window)));
+    core::NotificationCenter::current().post(willShowNotification, &input, userInfo(frameIn(window)));
 }
 
-void Keyboard::postWillHide(const Window& window)
+void Keyboard::postWillHide(const Window& window, const View& input)
 {
     auto frame = frameIn(window);
     frame.origin.y = window.bounds().height();
-    core::NotificationCenter::current().post(willHideNotification, nullptr, userInfo(frame));
+    core::NotificationCenter::current().post(willHideNotification, &input, userInfo(frame));
 }
 
 graphics::Rect Keyboard::endFrame(const core::Notification& notice)

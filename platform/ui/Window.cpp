@@ -161,9 +161,9 @@ void Window::setFirstResponder(View* responder)
         old->didResignFirstResponder();
     if (responder) {
         responder->didBecomeFirstResponder();
-        Keyboard::postWillShow(*this);
+        Keyboard::postWillShow(*this, *responder);
     } else if (old) {
-        Keyboard::postWillHide(*this);
+        Keyboard::postWillHide(*this, *old);
     }
 }
 

@@ -70,6 +70,7 @@ GameArea::GameArea(DemoServer& server)
     , m_details(readJson(server.fixturesFolder() / "game-detail" / "details.json"))
     , m_lists(readJson(server.fixturesFolder() / "game-detail" / "lists.json"))
     , m_gifts(readJson(server.fixturesFolder() / "game-detail" / "gifts.json"))
+    , m_comments(server.fixturesFolder() / "game-comments" / "comments.json")
 {
     using Access = DemoServer::Access;
     server.route("game/getdetail", Access::Anyone,
@@ -82,6 +83,11 @@ GameArea::GameArea(DemoServer& server)
     server.route("game/collect_option", Access::LoggedIn,
         [this](const ApiCall& call, const std::string& userId) { return toggleCollect(call, userId); });
     server.route("downfile/down", Access::Anyone, [this](const ApiCall& call, const std::string&) { return packageLink(call); });
+    server.route("game/get_all_comment", Access::Anyone, [this](const ApiCall& call, const std::string&) { return comments(call); });
+    server.route("game/comment_follow", Access::LoggedIn,
+        [this](const ApiCall& call, const std::string& userId) { return likeComment(call, userId); });
+    server.route("game/comment", Access::LoggedIn,
+        [this](const ApiCall& call, const std::string& userId) { return writeComment(call, userId); });
 }
 
 void GameArea::attach(httplib::Server& server)
@@ -225,6 +231,33 @@ nlohmann::json GameArea::packageLink(const ApiCall& call) const
     if (page["data"].value("down_status", "") != "1")
         return envelope(kFailure, "该游戏暂未开放下载");
     return envelope(kSuccess, "成功", { { "url", call.baseURL + "/download/manifest/" + gameId + ".plist" } });
+}
+
+nlohmann::json GameArea::comments(const ApiCall& call) const
+{
+    const auto list = m_comments.commentsOf(field(call.fields, "game_id"), userOf(call), call.baseURL);
+    return envelope(kSuccess, "成功", pageOf(list, call.fields));
+}
+
+nlohmann::json GameArea::likeComment(const ApiCall& call, const std::string& userId)
+{
+    const auto liked = m_comments.toggleLike(userId, field(call.fields, "comment_id"));
+    if (!liked)
+        return envelope(kFailure, "评论不存在");
+    return envelope(kSuccess, *liked ? "点赞成功" : "已取消点赞");
+}
+
+nlohmann::json GameArea::writeComment(const ApiCall& call, const std::string& userId)
+{
+    const std::string gameId = field(call.fields, "game_id");
+    if (server().games().find(gameId, call.baseURL).is_null())
+        return envelope(kFailure, kGoneMessage);
+    const std::string content = field(call.fields, "content");
+    if (content.empty())
+        return envelope(kFailure, "评论内容不能为空");
+    server().note("a comment of user " + userId + " on game " + gameId + " awaits review");
+    m_comments.keepForReview({ userId, gameId, content, field(call.fields, "comment_id"), field(call.fields, "comment_account") });
+    return envelope(kSuccess, "评论成功，等待审核");
 }
 
 } // namespace demo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/areas/DemoArea.h"
+#include "server/areas/GameComments.h"
 #include "server/areas/GiftClaims.h"
 
 #include <nlohmann/json.hpp>
@@ -17,7 +18,8 @@ struct ApiCall;
 // One game: its detail page and the lists on it, collecting, install links, comments, rebates,
 // coupons and the VIP table. A game's page starts from its catalogue record, with what only the page
 // shows from fixtures/game-detail/: details.json (introduction, scheme, cloud play), lists.json
-// (articles, and server openings by day from today) and gifts.json (gift packs, claimed per user).
+// (articles, and server openings by day from today) and gifts.json (gift packs, claimed per user);
+// its comments from fixtures/game-comments/ (liked per user; new ones wait for review).
 class GameArea : public DemoArea {
 public:
     explicit GameArea(DemoServer& server);
@@ -26,6 +28,8 @@ public:
 
     // Who claimed which pack; the gift screens read the same claims.
     GiftClaims& giftClaims() { return m_giftClaims; }
+    // The comments, with those that users wrote and that wait for review.
+    const GameComments& comments() const { return m_comments; }
 
 private:
     nlohmann::json detail(const ApiCall& call, const std::string& gameId) const;
@@ -35,6 +39,9 @@ private:
     nlohmann::json claimGift(const ApiCall& call, const std::string& userId);
     nlohmann::json toggleCollect(const ApiCall& call, const std::string& userId);
     nlohmann::json packageLink(const ApiCall& call) const;
+    nlohmann::json comments(const ApiCall& call) const;
+    nlohmann::json likeComment(const ApiCall& call, const std::string& userId);
+    nlohmann::json writeComment(const ApiCall& call, const std::string& userId);
 
     // The pack with that id and what is left of it now; null when no game has it.
     nlohmann::json packWithRemaining(const std::string& giftId) const;
@@ -46,6 +53,7 @@ private:
     nlohmann::json m_lists;
     nlohmann::json m_gifts;
     GiftClaims m_giftClaims;
+    GameComments m_comments;
     mutable std::mutex m_mutex;
     std::set<std::pair<std::string, std::string>> m_collected; // (user id, game id)
 };

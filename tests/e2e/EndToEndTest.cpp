@@ -2,6 +2,7 @@
 #include "platform/testing/ChildProcess.h"
 #include "platform/testing/LoopbackServer.h"
 #include "server/DemoServer.h"
+#include "server/areas/GameArea.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -237,14 +238,19 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     // one is deleted.
     EXPECT_NE(run.output.find("tap loading_btn_close\n  on JOVTabMineVC, tab 4 of 5\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("expect 删除成功\n  on JOVMyGiftVC, tab 4 of 5"), std::string::npos) << run.output;
-    EXPECT_EQ(run.dump["topScreen"], "JOVMyGiftVC");
-    EXPECT_EQ(run.dump["tabs"]["selectedIndex"], 4);
+    EXPECT_EQ(run.dump["topScreen"], "JOVGameDetailVC");
+    EXPECT_EQ(run.dump["tabs"]["selectedIndex"], 0);
     EXPECT_TRUE(serverLogged("POST /app/Gt/init 200"));
     EXPECT_TRUE(serverLogged("POST /app/user/login 200"));
     EXPECT_TRUE(serverLogged("POST /app/user/gift 200"));
     EXPECT_TRUE(serverLogged("POST /app/gift/deleteGift 200"));
     EXPECT_TRUE(serverLogged("POST /app/user/send_sms 200"));
     EXPECT_TRUE(serverLogged("SMS code 123456 to 13800138000 (reg 5)"));
+    // Back on the feed, the demo game's comments are liked, paged and written to.
+    EXPECT_TRUE(serverLogged("POST /app/game/comment_follow 200"));
+    EXPECT_TRUE(serverLogged("POST /app/game/comment 200"));
+    ASSERT_EQ(demo->area<demo::GameArea>().comments().awaitingReview().size(), 1u);
+    EXPECT_EQ(demo->area<demo::GameArea>().comments().awaitingReview()[0].commentId, "");
 }
 
 TEST_F(EndToEndTest, ANewGuestLogsInThroughTheCaptchaAndKeepsTheAccountItWasGiven)

@@ -355,7 +355,9 @@ TEST_F(GameDetailPageTest, ShareMyGamesAndCommentsOpenTheirScreensTheLastTwoOnly
     ASSERT_NE(comments, nullptr);
     EXPECT_EQ(comments->game_id(), "1001");
     EXPECT_EQ(comments->frame(), platform::core::Application::current().keyWindow()->bounds());
-    ASSERT_TRUE(ui.tap(*comments));
+    ASSERT_TRUE(ui.tapTextOrName("sp_comment_btn_close"));
+    ui.advance(JOVCusCommentListView::hideDuration);
+    EXPECT_EQ(ui.find<JOVCusCommentListView>(), nullptr);
     ASSERT_TRUE(ui.tap(*detail->myGameBtn));
     EXPECT_NE(dynamic_cast<JOVMyGameVC*>(ui.topScreen()), nullptr);
     EXPECT_TRUE(navigation->lastTransitionAnimated());

@@ -1,3 +1,4 @@
+#include "server/areas/GameArea.h"
 #include "tests/server/DemoServerFixture.h"
 
 #include <gtest/gtest.h>
@@ -160,4 +161,104 @@ TEST_F(GameAreaTest, APackageLinkIsAnInstallManifestOfAGameThatHasOne)
     EXPECT_EQ(post("downfile/down", signedFields({ { "game_id", "1002" } }))["code"], 200);
     EXPECT_EQ(post("downfile/down", signedFields({ { "game_id", "1006" } }))["msg"], "该游戏暂未开放下载");
     EXPECT_EQ(post("downfile/down", signedFields({ { "game_id", "9999" } }))["msg"], "该游戏已下架");
+}
+
+TEST_F(GameAreaTest, CommentsComeTenAPageWithTheirRepliesAndServedAvatars)
+{
+    const auto first = list("game/get_all_comment", "1001", "1");
+    ASSERT_EQ(first["code"], 200);
+    ASSERT_EQ(first["data"].size(), 10u);
+    const auto second = list("game/get_all_comment", "1001", "2");
+    ASSERT_EQ(second["data"].size(), 4u);
+    EXPECT_TRUE(list("game/get_all_comment", "1001", "3")["data"].empty());
+    EXPECT_TRUE(list("game/get_all_comment", "1002", "1")["data"].empty());
+
+    std::set<std::string> ids;
+    bool directReply = false;
+    bool replyToAReply = false;
+    for (const auto& page : { first, second }) {
+        for (const auto& comment : page["data"]) {
+            ids.insert(comment["top_id"]);
+            for (const char* key : { "comment_count", "content", "create_time", "follow_num", "follow_status", "head_img",
+                     "top_id", "total_num", "user_account", "user_id" })
+                EXPECT_TRUE(comment[key].is_string()) << key;
+            EXPECT_EQ(comment["follow_status"], "0");
+            EXPECT_EQ(comment["comment_count"], std::to_string(comment["comment"].size()));
+            for (const auto& reply : comment["comment"]) {
+                EXPECT_EQ(reply["top_id"], comment["top_id"]);
+                directReply |= reply["comment_level"] == "2" && reply["comment_id"] == comment["top_id"];
+                replyToAReply |= reply["comment_level"] == "3" && reply["comment_id"] != comment["top_id"];
+            }
+            const std::string avatar = comment["head_img"];
+            ASSERT_TRUE(avatar.starts_with(loopback.baseURL() + "/images/comments/")) << avatar;
+            const auto picture = get(avatar.substr(loopback.baseURL().size()));
+            ASSERT_TRUE(picture);
+            EXPECT_EQ(picture->status, 200);
+            EXPECT_TRUE(pngSize(picture->body)) << avatar;
+        }
+    }
+    EXPECT_EQ(ids.size(), 14u);
+    EXPECT_TRUE(directReply);
+    EXPECT_TRUE(replyToAReply);
+}
+
+TEST_F(GameAreaTest, ALikeTogglesForItsUserAndShowsInTheNextList)
+{
+    const auto token = loginAs("42");
+    const auto likeOf = [&](const demo::Fields& login) { return list("game/get_all_comment", "1001", "1", login)["data"][0]; };
+    const auto before = likeOf({});
+    const std::string commentId = before["top_id"];
+    const long count = std::stol(before["follow_num"].get<std::string>());
+
+    auto fields = session(token, "42");
+    fields.emplace("comment_id", commentId);
+    fields.emplace("comment_user_id", before["user_id"].get<std::string>());
+    EXPECT_EQ(post("game/comment_follow", signedFields({ { "comment_id", commentId } }))["code"], 1002);
+    EXPECT_EQ(post("game/comment_follow", signedFields(fields))["msg"], "点赞成功");
+    const auto liked = likeOf(session(token, "42"));
+    EXPECT_EQ(liked["follow_status"], "1");
+    EXPECT_EQ(liked["follow_num"], std::to_string(count + 1));
+    // Everyone sees the count; only the user sees the like as theirs.
+    EXPECT_EQ(likeOf({})["follow_status"], "0");
+    EXPECT_EQ(likeOf({})["follow_num"], std::to_string(count + 1));
+
+    EXPECT_EQ(post("game/comment_follow", signedFields(fields))["msg"], "已取消点赞");
+    EXPECT_EQ(likeOf(session(token, "42"))["follow_status"], "0");
+    EXPECT_EQ(likeOf(session(token, "42"))["follow_num"], std::to_string(count));
+
+    auto unknown = session(token, "42");
+    unknown.emplace("comment_id", "1");
+    EXPECT_EQ(post("game/comment_follow", signedFields(unknown))["msg"], "评论不存在");
+}
+
+TEST_F(GameAreaTest, AWrittenCommentAwaitsReviewAndIsNotListed)
+{
+    const auto token = loginAs("42");
+    auto fields = session(token, "42");
+    fields.insert({ { "game_id", "1001" }, { "content", "这款游戏的画面真的很棒！" }, { "comment_id", "9014" },
+        { "comment_account", "xiaoyao_ke" } });
+    EXPECT_EQ(post("game/comment", signedFields({ { "game_id", "1001" }, { "content", "这款游戏的画面真的很棒！" } }))["code"], 1002);
+    const auto written = post("game/comment", signedFields(fields));
+    EXPECT_EQ(written["code"], 200);
+
+    const auto waiting = demoServer.area<demo::GameArea>().comments().awaitingReview();
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting[0].userId, "42");
+    EXPECT_EQ(waiting[0].gameId, "1001");
+    EXPECT_EQ(waiting[0].content, "这款游戏的画面真的很棒！");
+    EXPECT_EQ(waiting[0].commentId, "9014");
+    EXPECT_EQ(waiting[0].commentAccount, "xiaoyao_ke");
+    const auto page = list("game/get_all_comment", "1001", "1");
+    for (const auto& comment : page["data"]) {
+        EXPECT_NE(comment["content"], "这款游戏的画面真的很棒！");
+        for (const auto& reply : comment["comment"])
+            EXPECT_NE(reply["content"], "这款游戏的画面真的很棒！");
+    }
+
+    auto empty = session(token, "42");
+    empty.insert({ { "game_id", "1001" }, { "content", "" } });
+    EXPECT_EQ(post("game/comment", signedFields(empty))["msg"], "评论内容不能为空");
+    auto gone = session(token, "42");
+    gone.insert({ { "game_id", "9999" }, { "content", "这款游戏的画面真的很棒！" } });
+    EXPECT_EQ(post("game/comment", signedFields(gone))["msg"], "该游戏已下架");
 }

@@ -57,6 +57,16 @@ void roundPen(cairo_t* cr, Color color, double width)
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
 }
 
+void cross(cairo_t* cr, Color color, double width, Rect box)
+{
+    roundPen(cr, color, width);
+    cairo_move_to(cr, box.minX(), box.minY());
+    cairo_line_to(cr, box.maxX(), box.maxY());
+    cairo_move_to(cr, box.maxX(), box.minY());
+    cairo_line_to(cr, box.minX(), box.maxY());
+    cairo_stroke(cr);
+}
+
 void gamepad(cairo_t* cr, Color color)
 {
     setColor(cr, color);

@@ -39,6 +39,8 @@ bool allWritten();
 
 // Round-ended strokes of `width` in `color`.
 void roundPen(cairo_t* cr, Color color, double width);
+// A close cross from corner to corner of `box`, in such strokes.
+void cross(cairo_t* cr, Color color, double width, Rect box);
 // Centred text, wrapped inside `rect`.
 void text(Canvas& canvas, const std::string& words, Rect rect, double size, Color color, bool bold = true);
 // Runs a drawing made for a `designSize`-point square inside `box`.

@@ -1,6 +1,9 @@
 #include "tools/artwork/ArtworkKit.h"
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <iterator>
 #include <numbers>
 
 namespace artwork {
@@ -25,6 +28,91 @@ void starPath(cairo_t* cr, double size)
             cairo_line_to(cr, x, y);
     }
     cairo_close_path(cr);
+}
+
+// A thumb raised, in a 14-point square: the like icon of a comment.
+void thumbPath(cairo_t* cr)
+{
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 1.2, 6.2, 2.6, 6.4);
+    cairo_move_to(cr, 5, 6.4);
+    cairo_line_to(cr, 7.6, 1.6);
+    cairo_curve_to(cr, 8.8, 1.2, 9.6, 2.2, 9.2, 3.6);
+    cairo_line_to(cr, 8.6, 5.6);
+    cairo_line_to(cr, 11.8, 5.6);
+    cairo_curve_to(cr, 12.8, 5.6, 13.2, 6.4, 13, 7.2);
+    cairo_line_to(cr, 11.8, 11.8);
+    cairo_curve_to(cr, 11.6, 12.4, 11.2, 12.6, 10.6, 12.6);
+    cairo_line_to(cr, 5, 12.6);
+    cairo_close_path(cr);
+}
+
+// A speech bubble with its tail at the lower left, inside `box`.
+void bubblePath(cairo_t* cr, Rect box)
+{
+    const double radius = box.height() * 0.22;
+    const double bottom = box.maxY() - box.height() * 0.22;
+    cairo_new_path(cr);
+    cairo_move_to(cr, box.x() + radius, box.y());
+    cairo_arc(cr, box.maxX() - radius, box.y() + radius, radius, -std::numbers::pi / 2, 0);
+    cairo_arc(cr, box.maxX() - radius, bottom - radius, radius, 0, std::numbers::pi / 2);
+    cairo_line_to(cr, box.x() + box.width() * 0.42, bottom);
+    cairo_line_to(cr, box.x() + box.width() * 0.2, box.maxY());
+    cairo_line_to(cr, box.x() + box.width() * 0.24, bottom);
+    cairo_arc(cr, box.x() + radius, bottom - radius, radius, std::numbers::pi / 2, std::numbers::pi);
+    cairo_arc(cr, box.x() + radius, box.y() + radius, radius, std::numbers::pi, 3 * std::numbers::pi / 2);
+    cairo_close_path(cr);
+}
+
+// The comment sheet's close cross, its empty-list picture and the like and reply icons of a comment's
+// foot; and the avatars of the demo server's commenters.
+void drawCommentArtwork(const Folders& folders)
+{
+    const auto& folder = folders.bundle;
+    const Color tone = Color::fromRGB(0x999999);
+    write(folder, "sp_comment_btn_close", { 14, 14 }, [tone](Canvas&, cairo_t* cr) { cross(cr, tone, 1.6, { 2, 2, 10, 10 }); });
+    write(folder, "sp_comment_btn_dzn", { 14, 14 }, [](Canvas&, cairo_t* cr) {
+        thumbPath(cr);
+        roundPen(cr, Color::fromRGB(0x8A8A8A), 1.1);
+        cairo_stroke(cr);
+    });
+    write(folder, "sp_comment_btn_dzs", { 14, 14 }, [](Canvas&, cairo_t* cr) {
+        thumbPath(cr);
+        setColor(cr, Color::fromRGB(0xFF5A4E));
+        cairo_fill(cr);
+    });
+    write(folder, "sp_comment_btn__pl", { 14, 14 }, [](Canvas& canvas, cairo_t* cr) {
+        bubblePath(cr, { 1.2, 1.6, 11.6, 11 });
+        roundPen(cr, Color::fromRGB(0x8A8A8A), 1.1);
+        cairo_stroke(cr);
+        for (const double x : { 4.4, 7.0, 9.6 })
+            canvas.fillRoundedRect({ x - 0.7, 5.4, 1.4, 1.4 }, 0.7, CornerMask::all(), Color::fromRGB(0x8A8A8A));
+    });
+    // No comments yet: a pale bubble with a sofa's worth of room, waiting for the first word.
+    write(folder, "sp_comment_kong", { 120, 120 }, [](Canvas& canvas, cairo_t* cr) {
+        canvas.fillRoundedRect({ 14, 100, 92, 8 }, 4, CornerMask::all(), Color::fromRGB(0xF2F4F7));
+        bubblePath(cr, { 22, 22, 76, 62 });
+        setColor(cr, Color::fromRGB(0xE8F1FE));
+        cairo_fill_preserve(cr);
+        roundPen(cr, Color::fromRGB(0xA9CBFB), 2.4);
+        cairo_stroke(cr);
+        for (const double x : { 44.0, 60.0, 76.0 })
+            canvas.fillRoundedRect({ x - 4, 44, 8, 8 }, 4, CornerMask::all(), Color::fromRGB(0x8DB9F9));
+        text(canvas, "?", { 84, 8, 24, 24 }, 18, Color::fromRGB(0xA9CBFB));
+    });
+
+    // The commenters of the demo server: a round face in a colour of their own.
+    const std::uint32_t tints[] = { 0xFFB74D, 0x81C784, 0x64B5F6, 0xF06292, 0x9575CD, 0x4DB6AC };
+    const auto avatars = folders.serverImages / "comments";
+    std::filesystem::create_directories(avatars);
+    for (std::size_t index = 0; index < std::size(tints); ++index) {
+        const Color tint = Color::fromRGB(tints[index]);
+        writePixels(avatars, "avatar-" + std::to_string(index + 1) + ".png", { 120, 120 }, [tint](Canvas& canvas, cairo_t* cr) {
+            canvas.clipToRoundedRect({ 0, 0, 120, 120 }, 60);
+            canvas.fillRect({ 0, 0, 120, 120 }, tint.withAlpha(0.35));
+            drawScaled(cr, { 18, 24, 84, 84 }, 25, [cr, tint] { person(cr, tint); });
+        });
+    }
 }
 
 } // namespace
@@ -107,14 +195,9 @@ void drawGameArtwork(const Folders& folders)
             canvas.fillRoundedRect({ x - 1.1, 7.9, 2.2, 2.2 }, 1.1, CornerMask::all(), tone);
     });
     // The gift instructions' close cross (48 design pixels inside its tap area).
-    write(folder, "detalis_windows_btn_close", { 16, 16 }, [](Canvas&, cairo_t* cr) {
-        roundPen(cr, Color::fromRGB(0x999999), 1.8);
-        cairo_move_to(cr, 2, 2);
-        cairo_line_to(cr, 14, 14);
-        cairo_move_to(cr, 14, 2);
-        cairo_line_to(cr, 2, 14);
-        cairo_stroke(cr);
-    });
+    write(folder, "detalis_windows_btn_close", { 16, 16 },
+        [](Canvas&, cairo_t* cr) { cross(cr, Color::fromRGB(0x999999), 1.8, { 2, 2, 12, 12 }); });
+    drawCommentArtwork(folders);
 }
 
 } // namespace artwork

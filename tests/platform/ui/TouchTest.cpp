@@ -132,15 +132,8 @@ TEST_F(TouchTest, ADoubleTapRecognizerTakesOnlyTheSecondTapOfADoubleTap)
     EXPECT_EQ(opens, 1);
 }
 
-TEST_F(TouchTest, FocusChangesPostTheKeyboardNotices)
+TEST_F(TouchTest, FocusChangesPostTheKeyboardNoticesNamingTheInputTheyConcern)
 {
-    std::vector<std::string> notices;
-    auto& center = NotificationCenter::current();
-    auto show = center.addObserver(Keyboard::willShowNotification, [&](const auto& notice) {
-        notices.push_back("show " + std::to_string(static_cast<int>(Keyboard::endFrame(notice).height())));
-    });
-    auto hide = center.addObserver(Keyboard::willHideNotification, [&](const auto&) { notices.push_back("hide"); });
-
     auto account = View::make<TextField>(Rect { 20, 300, 300, 40 });
     account->setPlaceholder("请输入账号");
     auto password = View::make<TextField>(Rect { 20, 360, 300, 40 });
@@ -148,16 +141,36 @@ TEST_F(TouchTest, FocusChangesPostTheKeyboardNotices)
     screen->view()->addSubview(account);
     screen->view()->addSubview(password);
 
+    std::vector<std::string> notices;
+    const auto nameOf = [&](const auto& notice) {
+        return notice.sender == account.get() ? "account" : notice.sender == password.get() ? "password" : "?";
+    };
+    auto& center = NotificationCenter::current();
+    auto show = center.addObserver(Keyboard::willShowNotification, [&](const auto& notice) {
+        notices.push_back("show " + std::to_string(static_cast<int>(Keyboard::endFrame(notice).height())) + " " + nameOf(notice));
+    });
+    auto hide = center.addObserver(Keyboard::willHideNotification,
+        [&](const auto& notice) { notices.push_back(std::string("hide ") + nameOf(notice)); });
+
     ASSERT_TRUE(ui.tapText("请输入账号"));
     ASSERT_TRUE(ui.tapText("请输入密码"));
     screen->view()->endEditing();
-    // The home-indicator device's keyboard: 216 points of keys and the 34-point inset.
-    EXPECT_THAT(notices, ElementsAre("show 250", "show 250", "hide"));
+    // The home-indicator device's keyboard: 216 points of keys and the 34-point inset. The hide names
+    // the input that gave the focus up, which no longer holds it.
+    EXPECT_THAT(notices, ElementsAre("show 250 account", "show 250 password", "hide password"));
     EXPECT_EQ(ui.window().firstResponder(), nullptr);
 
     ASSERT_TRUE(ui.tap(*account));
     account->removeFromSuperview();
-    EXPECT_EQ(notices.back(), "hide");
+    EXPECT_EQ(notices.back(), "hide account");
+
+    // An observer of one input hears only that input's notices.
+    std::vector<std::string> ownNotices;
+    auto own = center.addObserver(Keyboard::willShowNotification, [&](const auto&) { ownNotices.push_back("show"); }, password.get());
+    screen->view()->addSubview(account);
+    ASSERT_TRUE(ui.tap(*account));
+    ASSERT_TRUE(ui.tap(*password));
+    EXPECT_THAT(ownNotices, ElementsAre("show"));
 }
 
 TEST_F(TouchTest, TypingAsksWithUtf16RangesAndReportsEachChange)
