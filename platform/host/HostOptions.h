@@ -22,6 +22,8 @@ struct HostOptions {
     std::filesystem::path dump;
     // URL schemes that an installed app takes, besides "http" and "https".
     std::vector<std::string> openableSchemes;
+    // "HOST:PORT:ADDRESS:PORT" rules: HTTP requests for the host and port go to the address and port.
+    std::vector<std::string> connectTo;
     bool help { false };
 
     struct Parsed;
