@@ -13,6 +13,10 @@ namespace demo {
 namespace {
 
 constexpr char kGoneMessage[] = "该游戏已下架";
+// Where the screenshots are served from: an address without a port, as the app loads screenshots
+// only from such addresses. No resolver knows the name; the demo run (scripts/run-demo.sh) sends the
+// app's requests for it to this server.
+constexpr char kPictureHost[] = "http://pictures.gamebox.test";
 constexpr long kDefaultLimit = 10;
 
 nlohmann::json readJson(const std::filesystem::path& path)
@@ -25,6 +29,13 @@ nlohmann::json withBase(const nlohmann::json& value, const std::string& baseURL)
 {
     std::string text = value.dump();
     replaceAll(text, "{{BASE}}", baseURL);
+    return nlohmann::json::parse(text);
+}
+
+nlohmann::json withPictureHost(const nlohmann::json& value)
+{
+    std::string text = value.dump();
+    replaceAll(text, "{{PICTURES}}", kPictureHost);
     return nlohmann::json::parse(text);
 }
 
@@ -70,6 +81,7 @@ GameArea::GameArea(DemoServer& server)
     , m_details(readJson(server.fixturesFolder() / "game-detail" / "details.json"))
     , m_lists(readJson(server.fixturesFolder() / "game-detail" / "lists.json"))
     , m_gifts(readJson(server.fixturesFolder() / "game-detail" / "gifts.json"))
+    , m_welfare(readJson(server.fixturesFolder() / "game-detail" / "welfare.json"))
 {
     using Access = DemoServer::Access;
     server.route("game/getdetail", Access::Anyone,
@@ -82,6 +94,7 @@ GameArea::GameArea(DemoServer& server)
     server.route("game/collect_option", Access::LoggedIn,
         [this](const ApiCall& call, const std::string& userId) { return toggleCollect(call, userId); });
     server.route("downfile/down", Access::Anyone, [this](const ApiCall& call, const std::string&) { return packageLink(call); });
+    server.route("game/get_game_welfare", Access::Anyone, [this](const ApiCall& call, const std::string&) { return welfare(call); });
 }
 
 void GameArea::attach(httplib::Server& server)
@@ -111,7 +124,9 @@ std::string GameArea::userOf(const ApiCall& call) const
 
 nlohmann::json GameArea::fixture(const std::string& name, const std::string& baseURL) const
 {
-    return withBase(name == "details" ? m_details : name == "lists" ? m_lists : m_gifts, baseURL);
+    if (name == "details")
+        return withPictureHost(withBase(m_details, baseURL));
+    return withBase(name == "lists" ? m_lists : m_gifts, baseURL);
 }
 
 nlohmann::json GameArea::detail(const ApiCall& call, const std::string& gameId) const
@@ -225,6 +240,16 @@ nlohmann::json GameArea::packageLink(const ApiCall& call) const
     if (page["data"].value("down_status", "") != "1")
         return envelope(kFailure, "该游戏暂未开放下载");
     return envelope(kSuccess, "成功", { { "url", call.baseURL + "/download/manifest/" + gameId + ".plist" } });
+}
+
+nlohmann::json GameArea::welfare(const ApiCall& call) const
+{
+    const auto found = m_welfare.find(field(call.fields, "game_id"));
+    const bool hasOffers = found != m_welfare.end() && found->is_object();
+    nlohmann::json data = nlohmann::json::object();
+    for (const char* list : { "rebate_list", "welfare_list", "balance_list" })
+        data[list] = hasOffers ? found->value(list, nlohmann::json::array()) : nlohmann::json::array();
+    return envelope(kSuccess, "成功", data);
 }
 
 } // namespace demo
