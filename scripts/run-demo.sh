@@ -66,7 +66,8 @@ until grep -q '^gamebox demo server on ' "$log"; do
 done
 echo "Demo server on http://127.0.0.1:$port (its log: $log)"
 
-app=("$build_dir/gamebox" --base-url "http://127.0.0.1:$port")
+# The demo game's screenshots come from an address without a port, as the app asks of them.
+app=("$build_dir/gamebox" --base-url "http://127.0.0.1:$port" --connect-to "pictures.gamebox.test:80:127.0.0.1:$port")
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "Opening the app's window; close it to end."
   "${app[@]}"

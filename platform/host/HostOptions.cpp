@@ -40,6 +40,24 @@ HostOptions::Parsed HostOptions::parse(const std::vector<std::string>& arguments
              options.openableSchemes.push_back(value);
              return true;
          } },
+        { "--connect-to", [&](const std::string& value) {
+             // Four parts, the two ports being numbers: "pictures.example:80:127.0.0.1:8650".
+             std::vector<std::string> parts { {} };
+             for (const char character : value) {
+                 if (character == ':')
+                     parts.emplace_back();
+                 else
+                     parts.back() += character;
+             }
+             const auto isPort = [](const std::string& part) {
+                 return !part.empty() && part.size() <= 5 && part.find_first_not_of("0123456789") == std::string::npos;
+             };
+             if (parts.size() != 4 || parts[0].empty() || parts[2].empty() || !isPort(parts[1]) || !isPort(parts[3])
+                 || value.find(' ') != std::string::npos)
+                 return false;
+             options.connectTo.push_back(value);
+             return true;
+         } },
         { "--web-engine", oneOf(options.webEngine, { { "webkit", WebEngineKind::webkit }, { "recording", WebEngineKind::recording } }) },
         { "--device", oneOf(options.device, { { "x", DeviceKind::homeIndicator }, { "classic", DeviceKind::classic } }) },
     };
@@ -96,6 +114,10 @@ Runs the app: in a desktop window when a display is present, else headless.
   --can-open SCHEME an installed app takes SCHEME links ("abc" for abc://);
                     may be given more than once
   --verbose         diagnostics too, such as the frames a window drew
+  --connect-to HOST:PORT:ADDRESS:PORT
+                    HTTP requests for HOST:PORT go to ADDRESS:PORT instead,
+                    their addresses unchanged (a local server standing in
+                    for a host without a port); may be given more than once
   --help            this text
 
 A tour has one step a line ("#" starts a comment):

@@ -27,6 +27,8 @@ struct HostOptions {
     std::vector<std::string> openableSchemes;
     // Diagnostics for whoever runs the host by hand, such as how many frames a window drew.
     bool verbose { false };
+    // "HOST:PORT:ADDRESS:PORT" rules: HTTP requests for the host and port go to the address and port.
+    std::vector<std::string> connectTo;
     bool help { false };
 
     struct Parsed;

@@ -58,7 +58,7 @@ std::string_view trimmed(std::string_view text)
 
 } // namespace
 
-CurlTransfer::CurlTransfer(const HttpRequest& request, CURLSH* cookies)
+CurlTransfer::CurlTransfer(const HttpRequest& request, CURLSH* cookies, curl_slist* connectTo)
     : m_easy(curl_easy_init())
     , m_multi(curl_multi_init())
 {
@@ -85,6 +85,8 @@ CurlTransfer::CurlTransfer(const HttpRequest& request, CURLSH* cookies)
     setOption(CURLOPT_WRITEDATA, this);
     setOption(CURLOPT_HEADERFUNCTION, &CurlTransfer::receiveHeader);
     setOption(CURLOPT_HEADERDATA, this);
+    if (connectTo)
+        setOption(CURLOPT_CONNECT_TO, connectTo);
     setHeaders(request.headers);
     setBody(request);
 }

@@ -18,7 +18,9 @@ public:
     static constexpr long maximumRedirects = 16;
     static constexpr double defaultTimeoutSeconds = 60;
 
-    CurlTransfer(const HttpRequest& request, CURLSH* cookies);
+    // `connectTo`, when given, sends requests for some host and port to another (libcurl's
+    // "HOST:PORT:CONNECT-TO-HOST:CONNECT-TO-PORT" rules); it must outlive the transfer.
+    CurlTransfer(const HttpRequest& request, CURLSH* cookies, curl_slist* connectTo = nullptr);
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;

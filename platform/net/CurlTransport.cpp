@@ -23,7 +23,8 @@ void initializeCurlOnce()
 
 } // namespace
 
-CurlTransport::CurlTransport(std::shared_ptr<core::RunLoop> mainRunLoop, int workerCount)
+CurlTransport::CurlTransport(std::shared_ptr<core::RunLoop> mainRunLoop, int workerCount,
+    const std::vector<std::string>& connectTo)
     : m_runLoop(std::move(mainRunLoop))
     , m_stopped(std::make_shared<std::atomic<bool>>(false))
 {
@@ -31,6 +32,12 @@ CurlTransport::CurlTransport(std::shared_ptr<core::RunLoop> mainRunLoop, int wor
         throw std::invalid_argument("CurlTransport needs the main run loop");
     initializeCurlOnce();
     m_cookies = std::make_unique<CurlCookieJar>();
+    for (const auto& rule : connectTo) {
+        if (auto* list = curl_slist_append(m_connectTo.get(), rule.c_str())) {
+            m_connectTo.release();
+            m_connectTo.reset(list);
+        }
+    }
     m_workers = std::make_unique<core::WorkQueue>("http", workerCount, m_runLoop);
 }
 
@@ -46,6 +53,11 @@ CurlTransport::~CurlTransport()
     m_workers.reset();
 }
 
+void CurlTransport::ListDeleter::operator()(curl_slist* list) const
+{
+    curl_slist_free_all(list);
+}
+
 void CurlTransport::send(HttpRequest request, Completion completion)
 {
     m_workers->async([this, request = std::move(request), completion = std::move(completion)]() mutable {
@@ -57,7 +69,7 @@ void CurlTransport::perform(const HttpRequest& request, Completion completion)
 {
     std::optional<HttpResponse> response;
     {
-        CurlTransfer transfer(request, m_cookies->share());
+        CurlTransfer transfer(request, m_cookies->share(), m_connectTo.get());
         if (track(transfer)) {
             response = transfer.perform(*m_stopped);
             untrack(transfer);

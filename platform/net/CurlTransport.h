@@ -6,6 +6,10 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
+#include <vector>
+
+struct curl_slist;
 
 namespace platform::core {
 class RunLoop;
@@ -25,6 +29,10 @@ class CurlTransfer;
 // are verified. Redirects are followed as the phone's client follows them: at most 16 hops, a POST
 // becoming a GET on 301, 302 and 303.
 //
+// Rules in libcurl's "HOST:PORT:CONNECT-TO-HOST:CONNECT-TO-PORT" form send the requests for one host
+// and port to another, the request itself unchanged (its URL and Host header keep the name): a name
+// that no resolver knows can stand for a local server, on a port that its addresses do not name.
+//
 // Make, use and destroy it on the main thread. Destroying it aborts the requests in flight and drops
 // every completion not yet run, theirs and those of requests still queued; each dropped completion is
 // released on the main thread.
@@ -32,7 +40,8 @@ class CurlTransport final : public HttpTransport {
 public:
     static constexpr int defaultWorkerCount = 4;
 
-    explicit CurlTransport(std::shared_ptr<core::RunLoop> mainRunLoop, int workerCount = defaultWorkerCount);
+    explicit CurlTransport(std::shared_ptr<core::RunLoop> mainRunLoop, int workerCount = defaultWorkerCount,
+        const std::vector<std::string>& connectTo = {});
     ~CurlTransport() override;
     CurlTransport(const CurlTransport&) = delete;
     CurlTransport& operator=(const CurlTransport&) = delete;
@@ -49,6 +58,11 @@ private:
     // Shared with the completions posted to the run loop, which may run after the transport is gone.
     std::shared_ptr<std::atomic<bool>> m_stopped;
     std::unique_ptr<CurlCookieJar> m_cookies;
+    struct ListDeleter {
+        void operator()(curl_slist* list) const;
+    };
+    // Read by the workers; freed after them, as it is declared before them.
+    std::unique_ptr<curl_slist, ListDeleter> m_connectTo;
     std::mutex m_transfersMutex;
     std::set<CurlTransfer*> m_transfers;
     std::unique_ptr<core::WorkQueue> m_workers;

@@ -180,7 +180,7 @@ void Button::drawContent(graphics::Canvas& canvas) const
     // While pressed the images darken, unless the button asks them not to.
     const double darkening = isHighlighted() && m_dimsImage ? pressedImageDarkening : 0;
     if (auto background = currentBackgroundImage())
-        canvas.drawImage(*background, bounds(), graphics::ContentMode::scaleToFill, darkening);
+        canvas.drawImage(*background, bounds(), m_backgroundImageMode, darkening);
     const auto [imageArea, titleArea] = contentRects();
     if (auto shown = currentImage())
         canvas.drawImage(*shown, imageArea, m_imageMode, darkening);

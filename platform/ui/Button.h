@@ -66,6 +66,9 @@ public:
     void setAdjustsImageWhenHighlighted(bool dims) { m_dimsImage = dims; }
     graphics::ContentMode imageContentMode() const { return m_imageMode; }
     void setImageContentMode(graphics::ContentMode mode) { m_imageMode = mode; }
+    // How the background image fills the bounds; stretched unless told otherwise.
+    graphics::ContentMode backgroundImageContentMode() const { return m_backgroundImageMode; }
+    void setBackgroundImageContentMode(graphics::ContentMode mode) { m_backgroundImageMode = mode; }
 
     // Where image and title are drawn, in the button's coordinates.
     Rect imageRect() const;
@@ -101,6 +104,7 @@ private:
     ContentHorizontalAlignment m_horizontal { ContentHorizontalAlignment::center };
     bool m_dimsImage { true };
     graphics::ContentMode m_imageMode { graphics::ContentMode::scaleToFill };
+    graphics::ContentMode m_backgroundImageMode { graphics::ContentMode::scaleToFill };
 };
 
 } // namespace platform::ui

@@ -13,6 +13,10 @@ namespace demo {
 namespace {
 
 constexpr char kGoneMessage[] = "该游戏已下架";
+// Where the screenshots are served from: an address without a port, as the app loads screenshots
+// only from such addresses. No resolver knows the name; the demo run (scripts/run-demo.sh) sends the
+// app's requests for it to this server.
+constexpr char kPictureHost[] = "http://pictures.gamebox.test";
 constexpr long kDefaultLimit = 10;
 
 nlohmann::json readJson(const std::filesystem::path& path)
@@ -25,6 +29,13 @@ nlohmann::json withBase(const nlohmann::json& value, const std::string& baseURL)
 {
     std::string text = value.dump();
     replaceAll(text, "{{BASE}}", baseURL);
+    return nlohmann::json::parse(text);
+}
+
+nlohmann::json withPictureHost(const nlohmann::json& value)
+{
+    std::string text = value.dump();
+    replaceAll(text, "{{PICTURES}}", kPictureHost);
     return nlohmann::json::parse(text);
 }
 
@@ -70,6 +81,7 @@ GameArea::GameArea(DemoServer& server)
     , m_details(readJson(server.fixturesFolder() / "game-detail" / "details.json"))
     , m_lists(readJson(server.fixturesFolder() / "game-detail" / "lists.json"))
     , m_gifts(readJson(server.fixturesFolder() / "game-detail" / "gifts.json"))
+    , m_welfare(readJson(server.fixturesFolder() / "game-detail" / "welfare.json"))
     , m_comments(server.fixturesFolder() / "game-comments" / "comments.json")
 {
     using Access = DemoServer::Access;
@@ -88,6 +100,7 @@ GameArea::GameArea(DemoServer& server)
         [this](const ApiCall& call, const std::string& userId) { return likeComment(call, userId); });
     server.route("game/comment", Access::LoggedIn,
         [this](const ApiCall& call, const std::string& userId) { return writeComment(call, userId); });
+    server.route("game/get_game_welfare", Access::Anyone, [this](const ApiCall& call, const std::string&) { return welfare(call); });
 }
 
 void GameArea::attach(httplib::Server& server)
@@ -117,7 +130,9 @@ std::string GameArea::userOf(const ApiCall& call) const
 
 nlohmann::json GameArea::fixture(const std::string& name, const std::string& baseURL) const
 {
-    return withBase(name == "details" ? m_details : name == "lists" ? m_lists : m_gifts, baseURL);
+    if (name == "details")
+        return withPictureHost(withBase(m_details, baseURL));
+    return withBase(name == "lists" ? m_lists : m_gifts, baseURL);
 }
 
 nlohmann::json GameArea::detail(const ApiCall& call, const std::string& gameId) const
@@ -258,6 +273,16 @@ nlohmann::json GameArea::writeComment(const ApiCall& call, const std::string& us
     server().note("a comment of user " + userId + " on game " + gameId + " awaits review");
     m_comments.keepForReview({ userId, gameId, content, field(call.fields, "comment_id"), field(call.fields, "comment_account") });
     return envelope(kSuccess, "评论成功，等待审核");
+}
+
+nlohmann::json GameArea::welfare(const ApiCall& call) const
+{
+    const auto found = m_welfare.find(field(call.fields, "game_id"));
+    const bool hasOffers = found != m_welfare.end() && found->is_object();
+    nlohmann::json data = nlohmann::json::object();
+    for (const char* list : { "rebate_list", "welfare_list", "balance_list" })
+        data[list] = hasOffers ? found->value(list, nlohmann::json::array()) : nlohmann::json::array();
+    return envelope(kSuccess, "成功", data);
 }
 
 } // namespace demo

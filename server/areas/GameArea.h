@@ -17,9 +17,10 @@ struct ApiCall;
 
 // One game: its detail page and the lists on it, collecting, install links, comments, rebates,
 // coupons and the VIP table. A game's page starts from its catalogue record, with what only the page
-// shows from fixtures/game-detail/: details.json (introduction, scheme, cloud play), lists.json
-// (articles, and server openings by day from today) and gifts.json (gift packs, claimed per user);
-// its comments from fixtures/game-comments/ (liked per user; new ones wait for review).
+// shows from fixtures/game-detail/: details.json (introduction, scheme, cloud play, screenshots, VIP
+// table), lists.json (articles, and server openings by day from today), gifts.json (gift packs,
+// claimed per user) and welfare.json (recharge rebates and discounts); its comments from
+// fixtures/game-comments/ (liked per user; new ones wait for review).
 class GameArea : public DemoArea {
 public:
     explicit GameArea(DemoServer& server);
@@ -42,6 +43,8 @@ private:
     nlohmann::json comments(const ApiCall& call) const;
     nlohmann::json likeComment(const ApiCall& call, const std::string& userId);
     nlohmann::json writeComment(const ApiCall& call, const std::string& userId);
+    // A game's recharge rebate and discounts; empty lists for a game without offers.
+    nlohmann::json welfare(const ApiCall& call) const;
 
     // The pack with that id and what is left of it now; null when no game has it.
     nlohmann::json packWithRemaining(const std::string& giftId) const;
@@ -52,6 +55,7 @@ private:
     nlohmann::json m_details;
     nlohmann::json m_lists;
     nlohmann::json m_gifts;
+    nlohmann::json m_welfare;
     GiftClaims m_giftClaims;
     GameComments m_comments;
     mutable std::mutex m_mutex;

@@ -207,7 +207,9 @@ TEST_F(GameDetailRowsTest, AnEmptyListShowsOneTallRowWithItsGreyLine)
         EXPECT_DOUBLE_EQ(shown->frame().y(), 0);
         EXPECT_DOUBLE_EQ(shown->frame().height(), design::h(400));
         // Nothing of a card shows, and a tap on the row opens nothing.
-        EXPECT_EQ(ui.visibleTexts(detail->tableView.get()).size(), 5u) << ::testing::PrintToString(ui.visibleTexts(detail->tableView.get()));
+        const auto* row = detail->tableView->cellForRowAt({ 0, 0 });
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(ui.visibleTexts(row), std::vector<std::string> { line });
         ASSERT_TRUE(ui.tap(*shown));
         EXPECT_EQ(ui.topScreen(), detail.get());
     }

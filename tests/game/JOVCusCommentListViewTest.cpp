@@ -6,6 +6,7 @@
 #include "game/JOVCusCommentReusableFooterView.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/TextView.h"

@@ -262,3 +262,37 @@ TEST_F(GameAreaTest, AWrittenCommentAwaitsReviewAndIsNotListed)
     gone.insert({ { "game_id", "9999" }, { "content", "这款游戏的画面真的很棒！" } });
     EXPECT_EQ(post("game/comment", signedFields(gone))["msg"], "该游戏已下架");
 }
+
+TEST_F(GameAreaTest, TheDemoGameHasScreenshotsAVipTableAndOffersThatOthersLack)
+{
+    const auto data = detail("1001")["data"];
+    ASSERT_EQ(data["screenshot"].size(), 2u);
+    EXPECT_EQ(data["screenshot"][1]["type"], "1");
+    EXPECT_EQ(data["discount_show_status"], "1");
+    EXPECT_EQ(data["coupon_show_status"], "1");
+    // The screenshots' host has no port (the demo run sends it to this server); the VIP table's is ours.
+    const std::string pictures = "http://pictures.gamebox.test";
+    for (const auto& [url, host] : { std::pair { data["screenshot"][0]["url"], pictures },
+             std::pair { data["screenshot"][1]["url"], pictures }, std::pair { data["vip_table_pic"], loopback.baseURL() } }) {
+        const std::string address = url;
+        ASSERT_EQ(address.rfind(host + "/", 0), 0u) << address;
+        const auto picture = get(address.substr(host.size()));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->status, 200) << address;
+    }
+
+    const auto offers = post("game/get_game_welfare", signedFields({ { "game_id", "1001" } }));
+    ASSERT_EQ(offers["code"], 200);
+    EXPECT_EQ(offers["data"]["rebate_list"][0]["money"], "100/500");
+    EXPECT_EQ(offers["data"]["rebate_list"][0]["ratio"], "3/5");
+    EXPECT_EQ(offers["data"]["welfare_list"][0]["first_discount"], "8");
+    EXPECT_EQ(offers["data"]["welfare_list"][0]["continue_discount"], "9.5");
+    for (const char* gameId : { "1002", "9999", "comment" }) {
+        SCOPED_TRACE(gameId);
+        const auto none = post("game/get_game_welfare", signedFields({ { "game_id", gameId } }));
+        ASSERT_EQ(none["code"], 200);
+        EXPECT_EQ(none["data"], nlohmann::json({ { "rebate_list", nlohmann::json::array() },
+                                    { "welfare_list", nlohmann::json::array() }, { "balance_list", nlohmann::json::array() } }));
+    }
+    EXPECT_EQ(post("game/getModel", signedFields({}))["data"]["discount_entry"], "1");
+}

@@ -1,5 +1,6 @@
 #include "tools/artwork/ArtworkKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -113,6 +114,160 @@ void drawCommentArtwork(const Folders& folders)
             drawScaled(cr, { 18, 24, 84, 84 }, 25, [cr, tint] { person(cr, tint); });
         });
     }
+}
+
+// An entrance under the detail page's card: a tinted rounded card with a round mark, a title and a line.
+void detailEntranceCard(Canvas& canvas, cairo_t* cr, Size size, Color from, Color to, const std::string& mark,
+    const std::string& title, const std::string& line)
+{
+    const Rect all { 0, 0, size.width, size.height };
+    canvas.fillLinearGradient(all, 8, CornerMask::all(), { { from, to }, {}, { 0, 0 }, { 1, 1 } });
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.16);
+    cairo_arc(cr, size.width - 14, 6, 24, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    const double centre = size.height / 2;
+    canvas.fillRoundedRect({ 9, centre - 13, 26, 26 }, 13, CornerMask::all(), Color::white());
+    text(canvas, mark, { 9, centre - 9.5, 26, 18 }, 13, from);
+    text(canvas, title, { 40, centre - 14, size.width - 52, 18 }, 13.5, Color::white());
+    text(canvas, line, { 40, centre + 3, size.width - 52, 14 }, 9, Color::white(0.88), false);
+}
+
+// A round badge of the rebate page's section headers with one character on it.
+void rebateBadge(Canvas& canvas, Size size, Color tone, const std::string& character)
+{
+    canvas.fillRoundedRect({ 0, 0, size.width, size.height }, size.width / 2, CornerMask::all(), tone);
+    text(canvas, character, { 0, size.height * 0.16, size.width, size.height * 0.7 }, size.height * 0.55, Color::white());
+}
+
+// A screenshot of the demo game: a dusky mountain scene with its name and a few game controls.
+void demoGameScene(Canvas& canvas, cairo_t* cr, Size size, bool upright)
+{
+    const double unit = std::min(size.width, size.height) / 720;
+    canvas.fillLinearGradient({ 0, 0, size.width, size.height }, 0, CornerMask::none(),
+        { { Color::fromRGB(0x1B2A49), Color::fromRGB(0x7A4B8C), Color::fromRGB(0xF29E6D) }, { 0, 0.55, 1 }, { 0.5, 0 },
+            { 0.5, 1 } });
+    setColor(cr, Color::fromRGB(0xFFE9B0));
+    cairo_arc(cr, size.width * 0.72, size.height * 0.3, 70 * unit, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    const Color ridges[] = { Color::fromRGB(0x3B2F5C), Color::fromRGB(0x2A2145), Color::fromRGB(0x17122B) };
+    for (int layer = 0; layer < 3; ++layer) {
+        setColor(cr, ridges[layer]);
+        const double base = size.height * (0.62 + 0.12 * layer);
+        cairo_move_to(cr, 0, size.height);
+        cairo_line_to(cr, 0, base);
+        for (int peak = 0; peak <= 6; ++peak) {
+            const double x = size.width * peak / 6;
+            const double lift = ((peak + layer) % 2 == 0 ? 150 : 60) * unit;
+            cairo_line_to(cr, x, base - lift);
+        }
+        cairo_line_to(cr, size.width, size.height);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }
+    // A swordsman's silhouette on the nearest ridge.
+    setColor(cr, Color::fromRGB(0x0B0816));
+    const double feet = size.height * (upright ? 0.78 : 0.74);
+    const double x = size.width * (upright ? 0.5 : 0.3);
+    cairo_arc(cr, x, feet - 118 * unit, 16 * unit, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_move_to(cr, x - 24 * unit, feet);
+    cairo_line_to(cr, x, feet - 100 * unit);
+    cairo_line_to(cr, x + 24 * unit, feet);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    roundPen(cr, Color::fromRGB(0xDDE6FF), 5 * unit);
+    cairo_move_to(cr, x + 8 * unit, feet - 80 * unit);
+    cairo_line_to(cr, x + 90 * unit, feet - 170 * unit);
+    cairo_stroke(cr);
+    text(canvas, "剑侠风云", { 0, size.height * 0.08, size.width, 90 * unit }, 64 * unit, Color::white());
+    text(canvas, upright ? "御剑江湖 快意恩仇" : "万人同屏 实时国战", { 0, size.height * 0.08 + 92 * unit, size.width, 40 * unit },
+        28 * unit, Color::fromRGB(0xFFE9B0), false);
+    // The controls: a joystick and two skill buttons.
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.25);
+    cairo_arc(cr, 110 * unit, size.height - 110 * unit, 70 * unit, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    for (const auto& [dx, dy] : { std::pair { 110.0, 110.0 }, std::pair { 230.0, 80.0 } }) {
+        cairo_set_source_rgba(cr, 1, 0.8, 0.4, 0.55);
+        cairo_arc(cr, size.width - dx * unit, size.height - dy * unit, 46 * unit, 0, 2 * std::numbers::pi);
+        cairo_fill(cr);
+    }
+}
+
+// The demo game's VIP table: a title and one row a level, with the recharge it takes and its reward.
+void demoVipTable(Canvas& canvas, Size size)
+{
+    const Color gold = Color::fromRGB(0xC8963E);
+    const Color rowInk = Color::fromRGB(0x333333);
+    canvas.fillRect({ 0, 0, size.width, size.height }, Color::fromRGB(0xFFF8EC));
+    canvas.fillLinearGradient({ 0, 0, size.width, 200 }, 0, CornerMask::none(),
+        { { Color::fromRGB(0xE2B25C), Color::fromRGB(0xF6D798) }, {}, { 0, 0 }, { 1, 0 } });
+    text(canvas, "《剑侠风云》VIP特权表", { 0, 56, size.width, 90 }, 62, Color::fromRGB(0x5A3A0A));
+    const double left = 60;
+    const double width = size.width - 2 * left;
+    const double rowHeight = 110;
+    const double columns[] = { 0, 0.22, 0.52 };
+    const char* heads[] = { "等级", "累计充值", "专属特权" };
+    canvas.fillRect({ left, 250, width, rowHeight }, gold);
+    for (int column = 0; column < 3; ++column) {
+        const double x = left + width * columns[column];
+        const double next = column == 2 ? left + width : left + width * columns[column + 1];
+        text(canvas, heads[column], { x, 250 + 30, next - x, 50 }, 38, Color::white());
+    }
+    const char* rewards[] = { "每日元宝×50", "专属称号", "坐骑·踏雪", "双倍经验", "时装·青衫", "专属客服", "神兵·流光",
+        "翅膀·凌霄", "跨服特权", "至尊称号" };
+    const int amounts[] = { 6, 30, 98, 198, 328, 648, 1000, 2000, 5000, 10000 };
+    for (int level = 0; level < 10; ++level) {
+        const double y = 250 + rowHeight * (level + 1);
+        canvas.fillRect({ left, y, width, rowHeight }, level % 2 == 0 ? Color::white() : Color::fromRGB(0xFDF0D8));
+        const std::string cells[] = { "VIP" + std::to_string(level + 1), std::to_string(amounts[level]) + "元", rewards[level] };
+        for (int column = 0; column < 3; ++column) {
+            const double x = left + width * columns[column];
+            const double next = column == 2 ? left + width : left + width * columns[column + 1];
+            text(canvas, cells[column], { x, y + 32, next - x, 50 }, 36, column == 0 ? gold : rowInk, column == 0);
+        }
+    }
+    text(canvas, "以上特权以游戏内实际为准", { 0, size.height - 110, size.width, 50 }, 32, Color::fromRGB(0x999999), false);
+}
+
+// The entrances, VIP mark and rebate icons of a game's detail page, and the demo game's screenshots
+// and VIP table that the demo server serves.
+void drawGameDetailArtwork(const Folders& folders)
+{
+    const auto& folder = folders.bundle;
+    // 460 x 122 design pixels.
+    const Size entrance { 153, 41 };
+    write(folder, "detalis_entrance_discount", entrance, [entrance](Canvas& canvas, cairo_t* cr) {
+        detailEntranceCard(canvas, cr, entrance, Color::fromRGB(0xFF7A45), Color::fromRGB(0xFFB347), "折", "折扣返利", "充值返利 折扣优惠");
+    });
+    write(folder, "detalis_entrance_coupons", entrance, [entrance](Canvas& canvas, cairo_t* cr) {
+        detailEntranceCard(canvas, cr, entrance, Color::fromRGB(0x2F7BFF), Color::fromRGB(0x6FB6FF), "券", "代金券", "领券充值更划算");
+    });
+    // 120 x 38 design pixels: a gold pill with "VIP".
+    write(folder, "vip_sign", { 40, 13 }, [](Canvas& canvas, cairo_t*) {
+        canvas.fillLinearGradient({ 0, 0, 40, 13 }, 6.5, CornerMask::all(),
+            { { Color::fromRGB(0xE2B25C), Color::fromRGB(0xF6D798) }, {}, { 0, 0 }, { 1, 0 } });
+        text(canvas, "VIP", { 0, 0.5, 40, 12 }, 9.5, Color::fromRGB(0x5A3A0A));
+    });
+    // The rebate page's section marks, 62 design pixels.
+    const Size mark { 21, 21 };
+    write(folder, "ico_back", mark, [mark](Canvas& canvas, cairo_t*) { rebateBadge(canvas, mark, Color::fromRGB(0xFF7A45), "返"); });
+    write(folder, "ico_discount", mark, [mark](Canvas& canvas, cairo_t*) { rebateBadge(canvas, mark, Color::fromRGB(0xFF5A5F), "折"); });
+    write(folder, "ico_bangding", mark, [mark](Canvas& canvas, cairo_t*) { rebateBadge(canvas, mark, blue, "绑"); });
+    // The star before each offer, 30 design pixels.
+    write(folder, "ico_xing", { 10, 10 }, [](Canvas&, cairo_t* cr) {
+        setColor(cr, Color::fromRGB(0xFFAB47));
+        starPath(cr, 10);
+        cairo_fill(cr);
+    });
+
+    const auto served = folders.serverImages / "game-detail";
+    std::filesystem::create_directories(served);
+    const Size wide { 1280, 720 };
+    const Size upright { 720, 1280 };
+    writePixels(served, "1001-shot-1.png", wide, [wide](Canvas& canvas, cairo_t* cr) { demoGameScene(canvas, cr, wide, false); });
+    writePixels(served, "1001-shot-2.png", upright, [upright](Canvas& canvas, cairo_t* cr) { demoGameScene(canvas, cr, upright, true); });
+    const Size table { 1080, 1600 };
+    writePixels(served, "1001-vip.png", table, [table](Canvas& canvas, cairo_t*) { demoVipTable(canvas, table); });
 }
 
 } // namespace

@@ -80,7 +80,7 @@ TEST(HostOptionsTest, ReadsTheCommandLine)
 {
     const auto parsed = HostOptions::parse({ "--bundle", "b", "--data", "d", "--base-url", "http://127.0.0.1:9", "--device",
         "classic", "--headless", "--tour", "t.tour", "--shots", "s", "--dump", "end.json", "--can-open", "abc", "--can-open",
-        "weixin", "--web-engine", "recording", "--verbose" });
+        "weixin", "--web-engine", "recording", "--verbose", "--connect-to", "pictures.example:80:127.0.0.1:8650" });
     ASSERT_TRUE(parsed.options) << parsed.error;
     const HostOptions& options = *parsed.options;
     EXPECT_EQ(options.bundle, "b");
@@ -94,6 +94,7 @@ TEST(HostOptionsTest, ReadsTheCommandLine)
     EXPECT_EQ(options.openableSchemes, (std::vector<std::string> { "abc", "weixin" }));
     EXPECT_EQ(options.webEngine, HostOptions::WebEngineKind::recording);
     EXPECT_TRUE(options.verbose);
+    EXPECT_EQ(options.connectTo, std::vector<std::string> { "pictures.example:80:127.0.0.1:8650" });
     EXPECT_FALSE(options.help);
 
     const auto defaults = HostOptions::parse({});
@@ -112,5 +113,8 @@ TEST(HostOptionsTest, RefusesWhatItDoesNotKnow)
     EXPECT_EQ(HostOptions::parse({ "--device", "tablet" }).error, "bad value for --device: tablet");
     EXPECT_EQ(HostOptions::parse({ "--can-open", "abc://" }).error, "bad value for --can-open: abc://");
     EXPECT_EQ(HostOptions::parse({ "--web-engine", "gecko" }).error, "bad value for --web-engine: gecko");
+    for (const char* rule : { "pictures.example:80", "pictures.example:80:127.0.0.1", ":80:127.0.0.1:8650",
+             "pictures.example:http:127.0.0.1:8650", "pictures.example:80::8650", "a b:80:127.0.0.1:8650" })
+        EXPECT_EQ(HostOptions::parse({ "--connect-to", rule }).error, std::string("bad value for --connect-to: ") + rule);
     EXPECT_NE(HostOptions::usage("gamebox").find("--base-url URL"), std::string::npos);
 }

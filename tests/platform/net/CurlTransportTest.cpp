@@ -322,6 +322,23 @@ TEST_F(CurlTransportTest, GetSendsTheRequestHeadersAndReturnsTheAnswer)
     EXPECT_EQ(seen.header("Expect"), "");
 }
 
+TEST_F(CurlTransportTest, AConnectToRuleSendsANamedHostToALocalServerWithItsAddressUnchanged)
+{
+    recordAndAnswer("/images/shot.png", "picture");
+    const std::string port = std::to_string(loopback.port());
+    transport = std::make_unique<CurlTransport>(env.environment().runLoop, CurlTransport::defaultWorkerCount,
+        std::vector<std::string> { "pictures.gamebox.test:80:127.0.0.1:" + port });
+
+    const auto response = sendAndWait(HttpRequest::get("http://pictures.gamebox.test/images/shot.png"));
+
+    ASSERT_FALSE(response.error) << response.error->message;
+    EXPECT_EQ(response.body, "picture");
+    EXPECT_EQ(recorder->last().path, "/images/shot.png");
+    EXPECT_EQ(recorder->last().header("Host"), "pictures.gamebox.test");
+    // Other hosts go their own way.
+    EXPECT_EQ(sendAndWait(HttpRequest::get(url("/images/shot.png"))).body, "picture");
+}
+
 TEST_F(CurlTransportTest, HeaderWithALineBreakFailsTheRequestBeforeItIsSent)
 {
     recordAndAnswer("/info");

@@ -8,6 +8,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
@@ -187,4 +188,34 @@ TEST_F(RendererTest, ATextViewKeepsLongTextInsideItsFrame)
     }
     EXPECT_TRUE(inkedInside);
     EXPECT_FALSE(inkedBelow);
+}
+
+TEST_F(RendererTest, AButtonsBackgroundImageMayFillItsBoundsKeepingItsProportions)
+{
+    // A wide picture, red in its left quarter and blue elsewhere, on two square buttons.
+    auto surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 20);
+    auto* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_rectangle(cr, 0, 0, 10, 20);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    const auto picture = Image::fromSurface(surface, 1);
+    cairo_surface_destroy(surface);
+
+    auto page = View::make(Rect { 0, 0, 100, 40 });
+    for (const auto& [x, mode] : { std::pair { 0.0, platform::graphics::ContentMode::scaleToFill },
+             std::pair { 50.0, platform::graphics::ContentMode::scaleAspectFill } }) {
+        auto button = View::make<Button>(Rect { x, 0, 40, 40 });
+        button->setBackgroundImage(picture);
+        button->setBackgroundImageContentMode(mode);
+        button->setClipsToBounds(true);
+        page->addSubview(button);
+    }
+    const auto bitmap = Renderer::render(*page, 2);
+    // Stretched, the red quarter reaches the top left; filled, it is cut off at the left.
+    EXPECT_TRUE(near(bitmap->pixelAt({ 5, 5 }), Color::fromRGB(0xff0000)));
+    EXPECT_TRUE(near(bitmap->pixelAt({ 55, 5 }), Color::fromRGB(0x0000ff)));
+    EXPECT_TRUE(near(bitmap->pixelAt({ 85, 35 }), Color::fromRGB(0x0000ff)));
 }
