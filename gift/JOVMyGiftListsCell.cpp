@@ -1,6 +1,7 @@
 #include "gift/JOVMyGiftListsCell.h"
 
 #include "foundation/ui/DesignUnits.h"
+#include "foundation/ui/JOVEmptyListLabel.h"
 #include "foundation/ui/UIButtonAttribute.h"
 #include "foundation/ui/UIImageViewAttribute.h"
 #include "foundation/ui/UILabelAttribute.h"
@@ -132,16 +133,10 @@ Button& JOVMyGiftListsCell::deleteBtn()
     return *m_deleteBtn;
 }
 
-// It lies below the row's own height: rows do not clip, so it shows in the empty table under the row.
 Label& JOVMyGiftListsCell::emptyLab()
 {
-    if (!m_emptyLab) {
-        m_emptyLab = View::make<Label>();
-        labelText(*m_emptyLab, emptyText, hex("#D2D2D2"), cellFontSize(42));
-        m_emptyLab->setTextAlignment(platform::graphics::TextAlignment::center);
-        contentView().addSubview(m_emptyLab);
-        m_emptyLab->anchors().top(parent().top(), h(450)).left(parent().left()).right(parent().right()).height(h(50));
-    }
+    if (!m_emptyLab)
+        m_emptyLab = JOVEmptyListLabel::addTo(contentView(), emptyText);
     return *m_emptyLab;
 }
 

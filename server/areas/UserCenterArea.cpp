@@ -21,17 +21,51 @@ std::string imageTypeOfContent(const std::string& content)
     return {};
 }
 
+// The messages of user-center/messages.json and the games their old ids stand for.
+struct MessageFixture {
+    nlohmann::json messages = nlohmann::json::array();
+    nlohmann::json versionGames = nlohmann::json::object();
+};
+
+MessageFixture messageFixtureFrom(const std::filesystem::path& fixtures)
+{
+    MessageFixture fixture;
+    const auto parsed = nlohmann::json::parse(readFile(fixtures / "user-center" / "messages.json"), nullptr, false);
+    if (!parsed.is_object())
+        return fixture;
+    if (const auto messages = parsed.find("messages"); messages != parsed.end() && messages->is_array())
+        fixture.messages = *messages;
+    if (const auto games = parsed.find("version_games"); games != parsed.end() && games->is_object())
+        fixture.versionGames = *games;
+    return fixture;
+}
+
+int unreadCount(const nlohmann::json& messages)
+{
+    int unread = 0;
+    for (const auto& message : messages) {
+        if (message.is_object() && message.value("read_status", "") == "0")
+            ++unread;
+    }
+    return unread;
+}
+
 } // namespace
 
 UserCenterArea::UserCenterArea(DemoServer& server)
     : DemoArea(server)
 {
+    auto messages = messageFixtureFrom(server.fixturesFolder());
+    m_messages = std::move(messages.messages);
+    m_versionGames = std::move(messages.versionGames);
+    m_unreadMessages = unreadCount(m_messages);
     server.route("user/userinfo", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string& userId) {
         auto reply = this->server().fixture("user/userinfo", call.baseURL);
         if (!reply.contains("data") || !reply["data"].is_object())
             return reply;
         auto& record = reply["data"];
         record["user_id"] = userId;
+        record["tip_count"] = m_unreadMessages;
         // The fixture gives what the store keeps nowhere (balances, member card, address).
         if (const auto account = this->server().area<AccountArea>().account(userId)) {
             record["account"] = account->account;
@@ -44,6 +78,15 @@ UserCenterArea::UserCenterArea(DemoServer& server)
         if (const auto avatar = m_avatarByUser.find(userId); avatar != m_avatarByUser.end())
             reply["data"]["head_img"] = call.baseURL + "/avatars/" + avatarFileName(userId, avatar->second);
         return reply;
+    });
+    server.route("user/get_tip_lists", DemoServer::Access::LoggedIn,
+        [this](const ApiCall&, const std::string&) { return envelope(kSuccess, "成功", m_messages); });
+    // A message names its game by the id of an older version of the game; the server knows today's.
+    server.route("game/get_version_game_id", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string&) {
+        const auto game = m_versionGames.find(field(call.fields, "tip_game_id"));
+        if (game == m_versionGames.end())
+            return envelope(kFailure, "游戏不存在");
+        return envelope(kSuccess, "成功", *game);
     });
     server.route("user/head_imag", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string& userId) {
         const auto part = call.files.find("head_imag");

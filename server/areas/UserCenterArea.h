@@ -2,6 +2,8 @@
 
 #include "server/areas/DemoArea.h"
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <mutex>
 #include <string>
@@ -13,7 +15,9 @@ struct Response;
 namespace demo {
 
 // The user centre: the user record (the logged-in account's, over the fixture's), the avatar upload (kept per user and served under /avatars/),
-// and what the mine tab and the account settings ask.
+// the message centre's messages (user-center/messages.json, the same for every user and never marked
+// read, so the record's "tip_count" is their unread count) with the games their old ids name, and
+// what the mine tab and the account settings ask.
 class UserCenterArea : public DemoArea {
 public:
     explicit UserCenterArea(DemoServer& server);
@@ -28,6 +32,11 @@ private:
 
     static std::string avatarFileName(const std::string& userId, const Avatar& avatar);
     void serveAvatar(const std::string& fileName, httplib::Response& response) const;
+
+    // Read once; never changed.
+    nlohmann::json m_messages;
+    nlohmann::json m_versionGames;
+    int m_unreadMessages { 0 };
 
     mutable std::mutex m_mutex;
     std::map<std::string, Avatar> m_avatarByUser;

@@ -235,11 +235,14 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     EXPECT_TRUE(serverLogged("POST /app/game/getdetail 200"));
     // The login closed without a login ends on the mine tab; a demo account logs in through the
     // captcha and the trade page shows; the account's gifts open from the mine tab, and an expired
-    // one is deleted.
+    // one is deleted; the message centre leads to the game of its new-game message.
     EXPECT_NE(run.output.find("tap loading_btn_close\n  on JOVTabMineVC, tab 4 of 5\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("expect 删除成功\n  on JOVMyGiftVC, tab 4 of 5"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("expect 御剑飞行\n  on JOVGameDetailVC, tab 4 of 5"), std::string::npos) << run.output;
     EXPECT_EQ(run.dump["topScreen"], "JOVGameDetailVC");
     EXPECT_EQ(run.dump["tabs"]["selectedIndex"], 0);
+    EXPECT_TRUE(serverLogged("POST /app/user/get_tip_lists 200"));
+    EXPECT_TRUE(serverLogged("POST /app/game/get_version_game_id 200"));
     EXPECT_TRUE(serverLogged("POST /app/Gt/init 200"));
     EXPECT_TRUE(serverLogged("POST /app/user/login 200"));
     EXPECT_TRUE(serverLogged("POST /app/user/gift 200"));

@@ -160,7 +160,7 @@ TEST(DemoAccounts, TheUserRecordIsTheLoggedInAccountsOverTheFixtures)
     EXPECT_EQ(record["vip_level"], "0");
     // What the store does not keep still comes from the fixture.
     const auto shipped = fixtureData("user/userinfo");
-    for (const char* key : { "balance", "bind_balance", "point", "tip_count", "member_status", "receive_address" })
+    for (const char* key : { "balance", "bind_balance", "point", "member_status", "receive_address" })
         EXPECT_EQ(record[key], shipped[key]) << key;
 
     // Another area's change to the account shows in the next record.

@@ -340,9 +340,15 @@ TEST_F(DemoServerOverHttp, ServesPicturesAndWebPages)
         { "/mobile/point/index/is_app/1/app_token/0123abcd.html", "<title>积分商城</title>" },
         { "/mobile/coupon/index/type/1/is_app/1/app_token/0123abcd.html", "<title>我的代金券</title>" },
         { "/mobile/user/service/is_app/1/promote_id/0.html", "<title>我的客服</title>" },
+        { "/mobile/user/invite_friends/is_app/1/app_token/0123abcd.html", "<title>邀请奖励</title>" },
+        { "/mobile/tplay/index/is_app/1/app_token/0123abcd.html", "<title>试玩有奖</title>" },
+        { "/mobile/user/user_trumpet/is_app/1/app_token/0123abcd.html", "<title>小号管理</title>" },
+        { "/mobile/user/user_rebate/is_app/1/app_token/0123abcd.html", "<title>我的返利</title>" },
+        { "/mobile/user/feedback/is_app/1/app_token/0123abcd.html", "<title>投诉反馈</title>" },
+        { "/mobile/point/mall_task/is_app/1/app_token/0123abcd.html", "<title>积分任务</title>" },
         // Any other page of the operator's gets a page of its own kind.
         { "/h5/game/1001", "<title>演示页面</title>" },
-        { "/mobile/tplay/index/is_app/1/app_token/0123abcd.html", "<title>演示页面</title>" },
+        { "/mobile/task/index/is_app/1/app_token/0123abcd.html", "<title>演示页面</title>" },
     };
     for (const auto& [path, title] : pages) {
         SCOPED_TRACE(path);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+class Button;
+class Label;
+class View;
+} // namespace platform::ui
+
+// The title buttons that a pushed page shows in its bar in place of a title (my gifts, the balance
+// screen): side by side, 80 design pixels apart and 300 from the bar's sides, level with the bar's
+// title label, grey with a blue selected title, each over an underline that is clear until its button
+// is chosen. Main thread only.
+struct JOVBarTitleButtons {
+    // Button i carries the tag firstTag + i.
+    std::vector<std::shared_ptr<platform::ui::Button>> buttons;
+    // Underline i carries the tag i.
+    std::vector<std::shared_ptr<platform::ui::View>> lines;
+
+    static JOVBarTitleButtons make(platform::ui::View& bar, const std::shared_ptr<platform::ui::Label>& titleLabel,
+        const std::vector<std::string>& titles, int firstTag);
+
+    // The chosen one: selected, in the bold face, over the blue line; and the one left, back in the
+    // regular face over a clear line.
+    static void showChosen(platform::ui::Button& button, platform::ui::View& line);
+    static void showLeft(platform::ui::Button& button, platform::ui::View& line);
+};

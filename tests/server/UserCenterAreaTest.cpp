@@ -1,0 +1,48 @@
+#include "DemoServerFixture.h"
+
+using namespace demo_test;
+
+TEST_F(DemoServerOverHttp, TheMessagesAreTheLoggedInUsersAndTheirUnreadCountIsTheRecordsTipCount)
+{
+    EXPECT_EQ(post("user/get_tip_lists", signedFields({}))["code"], 1002);
+
+    const auto token = loginAs("10001");
+    const auto reply = post("user/get_tip_lists", signedFields(session(token, "10001")));
+    ASSERT_EQ(reply["code"], 200);
+    const auto& messages = reply["data"];
+    ASSERT_TRUE(messages.is_array());
+    ASSERT_EQ(messages.size(), 4u);
+    int unread = 0;
+    for (const auto& message : messages) {
+        for (const char* key : { "title", "content", "create_time", "read_status", "jump_event", "game_id" })
+            EXPECT_TRUE(message[key].is_string()) << key;
+        unread += message["read_status"] == "0";
+    }
+    // One of each kind that leads somewhere: the coupons page, and a game by an old id.
+    EXPECT_EQ(messages[0]["jump_event"], "1");
+    EXPECT_EQ(messages[1]["jump_event"], "2");
+    EXPECT_EQ(unread, 2);
+
+    const auto record = post("user/userinfo", signedFields(session(token, "10001")))["data"];
+    EXPECT_EQ(record["tip_count"], unread);
+    EXPECT_EQ(record["balance"], "12800.50");
+    EXPECT_EQ(record["member_status"], "1");
+}
+
+TEST_F(DemoServerOverHttp, AGamesOldIdLeadsToTheGameOfToday)
+{
+    const auto token = loginAs("10001");
+    const auto fields = [&](const std::string& gameId) {
+        return signedFields({ { "token", token }, { "user_id", "10001" }, { "tip_game_id", gameId } });
+    };
+    const auto oldId = post("user/get_tip_lists", signedFields(session(token, "10001")))["data"][1]["game_id"].get<std::string>();
+    const auto found = post("game/get_version_game_id", fields(oldId));
+    EXPECT_EQ(found["code"], 200);
+    EXPECT_EQ(found["data"], 1001);
+
+    for (const char* unknown : { "1001", "", "abc" }) {
+        const auto missing = post("game/get_version_game_id", fields(unknown));
+        EXPECT_NE(missing["code"], 200) << unknown;
+        EXPECT_EQ(missing["msg"], "游戏不存在") << unknown;
+    }
+}
