@@ -1,7 +1,6 @@
 #pragma once
 
 #include "server/areas/DemoArea.h"
-#include "server/areas/GiftClaims.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,36 +15,29 @@ struct ApiCall;
 
 // One game: its detail page and the lists on it, collecting, install links, comments, rebates,
 // coupons and the VIP table. A game's page starts from its catalogue record, with what only the page
-// shows from fixtures/game-detail/: details.json (introduction, scheme, cloud play), lists.json
-// (articles, and server openings by day from today) and gifts.json (gift packs, claimed per user).
+// shows from fixtures/game-detail/: details.json (introduction, scheme, cloud play) and lists.json
+// (articles, and server openings by day from today). Its gift packs, and their claims, are the gift
+// area's.
 class GameArea : public DemoArea {
 public:
     explicit GameArea(DemoServer& server);
 
     void attach(httplib::Server& server) override;
 
-    // Who claimed which pack; the gift screens read the same claims.
-    GiftClaims& giftClaims() { return m_giftClaims; }
-
 private:
     nlohmann::json detail(const ApiCall& call, const std::string& gameId) const;
     nlohmann::json articles(const ApiCall& call) const;
     nlohmann::json servers(const ApiCall& call) const;
     nlohmann::json gifts(const ApiCall& call) const;
-    nlohmann::json claimGift(const ApiCall& call, const std::string& userId);
     nlohmann::json toggleCollect(const ApiCall& call, const std::string& userId);
     nlohmann::json packageLink(const ApiCall& call) const;
 
-    // The pack with that id and what is left of it now; null when no game has it.
-    nlohmann::json packWithRemaining(const std::string& giftId) const;
     // The user of a call that carries a live login, or "" for anyone else.
     std::string userOf(const ApiCall& call) const;
     nlohmann::json fixture(const std::string& name, const std::string& baseURL) const;
 
     nlohmann::json m_details;
     nlohmann::json m_lists;
-    nlohmann::json m_gifts;
-    GiftClaims m_giftClaims;
     mutable std::mutex m_mutex;
     std::set<std::pair<std::string, std::string>> m_collected; // (user id, game id)
 };
