@@ -31,6 +31,7 @@ protected:
     {
         env.setBundleSettings({ { "VAROBASEURL", "http://box.example" } });
         env.server().route("user/protocol", FakeReply::json({ { "code", 200 }, { "data", { { "post_title", "用户协议" } } } }));
+        env.server().route("gift/gift", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::array() } }));
     }
 
     std::shared_ptr<JOVTabBarViewController> boot()

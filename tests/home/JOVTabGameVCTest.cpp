@@ -30,6 +30,8 @@ protected:
     {
         env.setBundleSettings({ { "VAROBASEURL", "http://box.example" }, { "CFBundleVersion", "7" },
             { "CFBundleShortVersionString", "1.2.0" } });
+        // The gift page loads its list when the tab is built.
+        env.server().route("gift/gift", platform::testing::FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::array() } }));
     }
 
     // A launch of a build whose consent is settled: no prompt comes unless an update is due.
