@@ -233,15 +233,18 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     EXPECT_TRUE(serverLogged("POST /app/game/getdetail 200"));
     // The login closed without a login ends on the mine tab; a demo account logs in through the
     // captcha and the trade page shows; the account's gifts open from the mine tab, and an expired
-    // one is deleted.
+    // one is deleted; on the game tab a pack is claimed, and its page leads to the claim record.
     EXPECT_NE(run.output.find("tap loading_btn_close\n  on JOVTabMineVC, tab 4 of 5\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("expect 删除成功\n  on JOVMyGiftVC, tab 4 of 5"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("expect 领取记录\n  on JOVGiftDetailVC, tab 0 of 5"), std::string::npos) << run.output;
     EXPECT_EQ(run.dump["topScreen"], "JOVMyGiftVC");
-    EXPECT_EQ(run.dump["tabs"]["selectedIndex"], 4);
+    EXPECT_EQ(run.dump["tabs"]["selectedIndex"], 0);
     EXPECT_TRUE(serverLogged("POST /app/Gt/init 200"));
     EXPECT_TRUE(serverLogged("POST /app/user/login 200"));
     EXPECT_TRUE(serverLogged("POST /app/user/gift 200"));
     EXPECT_TRUE(serverLogged("POST /app/gift/deleteGift 200"));
+    EXPECT_TRUE(serverLogged("POST /app/gift/getgift 200"));
+    EXPECT_TRUE(serverLogged("POST /app/gift/giftdetail 200"));
 }
 
 TEST_F(EndToEndTest, AFailingTourEndsWithStatusOneTheStepAndTheWindowsOutlineAndStillDumps)

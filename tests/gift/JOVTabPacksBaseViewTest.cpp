@@ -103,7 +103,6 @@ TEST_F(TabPacksBaseViewTest, EachRowButtonCarriesItsTagAndItsPacksLook)
     open();
     EXPECT_EQ(buttonAt(list(), 0, 2).tag(), 1002);
     EXPECT_EQ(GiftPackListView::buttonTag({ 3, 0 }), 4000);
-    EXPECT_EQ(GiftPackListView::buttonTag({ 0, 2 }), 1002);
 
     // A group without packs: its header says 0, in blue, and it has no rows.
     EXPECT_EQ(list().tableView->rowCount(1), 0);
@@ -129,6 +128,7 @@ TEST_F(TabPacksBaseViewTest, EachRowButtonCarriesItsTagAndItsPacksLook)
         const double bottom = std::max(0.0, table.contentSize().height - table.frame().height());
         table.setContentOffset({ 0, std::min(table.rectForRow({ look.section, look.row }).y(), bottom) });
         auto& button = buttonAt(list(), look.section, look.row);
+        EXPECT_EQ(button.tag(), GiftPackListView::buttonTag({ look.section, look.row }));
         EXPECT_EQ(button.currentTitle(), look.title);
         EXPECT_EQ(button.isEnabled(), look.enabled);
         EXPECT_EQ(button.titleColor(ControlState::normal), hex(look.titleColour));
