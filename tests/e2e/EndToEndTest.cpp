@@ -236,7 +236,7 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     // one is deleted; on the game tab a pack is claimed, and its page leads to the claim record.
     EXPECT_NE(run.output.find("tap loading_btn_close\n  on JOVTabMineVC, tab 4 of 5\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("expect 删除成功\n  on JOVMyGiftVC, tab 4 of 5"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("expect 领取记录\n  on JOVGiftDetailVC, tab 0 of 5"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("expect 激活码：\n  on JOVGiftDetailVC, tab 0 of 5"), std::string::npos) << run.output;
     EXPECT_EQ(run.dump["topScreen"], "JOVMyGiftVC");
     EXPECT_EQ(run.dump["tabs"]["selectedIndex"], 0);
     EXPECT_TRUE(serverLogged("POST /app/Gt/init 200"));
