@@ -1,6 +1,5 @@
 #include "game/JOVGameDetailRows.h"
 
-#include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/JOVToolClass.h"
@@ -8,19 +7,14 @@
 #include "game/JOVGameDetailCell.h"
 #include "game/JOVGiftTableViewCell.h"
 #include "game/JOVServerTableViewCell.h"
-#include "platform/core/LeadingNumber.h"
+#include "gift/GiftVipGate.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Anchors.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-
 using namespace platform::ui;
 using namespace design;
-using platform::core::LeadingNumber;
 using platform::graphics::AttributedString;
 
 namespace {
@@ -59,13 +53,6 @@ double introductionWidth()
 platform::graphics::Font introductionFont()
 {
     return platform::graphics::Font::system(whole(w(46)));
-}
-
-std::string printed(const char* format, double value)
-{
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
 }
 
 } // namespace
@@ -197,15 +184,7 @@ void JOVGameDetailRows::changeLabelStyle(View& card, bool isBottom)
 
 std::string JOVGameDetailRows::remainingShare(const Text& remain, const Text& novice)
 {
-    const double left = LeadingNumber::doubleValue(remain.str());
-    const double all = LeadingNumber::doubleValue(novice.str());
-    const double percent = all == 0 ? 0 : left / all * 100;
-    if (!std::isfinite(percent))
-        return "0.00%";
-    std::string text = printed("%lf", percent);
-    if (text.size() >= 5)
-        text.resize(5);
-    return printed("%.2f%%", static_cast<double>(std::strtof(text.c_str(), nullptr)));
+    return JOVGiftDetailModel { .novice_num = novice, .remain_num = remain }.remainingShare();
 }
 
 platform::graphics::Color JOVGameDetailRows::categoryColor(const Text& categoryName)
@@ -221,8 +200,5 @@ platform::graphics::Color JOVGameDetailRows::categoryColor(const Text& categoryN
 
 bool JOVGameDetailRows::isBelowPackVip(const JOVGiftDetailModel& pack)
 {
-    if (!JOVLoginInfoTools::isLoggedIn())
-        return false;
-    const auto user = JOVLoginInfoTools::getUserInformation();
-    return LeadingNumber::integerValue(user->vip_level.str()) < LeadingNumber::integerValue(pack.vip.str());
+    return GiftVipGate::isBelowPackVip(pack.vip);
 }

@@ -2,7 +2,22 @@
 
 #include "platform/core/LeadingNumber.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 using platform::core::LeadingNumber;
+
+namespace {
+
+std::string printedShare(const char* format, double value)
+{
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+} // namespace
 
 bool JOVGiftDetailModel::isReceived() const
 {
@@ -22,6 +37,19 @@ double JOVGiftDetailModel::noviceNumValue() const
 long long JOVGiftDetailModel::vipLevelValue() const
 {
     return LeadingNumber::integerValue(vip.str());
+}
+
+std::string JOVGiftDetailModel::remainingShare() const
+{
+    const double left = remainNumValue();
+    const double all = noviceNumValue();
+    const double percent = all == 0 ? 0 : left / all * 100;
+    if (!std::isfinite(percent))
+        return "0.00%";
+    std::string text = printedShare("%lf", percent);
+    if (text.size() >= 5)
+        text.resize(5);
+    return printedShare("%.2f%%", static_cast<double>(std::strtof(text.c_str(), nullptr)));
 }
 
 const RecordFields<JOVGiftDetailModel>& JOVGiftDetailModel::jsonFields()

@@ -48,6 +48,11 @@ struct JOVGiftDetailModel {
     double noviceNumValue() const;
     // The leading whole number, 0 when there is none (so no VIP level at all reads as level 0).
     long long vipLevelValue() const;
+    // The share of codes left as the pages print it: "66.66%" for 2 of 3. Six decimals are cut to
+    // five characters and printed again with two, so digits beyond the cut are dropped (66.66%, 6.67%
+    // for 2 of 30, 0.67% for 2 of 300). A pack with no codes at all, or a count that is no finite
+    // number, shows "0.00%", never "nan" or "inf".
+    std::string remainingShare() const;
 
     static const RecordFields<JOVGiftDetailModel>& jsonFields();
     friend bool operator==(const JOVGiftDetailModel&, const JOVGiftDetailModel&) = default;

@@ -1,5 +1,7 @@
 #include "gift/JOVReceiveSucView.h"
 
+#include "foundation/net/RequestHttpEngine.h"
+#include "foundation/store/JsonRecord.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/UIButtonAttribute.h"
@@ -7,10 +9,12 @@
 #include "foundation/ui/UIViewAttribute.h"
 #include "gift/GiftCodeCopy.h"
 #include "gift/JOVMyGiftVC.h"
+#include "platform/core/Application.h"
 #include "platform/ui/Anchors.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 using namespace platform::ui;
 using namespace design;
@@ -33,6 +37,17 @@ std::string codeText(const Text& novice)
 std::shared_ptr<JOVReceiveSucView> JOVReceiveSucView::initWithGiftNovice(const Text& novice)
 {
     return View::make<JOVReceiveSucView>(novice);
+}
+
+bool JOVReceiveSucView::showForClaimReply(const nlohmann::json& reply)
+{
+    const auto data = RequestHttpEngine::dataDicWithData(reply.is_object() ? reply.value("data", nlohmann::json()) : nlohmann::json());
+    const Text novice = JsonRecord::textOfEntry(data, "novice");
+    auto window = platform::core::Application::current().keyWindow();
+    if (novice.isEmpty() || !window)
+        return false;
+    window->addSubview(initWithGiftNovice(novice));
+    return true;
 }
 
 JOVReceiveSucView::JOVReceiveSucView(const Text& novice)

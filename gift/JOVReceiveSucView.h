@@ -3,6 +3,8 @@
 #include "foundation/store/Text.h"
 #include "foundation/ui/JOVBaseView.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 
 // The pop-up after a successful claim: a dimmed full-screen overlay with a card that shows the code
@@ -16,6 +18,9 @@ public:
 
     // A ready pop-up over the whole screen; the caller adds it to the key window.
     static std::shared_ptr<JOVReceiveSucView> initWithGiftNovice(const Text& novice);
+    // How every claiming screen ends a successful claim: the code of the reply's data ("novice", as
+    // text) in a pop-up on the key window, when there is one. Whether it was shown.
+    static bool showForClaimReply(const nlohmann::json& reply);
 
     explicit JOVReceiveSucView(const Text& novice);
     std::string className() const override { return "JOVReceiveSucView"; }

@@ -3,12 +3,11 @@
 #include "account/JOVAgreeTipsView.h"
 #include "app/JOVBaseUploadView.h"
 #include "foundation/store/JOVLoginInfoTools.h"
+#include "foundation/ui/ContentModeButtons.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVBaseBar.h"
 #include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/JOVToolClass.h"
-#include "foundation/ui/UIButtonAttribute.h"
-#include "foundation/ui/UILabelAttribute.h"
 #include "gift/JOVTabPacksBaseView.h"
 #include "home/JOVSearchBaseVC.h"
 #include "home/JOVTabGameBaseView.h"
@@ -18,10 +17,8 @@
 #include "home/JOVTabGameServerBaseView.h"
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
-#include "platform/graphics/Image.h"
 #include "platform/ui/Anchors.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
@@ -47,14 +44,6 @@ std::function<std::shared_ptr<View>(Rect)> pageOf()
     return [](Rect frame) { return View::make<Page>(frame); };
 }
 
-struct ModeButton {
-    const char* normalImage;
-    const char* selectedImage;
-    const char* modelStatus;
-};
-
-constexpr ModeButton modeButtons[] = { { "shouyou-wx", "shouyou-xz", "1" }, { "h5-wx", "h5-xz", "2" } };
-
 } // namespace
 
 void JOVTabGameVC::viewDidLoad()
@@ -75,50 +64,16 @@ void JOVTabGameVC::setMainView()
 
     const auto switches = JOVLoginInfoTools::getkGameGetModel();
     const bool bothModes = switches->model == Text("3");
-    if (bothModes) {
-        const Text stored = JOVLoginInfoTools::getAPPBaseModelStatus();
-        for (int index = 0; index < 2; ++index) {
-            const auto& mode = modeButtons[index];
-            auto button = View::make<Button>();
-            buttonNormalImg(*button, mode.normalImage, mode.selectedImage);
-            button->setImageContentMode(platform::graphics::ContentMode::scaleAspectFill);
-            button->setTag(mobileModeTag + index);
-            std::weak_ptr<Button> weak = button;
-            button->addAction([this, weak] {
-                if (auto self = weak.lock())
-                    clickTopBtn(*self);
-            });
-            bNaviView->addSubview(button);
-            button->anchors()
-                .left(parent().left(), w(35 + 208 * index))
-                .bottom(parent().bottom(), -h(10))
-                .width(w(208))
-                .height(h(111));
-            if (stored == Text(mode.modelStatus)) {
-                button->setSelected(true);
-                m_topSelectedBtn = button.get();
-            }
-        }
-    }
+    if (bothModes)
+        m_modeButtons.build(*bNaviView, [this](Button& button) { clickTopBtn(button); });
 
-    auto search = View::make<Button>();
-    search->setBackgroundColor(hex("#F3F5F4"));
-    search->layer().cornerRadius = whole(h(46));
-    search->addAction([this] { clickSearchBtn(); });
+    auto search = ContentModeButtons::makeSearchBox(w(50), [this] { clickSearchBtn(); });
     bNaviView->addSubview(search);
     search->anchors()
         .left(parent().left(), bothModes ? w(35 + 2 * 208 + 35) : w(35))
         .right(parent().right(), -w(35))
         .height(0.8 * h(111))
         .bottom(parent().bottom(), -(h(10) + 0.1 * h(111)));
-    auto glass = View::make<ImageView>();
-    glass->setImage(platform::graphics::Image::named("home_seach_ico_seach"));
-    search->addSubview(glass);
-    glass->anchors().left(parent().left(), w(50)).centerY(parent().centerY()).width(w(36)).height(h(36));
-    auto hint = View::make<Label>();
-    labelText(*hint, "搜索你想要的游戏", hex("#999999"), whole(JOVToolClass::sizeWithPX(36)));
-    search->addSubview(hint);
-    hint->anchors().left(of(glass).right(), w(24)).top(parent().top()).bottom(parent().bottom()).width(w(500));
 
     setMainTopTypeView();
 
@@ -248,35 +203,23 @@ void JOVTabGameVC::scrollViewDidEndDecelerating()
 
 void JOVTabGameVC::clickTopBtn(Button& button)
 {
-    if (&button == m_topSelectedBtn)
+    if (&button == m_modeButtons.selected())
         return;
     clickTopH5SyBtn(button);
-    JOVLoginInfoTools::saveAPPBaseModelStatus(button.tag() == mobileModeTag ? "1" : "2");
-    NotificationCenter::current().post(JOVLoginInfoTools::kCenterModelInfoChange);
+    ContentModeButtons::storeAndPost(button);
 }
 
 void JOVTabGameVC::clickTopH5SyBtn(Button& button)
 {
-    if (m_topSelectedBtn)
-        m_topSelectedBtn->setSelected(false);
-    button.setSelected(true);
-    m_topSelectedBtn = &button;
+    m_modeButtons.select(button);
     if (m_firstSelectedBtn)
         m_firstSelectedBtn->setTitle(button.tag() == mobileModeTag ? "手游" : "H5");
 }
 
 void JOVTabGameVC::statuskCenterModelInfoChange(const platform::core::Notification&)
 {
-    const Text stored = JOVLoginInfoTools::getAPPBaseModelStatus();
-    int tag = 0;
-    if (stored == Text("1"))
-        tag = mobileModeTag;
-    else if (stored == Text("2"))
-        tag = h5ModeTag;
-    else
-        return;
-    auto* button = dynamic_cast<Button*>(bNaviView ? bNaviView->viewWithTag(tag) : nullptr);
-    if (button && button != m_topSelectedBtn)
+    auto* button = bNaviView ? ContentModeButtons::storedModeButton(*bNaviView) : nullptr;
+    if (button && button != m_modeButtons.selected())
         clickTopH5SyBtn(*button);
 }
 

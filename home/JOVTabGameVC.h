@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ui/ContentModeButtons.h"
 #include "foundation/ui/JOVTabBaseViewController.h"
 #include "platform/core/Timer.h"
 
@@ -19,8 +20,8 @@ class ScrollView;
 class JOVTabGameVC : public JOVTabBaseViewController {
 public:
     static constexpr int firstTitleTag = 100;
-    static constexpr int mobileModeTag = 2222;
-    static constexpr int h5ModeTag = 2223;
+    static constexpr int mobileModeTag = ContentModeButtons::mobileModeTag;
+    static constexpr int h5ModeTag = ContentModeButtons::h5ModeTag;
 
     std::string className() const override { return "JOVTabGameVC"; }
 
@@ -45,7 +46,7 @@ public:
     const std::shared_ptr<platform::ui::ScrollView>& pager() const { return m_scrollView; }
     platform::ui::Button* selectedTitleButton() const { return m_selectBtn; }
     platform::ui::Button* firstTitleButton() const { return m_firstSelectedBtn; }
-    platform::ui::Button* selectedModeButton() const { return m_topSelectedBtn; }
+    platform::ui::Button* selectedModeButton() const { return m_modeButtons.selected(); }
     const std::vector<std::shared_ptr<platform::ui::View>>& pages() const { return m_pages; }
     const std::vector<std::shared_ptr<platform::ui::View>>& indicators() const { return m_lineMutArr; }
 
@@ -58,7 +59,7 @@ private:
     std::vector<std::shared_ptr<platform::ui::View>> m_pages;
     platform::ui::Button* m_selectBtn { nullptr };
     platform::ui::Button* m_firstSelectedBtn { nullptr };
-    platform::ui::Button* m_topSelectedBtn { nullptr };
+    ContentModeButtons m_modeButtons;
     std::unique_ptr<platform::core::Timer> m_promptTimer;
     platform::core::NotificationCenter::Observation m_selectedIndexObservation;
 };

@@ -22,7 +22,8 @@ struct TextRange {
 enum class TextAlignment { left, center, right, justified, natural };
 enum class LineBreakMode { wordWrap, charWrap, clip, truncateHead, truncateTail, truncateMiddle };
 
-// The paragraph style of the first character governs the whole text.
+// A paragraph's line spacing is that of its first character; the rest of the style is the text's first
+// character's (see TextLayout).
 struct ParagraphStyle {
     double lineSpacing { 0 };
     double firstLineHeadIndent { 0 };

@@ -154,8 +154,16 @@ std::optional<PangoEllipsizeMode> ellipsisFor(LineBreakMode mode)
     return std::nullopt;
 }
 
+// The spacing below the lines of the paragraph that starts at `byteIndex`: its first character's.
+int lineSpacingAt(const AttributedString& text, int byteIndex)
+{
+    const auto position = core::Utf16::unitOffset(text.text(), static_cast<std::size_t>(byteIndex));
+    const auto paragraph = text.attributesAt(position).paragraph;
+    return paragraph ? std::max(0, toPango(paragraph->lineSpacing)) : 0;
+}
+
 // The text's paragraph style settles what it sets; the options hold the label's own alignment and
-// line-break mode for a text that leaves them at their defaults.
+// line-break mode for a text that leaves them at their defaults. Line spacing is each paragraph's own.
 ParagraphStyle effectiveParagraph(const AttributedString& text, const TextLayout::Options& options)
 {
     auto paragraph = text.attributesAt(0).paragraph.value_or(ParagraphStyle {});
@@ -187,7 +195,6 @@ PangoTextFrame::PangoTextFrame(const AttributedString& text, const TextLayout::O
     pango_layout_set_alignment(m_layout, pangoAlignment(paragraph.alignment));
     pango_layout_set_justify(m_layout, paragraph.alignment == TextAlignment::justified);
     pango_layout_set_auto_dir(m_layout, paragraph.alignment == TextAlignment::natural);
-    pango_layout_set_spacing(m_layout, std::max(0, toPango(paragraph.lineSpacing)));
     m_indent = toPango(paragraph.firstLineHeadIndent);
     pango_layout_set_indent(m_layout, m_indent);
 
@@ -199,12 +206,13 @@ PangoTextFrame::PangoTextFrame(const AttributedString& text, const TextLayout::O
 
     int measuredWidth = 0;
     const auto laidOut = lines();
+    m_shifts = lineShifts(laidOut);
     m_visibleLines = std::min<int>(m_visibleLines, static_cast<int>(laidOut.size()));
     for (int i = 0; i < m_visibleLines; ++i) {
         const auto& line = laidOut[static_cast<std::size_t>(i)];
         measuredWidth = std::max(measuredWidth, line.width + (line.startsParagraph ? std::max(m_indent, 0) : 0));
     }
-    m_size = { fromPango(measuredWidth), fromPango(laidOut[static_cast<std::size_t>(m_visibleLines) - 1].bottom) };
+    m_size = { fromPango(measuredWidth), fromPango(shiftedBottom(laidOut, static_cast<std::size_t>(m_visibleLines) - 1)) };
 }
 
 PangoTextFrame::~PangoTextFrame() { g_object_unref(m_layout); }
@@ -219,20 +227,41 @@ std::vector<PangoTextFrame::Line> PangoTextFrame::lines() const
         PangoRectangle logical;
         pango_layout_iter_get_line_extents(iterator, nullptr, &logical);
         const PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iterator);
-        result.push_back({ logical.y, logical.y + logical.height, logical.width, line->is_paragraph_start != 0 });
+        result.push_back({ logical.y, logical.y + logical.height, logical.width, line->is_paragraph_start != 0, line->start_index });
     } while (pango_layout_iter_next_line(iterator));
     pango_layout_iter_free(iterator);
     return result;
 }
 
+std::vector<int> PangoTextFrame::lineShifts(const std::vector<Line>& lines) const
+{
+    std::vector<int> shifts;
+    shifts.reserve(lines.size());
+    int shift = 0;
+    int spacing = 0;
+    for (const auto& line : lines) {
+        if (line.startsParagraph)
+            spacing = lineSpacingAt(m_text, line.startIndex);
+        shifts.push_back(shift);
+        shift += spacing;
+    }
+    return shifts;
+}
+
+int PangoTextFrame::shiftedBottom(const std::vector<Line>& lines, std::size_t index) const
+{
+    return lines[index].bottom + m_shifts[index];
+}
+
 void PangoTextFrame::fitLines(const TextLayout::Options& options)
 {
     const auto all = lines();
+    m_shifts = lineShifts(all);
     m_totalLines = static_cast<int>(all.size());
     m_visibleLines = options.numberOfLines > 0 ? std::min(options.numberOfLines, m_totalLines) : m_totalLines;
     const int height = toPango(options.maxSize.height);
     if (height > 0) {
-        while (m_visibleLines > 1 && all[static_cast<std::size_t>(m_visibleLines) - 1].bottom > height)
+        while (m_visibleLines > 1 && shiftedBottom(all, static_cast<std::size_t>(m_visibleLines) - 1) > height)
             --m_visibleLines;
     }
 }
@@ -278,11 +307,27 @@ void PangoTextFrame::drawPass(cairo_t* context, PangoLayout* layout, Point origi
         cairo_rectangle(context, x1, y1, x2 - x1, origin.y + m_size.height - y1);
         cairo_clip(context);
     }
-    cairo_move_to(context, origin.x, origin.y);
-    pango_cairo_show_layout(context, layout);
+    showLines(context, layout, origin);
     // The path is not part of the saved state; leave none behind for the caller's next shape.
     cairo_new_path(context);
     cairo_restore(context);
+}
+
+void PangoTextFrame::showLines(cairo_t* context, PangoLayout* layout, Point origin) const
+{
+    PangoLayoutIter* iterator = pango_layout_get_iter(layout);
+    std::size_t index = 0;
+    do {
+        if (index >= static_cast<std::size_t>(m_visibleLines) || index >= m_shifts.size())
+            break;
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iterator, nullptr, &logical);
+        const int baseline = pango_layout_iter_get_baseline(iterator) + m_shifts[index];
+        cairo_move_to(context, origin.x + fromPango(logical.x), origin.y + fromPango(baseline));
+        pango_cairo_show_layout_line(context, pango_layout_iter_get_line_readonly(iterator));
+        ++index;
+    } while (pango_layout_iter_next_line(iterator));
+    pango_layout_iter_free(iterator);
 }
 
 void PangoTextFrame::draw(cairo_t* context, Point origin) const
@@ -323,9 +368,19 @@ std::optional<std::size_t> PangoTextFrame::characterIndexAt(Point point) const
 {
     if (m_text.text().empty() || point.y < 0 || point.y >= m_size.height || point.x < 0)
         return std::nullopt;
+    // The line under the point, the spacing below a line counting as that line's; then the point
+    // as Pango sees it, without the line's shift.
+    const auto all = lines();
+    const int y = toPango(point.y);
+    std::size_t line = 0;
+    for (std::size_t i = 1; i < all.size() && i < static_cast<std::size_t>(m_visibleLines); ++i) {
+        if (all[i].top + m_shifts[i] <= y)
+            line = i;
+    }
+    const int unshifted = std::clamp(y - m_shifts[line], all[line].top, std::max(all[line].top, all[line].bottom - 1));
     int index = 0;
     int trailing = 0;
-    if (!pango_layout_xy_to_index(m_layout, toPango(point.x), toPango(point.y), &index, &trailing))
+    if (!pango_layout_xy_to_index(m_layout, toPango(point.x), unshifted, &index, &trailing))
         return std::nullopt;
     return core::Utf16::unitOffset(m_text.text(), static_cast<std::size_t>(index));
 }

@@ -20,6 +20,10 @@ namespace platform::graphics {
 // lays out the text again with an ellipsis on the last visible line. Fonts come from a fixed Pango
 // context per thread (72 dpi, absolute sizes, no metric hinting, unrounded glyph positions, one
 // language), so results do not depend on the machine's display or locale.
+//
+// Line spacing is laid out here rather than by Pango, which knows only one spacing for a whole
+// layout: each line is followed by the spacing of its own paragraph, so a text may space its
+// paragraphs apart differently (a heading's line, then a body's lines).
 class PangoTextFrame {
 public:
     // `text` must outlive the frame.
@@ -39,18 +43,26 @@ public:
     std::optional<std::size_t> characterIndexAt(Point point) const;
 
 private:
+    // In Pango units, as Pango lays the line out (without line spacing).
     struct Line {
         int top;
         int bottom;
         int width;
         bool startsParagraph;
+        int startIndex;
     };
 
     std::vector<Line> lines() const;
+    // How far each line moves down for the spacing of the lines above it.
+    std::vector<int> lineShifts(const std::vector<Line>& lines) const;
+    // The bottom of the line with its shift.
+    int shiftedBottom(const std::vector<Line>& lines, std::size_t index) const;
     void fitLines(const TextLayout::Options& options);
     // Puts an ellipsis into the last visible line when the mode truncates.
     void truncate(LineBreakMode mode);
     void drawPass(cairo_t* context, PangoLayout* layout, Point origin) const;
+    // Each visible line of `layout` at its baseline, moved down by its shift.
+    void showLines(cairo_t* context, PangoLayout* layout, Point origin) const;
     void drawShadow(cairo_t* context, Point origin, const Shadow& shadow) const;
 
     const AttributedString& m_text;
@@ -58,6 +70,7 @@ private:
     int m_indent { 0 };
     int m_totalLines { 0 };
     int m_visibleLines { 0 };
+    std::vector<int> m_shifts;
     Size m_size;
 };
 

@@ -20,10 +20,12 @@ namespace platform::graphics {
 // limit and the maximum height, at least one. When lines are hidden, the truncating modes put an
 // ellipsis into the last visible line (head, middle or tail); the others just leave the rest out.
 //
-// The paragraph style of the text's first character applies to the whole text: its line spacing
-// (added between lines), first-line indent, and its alignment and line-break mode where they differ
-// from the defaults (natural, word wrap); otherwise those of the options apply. Kerning spreads
-// its extra space evenly around each character (none at the ends of a line).
+// Each paragraph (the text up to and including a line break) takes the line spacing of its first
+// character's paragraph style: it is added below each of the paragraph's lines, except below the
+// last line of the text. The paragraph style of the text's first character applies to the whole text
+// for the rest: its first-line indent, and its alignment and line-break mode where they differ from
+// the defaults (natural, word wrap); otherwise those of the options apply. Kerning spreads its extra
+// space evenly around each character (none at the ends of a line).
 //
 // Any thread may call these; each thread lays out with its own fixed Pango context.
 class TextLayout {

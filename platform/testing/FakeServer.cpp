@@ -122,7 +122,7 @@ void FakeServer::send(net::HttpRequest request, Completion completion)
         });
     };
     if (m_holdsReplies)
-        m_held.push_back(std::move(deliver));
+        m_held.push_back({ seen.path, std::move(deliver) });
     else
         deliver();
 }
@@ -148,9 +148,25 @@ void FakeServer::deliverHeldReply(std::size_t index)
 {
     if (index >= m_held.size())
         return;
-    auto deliver = std::move(m_held[index]);
+    auto deliver = std::move(m_held[index].deliver);
     m_held.erase(m_held.begin() + static_cast<std::ptrdiff_t>(index));
     deliver();
+}
+
+std::size_t FakeServer::heldReplyCount(const std::string& path) const
+{
+    return static_cast<std::size_t>(
+        std::count_if(m_held.begin(), m_held.end(), [&](const HeldReply& held) { return matches(path, held.path); }));
+}
+
+void FakeServer::deliverHeldReply(const std::string& path, std::size_t index)
+{
+    for (std::size_t at = 0; at < m_held.size(); ++at) {
+        if (matches(path, m_held[at].path) && index-- == 0) {
+            deliverHeldReply(at);
+            return;
+        }
+    }
 }
 
 } // namespace platform::testing

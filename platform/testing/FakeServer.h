@@ -64,10 +64,14 @@ public:
     const FakeRequest* lastRequestTo(const std::string& path) const;
     void clearRequests() { m_requests.clear(); }
 
-    // Held replies wait until a test delivers them, in any order.
+    // Held replies wait until a test delivers them, in any order. The forms with a path count only
+    // the replies to requests of that path (as `route` matches it), so that other screens' requests
+    // do not shift the indexes.
     void setHoldsReplies(bool holds) { m_holdsReplies = holds; }
     std::size_t heldReplyCount() const { return m_held.size(); }
+    std::size_t heldReplyCount(const std::string& path) const;
     void deliverHeldReply(std::size_t index);
+    void deliverHeldReply(const std::string& path, std::size_t index);
 
 private:
     static bool matches(const std::string& route, const std::string& path);
@@ -76,7 +80,11 @@ private:
     std::vector<std::pair<std::string, Handler>> m_routes;
     std::vector<FakeRequest> m_requests;
     bool m_holdsReplies { false };
-    std::vector<std::function<void()>> m_held;
+    struct HeldReply {
+        std::string path;
+        std::function<void()> deliver;
+    };
+    std::vector<HeldReply> m_held;
 };
 
 } // namespace platform::testing

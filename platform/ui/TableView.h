@@ -104,6 +104,9 @@ public:
 
     // What is shown.
     TableViewCell* cellForRowAt(IndexPath path) const { return m_cells.at(path); }
+    // The row a shown cell stands for; nothing for a cell the table does not show (given back for
+    // reuse, or dropped by a reload).
+    std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const { return m_cells.keyOf(cell); }
     std::vector<TableViewCell*> visibleCells() const { return m_cells.views(); }
     std::vector<IndexPath> indexPathsForVisibleRows() const { return m_cells.keys(); }
     View* headerViewForSection(int section) const { return m_headerViews.at(section); }

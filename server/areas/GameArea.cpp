@@ -1,6 +1,7 @@
 #include "server/areas/GameArea.h"
 
 #include "server/DemoServer.h"
+#include "server/areas/GiftArea.h"
 
 #include <httplib.h>
 
@@ -80,7 +81,6 @@ GameArea::GameArea(DemoServer& server)
     : DemoArea(server)
     , m_details(readJson(server.fixturesFolder() / "game-detail" / "details.json"))
     , m_lists(readJson(server.fixturesFolder() / "game-detail" / "lists.json"))
-    , m_gifts(readJson(server.fixturesFolder() / "game-detail" / "gifts.json"))
     , m_welfare(readJson(server.fixturesFolder() / "game-detail" / "welfare.json"))
     , m_comments(server.fixturesFolder() / "game-comments" / "comments.json")
 {
@@ -90,8 +90,6 @@ GameArea::GameArea(DemoServer& server)
     server.route("game/getdetailarticle", Access::Anyone, [this](const ApiCall& call, const std::string&) { return articles(call); });
     server.route("game/getdetailserver", Access::Anyone, [this](const ApiCall& call, const std::string&) { return servers(call); });
     server.route("game/getdetailgift", Access::Anyone, [this](const ApiCall& call, const std::string&) { return gifts(call); });
-    server.route("gift/getgift", Access::LoggedIn,
-        [this](const ApiCall& call, const std::string& userId) { return claimGift(call, userId); });
     server.route("game/collect_option", Access::LoggedIn,
         [this](const ApiCall& call, const std::string& userId) { return toggleCollect(call, userId); });
     server.route("downfile/down", Access::Anyone, [this](const ApiCall& call, const std::string&) { return packageLink(call); });
@@ -132,7 +130,7 @@ nlohmann::json GameArea::fixture(const std::string& name, const std::string& bas
 {
     if (name == "details")
         return withPictureHost(withBase(m_details, baseURL));
-    return withBase(name == "lists" ? m_lists : m_gifts, baseURL);
+    return withBase(m_lists, baseURL);
 }
 
 nlohmann::json GameArea::detail(const ApiCall& call, const std::string& gameId) const
@@ -157,7 +155,7 @@ nlohmann::json GameArea::detail(const ApiCall& call, const std::string& gameId) 
     const auto countOf = [](const nlohmann::json& list) { return std::to_string(list.is_array() ? list.size() : 0); };
     data["article_count"] = countOf(lists.value(gameId, nlohmann::json::object()).value("articles", nlohmann::json()));
     data["server_count"] = countOf(lists.value(gameId, nlohmann::json::object()).value("servers", nlohmann::json()));
-    data["gift_count"] = countOf(m_gifts.value(gameId, nlohmann::json()));
+    data["gift_count"] = countOf(server().area<GiftArea>().runningPackRecords(gameId, "", call.baseURL, std::time(nullptr)));
     const std::string userId = userOf(call);
     std::lock_guard lock(m_mutex);
     data["is_collect"] = !userId.empty() && m_collected.contains({ userId, gameId }) ? "1" : "0";
@@ -183,46 +181,10 @@ nlohmann::json GameArea::servers(const ApiCall& call) const
     return envelope(kSuccess, "成功", pageOf(openings, call.fields));
 }
 
-nlohmann::json GameArea::packWithRemaining(const std::string& giftId) const
-{
-    for (const auto& [gameId, packs] : m_gifts.items()) {
-        if (!packs.is_array())
-            continue;
-        for (auto pack : packs) {
-            if (pack.value("gift_id", "") != giftId)
-                continue;
-            const long left = numberOr(pack.value("remain_num", "0"), 0) - m_giftClaims.claimCount(giftId);
-            pack["remain_num"] = std::to_string(std::max(0L, left));
-            return pack;
-        }
-    }
-    return nullptr;
-}
-
 nlohmann::json GameArea::gifts(const ApiCall& call) const
 {
-    const std::string userId = userOf(call);
-    nlohmann::json packs = nlohmann::json::array();
-    for (const auto& listed : m_gifts.value(field(call.fields, "game_id"), nlohmann::json::array())) {
-        auto pack = packWithRemaining(listed.value("gift_id", ""));
-        const auto code = userId.empty() ? std::nullopt : m_giftClaims.codeOf(userId, pack.value("gift_id", ""));
-        pack["received"] = code ? "1" : "0";
-        pack["novice"] = code.value_or("");
-        packs.push_back(std::move(pack));
-    }
+    const auto packs = server().area<GiftArea>().runningPackRecords(field(call.fields, "game_id"), userOf(call), call.baseURL, std::time(nullptr));
     return envelope(kSuccess, "成功", pageOf(packs, call.fields));
-}
-
-nlohmann::json GameArea::claimGift(const ApiCall& call, const std::string& userId)
-{
-    const std::string giftId = field(call.fields, "gift_id");
-    const auto pack = packWithRemaining(giftId);
-    if (pack.is_null())
-        return envelope(kFailure, "礼包不存在");
-    const auto code = m_giftClaims.claim(userId, giftId, numberOr(pack.value("remain_num", "0"), 0));
-    if (!code)
-        return envelope(kFailure, "礼包已领完");
-    return envelope(kSuccess, "领取成功", { { "novice", *code } });
 }
 
 nlohmann::json GameArea::toggleCollect(const ApiCall& call, const std::string& userId)

@@ -2,7 +2,6 @@
 
 #include "server/areas/DemoArea.h"
 #include "server/areas/GameComments.h"
-#include "server/areas/GiftClaims.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,17 +17,15 @@ struct ApiCall;
 // One game: its detail page and the lists on it, collecting, install links, comments, rebates,
 // coupons and the VIP table. A game's page starts from its catalogue record, with what only the page
 // shows from fixtures/game-detail/: details.json (introduction, scheme, cloud play, screenshots, VIP
-// table), lists.json (articles, and server openings by day from today), gifts.json (gift packs,
-// claimed per user) and welfare.json (recharge rebates and discounts); its comments from
-// fixtures/game-comments/ (liked per user; new ones wait for review).
+// table), lists.json (articles, and server openings by day from today) and welfare.json (recharge
+// rebates and discounts); its comments from fixtures/game-comments/ (liked per user; new ones wait
+// for review). Its gift packs, and their claims, are the gift area's.
 class GameArea : public DemoArea {
 public:
     explicit GameArea(DemoServer& server);
 
     void attach(httplib::Server& server) override;
 
-    // Who claimed which pack; the gift screens read the same claims.
-    GiftClaims& giftClaims() { return m_giftClaims; }
     // The comments, with those that users wrote and that wait for review.
     const GameComments& comments() const { return m_comments; }
 
@@ -37,7 +34,6 @@ private:
     nlohmann::json articles(const ApiCall& call) const;
     nlohmann::json servers(const ApiCall& call) const;
     nlohmann::json gifts(const ApiCall& call) const;
-    nlohmann::json claimGift(const ApiCall& call, const std::string& userId);
     nlohmann::json toggleCollect(const ApiCall& call, const std::string& userId);
     nlohmann::json packageLink(const ApiCall& call) const;
     nlohmann::json comments(const ApiCall& call) const;
@@ -46,17 +42,13 @@ private:
     // A game's recharge rebate and discounts; empty lists for a game without offers.
     nlohmann::json welfare(const ApiCall& call) const;
 
-    // The pack with that id and what is left of it now; null when no game has it.
-    nlohmann::json packWithRemaining(const std::string& giftId) const;
     // The user of a call that carries a live login, or "" for anyone else.
     std::string userOf(const ApiCall& call) const;
     nlohmann::json fixture(const std::string& name, const std::string& baseURL) const;
 
     nlohmann::json m_details;
     nlohmann::json m_lists;
-    nlohmann::json m_gifts;
     nlohmann::json m_welfare;
-    GiftClaims m_giftClaims;
     GameComments m_comments;
     mutable std::mutex m_mutex;
     std::set<std::pair<std::string, std::string>> m_collected; // (user id, game id)

@@ -1,8 +1,10 @@
 #include "server/areas/GiftArea.h"
 
 #include "server/DemoServer.h"
+#include "server/areas/AccountArea.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <ctime>
 
@@ -52,6 +54,14 @@ GiftFixture giftFixtureFrom(const std::filesystem::path& fixtures)
     return fixture;
 }
 
+// A VIP level as the accounts store it; 0 for anything that is no whole number.
+long long vipLevelOf(const std::string& text)
+{
+    long long level = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), level);
+    return error == std::errc() && end == text.data() + text.size() ? level : 0;
+}
+
 } // namespace
 
 GiftArea::GiftArea(DemoServer& server)
@@ -60,6 +70,12 @@ GiftArea::GiftArea(DemoServer& server)
     auto fixture = giftFixtureFrom(server.fixturesFolder());
     m_packs = std::move(fixture.packs);
     m_seededClaims = std::move(fixture.seededClaims);
+    for (const auto& pack : m_packs)
+        m_codesTaken[pack.giftId] = pack.handedOut;
+    server.route("gift/gift", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return listPacksByGame(call); });
+    server.route("gift/giftdetail", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return packDetail(call); });
+    server.route("gift/getgift", DemoServer::Access::LoggedIn,
+        [this](const ApiCall& call, const std::string& userId) { return claimGift(call, userId); });
     server.route("user/gift", DemoServer::Access::LoggedIn,
         [this](const ApiCall& call, const std::string& userId) { return listUserGifts(call, userId); });
     server.route("gift/deleteGift", DemoServer::Access::LoggedIn,
@@ -133,7 +149,7 @@ std::optional<GiftClaim> GiftArea::claimOf(const std::string& userId, const std:
     return found == claims.end() ? std::nullopt : std::optional(*found);
 }
 
-GiftArea::ClaimOutcome GiftArea::claim(const std::string& userId, const std::string& giftId, long long now)
+GiftArea::ClaimOutcome GiftArea::claim(const std::string& userId, const std::string& giftId, long long now, long long userVip)
 {
     const auto* wanted = findPack(giftId);
     if (!wanted)
@@ -144,13 +160,108 @@ GiftArea::ClaimOutcome GiftArea::claim(const std::string& userId, const std::str
         return { std::nullopt, "礼包已过期" };
     std::lock_guard lock(m_mutex);
     auto& claims = claimsLocked(userId);
-    if (std::any_of(claims.begin(), claims.end(), [&](const GiftClaim& each) { return each.giftId == giftId; }))
-        return { std::nullopt, "您已领取过该礼包" };
+    // Asked again (a second tap, another screen), a claim answers the code it gave.
+    if (const auto held = std::find_if(claims.begin(), claims.end(), [&](const GiftClaim& each) { return each.giftId == giftId; });
+        held != claims.end())
+        return { *held, {} };
+    if (userVip < vipLevelOf(wanted->vip))
+        return { std::nullopt, "VIP等级不足" };
     const auto code = takeCodeLocked(*wanted);
     if (!code)
         return { std::nullopt, "礼包已领完" };
     claims.push_back({ giftId, *code });
     return { claims.back(), {} };
+}
+
+std::string GiftArea::callerOf(const ApiCall& call) const
+{
+    return server().loggedInUser(call.fields).value_or("");
+}
+
+nlohmann::json GiftArea::packRecord(const GiftPack& pack, const std::string& userId, const std::string& baseURL, Validity validity)
+{
+    const auto held = userId.empty() ? std::nullopt : claimOf(userId, pack.giftId);
+    const auto game = server().games().find(pack.gameId, baseURL);
+    const auto gameText = [&](const char* key) { return game.is_object() ? game.value(key, "") : std::string(); };
+    std::string icon = pack.icon;
+    replaceAll(icon, "{{BASE}}", baseURL);
+    const std::string left = std::to_string(remainingCodes(pack.giftId));
+    const bool asDates = validity == Validity::dates;
+    return {
+        { "gift_id", pack.giftId },
+        { "game_id", pack.gameId },
+        { "game_name", gameText("game_name") },
+        { "relation_game_id", pack.gameId },
+        { "relation_game_name", gameText("game_name") },
+        { "sdk_version", gameText("sdk_version") },
+        { "screen_type", gameText("screen_type") },
+        { "giftbag_name", pack.name },
+        { "giftbag_version", pack.version },
+        { "digest", pack.digest },
+        { "desribe", pack.desribe },
+        { "notice", pack.notice },
+        { "competence", pack.competence },
+        { "start_time", asDates ? giftDateText(pack.startTime) : std::to_string(pack.startTime) },
+        { "end_time", asDates && pack.endTime != 0 ? giftDateText(pack.endTime) : std::to_string(pack.endTime) },
+        { "vip", pack.vip },
+        { "icon", icon },
+        { "novice_num", std::to_string(pack.codes.size()) },
+        { "remain_num", left },
+        { "surplus", left },
+        { "received", held ? "1" : "0" },
+        { "geted", held ? "1" : "0" },
+        { "novice", held ? held->code : "" },
+    };
+}
+
+nlohmann::json GiftArea::runningPackRecords(const std::string& gameId, const std::string& userId, const std::string& baseURL, long long now)
+{
+    auto records = nlohmann::json::array();
+    for (const auto& pack : m_packs) {
+        if (pack.gameId == gameId && !pack.hasEnded(now))
+            records.push_back(packRecord(pack, userId, baseURL, Validity::unixSeconds));
+    }
+    return records;
+}
+
+nlohmann::json GiftArea::listPacksByGame(const ApiCall& call)
+{
+    const std::string userId = callerOf(call);
+    const long long now = giftSecondsNow();
+    auto groups = nlohmann::json::array();
+    for (const auto& pack : m_packs) {
+        if (pack.hasEnded(now))
+            continue;
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const nlohmann::json& each) { return each["game_id"] == pack.gameId; });
+        if (group == groups.end()) {
+            const auto game = server().games().find(pack.gameId, call.baseURL);
+            const std::string name = game.is_object() ? game.value("game_name", "") : "";
+            groups.push_back({ { "game_id", pack.gameId }, { "game_name", name }, { "relation_game_name", name },
+                { "icon", game.is_object() ? game.value("icon", "") : "" }, { "gblist", nlohmann::json::array() } });
+            group = std::prev(groups.end());
+        }
+        (*group)["gblist"].push_back(packRecord(pack, userId, call.baseURL, Validity::unixSeconds));
+    }
+    for (auto& group : groups)
+        group["gbnum"] = std::to_string(group["gblist"].size());
+    return envelope(kSuccess, "获取成功", std::move(groups));
+}
+
+nlohmann::json GiftArea::packDetail(const ApiCall& call)
+{
+    const auto* shown = findPack(field(call.fields, "gift_id"));
+    if (!shown)
+        return envelope(kFailure, "礼包不存在");
+    return envelope(kSuccess, "获取成功", packRecord(*shown, callerOf(call), call.baseURL, Validity::dates));
+}
+
+nlohmann::json GiftArea::claimGift(const ApiCall& call, const std::string& userId)
+{
+    const auto account = server().area<AccountArea>().account(userId);
+    const auto outcome = claim(userId, field(call.fields, "gift_id"), giftSecondsNow(), account ? vipLevelOf(account->vipLevel) : 0);
+    if (!outcome.claim)
+        return envelope(kFailure, outcome.refusal);
+    return envelope(kSuccess, "领取成功", { { "novice", outcome.claim->code } });
 }
 
 nlohmann::json GiftArea::listUserGifts(const ApiCall& call, const std::string& userId)

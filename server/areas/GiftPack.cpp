@@ -1,5 +1,7 @@
 #include "server/areas/GiftPack.h"
 
+#include <algorithm>
+
 namespace demo {
 
 namespace {
@@ -14,7 +16,8 @@ std::string packText(const nlohmann::json& entry, const char* key)
     return found->is_number() ? found->dump() : std::string();
 }
 
-long long packSeconds(const nlohmann::json& entry, const char* key)
+// A whole number of the entry; 0 when it has none.
+long long packWholeNumber(const nlohmann::json& entry, const char* key)
 {
     const auto found = entry.find(key);
     return found != entry.end() && found->is_number_integer() ? found->get<long long>() : 0;
@@ -35,11 +38,12 @@ std::optional<GiftPack> GiftPack::fromJson(const nlohmann::json& entry)
         .desribe = packText(entry, "desribe"),
         .notice = packText(entry, "notice"),
         .competence = packText(entry, "competence"),
-        .startTime = packSeconds(entry, "start_time"),
-        .endTime = packSeconds(entry, "end_time"),
+        .startTime = packWholeNumber(entry, "start_time"),
+        .endTime = packWholeNumber(entry, "end_time"),
         .vip = packText(entry, "vip"),
         .icon = packText(entry, "icon"),
         .codes = {},
+        .handedOut = 0,
     };
     if (pack.giftId.empty() || pack.gameId.empty())
         return std::nullopt;
@@ -49,6 +53,7 @@ std::optional<GiftPack> GiftPack::fromJson(const nlohmann::json& entry)
                 pack.codes.push_back(code.get<std::string>());
         }
     }
+    pack.handedOut = static_cast<std::size_t>(std::clamp<long long>(packWholeNumber(entry, "handed_out"), 0, static_cast<long long>(pack.codes.size())));
     return pack;
 }
 

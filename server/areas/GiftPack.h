@@ -11,7 +11,7 @@ namespace demo {
 // One gift pack of the demo operator, as fixtures/gifts.json lists it: its game (an id of the game
 // catalogue), its name and texts, its validity in Unix seconds, the VIP level it needs, its picture
 // ("{{BASE}}" standing for the server's address) and its pool of activation codes, each of which goes
-// to one claim.
+// to one claim. The first "handed_out" codes of the pool went to players before the demo began.
 struct GiftPack {
     std::string giftId;
     std::string gameId;
@@ -27,6 +27,8 @@ struct GiftPack {
     std::string vip;
     std::string icon;
     std::vector<std::string> codes;
+    // At most the pool's size.
+    std::size_t handedOut { 0 };
 
     // Nothing for an entry without a gift id or a game id.
     static std::optional<GiftPack> fromJson(const nlohmann::json& entry);

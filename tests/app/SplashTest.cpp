@@ -48,6 +48,7 @@ protected:
         env.server().route("user/about_us", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
         env.server().route("user/protocol", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
         env.server().route("game/guide", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::array() } }));
+        env.server().route("gift/gift", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::array() } }));
         env.server().route("game/getdetail", FakeReply::json({ { "code", 200 }, { "data", { { "game_id", "88" } } } }));
         // An advert picture of another shape than the screen.
         env.server().route("/images/ad.png", FakeReply::bytes(png(1080, 1920, 0xff7b34), "image/png"));

@@ -32,6 +32,7 @@ protected:
         env.setBundleSettings({ { "VAROBASEURL", "http://box.example" } });
         env.server().route("user/protocol", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
         env.server().route("game/index", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
+        env.server().route("gift/gift", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::array() } }));
         JOVLoginInfoTools::savekGameGetModel({ { "video_show", "1" } });
         delegate = std::make_shared<AppDelegate>();
         platform::core::Application::current().setDelegate(delegate);

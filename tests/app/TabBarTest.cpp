@@ -33,6 +33,7 @@ protected:
         env.server().route("user/protocol", FakeReply::json({ { "code", 200 }, { "data", { { "post_title", "用户协议" } } } }));
         // The game tab's feed, empty: nothing toasts over the bar.
         env.server().route("game/index", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
+        env.server().route("gift/gift", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::array() } }));
     }
 
     std::shared_ptr<JOVTabBarViewController> boot()

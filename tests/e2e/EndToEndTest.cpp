@@ -239,7 +239,8 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     EXPECT_NE(run.output.find("tap loading_btn_close\n  on JOVTabMineVC, tab 4 of 5\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("expect 删除成功\n  on JOVMyGiftVC, tab 4 of 5"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("expect 御剑飞行\n  on JOVGameDetailVC, tab 4 of 5"), std::string::npos) << run.output;
-    EXPECT_EQ(run.dump["topScreen"], "JOVGameDetailVC");
+    EXPECT_NE(run.output.find("expect 激活码：\n  on JOVGiftDetailVC, tab 0 of 5"), std::string::npos) << run.output;
+    EXPECT_EQ(run.dump["topScreen"], "JOVMyGiftVC");
     EXPECT_EQ(run.dump["tabs"]["selectedIndex"], 0);
     EXPECT_TRUE(serverLogged("POST /app/user/get_tip_lists 200"));
     EXPECT_TRUE(serverLogged("POST /app/game/get_version_game_id 200"));
@@ -249,6 +250,8 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     EXPECT_TRUE(serverLogged("POST /app/gift/deleteGift 200"));
     EXPECT_TRUE(serverLogged("POST /app/user/send_sms 200"));
     EXPECT_TRUE(serverLogged("SMS code 123456 to 13800138000 (reg 5)"));
+    EXPECT_TRUE(serverLogged("POST /app/gift/getgift 200"));
+    EXPECT_TRUE(serverLogged("POST /app/gift/giftdetail 200"));
     // Back on the feed, the demo game's comments are liked, paged and written to.
     EXPECT_TRUE(serverLogged("POST /app/game/comment_follow 200"));
     EXPECT_TRUE(serverLogged("POST /app/game/comment 200"));

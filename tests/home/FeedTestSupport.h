@@ -37,6 +37,8 @@ protected:
         env.server().route("game/index", [this](const platform::testing::FakeRequest&) {
             return platform::testing::FakeReply::json(reply);
         });
+        // The gift page loads its list when the tab is built; a failure would toast over the feed.
+        env.server().route("gift/gift", platform::testing::FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::array() } }));
     }
 
     // The demo server's home index for a content mode, with its addresses on the test's server.

@@ -474,12 +474,12 @@ TEST_F(FeedPageTest, OnlyTheNewestRequestsReplyIsAppliedAndASupersededOneSaysNot
     answer(sampleIndex());
     NotificationCenter::current().post(JOVLoginInfoTools::kCenterModelInfoChange);
     ui.pump();
-    ASSERT_EQ(env.server().heldReplyCount(), 2u);
+    ASSERT_EQ(env.server().heldReplyCount("game/index"), 2u);
 
-    env.server().deliverHeldReply(1);
+    env.server().deliverHeldReply("game/index", 1);
     ui.pump();
     EXPECT_EQ(feed->sectionTypeArr().at(1), Section::recentlyPlayed);
-    env.server().deliverHeldReply(0);
+    env.server().deliverHeldReply("game/index", 0);
     ui.pump();
     EXPECT_TRUE(toasts().empty()) << "the superseded failure is not told";
     EXPECT_EQ(feed->sectionTypeArr().at(1), Section::recentlyPlayed);
@@ -491,11 +491,10 @@ TEST_F(FeedPageTest, OnlyTheNewestRequestsReplyIsAppliedAndASupersededOneSaysNot
     reply = { { "code", 0 }, { "msg", "最新的请求失败了" } };
     NotificationCenter::current().post(JOVLoginInfoTools::kCenterModelInfoChange);
     ui.pump();
-    // The pictures of the feed wait too, ahead of the two requests.
-    env.server().deliverHeldReply(env.server().heldReplyCount() - 2);
+    env.server().deliverHeldReply("game/index", 0);
     ui.pump();
     EXPECT_EQ(feed->model()->recommend.size(), 2u);
-    env.server().deliverHeldReply(env.server().heldReplyCount() - 1);
+    env.server().deliverHeldReply("game/index", 0);
     ui.pump();
     EXPECT_THAT(toasts(), ElementsAre("最新的请求失败了"));
     EXPECT_TRUE(feed->model()->recommend.empty());

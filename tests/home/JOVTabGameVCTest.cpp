@@ -32,6 +32,8 @@ protected:
             { "CFBundleShortVersionString", "1.2.0" } });
         // The feed on the first page, empty: nothing toasts over the tab.
         env.server().route("game/index", platform::testing::FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
+        // The gift page loads its list when the tab is built.
+        env.server().route("gift/gift", platform::testing::FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::array() } }));
     }
 
     // A launch of a build whose consent is settled: no prompt comes unless an update is due.

@@ -1,4 +1,5 @@
 #include "server/areas/GameArea.h"
+#include "server/areas/GiftArea.h"
 #include "tests/server/DemoServerFixture.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,7 @@ TEST_F(GameAreaTest, ListsComeTenAPageAndServersOpenFromToday)
     }
 }
 
-TEST_F(GameAreaTest, AClaimKeepsItsCodeForItsUserAndCountsAgainstThePack)
+TEST_F(GameAreaTest, TheGiftTabListsTheRunningPacksOfTheGiftStoreAndClaimsThere)
 {
     const auto token = loginAs("42");
     const auto other = loginAs("43");
@@ -103,30 +104,45 @@ TEST_F(GameAreaTest, AClaimKeepsItsCodeForItsUserAndCountsAgainstThePack)
         fields.emplace("gift_id", giftId);
         return signedFields(fields);
     };
-    EXPECT_EQ(post("gift/getgift", claimFields("51001", {}))["code"], 1002);
+    const auto packOf = [](const nlohmann::json& list, const std::string& giftId) {
+        for (const auto& pack : list) {
+            if (pack["gift_id"] == giftId)
+                return pack;
+        }
+        return nlohmann::json();
+    };
+    EXPECT_EQ(post("gift/getgift", claimFields("5010", {}))["code"], 1002);
 
-    const auto before = list("game/getdetailgift", "1001", "1", session(token, "42"))["data"][0];
-    EXPECT_EQ(before["received"], "0");
-    EXPECT_EQ(before["novice"], "");
-    const auto claimed = post("gift/getgift", claimFields("51001", session(token, "42")));
-    ASSERT_EQ(claimed["code"], 200);
+    // The game's packs that have not ended, as the gift store has them; the ended 5003 is left out.
+    const auto before = list("game/getdetailgift", "1001", "1", session(token, "42"))["data"];
+    std::vector<std::string> ids;
+    for (const auto& pack : before)
+        ids.push_back(pack["gift_id"]);
+    EXPECT_EQ(ids, (std::vector<std::string> { "5001", "5002", "5010", "5009" }));
+    const auto weekend = packOf(before, "5010");
+    EXPECT_EQ(weekend["received"], "0");
+    EXPECT_EQ(weekend["novice"], "");
+    EXPECT_EQ(weekend["remain_num"], "2");
+    EXPECT_EQ(weekend["novice_num"], "12");
+    EXPECT_EQ(weekend["end_time"], "1924963199") << "the tab reads Unix seconds";
+
+    const auto claimed = post("gift/getgift", claimFields("5010", session(token, "42")));
+    ASSERT_EQ(claimed["code"], 200) << claimed;
     const std::string code = claimed["data"]["novice"];
-    EXPECT_EQ(code.size(), 10u);
+    EXPECT_EQ(code, demoServer.area<demo::GiftArea>().pack("5010")->codes[10]);
     // Asked again, the same code.
-    EXPECT_EQ(post("gift/getgift", claimFields("51001", session(token, "42")))["data"]["novice"], code);
+    EXPECT_EQ(post("gift/getgift", claimFields("5010", session(token, "42")))["data"]["novice"], code);
 
-    const auto mine = list("game/getdetailgift", "1001", "1", session(token, "42"))["data"][0];
+    const auto mine = packOf(list("game/getdetailgift", "1001", "1", session(token, "42"))["data"], "5010");
     EXPECT_EQ(mine["received"], "1");
     EXPECT_EQ(mine["novice"], code);
-    EXPECT_EQ(mine["remain_num"], std::to_string(std::stol(before["remain_num"].get<std::string>()) - 1));
-    const auto theirs = list("game/getdetailgift", "1001", "1", session(other, "43"))["data"][0];
-    EXPECT_EQ(theirs["received"], "0");
-    EXPECT_EQ(list("game/getdetailgift", "1001", "1")["data"][0]["received"], "0");
+    EXPECT_EQ(mine["remain_num"], "1");
+    EXPECT_EQ(packOf(list("game/getdetailgift", "1001", "1", session(other, "43"))["data"], "5010")["received"], "0");
+    EXPECT_EQ(packOf(list("game/getdetailgift", "1001", "1")["data"], "5010")["received"], "0");
 
-    // The last two codes of a pack go to the first two users; nothing is left for a third.
-    EXPECT_EQ(post("gift/getgift", claimFields("51002", session(token, "42")))["code"], 200);
-    EXPECT_EQ(post("gift/getgift", claimFields("51002", session(other, "43")))["code"], 200);
-    const auto third = post("gift/getgift", claimFields("51002", session(loginAs("44"), "44")));
+    // The last code goes to the next user; nothing is left for a third.
+    EXPECT_EQ(post("gift/getgift", claimFields("5010", session(other, "43")))["code"], 200);
+    const auto third = post("gift/getgift", claimFields("5010", session(loginAs("44"), "44")));
     EXPECT_EQ(third["code"], 0);
     EXPECT_EQ(third["msg"], "礼包已领完");
     EXPECT_EQ(post("gift/getgift", claimFields("nope", session(token, "42")))["msg"], "礼包不存在");

@@ -28,12 +28,22 @@ protected:
         return post("gift/deleteGift", signedFields(fields));
     }
 
-    static std::vector<std::string> ids(const nlohmann::json& list)
+    static std::vector<std::string> ids(const nlohmann::json& list) { return ids(list, "id"); }
+
+    static std::vector<std::string> ids(const nlohmann::json& list, const char* key)
     {
         std::vector<std::string> found;
         for (const auto& gift : list)
-            found.push_back(gift["id"]);
+            found.push_back(gift[key]);
         return found;
+    }
+
+    // `fields` with the user's live session.
+    demo::Fields withLogin(const std::string& userId, demo::Fields fields)
+    {
+        for (auto& entry : session(tokenOf(userId), userId))
+            fields.insert(entry);
+        return fields;
     }
 
     demo::GiftArea& gifts() { return demoServer.area<demo::GiftArea>(); }
@@ -152,34 +162,112 @@ TEST_F(GiftAreaOverHttp, TheUsersGiftsAndTheirDeletionNeedALogin)
     }
 }
 
-TEST_F(GiftAreaOverHttp, AClaimTakesThePacksNextFreeCodeOncePerUserWhileThePackRuns)
+TEST_F(GiftAreaOverHttp, AClaimTakesThePacksNextFreeCodeOncePerUserWhileThePackRunsForItsVipLevel)
 {
-    const auto outcome = gifts().claim("10003", "5002", kDuringValidity);
+    // 5002 asks for VIP 3; eight of its codes went before the demo.
+    EXPECT_EQ(gifts().claim("10003", "5002", kDuringValidity, 2).refusal, "VIP等级不足");
+    const auto outcome = gifts().claim("10003", "5002", kDuringValidity, 3);
     ASSERT_TRUE(outcome.claim) << outcome.refusal;
-    EXPECT_EQ(outcome.claim->code, gifts().pack("5002")->codes[0]);
+    EXPECT_EQ(outcome.claim->code, gifts().pack("5002")->codes[8]);
     EXPECT_EQ(ids(userGifts("10003")["data"]["received"]).front(), "5002") << "the newest claim comes first";
+    // Asked again, the code it gave, even below the level; a seeded claim the same.
+    EXPECT_EQ(gifts().claim("10003", "5002", kDuringValidity, 0).claim->code, outcome.claim->code);
+    EXPECT_EQ(gifts().claim("10003", "5001", kDuringValidity).claim->code, gifts().claimOf("10003", "5001")->code);
 
     const struct {
         const char* giftId;
         long long now;
         const char* refusal;
     } refused[] = {
-        { "5002", kDuringValidity, "您已领取过该礼包" },
-        { "5001", kDuringValidity, "您已领取过该礼包" },
         { "9999", kDuringValidity, "礼包不存在" },
         { "5007", kAfterEverything, "礼包已过期" },
         { "5008", 1700000000, "礼包尚未开始领取" },
+        { "5009", kDuringValidity, "礼包已领完" },
     };
     for (const auto& [giftId, now, refusal] : refused) {
         SCOPED_TRACE(giftId);
-        const auto refusedClaim = gifts().claim("10003", giftId, now);
+        const auto refusedClaim = gifts().claim("10003", giftId, now, 5);
         EXPECT_FALSE(refusedClaim.claim);
         EXPECT_EQ(refusedClaim.refusal, refusal);
     }
     // A pack that never ends can be claimed at any time, until its codes run out.
-    const auto pool = gifts().pack("5004")->codes.size();
-    for (std::size_t user = 0; user < pool; ++user)
+    const auto left = gifts().remainingCodes("5004");
+    EXPECT_EQ(left, gifts().pack("5004")->codes.size() - gifts().pack("5004")->handedOut);
+    for (std::size_t user = 0; user < left; ++user)
         ASSERT_TRUE(gifts().claim("u" + std::to_string(user), "5004", kAfterEverything).claim) << user;
     EXPECT_EQ(gifts().remainingCodes("5004"), 0u);
     EXPECT_EQ(gifts().claim("10003", "5004", kAfterEverything).refusal, "礼包已领完");
+}
+
+TEST_F(GiftAreaOverHttp, TheListGroupsTheRunningPacksByGameWithTheCallersCodes)
+{
+    const auto anyone = post("gift/gift", signedFields({ { "vip", "0" } }));
+    ASSERT_EQ(anyone["code"], 200) << anyone;
+    const auto& groups = anyone["data"];
+    std::vector<std::pair<std::string, std::vector<std::string>>> shape;
+    for (const auto& group : groups)
+        shape.emplace_back(group["game_id"], ids(group["gblist"], "gift_id"));
+    EXPECT_EQ(shape, (std::vector<std::pair<std::string, std::vector<std::string>>> {
+                         { "1001", { "5001", "5002", "5010", "5009" } }, { "1002", { "5004" } }, { "1003", { "5006" } },
+                         { "1004", { "5008" } } }))
+        << "ended packs are left out";
+    EXPECT_EQ(groups[0]["relation_game_name"], "剑侠风云");
+    EXPECT_EQ(groups[0]["icon"], loopback.baseURL() + "/images/games/1001.png");
+    EXPECT_EQ(groups[0]["gbnum"], "4");
+    for (const auto& pack : groups[0]["gblist"])
+        EXPECT_EQ(pack["novice"], "");
+    EXPECT_EQ(groups[0]["gblist"][1]["vip"], "3");
+
+    // A logged-in user sees the code of a pack held.
+    const auto mine = post("gift/gift", signedFields(withLogin("10001", { { "vip", "0" } })))["data"][0]["gblist"];
+    EXPECT_EQ(mine[0]["novice"], gifts().claimOf("10001", "5001")->code);
+    EXPECT_EQ(mine[2]["novice"], "");
+}
+
+TEST_F(GiftAreaOverHttp, AClaimOverHttpNeedsALoginAndTheLevelAndShowsInTheDetailAndTheUsersGifts)
+{
+    const auto claim = [this](const std::string& userId, const std::string& giftId) {
+        return post("gift/getgift", signedFields(withLogin(userId, { { "gift_id", giftId } })));
+    };
+    const auto detail = [this](const std::string& userId, const std::string& giftId) {
+        auto fields = userId.empty() ? demo::Fields {} : withLogin(userId, {});
+        fields.emplace("gift_id", giftId);
+        return post("gift/giftdetail", signedFields(fields));
+    };
+    EXPECT_EQ(post("gift/getgift", signedFields({ { "gift_id", "5002" } }))["code"], 1002);
+    // The demo accounts' levels: wanjia2024 2, lengyue01 5.
+    const auto gated = claim("10001", "5002");
+    EXPECT_EQ(gated["code"], 0);
+    EXPECT_EQ(gated["msg"], "VIP等级不足");
+
+    const auto before = detail("10003", "5002")["data"];
+    EXPECT_EQ(before["received"], "0");
+    EXPECT_EQ(before["remain_num"], "4");
+    EXPECT_EQ(before["novice_num"], "12");
+    const auto claimed = claim("10003", "5002");
+    ASSERT_EQ(claimed["code"], 200) << claimed;
+    EXPECT_EQ(claimed["msg"], "领取成功");
+    const std::string code = claimed["data"]["novice"];
+    EXPECT_EQ(claim("10003", "5002")["data"]["novice"], code) << "a second claim answers the same code";
+
+    const auto after = detail("10003", "5002");
+    ASSERT_EQ(after["code"], 200);
+    const auto& pack = after["data"];
+    EXPECT_EQ(pack["received"], "1");
+    EXPECT_EQ(pack["novice"], code);
+    EXPECT_EQ(pack["remain_num"], "3");
+    EXPECT_EQ(pack["game_name"], "剑侠风云");
+    EXPECT_EQ(pack["giftbag_name"], "至尊礼包");
+    EXPECT_EQ(pack["start_time"], "2024-01-01");
+    EXPECT_EQ(pack["end_time"], "2030-12-31");
+    EXPECT_EQ(pack["icon"], loopback.baseURL() + "/images/gifts/5002.png");
+    EXPECT_FALSE(pack.value("competence", "").empty());
+    EXPECT_FALSE(pack.value("notice", "").empty());
+    EXPECT_EQ(detail("", "5002")["data"]["received"], "0") << "nobody logged in holds nothing";
+    EXPECT_EQ(detail("", "5004")["data"]["end_time"], "0") << "a pack that never ends";
+    EXPECT_EQ(detail("", "9999")["msg"], "礼包不存在");
+
+    const auto received = userGifts("10003")["data"]["received"];
+    EXPECT_EQ(received[0]["id"], "5002");
+    EXPECT_EQ(received[0]["novice"], code);
 }

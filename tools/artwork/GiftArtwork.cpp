@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <numbers>
 
 namespace artwork {
 
@@ -55,6 +56,16 @@ void writePackPictures(const std::filesystem::path& folder)
 void drawGiftArtwork(const Folders& folders)
 {
     writePackPictures(folders.serverImages);
+
+    // The search icon of the stand-alone gift screen's bar: a dark magnifier, shown 20 points wide.
+    write(folders.bundle, "information_btn_seach", { 20, 20 }, [](Canvas&, cairo_t* cr) {
+        roundPen(cr, Color::fromRGB(0x333333), 2);
+        cairo_arc(cr, 8.5, 8.5, 6.5, 0, 2 * std::numbers::pi);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 13.5, 13.5);
+        cairo_line_to(cr, 18.5, 18.5);
+        cairo_stroke(cr);
+    });
 }
 
 } // namespace artwork

@@ -163,6 +163,35 @@ TEST(TextLayoutTest, LineSpacingGoesBetweenLines)
     EXPECT_EQ(TextLayout::measure(styled("测试"), {}).height, lineHeight()) << "no spacing under a single line";
 }
 
+TEST(TextLayoutTest, EachParagraphTakesTheLineSpacingOfItsFirstCharacter)
+{
+    // A heading spaced 24 from its body, whose own lines are 10 apart.
+    auto text = styled("礼包内容\n" + longChinese);
+    const double line = lineHeight();
+    const auto plain = TextLayout::measure(text, within(200));
+    const int bodyLines = static_cast<int>(plain.height / line) - 1;
+    ASSERT_GE(bodyLines, 2);
+    TextAttributes heading;
+    heading.paragraph = ParagraphStyle { .lineSpacing = 24 };
+    text.addAttributes({ 0, 5 }, heading);
+    TextAttributes body;
+    body.paragraph = ParagraphStyle { .lineSpacing = 10 };
+    text.addAttributes({ 5, text.length() - 5 }, body);
+
+    const auto spaced = TextLayout::measure(text, within(200));
+    EXPECT_EQ(spaced.height, plain.height + 24 + 10 * (bodyLines - 1));
+    // A height limit counts the spacing: two lines and the heading's spacing fit, a third does not.
+    EXPECT_EQ(TextLayout::measure(text, within(200, 2 * line + 24 + 5)).height, 2 * line + 24);
+
+    // What is drawn is where it was measured, and a tap on the body's first line finds its first character.
+    const auto drawn = drawMeasured(text, within(200));
+    expectInside(drawn.ink, { 10, 10, drawn.measured.width, drawn.measured.height });
+    EXPECT_GT(drawn.ink.height(), drawn.measured.height - line);
+    EXPECT_EQ(TextLayout::characterIndexAt(text, within(200), { 2, line + 24 + line / 2 }), std::optional<std::size_t>(5));
+    EXPECT_EQ(TextLayout::characterIndexAt(text, within(200), { 2, line + 12 }), std::optional<std::size_t>(0))
+        << "the spacing below a line belongs to that line";
+}
+
 TEST(TextLayoutTest, KerningAndFontsOnRangesChangeTheSize)
 {
     auto text = styled("ABCDEF");

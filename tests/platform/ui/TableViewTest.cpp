@@ -245,3 +245,21 @@ TEST_F(TableViewTest, ReloadingFewerRowsGivesCellsBackAndComesBackInsideTheConte
     // Rows 22 to 36 were showing; their cells served the three rows left.
     EXPECT_EQ(cellsMade, 15);
 }
+
+TEST_F(TableViewTest, ACellKnowsItsRowOnlyWhileTheTableShowsIt)
+{
+    auto table = addTable({ 2, 30 });
+    auto* cell = table->cellForRowAt({ 1, 3 });
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(table->indexPathForCell(*cell), (IndexPath { 1, 3 }));
+
+    // Scrolled out, the cell went back for reuse and may come again for another row.
+    std::shared_ptr<TableViewCell> kept = std::static_pointer_cast<TableViewCell>(cell->shared_from_this());
+    ASSERT_TRUE(ui.scrollTo(*table, { 0, 900 }));
+    const auto now = table->indexPathForCell(*kept);
+    EXPECT_TRUE(!now || *now != (IndexPath { 1, 3 }));
+
+    rows = {};
+    table->reloadData();
+    EXPECT_EQ(table->indexPathForCell(*kept), std::nullopt);
+}
