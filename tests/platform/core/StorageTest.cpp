@@ -107,7 +107,7 @@ TEST_F(StorageTest, AKeychainThatFailsWritesReportsIt)
     EXPECT_EQ(keychain.load("svc", "svc"), std::nullopt);
 }
 
-TEST_F(StorageTest, BundleSettingsKeepTypesAndOrderAndAreReadAtEachUse)
+TEST_F(StorageTest, BundleSettingsKeepTypesAndOrderAndAChangedFileIsReadAfresh)
 {
     env.setBundleSettings({ { "VAROBASEURL", "http://127.0.0.1:8650" }, { "VAROPromoteID", 12 },
         { "CFBundleURLTypes", { { { "CFBundleURLName", "b" } }, { { "CFBundleURLName", "a" } } } } });
@@ -124,6 +124,45 @@ TEST_F(StorageTest, BundleSettingsKeepTypesAndOrderAndAreReadAtEachUse)
 
     env.setBundleSettings({ { "VAROBASEURL", "http://other" } });
     EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROBASEURL"), "http://other");
+}
+
+// The settings and listings are kept in memory; however the bundle is changed on disk, the next use
+// sees the change, even one within the file system's clock tick that leaves size and time alone.
+TEST_F(StorageTest, BundleSeesEveryChangeOnDisk)
+{
+    auto& bundle = Bundle::current();
+    const auto info = env.bundleFolder() / "Info.json";
+    const auto channel = env.bundleFolder() / "TLQChannel";
+    const auto writeInPlace = [&](const std::string& text) { std::ofstream(info, std::ios::trunc) << text; };
+    // Changed long ago, always at the same moment.
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto settle = [&](const std::filesystem::path& path) { std::filesystem::last_write_time(path, longAgo); };
+
+    writeInPlace(R"({"VAROPromoteID": "1000"})");
+    EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROPromoteID"), "1000");
+    writeInPlace(R"({"VAROPromoteID": "2000"})");
+    EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROPromoteID"), "2000");
+
+    // Long unchanged, then changed in place and its time set back as it was.
+    settle(info);
+    EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROPromoteID"), "2000");
+    writeInPlace(R"({"VAROPromoteID": "3000"})");
+    settle(info);
+    EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROPromoteID"), "3000");
+
+    std::filesystem::remove(info);
+    EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROPromoteID"), std::nullopt);
+
+    EXPECT_TRUE(bundle.contentsOfFolder("TLQChannel").empty());
+    std::filesystem::create_directories(channel);
+    std::ofstream(channel / "7#&a") << "x";
+    EXPECT_THAT(bundle.contentsOfFolder("TLQChannel"), ElementsAre("7#&a"));
+    std::filesystem::rename(channel / "7#&a", channel / "8#&a");
+    EXPECT_THAT(bundle.contentsOfFolder("TLQChannel"), ElementsAre("8#&a"));
+    settle(channel);
+    std::filesystem::rename(channel / "8#&a", channel / "9#&a");
+    settle(channel);
+    EXPECT_THAT(bundle.contentsOfFolder("TLQChannel"), ElementsAre("9#&a"));
 }
 
 TEST_F(StorageTest, AnOverriddenSettingWinsOverTheFileEvenWhenTheFileChangesOrIsDamaged)
