@@ -11,29 +11,15 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/core/WorkQueue.h"
 
-#include <cstdlib>
-#include <stdexcept>
 
 namespace platform::testing {
 
-namespace {
-
-std::filesystem::path makeTemporaryFolder()
-{
-    auto pattern = (std::filesystem::temp_directory_path() / "gamebox-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    return pattern;
-}
-
-} // namespace
-
 TestEnvironment::TestEnvironment(const std::filesystem::path& bundleSource)
-    : m_folder(makeTemporaryFolder())
+    : m_folder(std::make_unique<TemporaryFolder>())
     , m_environment(std::make_shared<core::Environment>())
 {
     auto& environment = *m_environment;
-    environment.files.dataFolder = m_folder / "data";
+    environment.files.dataFolder = folder() / "data";
     std::filesystem::create_directories(environment.files.caches());
     std::filesystem::create_directories(environment.files.documents());
 
@@ -64,8 +50,6 @@ TestEnvironment::~TestEnvironment()
     // Work still queued may refer to this environment; finish it before the folder goes.
     m_environment->globalQueue.reset();
     m_scope.reset();
-    std::error_code error;
-    std::filesystem::remove_all(m_folder, error);
 }
 
 bool TestEnvironment::runUntil(const std::function<bool()>& condition, double limitSeconds)
