@@ -313,6 +313,14 @@ void JOVViewController::closeImgView()
             shown->removeFromSuperview();
         }
     }
+    // Full-screen pictures that will not be seen again: the launch image and the advert go now,
+    // not when this screen does, and the advert leaves the image loader's memory too.
+    for (auto* picture : { baseImgView.get(), m_advertImgView.get() }) {
+        if (picture)
+            picture->setImage(nullptr);
+    }
+    if (!model.data.isEmpty())
+        platform::graphics::WebImageLoader::shared().removeFromMemory(model.data.str());
 }
 
 void JOVViewController::setTabBarVC()
