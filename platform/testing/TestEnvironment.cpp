@@ -31,7 +31,7 @@ TestEnvironment::TestEnvironment(const std::filesystem::path& bundleSource)
     environment.runLoop = std::make_shared<core::RunLoop>(std::make_shared<core::ManualClock>());
     m_server = std::make_shared<FakeServer>(environment.runLoop);
     environment.transport = m_server;
-    environment.defaults = std::make_shared<core::UserDefaults>(environment.files.defaultsFile());
+    environment.defaults = std::make_shared<core::UserDefaults>(environment.files.defaultsFile(), environment.runLoop);
     environment.keychain = std::make_shared<core::Keychain>(environment.files.keychainFile());
     environment.notifications = std::make_shared<core::NotificationCenter>();
     environment.bundle = std::make_shared<core::Bundle>(bundle);
@@ -70,7 +70,9 @@ void TestEnvironment::setBundleSettings(const nlohmann::ordered_json& settings)
 
 void TestEnvironment::relaunchDefaults()
 {
-    m_environment->defaults = std::make_shared<core::UserDefaults>(m_environment->files.defaultsFile());
+    // The app ended in order: the last turn's changes were written before it did.
+    m_environment->defaults->synchronize();
+    m_environment->defaults = std::make_shared<core::UserDefaults>(m_environment->files.defaultsFile(), m_environment->runLoop);
 }
 
 } // namespace platform::testing

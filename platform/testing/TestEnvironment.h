@@ -37,7 +37,7 @@ public:
 
     // Merges `settings` into the bundle's Info.json.
     void setBundleSettings(const nlohmann::ordered_json& settings);
-    // Rebuilds the user defaults from disk, as a relaunch would.
+    // Rebuilds the user defaults from disk, as a relaunch after the app ended in order would.
     void relaunchDefaults();
 
 private:

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -29,6 +30,30 @@ TEST_F(StorageTest, DefaultsSurviveARelaunch)
     EXPECT_EQ(defaults.stringForKey("kToken"), "abc");
     EXPECT_EQ(defaults.objectForKey("kRecord")["id"], 7);
     EXPECT_FALSE(defaults.hasKey("kGone"));
+}
+
+// The changes of one turn are written together as the turn ends: a process killed right after that
+// turn, with no chance to write anything more, still finds them on its next launch.
+TEST_F(StorageTest, ATurnsChangesSurviveAKillRightAfterTheTurn)
+{
+    UserDefaults::current().setString("kEarlier", "kept");
+    env.pump();
+
+    EXPECT_EXIT(
+        {
+            auto& defaults = UserDefaults::current();
+            defaults.setString("kToken", "abc");
+            defaults.setObject("kRecord", { { "id", 7 } });
+            defaults.removeObjectForKey("kEarlier");
+            env.pump();
+            std::raise(SIGKILL);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+
+    const UserDefaults relaunched(UserDefaults::current().file());
+    EXPECT_EQ(relaunched.stringForKey("kToken"), "abc");
+    EXPECT_EQ(relaunched.objectForKey("kRecord")["id"], 7);
+    EXPECT_FALSE(relaunched.hasKey("kEarlier"));
 }
 
 TEST_F(StorageTest, RegistrationDomainIsAFallbackThatIsNeverWritten)
