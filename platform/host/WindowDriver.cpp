@@ -379,4 +379,14 @@ bool WindowDriver::screenshot(const std::filesystem::path& path) const
     return ui::Renderer::writePng(*key, path);
 }
 
+bool WindowDriver::draw() const
+{
+    const auto key = window();
+    if (!key)
+        return false;
+    key->layoutPass();
+    const auto frame = ui::Renderer::render(*key);
+    return frame && frame->isValid();
+}
+
 } // namespace platform::host

@@ -21,10 +21,11 @@ TEST(TourTest, ReadsEveryStepKindAndSkipsBlanksAndComments)
                                     "shot game-tab\n"
                                     "dump game-tab\n"
                                     "expect 搜索你想要的游戏\n"
-                                    "expect-not 温馨提示");
+                                    "expect-not 温馨提示\n"
+                                    "draw");
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const auto& steps = parsed.tour.steps;
-    ASSERT_EQ(steps.size(), 10u);
+    ASSERT_EQ(steps.size(), 11u);
     EXPECT_EQ(steps[0].kind, Kind::wait);
     EXPECT_DOUBLE_EQ(steps[0].seconds, 1.5);
     EXPECT_EQ(steps[0].line, 2);
@@ -41,6 +42,7 @@ TEST(TourTest, ReadsEveryStepKindAndSkipsBlanksAndComments)
     EXPECT_EQ(steps[8].kind, Kind::expect);
     EXPECT_EQ(steps[9].kind, Kind::expectNot);
     EXPECT_EQ(steps[9].text, "温馨提示");
+    EXPECT_EQ(steps[10].kind, Kind::draw);
 }
 
 TEST(TourTest, RefusesALineThatIsNoStepAndSaysWhere)
@@ -61,6 +63,7 @@ TEST(TourTest, RefusesALineThatIsNoStepAndSaysWhere)
         { "shot ../../etc/passwd", "shot takes a file name" },
         { "dump ..", "dump takes a file name" },
         { "back now", "back takes nothing" },
+        { "draw home", "draw takes nothing" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
