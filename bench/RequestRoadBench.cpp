@@ -1,4 +1,6 @@
 #include "support/DemoServerProcess.h"
+#include "support/PairedFigures.h"
+#include "support/SecondsOf.h"
 
 #include "foundation/net/CommonRequestParameters.h"
 #include "foundation/net/RequestHttpEngine.h"
@@ -10,11 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <chrono>
-#include <functional>
 #include <stdexcept>
-#include <vector>
 
 namespace {
 
@@ -65,22 +63,6 @@ private:
     std::string m_reply;
 };
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
-double secondsOf(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 } // namespace
 
 // One request through the whole road (common parameters, signature, the transport, the envelope, the
@@ -100,7 +82,7 @@ static void BM_RequestRoadAgainstBarePost(benchmark::State& state)
     BarePost bare(server.baseURL() + "/app/" + path,
         platform::net::Url::formEncode(platform::net::FormFields(parameters.begin(), parameters.end())));
 
-    std::vector<double> roads, bares, ratios;
+    PairedFigures seconds;
     for (auto _ : state) {
         bool succeeded = false;
         const double road = secondsOf([&] {
@@ -109,24 +91,16 @@ static void BM_RequestRoadAgainstBarePost(benchmark::State& state)
         });
         std::string bareReply;
         const double bareOne = secondsOf([&] { bareReply = bare.perform(); });
-        if (!succeeded || bareReply.find("\"code\":200") == std::string::npos)
+        if (!succeeded || bareReply.find("\"code\":200") == std::string::npos) {
             state.SkipWithError("a request failed");
-        roads.push_back(road);
-        bares.push_back(bareOne);
-        ratios.push_back(road / bareOne);
+            return;
+        }
+        seconds.add(road, bareOne);
         state.SetIterationTime(road);
     }
-    // Medians: a busy machine stalls some exchanges of either kind for far longer than the rest.
-    state.counters["road_us"] = median(roads) * 1e6;
-    state.counters["bare_us"] = median(bares) * 1e6;
-    state.counters["x_bare"] = median(ratios);
+    state.counters["road_us"] = seconds.measured() * 1e6;
+    state.counters["bare_us"] = seconds.reference() * 1e6;
+    state.counters["x_bare"] = seconds.ratio();
+    state.counters["goal_x"] = 1.2;
 }
 BENCHMARK(BM_RequestRoadAgainstBarePost)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
-static void BM_Probe_Parameters(benchmark::State& state)
-{
-    platform::testing::TestEnvironment env;
-    env.environment().bundle = std::make_shared<platform::core::Bundle>(GAMEBOX_RESOURCES_DIR);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(CommonRequestParameters::forRequest({}));
-}
-BENCHMARK(BM_Probe_Parameters);
