@@ -2,6 +2,7 @@
 
 #include "app/JOVViewController.h"
 #include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/ResponseEnvelope.h"
 #include "foundation/net/SYGetBaseSettingTools.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/store/JsonRecord.h"
@@ -60,7 +61,7 @@ void AppDelegate::requestForkGameGetModel()
     RequestHttpEngine::httpPOSTWithUrl("game/getModel", { { "ios_wxpay_scheme", scheme } }, [](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply))
             return;
-        const auto data = reply.value("data", nlohmann::json());
+        const auto& data = ResponseEnvelope::data(reply);
         if (!data.is_object())
             return;
         JOVLoginInfoTools::savekGameGetModel(data);
@@ -73,7 +74,7 @@ void AppDelegate::requestForkUserAboutUS()
     RequestHttpEngine::httpPOSTWithUrl("user/about_us", {}, [](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply))
             return;
-        JOVLoginInfoTools::saveIndexAppInfo(RequestHttpEngine::dataDicWithData(reply.value("data", nlohmann::json())));
+        JOVLoginInfoTools::saveIndexAppInfo(RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply)));
     });
 }
 

@@ -105,6 +105,39 @@ void JOVGuideVC::setMainView()
 
 void JOVGuideVC::clickEmterBtn()
 {
-    if (auto block = m_block)
+    if (auto block = m_block) {
+        letGoOfPagesOffScreen();
         block();
+    }
+}
+
+void JOVGuideVC::viewDidDisappear(bool animated)
+{
+    JOVBaseViewController::viewDidDisappear(animated);
+    // Once the guide has gone its pages are not seen again (it shows once per build).
+    letGoOfPages(PagesToLetGo::all);
+}
+
+void JOVGuideVC::letGoOfPagesOffScreen()
+{
+    // The guide has handed over for good: the next screen comes over it or in its place. The pages
+    // out of sight go now, and no swipe brings one back; the guide stays on the one shown.
+    scrollView->setScrollEnabled(false);
+    letGoOfPages(PagesToLetGo::outOfSight);
+}
+
+void JOVGuideVC::letGoOfPages(PagesToLetGo which)
+{
+    // Each page is a full-screen picture of many megabytes: the view lets go of it, and the image
+    // loader's memory too, where a page from the server also lies.
+    auto& loader = platform::graphics::WebImageLoader::shared();
+    const Rect shown = scrollView ? scrollView->bounds() : Rect {};
+    for (std::size_t index = 0; index < m_pageViews.size(); ++index) {
+        const auto& page = m_pageViews[index];
+        if (which == PagesToLetGo::outOfSight && page->frame().intersects(shown))
+            continue;
+        loader.cancel(platform::graphics::WebImageLoader::Target { page.get(), 0 });
+        loader.removeFromMemory(m_pages[index]);
+        page->setImage(nullptr);
+    }
 }

@@ -32,12 +32,17 @@ public:
     std::shared_ptr<platform::ui::ScrollView> scrollView;
 
     void viewDidLoad() override;
+    void viewDidDisappear(bool animated) override;
     void setMainView();
     void clickEmterBtn();
 
     const std::vector<std::shared_ptr<platform::ui::ImageView>>& pageViews() const { return m_pageViews; }
 
 private:
+    enum class PagesToLetGo { outOfSight, all };
+    void letGoOfPagesOffScreen();
+    void letGoOfPages(PagesToLetGo which);
+
     std::vector<std::string> m_pages;
     bool m_isImgURLStr { false };
     std::function<void()> m_block;

@@ -1,6 +1,7 @@
 #include "app/JOVTabBarViewController.h"
 
 #include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/store/JsonRecord.h"
 #include "foundation/ui/DesignUnits.h"
@@ -124,7 +125,7 @@ void JOVTabBarViewController::requestForkUserProtocol()
 {
     RequestHttpEngine::httpPOSTWithUrl("user/protocol", {}, [](const nlohmann::json& reply) {
         if (RequestHttpEngine::resultIsSuccess(reply)) {
-            JOVLoginInfoTools::saveJOVUserProtocolModel(RequestHttpEngine::dataDicWithData(reply.value("data", nlohmann::json())));
+            JOVLoginInfoTools::saveJOVUserProtocolModel(RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply)));
             return;
         }
         // A missing message gives the toast's own text.

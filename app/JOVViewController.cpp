@@ -3,6 +3,7 @@
 #include "app/JOVGuideVC.h"
 #include "app/JOVTabBarViewController.h"
 #include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JsonRecord.h"
 #include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/JOVToolClass.h"
@@ -138,8 +139,8 @@ void JOVViewController::showGuideViewWithData(const nlohmann::json& reply)
 {
     std::vector<std::string> pages;
     bool fromServer = false;
-    if (reply.is_object() && reply.contains("data") && reply.at("data").is_array()) {
-        for (const auto& page : reply.at("data"))
+    if (const auto& data = ResponseEnvelope::data(reply); data.is_array()) {
+        for (const auto& page : data)
             pages.push_back(JsonRecord::textOf(page).str());
         fromServer = !pages.empty();
     }
@@ -164,7 +165,7 @@ void JOVViewController::requestForkGameOpenAdv()
     auto self = std::static_pointer_cast<JOVViewController>(shared_from_this());
     RequestHttpEngine::httpPOSTWithUrl("game/open_adv", {}, [self](const nlohmann::json& reply) {
         if (RequestHttpEngine::resultIsSuccess(reply))
-            self->model = JsonRecord::read<JOVGameOpenAdvModel>(RequestHttpEngine::dataDicWithData(reply.value("data", nlohmann::json())));
+            self->model = JsonRecord::read<JOVGameOpenAdvModel>(RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply)));
         platform::core::MainQueue::post([self] {
             if (!self->model.data.isEmpty())
                 self->setMainView();
@@ -315,6 +316,14 @@ void JOVViewController::closeImgView()
             shown->removeFromSuperview();
         }
     }
+    // Full-screen pictures that will not be seen again: the launch image and the advert go now,
+    // not when this screen does, and the advert leaves the image loader's memory too.
+    for (auto* picture : { baseImgView.get(), m_advertImgView.get() }) {
+        if (picture)
+            picture->setImage(nullptr);
+    }
+    if (!model.data.isEmpty())
+        platform::graphics::WebImageLoader::shared().removeFromMemory(model.data.str());
 }
 
 void JOVViewController::setTabBarVC()

@@ -151,6 +151,9 @@ int main(int argc, char** argv)
     demo::DemoServer demoServer(options->fixtures, options->server);
     httplib::Server server;
     server.set_socket_options(listenerOptions);
+    // Headers and body go out in separate writes; with Nagle's algorithm the body would wait for the
+    // client's delayed acknowledgement (some 40 ms) on every connection the app keeps and reuses.
+    server.set_tcp_nodelay(true);
     demoServer.attach(server, [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);

@@ -96,7 +96,7 @@ std::string BaseNetManager::sortDicToStringNoVersion(const RequestParameters& pa
 std::string BaseNetManager::getChannelInfo()
 {
     auto& bundle = platform::core::Bundle::current();
-    const auto settings = bundle.infoDictionary();
+    const auto& settings = bundle.infoDictionary();
     if (const auto setting = settings.find("TLQPromoteID"); setting != settings.end()) {
         // Settings come from a property list on the phone, where true and false are numbers too.
         if (setting->is_string() || setting->is_number() || setting->is_boolean())

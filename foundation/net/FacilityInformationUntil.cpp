@@ -14,10 +14,13 @@ using platform::core::Device;
 
 namespace {
 
-// A device identifier that the keychain would not take. It lives in the environment, so it serves
-// every request until the process (or the test's environment) ends.
-struct UnsavedDeviceIdentifier {
+// The device identifier as this process knows it. The keychain item belongs to this app alone, so
+// once it has been read or written it is not read again; an identifier the keychain would not take
+// is kept here unsaved and offered to the keychain again at the next call. It lives in the
+// environment, so it serves every request until the process (or the test's environment) ends.
+struct KnownDeviceIdentifier {
     std::string value;
+    bool isStored { false };
 };
 
 struct MarketingName {
@@ -100,21 +103,23 @@ constexpr char networkProbeHost[] = "www.example.com";
 
 std::string FacilityInformationUntil::createUUID()
 {
-    const auto stored = PDKeyChain::load(deviceIdentifierKey);
-    if (stored && !stored->empty())
-        return *stored;
-
-    auto& unsaved = platform::core::Environment::current().shared<UnsavedDeviceIdentifier>()->value;
-    const bool isNew = unsaved.empty();
-    const auto identifier = isNew ? Device::newUUID() : unsaved;
-    if (PDKeyChain::save(deviceIdentifierKey, identifier)) {
-        unsaved.clear();
-        return identifier;
+    auto& known = *platform::core::Environment::current().shared<KnownDeviceIdentifier>();
+    if (known.isStored)
+        return known.value;
+    if (known.value.empty()) {
+        if (const auto stored = PDKeyChain::load(deviceIdentifierKey); stored && !stored->empty()) {
+            known = { *stored, true };
+            return known.value;
+        }
     }
+
+    const bool isNew = known.value.empty();
     if (isNew)
+        known.value = Device::newUUID();
+    known.isStored = PDKeyChain::save(deviceIdentifierKey, known.value);
+    if (!known.isStored && isNew)
         platform::core::Log::warning("the device identifier cannot be kept in the keychain; it holds for this run only");
-    unsaved = identifier;
-    return identifier;
+    return known.value;
 }
 
 std::string FacilityInformationUntil::getIDFA()

@@ -6,7 +6,8 @@
 
 // The facts about this installation and device that every request carries: the device identifier
 // kept in the keychain, the advertising identifier, a one-line device description and the marketing
-// name of the device model. Read from the environment's device, bundle and keychain at each call.
+// name of the device model. Read from the environment's device and bundle at each call; the
+// device identifier is read from the keychain once.
 //
 // Main thread only.
 class FacilityInformationUntil {
@@ -17,8 +18,9 @@ public:
     static constexpr char deviceIdentifierKey[] = "com.zadav.app.vidodi";
 
     // The device identifier: the one in the keychain, or a new upper-case UUID that is stored there.
-    // When the keychain cannot be written, the new identifier serves until the process ends, so
-    // every request still carries the same one.
+    // Only this app writes the item, so after its first read or write it is served from memory. When
+    // the keychain cannot be written, the new identifier serves until the process ends, so every
+    // request still carries the same one.
     static std::string createUUID();
     // The device's advertising identifier, as UUID text.
     static std::string getIDFA();

@@ -94,9 +94,15 @@ std::string RequestHttpEngine::requestFail(const nlohmann::json& reply)
     return message.empty() ? defaultFailureMessage : message;
 }
 
-nlohmann::json RequestHttpEngine::dataDicWithData(const nlohmann::json& value)
+const nlohmann::json& RequestHttpEngine::dataDicWithData(const nlohmann::json& value)
 {
-    return value.is_object() ? value : nlohmann::json::object();
+    static const nlohmann::json empty = nlohmann::json::object();
+    return value.is_object() ? value : empty;
+}
+
+nlohmann::json RequestHttpEngine::dataDicWithData(nlohmann::json&& value)
+{
+    return value.is_object() ? std::move(value) : nlohmann::json::object();
 }
 
 std::string RequestHttpEngine::checkURL(const nlohmann::json& value)
@@ -113,6 +119,6 @@ void RequestHttpEngine::requestForkUserUserInfo()
         return;
     httpPOSTWithUrl(userInfoPath, {}, [](const nlohmann::json& reply) {
         if (resultIsSuccess(reply))
-            JOVLoginInfoTools::saveUserInfo(reply.value("data", nlohmann::json()));
+            JOVLoginInfoTools::saveUserInfo(ResponseEnvelope::data(reply));
     });
 }

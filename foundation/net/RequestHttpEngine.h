@@ -27,8 +27,11 @@ public:
     // The reply's "msg" as text when the reply is an object whose "msg" is there, not null and not
     // empty; otherwise "盒子开小差啦~".
     static std::string requestFail(const nlohmann::json& reply);
-    // The value when it is an object (usually a reply's "data"), else an empty object.
-    static nlohmann::json dataDicWithData(const nlohmann::json& value);
+    // The value when it is an object (usually a reply's "data", as ResponseEnvelope::data gives it),
+    // else an empty object. Given a value that lives on, it answers that value itself, no copy.
+    static const nlohmann::json& dataDicWithData(const nlohmann::json& value);
+    // Given a temporary, it answers a value of its own, taken over from the temporary.
+    static nlohmann::json dataDicWithData(nlohmann::json&& value);
     // A web address (text, or a URL's absolute text) when the whole of it has the form
     // "^(http|https)://([\w-]+\.)+[\w-]+(/[\w-./?%&=]*)?$", else "". Any other value gives "".
     // Letters, marks and digits of every script count as word characters (\w), as the phone's pattern

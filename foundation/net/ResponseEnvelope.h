@@ -21,6 +21,10 @@ public:
     // null ("nothing") when the body is not JSON or nests more than maximumNesting levels.
     static nlohmann::json read(std::string_view body);
 
+    // The reply's "data", where it lies in the reply (no copy): null when the entry is missing or the
+    // reply is no object. Valid while the reply is.
+    static const nlohmann::json& data(const nlohmann::json& reply);
+
     // The text form of "code" / "msg": a number as its decimal text; "" when the entry is missing or
     // null, or the reply is no object.
     static std::string code(const nlohmann::json& reply);

@@ -18,29 +18,33 @@ Bundle& Bundle::current()
     return *Environment::current().bundle;
 }
 
-nlohmann::ordered_json Bundle::infoDictionary() const
+const nlohmann::ordered_json& Bundle::infoDictionary() const
 {
-    auto settings = nlohmann::ordered_json::object();
-    if (const auto text = FileIO::read(m_root / "Info.json")) {
+    const auto file = m_root / "Info.json";
+    if (!m_infoFile.refresh(file, [&] { return FileIO::read(file); }))
+        return m_settings;
+    m_settings = nlohmann::ordered_json::object();
+    if (const auto& text = m_infoFile.contents()) {
         auto parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
         if (!parsed.is_discarded() && parsed.is_object())
-            settings = std::move(parsed);
+            m_settings = std::move(parsed);
         else
-            Log::error("bundle settings " + (m_root / "Info.json").string() + " are damaged");
+            Log::error("bundle settings " + file.string() + " are damaged");
     }
     for (const auto& [key, value] : m_overrides.items())
-        settings[key] = value;
-    return settings;
+        m_settings[key] = value;
+    return m_settings;
 }
 
 void Bundle::overrideInfoDictionaryKey(const std::string& key, nlohmann::ordered_json value)
 {
+    m_settings[key] = value;
     m_overrides[key] = std::move(value);
 }
 
 nlohmann::ordered_json Bundle::objectForInfoDictionaryKey(const std::string& key) const
 {
-    const auto info = infoDictionary();
+    const auto& info = infoDictionary();
     const auto found = info.find(key);
     return found == info.end() ? nlohmann::ordered_json(nullptr) : *found;
 }
@@ -68,12 +72,17 @@ std::optional<std::filesystem::path> Bundle::pathForResource(const std::string& 
 
 std::vector<std::string> Bundle::contentsOfFolder(const std::string& folder) const
 {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(m_root / folder, error))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    const auto path = m_root / folder;
+    auto& kept = m_folders[folder];
+    kept.refresh(path, [&] {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(path, error))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    });
+    return kept.contents();
 }
 
 } // namespace platform::core

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/core/KeptCopy.h"
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,7 +13,11 @@
 namespace platform::core {
 
 // The app bundle: a folder with Info.json (the settings, key order kept), images by name and
-// sub-folders. Settings are read from disk at each use, so a change to the file is seen at once.
+// sub-folders. A bundle does not change while the app runs, so the settings are parsed once and
+// folders listed once, and served from memory; each use still checks the file's (or folder's)
+// stamp, so one that is changed on disk all the same (a test's edit) is read afresh.
+//
+// Main thread only.
 class Bundle {
 public:
     explicit Bundle(std::filesystem::path root);
@@ -19,7 +26,8 @@ public:
 
     const std::filesystem::path& root() const { return m_root; }
 
-    nlohmann::ordered_json infoDictionary() const;
+    // The settings, with the overrides in. Valid until the next call that reads a setting.
+    const nlohmann::ordered_json& infoDictionary() const;
     // A setting given from outside the bundle (the host's command line): it wins over the file's
     // value for the life of this object.
     void overrideInfoDictionaryKey(const std::string& key, nlohmann::ordered_json value);
@@ -36,6 +44,9 @@ public:
 private:
     std::filesystem::path m_root;
     nlohmann::ordered_json m_overrides = nlohmann::ordered_json::object();
+    mutable KeptCopy<std::optional<std::string>> m_infoFile;
+    mutable nlohmann::ordered_json m_settings = nlohmann::ordered_json::object();
+    mutable std::map<std::string, KeptCopy<std::vector<std::string>>> m_folders;
 };
 
 } // namespace platform::core

@@ -3,13 +3,25 @@
 #include "platform/core/Environment.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
 
 namespace platform::core {
 
-UserDefaults::UserDefaults(std::filesystem::path file)
+UserDefaults::UserDefaults(std::filesystem::path file, std::shared_ptr<RunLoop> runLoop)
     : m_file(std::move(file))
+    , m_runLoop(std::move(runLoop))
 {
     load();
+    if (m_runLoop) {
+        m_endOfTurnObserver = m_runLoop->addIdleObserver([this] { synchronize(); });
+    }
+}
+
+UserDefaults::~UserDefaults()
+{
+    if (m_runLoop)
+        m_runLoop->removeIdleObserver(m_endOfTurnObserver);
+    synchronize();
 }
 
 UserDefaults& UserDefaults::current()
@@ -66,12 +78,19 @@ void UserDefaults::setObject(const std::string& key, nlohmann::json value)
         return;
     }
     m_values[key] = std::move(value);
-    synchronize();
+    changed();
 }
 
 void UserDefaults::removeObjectForKey(const std::string& key)
 {
     if (m_values.erase(key) > 0)
+        changed();
+}
+
+void UserDefaults::changed()
+{
+    m_unwritten = true;
+    if (!m_runLoop)
         synchronize();
 }
 
@@ -85,6 +104,9 @@ void UserDefaults::registerDefaults(const nlohmann::json& values)
 
 bool UserDefaults::synchronize()
 {
+    if (!m_unwritten)
+        return true;
+    m_unwritten = false;
     // Bytes that are not valid UTF-8 are written as U+FFFD rather than failing the whole write.
     return FileIO::writeAtomically(m_file, m_values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
 }

@@ -2,18 +2,30 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace platform::core {
 
-// Key-value settings that outlast the process: one JSON file, rewritten atomically on every change so
-// nothing is lost in a crash. The registration domain supplies fallbacks that are never written.
-// Main thread only.
+class RunLoop;
+
+// Key-value settings that outlast the process: one JSON file, rewritten atomically (and flushed to
+// disk) so nothing is lost in a crash. The registration domain supplies fallbacks that are never
+// written.
+//
+// With a run loop, the changes of one turn of the loop are written together, once, before the turn
+// ends (before the loop would wait): a launch that stores a dozen values pays for one write, and a
+// change is on disk by the time anything else can happen. Without one, every change is written at
+// once. Main thread only.
 class UserDefaults {
 public:
-    explicit UserDefaults(std::filesystem::path file);
+    explicit UserDefaults(std::filesystem::path file, std::shared_ptr<RunLoop> runLoop = nullptr);
+    ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
 
     static UserDefaults& current();
 
@@ -28,15 +40,20 @@ public:
     void removeObjectForKey(const std::string& key);
 
     void registerDefaults(const nlohmann::json& values);
-    // Writes now; true when the file on disk holds every value.
+    // Writes what is not written yet now, whatever the turn; true when the file on disk holds every
+    // value.
     bool synchronize();
 
     const std::filesystem::path& file() const { return m_file; }
 
 private:
     void load();
+    void changed();
 
     std::filesystem::path m_file;
+    std::shared_ptr<RunLoop> m_runLoop;
+    std::uint64_t m_endOfTurnObserver { 0 };
+    bool m_unwritten { false };
     nlohmann::json m_values = nlohmann::json::object();
     nlohmann::json m_registered = nlohmann::json::object();
 };

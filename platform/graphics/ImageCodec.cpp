@@ -8,6 +8,9 @@
 
 #include <jpeglib.h>
 #include <jerror.h>
+#include <png.h>
+
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <bit>
@@ -45,40 +48,78 @@ struct ByteReader {
     std::size_t position { 0 };
 };
 
-cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length)
+struct MappedPixels {
+    void* address;
+    std::size_t length;
+};
+
+const cairo_user_data_key_t mappedPixelsKey {};
+
+void unmapPixels(void* pixels)
 {
-    auto* reader = static_cast<ByteReader*>(closure);
+    auto* mapped = static_cast<MappedPixels*>(pixels);
+    ::munmap(mapped->address, mapped->length);
+    delete mapped;
+}
+
+// A new ARGB32 surface for a decoded picture. A large one gets pixel memory mapped from the system
+// for it alone, which goes back the moment the picture is let go: the allocator would keep a freed
+// full-screen picture's megabytes for later use, and the process would stay as large as its peak.
+cairo_surface_t* newPictureSurface(int width, int height)
+{
+    constexpr std::size_t ownMappingFrom = 1 << 20;
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    const std::size_t length = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+    if (stride <= 0 || length < ownMappingFrom)
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    void* address = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (address == MAP_FAILED)
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(address), CAIRO_FORMAT_ARGB32, width, height, stride);
+    auto* mapped = new MappedPixels { address, length };
+    if (cairo_surface_set_user_data(surface, &mappedPixelsKey, mapped, unmapPixels) != CAIRO_STATUS_SUCCESS)
+        unmapPixels(mapped);
+    return surface;
+}
+
+void readPngBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* reader = static_cast<ByteReader*>(png_get_io_ptr(png));
     if (reader->bytes.size() - reader->position < length)
-        return CAIRO_STATUS_READ_ERROR;
+        png_error(png, "truncated");
     std::memcpy(data, reader->bytes.data() + reader->position, length);
     reader->position += length;
-    return CAIRO_STATUS_SUCCESS;
+}
+
+// libpng reports fatal errors through its error function, which must not return: it jumps back to
+// the decoder's setjmp. Warnings (an odd colour profile, say) change nothing in the pixels.
+[[noreturn]] void onPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void onPngWarning(png_structp, png_const_charp) { }
+
+// The last transformation of every row: 8-bit RGBA bytes become Cairo's native-endian premultiplied
+// 0xAARRGGBB words in place, so the rows land in the surface as it is drawn from.
+void premultiplyRow(png_structp, png_row_infop row, png_bytep data)
+{
+    for (png_size_t i = 0; i < row->rowbytes; i += 4) {
+        std::uint8_t* pixel = data + i;
+        const std::uint32_t alpha = pixel[3];
+        const auto times = [alpha](std::uint32_t channel) {
+            const std::uint32_t product = channel * alpha + 0x80;
+            return (product + (product >> 8)) >> 8;
+        };
+        std::uint32_t word = 0;
+        if (alpha == 0xFF)
+            word = 0xFF000000u | (std::uint32_t { pixel[0] } << 16) | (std::uint32_t { pixel[1] } << 8) | pixel[2];
+        else if (alpha != 0)
+            word = (alpha << 24) | (times(pixel[0]) << 16) | (times(pixel[1]) << 8) | times(pixel[2]);
+        std::memcpy(pixel, &word, sizeof word);
+    }
 }
 
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
 {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
-}
-
-// Any surface as a new ARGB32 one; the input is consumed.
-cairo_surface_t* asArgb32(cairo_surface_t* surface)
-{
-    if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32)
-        return surface;
-    cairo_surface_t* converted = cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
-    cairo_t* context = cairo_create(converted);
-    cairo_set_source_surface(context, surface, 0, 0);
-    cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(context);
-    cairo_destroy(context);
-    cairo_surface_destroy(surface);
-    if (cairo_surface_status(converted) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(converted);
-        return nullptr;
-    }
-    return converted;
 }
 
 // libjpeg reports fatal errors through error_exit, which must not return; it jumps back to the
@@ -153,13 +194,70 @@ cairo_surface_t* ImageCodec::decodePng(std::string_view bytes)
     // The header chunk must come first; its size is checked before the decoder takes any memory.
     if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR" || !sizeIsSane(bigEndian32(bytes, 16), bigEndian32(bytes, 20)))
         return nullptr;
-    ByteReader reader { bytes };
-    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readBytes, &reader);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
         return nullptr;
     }
-    return asArgb32(surface);
+    // Only plain values live across the jump; the pointers are volatile so their values survive it.
+    ByteReader reader { bytes };
+    cairo_surface_t* volatile surface = nullptr;
+    png_bytep* volatile rows = nullptr;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        if (surface)
+            cairo_surface_destroy(surface);
+        std::free(rows);
+        return nullptr;
+    }
+    png_set_read_fn(png, &reader, readPngBytes);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const int colorType = png_get_color_type(png, info);
+    const int bitDepth = png_get_bit_depth(png, info);
+
+    // Whatever the file's kind, every row comes out as 8-bit RGBA, then in Cairo's own pixel form.
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    const bool transparentColour = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (transparentColour)
+        png_set_tRNS_to_alpha(png);
+    if (bitDepth == 16)
+        png_set_strip_16(png);
+    if (bitDepth < 8)
+        png_set_packing(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    if (!(colorType & PNG_COLOR_MASK_ALPHA) && !transparentColour)
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_set_read_user_transform_fn(png, premultiplyRow);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != png_size_t { width } * 4)
+        png_error(png, "unexpected row layout");
+
+    surface = newPictureSurface(static_cast<int>(width), static_cast<int>(height));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        png_error(png, "no memory for the pixels");
+    rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
+    if (!rows)
+        png_error(png, "no memory for the rows");
+    unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = pixels + static_cast<std::ptrdiff_t>(stride) * y;
+    png_read_image(png, rows);
+    // A file cut after its pixels is damaged too.
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::free(rows);
+    cairo_surface_t* decoded = surface;
+    cairo_surface_mark_dirty(decoded);
+    return decoded;
 }
 
 cairo_surface_t* ImageCodec::decodeJpeg(std::string_view bytes)
@@ -188,7 +286,7 @@ cairo_surface_t* ImageCodec::decodeJpeg(std::string_view bytes)
     info.out_color_space = cmyk ? JCS_CMYK : argbLayout;
     jpeg_start_decompress(&info);
 
-    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+    surface = newPictureSurface(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         std::longjmp(errors.jump, 1);
     if (cmyk) {

@@ -8,9 +8,10 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace platform::graphics {
 
-// PNG (through Cairo's libpng reader and writer) and JPEG (libjpeg) to and from ARGB32 surfaces.
-// Decoding never trusts its input: anything that is not a whole, well-formed image of a sane size
-// gives null, never a crash.
+// PNG (read with libpng, written through Cairo) and JPEG (libjpeg) to and from ARGB32 surfaces.
+// Decoding writes the pixels once, straight into the surface they are drawn from, with no second
+// full-size copy on the way. Decoding never trusts its input: anything that is not a whole,
+// well-formed image of a sane size gives null, never a crash.
 class ImageCodec {
 public:
     ImageCodec() = delete;

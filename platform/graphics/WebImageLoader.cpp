@@ -1,5 +1,6 @@
 #include "platform/graphics/WebImageLoader.h"
 
+#include "platform/core/Device.h"
 #include "platform/core/Environment.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Hex.h"
@@ -10,6 +11,8 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
+#include <cmath>
 #include <list>
 #include <map>
 #include <optional>
@@ -22,6 +25,12 @@ namespace {
 std::size_t costOf(const Image& image)
 {
     return static_cast<std::size_t>(image.pixelWidth()) * static_cast<std::size_t>(image.pixelHeight()) * 4;
+}
+
+std::size_t screensOfPictures(const core::DeviceProfile& device, int screens)
+{
+    const auto pixels = [&](double points) { return static_cast<std::size_t>(std::ceil(std::max(0.0, points * device.scale))); };
+    return static_cast<std::size_t>(screens) * pixels(device.screenWidth) * pixels(device.screenHeight) * 4;
 }
 
 } // namespace
@@ -60,13 +69,18 @@ struct WebImageLoader::State : std::enable_shared_from_this<WebImageLoader::Stat
         return found->second.image;
     }
 
-    void remember(const std::string& url, std::shared_ptr<Image> image)
+    void dropFromMemory(const std::string& url)
     {
         if (auto old = memory.find(url); old != memory.end()) {
             memoryUsed -= old->second.cost;
             recency.erase(old->second.recency);
             memory.erase(old);
         }
+    }
+
+    void remember(const std::string& url, std::shared_ptr<Image> image)
+    {
+        dropFromMemory(url);
         const std::size_t cost = costOf(*image);
         recency.push_front(url);
         memory.emplace(url, Cached { std::move(image), cost, recency.begin() });
@@ -188,11 +202,11 @@ WebImageLoader::WebImageLoader()
 {
 }
 
-WebImageLoader::WebImageLoader(std::filesystem::path diskFolder, std::size_t memoryLimitBytes)
+WebImageLoader::WebImageLoader(std::filesystem::path diskFolder, std::optional<std::size_t> memoryLimitBytes)
     : m_state(std::make_shared<State>())
 {
     m_state->folder = std::move(diskFolder);
-    m_state->memoryLimit = memoryLimitBytes;
+    m_state->memoryLimit = memoryLimitBytes.value_or(screensOfPictures(core::Device::current().profile(), fullScreensInMemory));
 }
 
 WebImageLoader::~WebImageLoader() = default;
@@ -269,9 +283,24 @@ std::shared_ptr<Image> WebImageLoader::memoryCachedImage(const std::string& url)
     return m_state->fromMemory(url);
 }
 
+std::size_t WebImageLoader::memoryLimit() const
+{
+    return m_state->memoryLimit;
+}
+
+std::size_t WebImageLoader::memoryUsed() const
+{
+    return m_state->memoryUsed;
+}
+
 bool WebImageLoader::isDiskCached(const std::string& url) const
 {
     return std::filesystem::exists(m_state->fileFor(url));
+}
+
+void WebImageLoader::removeFromMemory(const std::string& url)
+{
+    m_state->dropFromMemory(url);
 }
 
 void WebImageLoader::clearMemoryCache()

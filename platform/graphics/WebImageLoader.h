@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform::graphics {
@@ -26,7 +27,9 @@ enum class WebImageError : int {
 };
 
 // Images from web addresses, each downloaded once with a GET through the environment's transport and
-// then kept: in memory (least recently used go first past a size limit) and on disk in a folder of
+// then kept: in memory (the least recently used go first once their decoded bytes pass a limit of a
+// few full screens of the device, since a decoded full-screen picture is many megabytes) and on disk
+// in a folder of
 // the caches directory, one file of the downloaded bytes per address, named by the SHA-256 of the
 // address. Two requests for an address share one download.
 //
@@ -48,11 +51,13 @@ public:
         auto operator<=>(const Target&) const = default;
     };
 
-    static constexpr std::size_t defaultMemoryLimit = 64u << 20;
+    // How many full screens of decoded pictures the memory keeps by default.
+    static constexpr int fullScreensInMemory = 2;
 
     // Keeps its files in "WebImageCache" under the environment's caches folder.
     WebImageLoader();
-    explicit WebImageLoader(std::filesystem::path diskFolder, std::size_t memoryLimitBytes = defaultMemoryLimit);
+    // Without a limit, the memory keeps fullScreensInMemory screens of the environment's device.
+    explicit WebImageLoader(std::filesystem::path diskFolder, std::optional<std::size_t> memoryLimitBytes = std::nullopt);
     ~WebImageLoader();
     WebImageLoader(const WebImageLoader&) = delete;
     WebImageLoader& operator=(const WebImageLoader&) = delete;
@@ -68,7 +73,13 @@ public:
     void cancel(Target target);
 
     std::shared_ptr<Image> memoryCachedImage(const std::string& url) const;
+    // The decoded bytes the memory holds at most, and holds now.
+    std::size_t memoryLimit() const;
+    std::size_t memoryUsed() const;
     bool isDiskCached(const std::string& url) const;
+    // Drops the address's picture from memory (not from disk): for a large picture that will not be
+    // shown again soon, so that its megabytes go as soon as nobody shows it.
+    void removeFromMemory(const std::string& url);
     void clearMemoryCache();
     const std::filesystem::path& diskFolder() const;
 

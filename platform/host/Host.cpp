@@ -60,9 +60,8 @@ std::shared_ptr<core::Environment> makeEnvironment(const HostOptions& options)
     std::filesystem::create_directories(environment->files.documents(), error);
 
     environment->runLoop = std::make_shared<core::RunLoop>(std::make_shared<core::SteadyClock>());
-    environment->transport
-        = std::make_shared<net::CurlTransport>(environment->runLoop, net::CurlTransport::defaultWorkerCount, options.connectTo);
-    environment->defaults = std::make_shared<core::UserDefaults>(environment->files.defaultsFile());
+    environment->transport = std::make_shared<net::CurlTransport>(environment->runLoop, options.connectTo);
+    environment->defaults = std::make_shared<core::UserDefaults>(environment->files.defaultsFile(), environment->runLoop);
     environment->keychain = std::make_shared<core::Keychain>(environment->files.keychainFile());
     environment->notifications = std::make_shared<core::NotificationCenter>();
     environment->bundle = std::make_shared<core::Bundle>(options.bundle);

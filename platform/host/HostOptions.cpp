@@ -135,6 +135,7 @@ A tour has one step a line ("#" starts a comment):
                     swipe across the middle of the window
   shot NAME         write the window as NAME.png
   dump NAME         write what is on screen as NAME.json
+  draw              draw the window once and keep nothing (a frame, to time)
   expect TEXT       a visible view's text contains TEXT (a web page's own text
                     included)
   expect-not TEXT   no visible view's text contains TEXT

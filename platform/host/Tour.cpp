@@ -57,7 +57,7 @@ Tour::Parsed Tour::parseLine(std::string_view rawLine, int lineNumber)
     static const std::map<std::string, Kind> kinds {
         { "wait", Kind::wait }, { "tap", Kind::tap }, { "tap-at", Kind::tapAt }, { "tap-tab", Kind::tapTab }, { "type", Kind::type },
         { "back", Kind::back }, { "swipe", Kind::swipe }, { "shot", Kind::shot }, { "dump", Kind::dump },
-        { "expect", Kind::expect }, { "expect-not", Kind::expectNot },
+        { "draw", Kind::draw }, { "expect", Kind::expect }, { "expect-not", Kind::expectNot },
     };
     const auto kind = kinds.find(command);
     if (kind == kinds.end())
@@ -69,8 +69,9 @@ Tour::Parsed Tour::parseLine(std::string_view rawLine, int lineNumber)
     step.source = std::string(line);
     switch (step.kind) {
     case Kind::back:
+    case Kind::draw:
         if (!argument.empty())
-            return fail("back takes nothing");
+            return fail(command + " takes nothing");
         break;
     case Kind::wait:
         if (!readNonNegative(argument, step.seconds))

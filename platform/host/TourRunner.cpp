@@ -93,6 +93,10 @@ DriveResult TourRunner::run(const TourStep& step)
             return { false, "cannot draw the window into " + path.string() };
         return DriveResult::success();
     }
+    case Kind::draw:
+        if (!m_driver.draw())
+            return { false, "cannot draw the window" };
+        return DriveResult::success();
     case Kind::dump: {
         const auto path = shotPath(step.text + ".json");
         if (!WindowDump::write(m_driver, path))

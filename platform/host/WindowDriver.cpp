@@ -475,4 +475,14 @@ bool WindowDriver::showsPicture(const View& view, const std::string& source)
     return url == source || (parts && parts->path == source);
 }
 
+bool WindowDriver::draw() const
+{
+    const auto key = window();
+    if (!key)
+        return false;
+    key->layoutPass();
+    const auto frame = ui::Renderer::render(*key);
+    return frame && frame->isValid();
+}
+
 } // namespace platform::host

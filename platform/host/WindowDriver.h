@@ -109,6 +109,8 @@ public:
     std::string outline() const;
     // Renders the window to a PNG file.
     bool screenshot(const std::filesystem::path& path) const;
+    // Draws the window once, as a frame on the screen, and keeps nothing: a frame's cost, for timing.
+    bool draw() const;
 
     DriveResult failure(const std::string& what) const;
 

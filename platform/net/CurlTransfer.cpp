@@ -35,13 +35,6 @@ long timeoutMilliseconds(double seconds)
     return std::clamp(std::lround(seconds * 1000), 1L, 24L * 60 * 60 * 1000);
 }
 
-HttpResponse failure(TransportError::Kind kind, std::string message)
-{
-    HttpResponse response;
-    response.error = TransportError { kind, std::move(message) };
-    return response;
-}
-
 bool isSafeHeaderText(std::string_view text)
 {
     return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
@@ -60,9 +53,8 @@ std::string_view trimmed(std::string_view text)
 
 CurlTransfer::CurlTransfer(const HttpRequest& request, CURLSH* cookies, curl_slist* connectTo)
     : m_easy(curl_easy_init())
-    , m_multi(curl_multi_init())
 {
-    if (!m_easy || !m_multi) {
+    if (!m_easy) {
         fail(TransportError::Kind::other, "cannot make a transfer");
         return;
     }
@@ -91,12 +83,16 @@ CurlTransfer::CurlTransfer(const HttpRequest& request, CURLSH* cookies, curl_sli
     setBody(request);
 }
 
+HttpResponse CurlTransfer::failure(TransportError::Kind kind, std::string message)
+{
+    HttpResponse response;
+    response.error = TransportError { kind, std::move(message) };
+    return response;
+}
+
 CurlTransfer::~CurlTransfer()
 {
-    if (m_multi && m_easy)
-        curl_multi_remove_handle(m_multi, m_easy);
     curl_easy_cleanup(m_easy);
-    curl_multi_cleanup(m_multi);
     curl_mime_free(m_mime);
     curl_slist_free_all(m_headerList);
 }
@@ -162,31 +158,11 @@ void CurlTransfer::setBody(const HttpRequest& request)
     setOption(CURLOPT_MIMEPOST, m_mime);
 }
 
-std::optional<HttpResponse> CurlTransfer::perform(const std::atomic<bool>& stop)
+std::optional<HttpResponse> CurlTransfer::setupFailure() const
 {
-    if (m_setupError)
-        return failure(m_setupError->kind, m_setupError->message);
-    if (const CURLMcode code = curl_multi_add_handle(m_multi, m_easy); code != CURLM_OK)
-        return failure(TransportError::Kind::other, curl_multi_strerror(code));
-    for (;;) {
-        if (stop)
-            return std::nullopt;
-        int running = 0;
-        if (const CURLMcode code = curl_multi_perform(m_multi, &running); code != CURLM_OK)
-            return failure(TransportError::Kind::other, curl_multi_strerror(code));
-        if (running == 0)
-            break;
-        // Waits for the sockets, libcurl's own deadlines (the time-out among them) or wake().
-        curl_multi_poll(m_multi, nullptr, 0, 1000, nullptr);
-    }
-    int remaining = 0;
-    const CURLMsg* message = curl_multi_info_read(m_multi, &remaining);
-    return finish(message && message->msg == CURLMSG_DONE ? message->data.result : CURLE_RECV_ERROR);
-}
-
-void CurlTransfer::wake()
-{
-    curl_multi_wakeup(m_multi);
+    if (!m_setupError)
+        return std::nullopt;
+    return failure(m_setupError->kind, m_setupError->message);
 }
 
 HttpResponse CurlTransfer::finish(CURLcode code)

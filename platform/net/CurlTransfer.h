@@ -4,15 +4,15 @@
 
 #include <curl/curl.h>
 
-#include <atomic>
 #include <optional>
 #include <string>
 
 namespace platform::net {
 
-// One request on its own easy handle, run start to finish on the calling worker thread.
+// One request on its own easy handle, set up for a multi handle to run: the transport adds easy() to
+// its multi handle and, when libcurl says the exchange is done, reads the response with finish().
 //
-// Made, performed and destroyed on one thread; only wake() may be called from another.
+// Made, run and destroyed on one thread.
 class CurlTransfer {
 public:
     static constexpr long maximumRedirects = 16;
@@ -25,25 +25,26 @@ public:
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
-    // Runs the exchange: a response (whatever its status) or a transport error. Gives no response when
-    // `stop` is found set before the exchange ends; the transfer is then abandoned mid-way.
-    std::optional<HttpResponse> perform(const std::atomic<bool>& stop);
-    // Interrupts a wait inside perform() so that it looks at `stop` again.
-    void wake();
+    CURL* easy() const { return m_easy; }
+    // The failure of a request that cannot even be started; nothing when it can run.
+    std::optional<HttpResponse> setupFailure() const;
+    // The response (whatever its status) or the transport error of an exchange that libcurl ended
+    // with `code`.
+    HttpResponse finish(CURLcode code);
+
+    static HttpResponse failure(TransportError::Kind kind, std::string message);
 
 private:
     template<typename Value>
     void setOption(CURLoption option, Value value);
     void setHeaders(const Headers& headers);
     void setBody(const HttpRequest& request);
-    HttpResponse finish(CURLcode code);
     void fail(TransportError::Kind kind, std::string message);
 
     static std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* transfer);
     static std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* transfer);
 
     CURL* m_easy { nullptr };
-    CURLM* m_multi { nullptr };
     curl_slist* m_headerList { nullptr };
     curl_mime* m_mime { nullptr };
     // libcurl reads a form body from here for the whole exchange, without a copy.

@@ -1,11 +1,8 @@
 #include "platform/net/CurlTransport.h"
 
 #include "platform/core/RunLoop.h"
-#include "platform/core/WorkQueue.h"
 #include "platform/net/CurlCookieJar.h"
 #include "platform/net/CurlTransfer.h"
-
-#include <curl/curl.h>
 
 #include <stdexcept>
 
@@ -21,10 +18,20 @@ void initializeCurlOnce()
         throw std::runtime_error(std::string("cannot initialise libcurl: ") + curl_easy_strerror(result));
 }
 
+// How long the I/O thread sleeps at most when nothing happens: libcurl's own deadlines (the time-outs
+// among them) and a wake-up for a new request or the end cut it short.
+constexpr int idleWaitMilliseconds = 1000;
+
 } // namespace
 
-CurlTransport::CurlTransport(std::shared_ptr<core::RunLoop> mainRunLoop, int workerCount,
-    const std::vector<std::string>& connectTo)
+struct CurlTransport::Exchange {
+    HttpRequest request;
+    Completion completion;
+    // Made on the I/O thread, which alone touches it.
+    std::unique_ptr<CurlTransfer> transfer;
+};
+
+CurlTransport::CurlTransport(std::shared_ptr<core::RunLoop> mainRunLoop, const std::vector<std::string>& connectTo)
     : m_runLoop(std::move(mainRunLoop))
     , m_stopped(std::make_shared<std::atomic<bool>>(false))
 {
@@ -38,43 +45,89 @@ CurlTransport::CurlTransport(std::shared_ptr<core::RunLoop> mainRunLoop, int wor
             m_connectTo.reset(list);
         }
     }
-    m_workers = std::make_unique<core::WorkQueue>("http", workerCount, m_runLoop);
+    m_multi = curl_multi_init();
+    if (!m_multi)
+        throw std::runtime_error("cannot make a libcurl multi handle");
+    m_thread = std::thread([this] { run(); });
 }
 
 CurlTransport::~CurlTransport()
 {
+    m_stopped->store(true);
     {
-        std::lock_guard lock(m_transfersMutex);
-        m_stopped->store(true);
-        for (CurlTransfer* transfer : m_transfers)
-            transfer->wake();
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
     }
-    // Queued requests now skip their exchange; the workers end once the queue is empty.
-    m_workers.reset();
-}
-
-void CurlTransport::ListDeleter::operator()(curl_slist* list) const
-{
-    curl_slist_free_all(list);
+    curl_multi_wakeup(m_multi);
+    m_thread.join();
+    curl_multi_cleanup(m_multi);
 }
 
 void CurlTransport::send(HttpRequest request, Completion completion)
 {
-    m_workers->async([this, request = std::move(request), completion = std::move(completion)]() mutable {
-        perform(request, std::move(completion));
-    });
+    {
+        std::lock_guard lock(m_mutex);
+        m_sent.push_back(std::make_unique<Exchange>(Exchange { std::move(request), std::move(completion), nullptr }));
+    }
+    curl_multi_wakeup(m_multi);
 }
 
-void CurlTransport::perform(const HttpRequest& request, Completion completion)
+void CurlTransport::run()
 {
-    std::optional<HttpResponse> response;
-    {
-        CurlTransfer transfer(request, m_cookies->share(), m_connectTo.get());
-        if (track(transfer)) {
-            response = transfer.perform(*m_stopped);
-            untrack(transfer);
-        }
+    while (startSent()) {
+        int running = 0;
+        curl_multi_perform(m_multi, &running);
+        finishDone();
+        curl_multi_poll(m_multi, nullptr, 0, idleWaitMilliseconds, nullptr);
     }
+    abandonAll();
+}
+
+bool CurlTransport::startSent()
+{
+    std::deque<std::unique_ptr<Exchange>> sent;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            return false;
+        sent.swap(m_sent);
+    }
+    for (auto& exchange : sent) {
+        exchange->transfer = std::make_unique<CurlTransfer>(exchange->request, m_cookies->share(), m_connectTo.get());
+        if (const auto failure = exchange->transfer->setupFailure()) {
+            complete(std::move(exchange->completion), std::move(*failure));
+            continue;
+        }
+        if (const CURLMcode code = curl_multi_add_handle(m_multi, exchange->transfer->easy()); code != CURLM_OK) {
+            complete(std::move(exchange->completion), CurlTransfer::failure(TransportError::Kind::other, curl_multi_strerror(code)));
+            continue;
+        }
+        CURL* const easy = exchange->transfer->easy();
+        m_running.emplace(easy, std::move(exchange));
+    }
+    return true;
+}
+
+void CurlTransport::finishDone()
+{
+    int remaining = 0;
+    while (const CURLMsg* message = curl_multi_info_read(m_multi, &remaining)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        CURL* const easy = message->easy_handle;
+        const CURLcode result = message->data.result;
+        const auto found = m_running.find(easy);
+        if (found == m_running.end())
+            continue;
+        auto exchange = std::move(found->second);
+        m_running.erase(found);
+        curl_multi_remove_handle(m_multi, easy);
+        complete(std::move(exchange->completion), exchange->transfer->finish(result));
+    }
+}
+
+void CurlTransport::complete(Completion completion, std::optional<HttpResponse> response)
+{
     // Posted even when dropped, so that what the completion holds is released on the main thread.
     m_runLoop->post([stopped = m_stopped, completion = std::move(completion), response = std::move(response)]() mutable {
         if (response && !*stopped)
@@ -82,19 +135,17 @@ void CurlTransport::perform(const HttpRequest& request, Completion completion)
     });
 }
 
-bool CurlTransport::track(CurlTransfer& transfer)
+void CurlTransport::abandonAll()
 {
-    std::lock_guard lock(m_transfersMutex);
-    if (*m_stopped)
-        return false;
-    m_transfers.insert(&transfer);
-    return true;
-}
-
-void CurlTransport::untrack(CurlTransfer& transfer)
-{
-    std::lock_guard lock(m_transfersMutex);
-    m_transfers.erase(&transfer);
+    for (auto& [easy, exchange] : m_running) {
+        curl_multi_remove_handle(m_multi, easy);
+        complete(std::move(exchange->completion), std::nullopt);
+    }
+    m_running.clear();
+    std::lock_guard lock(m_mutex);
+    for (auto& exchange : m_sent)
+        complete(std::move(exchange->completion), std::nullopt);
+    m_sent.clear();
 }
 
 } // namespace platform::net

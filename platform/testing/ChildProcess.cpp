@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,14 +141,16 @@ int ChildProcess::waitForExit(double limitSeconds)
         return *m_status;
     const auto deadline = after(limitSeconds);
     int status = 0;
-    while (::waitpid(m_pid, &status, WNOHANG) == 0) {
+    rusage usage {};
+    while (::wait4(m_pid, &status, WNOHANG, &usage) == 0) {
         if (Clock::now() >= deadline) {
             ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, &status, 0);
+            ::wait4(m_pid, &status, 0, &usage);
             break;
         }
         readAvailable(std::min(50, millisecondsUntil(deadline)));
     }
+    m_peakResidentKilobytes = usage.ru_maxrss;
     // What the program wrote before it ended is still in the pipes (a child it left behind may hold
     // them open, so only for a while).
     const auto drainUntil = after(2);

@@ -36,6 +36,9 @@ public:
     // it (so a program killed at the limit gives 137).
     int waitForExit(double limitSeconds = 60);
 
+    // The most memory the program held at once (its peak resident set), once it has ended.
+    std::optional<long> peakResidentKilobytes() const { return m_peakResidentKilobytes; }
+
     // What standard output held beyond the lines read, and all of standard error; whole once the
     // program has ended.
     const std::string& standardOutput() const { return m_out.text; }
@@ -53,6 +56,7 @@ private:
 
     pid_t m_pid { -1 };
     std::optional<int> m_status;
+    std::optional<long> m_peakResidentKilobytes;
     Stream m_out;
     Stream m_err;
 };

@@ -38,6 +38,11 @@ LoopbackServer::LoopbackServer(std::unique_ptr<httplib::Server> server, std::str
     // Headers and body go out in separate writes; with Nagle's algorithm the body would wait for the
     // client's delayed acknowledgement (some 40 ms) on every reused connection.
     m_server->set_tcp_nodelay(true);
+    m_server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+        std::lock_guard lock(m_connectionsMutex);
+        m_clientPorts.insert(request.remote_port);
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     m_port = m_server->bind_to_any_port("127.0.0.1");
     if (m_port <= 0)
         throw std::runtime_error("LoopbackServer cannot bind a port on 127.0.0.1");
@@ -65,6 +70,12 @@ LoopbackServer::~LoopbackServer()
 {
     m_server->stop();
     m_thread.join();
+}
+
+std::size_t LoopbackServer::connectionCount() const
+{
+    std::lock_guard lock(m_connectionsMutex);
+    return m_clientPorts.size();
 }
 
 std::string LoopbackServer::baseURL() const

@@ -3,8 +3,11 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -34,6 +37,9 @@ public:
     int port() const { return m_port; }
     // "http://127.0.0.1:<port>" ("https://..." with TLS), without a trailing slash.
     std::string baseURL() const;
+    // How many connections have carried requests so far, each told by the client's port. (A route
+    // handler sees the same; a test that sets a pre-routing handler of its own stops the count.)
+    std::size_t connectionCount() const;
 
 private:
     explicit LoopbackServer(std::unique_ptr<httplib::Server> server, std::string scheme);
@@ -42,6 +48,8 @@ private:
     std::string m_scheme;
     int m_port { -1 };
     std::atomic<bool> m_listenReturned { false };
+    mutable std::mutex m_connectionsMutex;
+    std::set<int> m_clientPorts;
     std::thread m_thread;
 };
 

@@ -11,29 +11,15 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/core/WorkQueue.h"
 
-#include <cstdlib>
-#include <stdexcept>
 
 namespace platform::testing {
 
-namespace {
-
-std::filesystem::path makeTemporaryFolder()
-{
-    auto pattern = (std::filesystem::temp_directory_path() / "gamebox-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    return pattern;
-}
-
-} // namespace
-
 TestEnvironment::TestEnvironment(const std::filesystem::path& bundleSource)
-    : m_folder(makeTemporaryFolder())
+    : m_folder(std::make_unique<TemporaryFolder>())
     , m_environment(std::make_shared<core::Environment>())
 {
     auto& environment = *m_environment;
-    environment.files.dataFolder = m_folder / "data";
+    environment.files.dataFolder = folder() / "data";
     std::filesystem::create_directories(environment.files.caches());
     std::filesystem::create_directories(environment.files.documents());
 
@@ -45,7 +31,7 @@ TestEnvironment::TestEnvironment(const std::filesystem::path& bundleSource)
     environment.runLoop = std::make_shared<core::RunLoop>(std::make_shared<core::ManualClock>());
     m_server = std::make_shared<FakeServer>(environment.runLoop);
     environment.transport = m_server;
-    environment.defaults = std::make_shared<core::UserDefaults>(environment.files.defaultsFile());
+    environment.defaults = std::make_shared<core::UserDefaults>(environment.files.defaultsFile(), environment.runLoop);
     environment.keychain = std::make_shared<core::Keychain>(environment.files.keychainFile());
     environment.notifications = std::make_shared<core::NotificationCenter>();
     environment.bundle = std::make_shared<core::Bundle>(bundle);
@@ -64,8 +50,6 @@ TestEnvironment::~TestEnvironment()
     // Work still queued may refer to this environment; finish it before the folder goes.
     m_environment->globalQueue.reset();
     m_scope.reset();
-    std::error_code error;
-    std::filesystem::remove_all(m_folder, error);
 }
 
 bool TestEnvironment::runUntil(const std::function<bool()>& condition, double limitSeconds)
@@ -86,7 +70,9 @@ void TestEnvironment::setBundleSettings(const nlohmann::ordered_json& settings)
 
 void TestEnvironment::relaunchDefaults()
 {
-    m_environment->defaults = std::make_shared<core::UserDefaults>(m_environment->files.defaultsFile());
+    // The app ended in order: the last turn's changes were written before it did.
+    m_environment->defaults->synchronize();
+    m_environment->defaults = std::make_shared<core::UserDefaults>(m_environment->files.defaultsFile(), m_environment->runLoop);
 }
 
 } // namespace platform::testing

@@ -3,6 +3,7 @@
 #include "platform/core/Environment.h"
 #include "platform/core/RunLoop.h"
 #include "platform/testing/FakeServer.h"
+#include "platform/testing/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,8 @@ public:
     core::Environment& environment() { return *m_environment; }
     core::RunLoop& runLoop() { return *m_environment->runLoop; }
     FakeServer& server() { return *m_server; }
-    const std::filesystem::path& folder() const { return m_folder; }
-    std::filesystem::path bundleFolder() const { return m_folder / "bundle"; }
+    const std::filesystem::path& folder() const { return m_folder->path(); }
+    std::filesystem::path bundleFolder() const { return folder() / "bundle"; }
 
     // Runs what is ready now; advances the manual clock.
     int pump() { return runLoop().pump(); }
@@ -36,11 +37,12 @@ public:
 
     // Merges `settings` into the bundle's Info.json.
     void setBundleSettings(const nlohmann::ordered_json& settings);
-    // Rebuilds the user defaults from disk, as a relaunch would.
+    // Rebuilds the user defaults from disk, as a relaunch after the app ended in order would.
     void relaunchDefaults();
 
 private:
-    std::filesystem::path m_folder;
+    // Goes last, after everything that may still write into it.
+    std::unique_ptr<TemporaryFolder> m_folder;
     std::shared_ptr<core::Environment> m_environment;
     std::shared_ptr<FakeServer> m_server;
     std::unique_ptr<core::EnvironmentScope> m_scope;

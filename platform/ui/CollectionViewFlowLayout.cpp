@@ -33,15 +33,25 @@ void CollectionViewFlowLayout::prepare(Size viewSize, const std::vector<SectionM
     const Axes axes { scrollDirection == ScrollDirection::vertical };
     const double crossLength = axes.cross(viewSize);
     m_attributes.clear();
+    m_bands.clear();
+    m_bandsInOrder = true;
+    m_firstItemOfSection.assign(sections.size(), 0);
+    const auto place = [&](Attributes attributes, double bandStart, double bandEnd, double length) {
+        if (length < 0 || bandEnd < bandStart || (!m_bands.empty() && (bandStart < m_bands.back().start || bandEnd < m_bands.back().end)))
+            m_bandsInOrder = false;
+        m_attributes.push_back(attributes);
+        m_bands.push_back({ bandStart, bandEnd });
+    };
     double position = 0;
 
     for (std::size_t s = 0; s < sections.size(); ++s) {
         const SectionMetrics& section = sections[s];
         const int sectionIndex = static_cast<int>(s);
         if (const double header = axes.main(section.headerSize); header > 0) {
-            m_attributes.push_back({ ElementKind::header, { sectionIndex, 0 }, axes.rect(position, 0, header, crossLength) });
+            place({ ElementKind::header, { sectionIndex, 0 }, axes.rect(position, 0, header, crossLength) }, position, position + header, header);
             position += header;
         }
+        m_firstItemOfSection[s] = m_attributes.size();
 
         const auto& sizes = section.itemSizes;
         if (!sizes.empty()) {
@@ -70,8 +80,8 @@ void CollectionViewFlowLayout::prepare(Size viewSize, const std::vector<SectionM
                     gap += std::max(0.0, room - used) / static_cast<double>(count - 1);
                 for (std::size_t i = first; i < end; ++i) {
                     const double along = position + (lineLength - axes.main(sizes[i])) / 2;
-                    m_attributes.push_back({ ElementKind::cell, { sectionIndex, static_cast<int>(i) },
-                        axes.rect(along, cursor, axes.main(sizes[i]), axes.cross(sizes[i])) });
+                    place({ ElementKind::cell, { sectionIndex, static_cast<int>(i) }, axes.rect(along, cursor, axes.main(sizes[i]), axes.cross(sizes[i])) },
+                        position, position + lineLength, axes.main(sizes[i]));
                     cursor += axes.cross(sizes[i]) + gap;
                 }
                 position += lineLength;
@@ -81,7 +91,7 @@ void CollectionViewFlowLayout::prepare(Size viewSize, const std::vector<SectionM
         }
 
         if (const double footer = axes.main(section.footerSize); footer > 0) {
-            m_attributes.push_back({ ElementKind::footer, { sectionIndex, 0 }, axes.rect(position, 0, footer, crossLength) });
+            place({ ElementKind::footer, { sectionIndex, 0 }, axes.rect(position, 0, footer, crossLength) }, position, position + footer, footer);
             position += footer;
         }
     }
@@ -91,18 +101,35 @@ void CollectionViewFlowLayout::prepare(Size viewSize, const std::vector<SectionM
 std::vector<const CollectionViewFlowLayout::Attributes*> CollectionViewFlowLayout::attributesInRect(const Rect& rect) const
 {
     std::vector<const Attributes*> found;
-    for (const auto& attributes : m_attributes) {
-        if (attributes.frame.intersects(rect))
-            found.push_back(&attributes);
+    std::size_t first = 0;
+    std::size_t end = m_attributes.size();
+    if (m_bandsInOrder && !m_attributes.empty()) {
+        // An element whose band ends before the rect begins, or begins after it ends, cannot meet it.
+        const bool vertical = scrollDirection == ScrollDirection::vertical;
+        const double from = vertical ? rect.minY() : rect.minX();
+        const double to = vertical ? rect.maxY() : rect.maxX();
+        first = static_cast<std::size_t>(std::upper_bound(m_bands.begin(), m_bands.end(), from, [](double value, const Band& band) { return value < band.end; })
+            - m_bands.begin());
+        end = static_cast<std::size_t>(std::lower_bound(m_bands.begin() + static_cast<std::ptrdiff_t>(first), m_bands.end(), to,
+                                           [](const Band& band, double value) { return band.start < value; })
+            - m_bands.begin());
+    }
+    for (std::size_t i = first; i < end; ++i) {
+        if (m_attributes[i].frame.intersects(rect))
+            found.push_back(&m_attributes[i]);
     }
     return found;
 }
 
 const CollectionViewFlowLayout::Attributes* CollectionViewFlowLayout::attributesForItem(IndexPath path) const
 {
-    auto found = std::find_if(m_attributes.begin(), m_attributes.end(),
-        [&](const Attributes& a) { return a.kind == ElementKind::cell && a.indexPath == path; });
-    return found == m_attributes.end() ? nullptr : &*found;
+    if (path.section < 0 || static_cast<std::size_t>(path.section) >= m_firstItemOfSection.size() || path.item() < 0)
+        return nullptr;
+    const std::size_t index = m_firstItemOfSection[static_cast<std::size_t>(path.section)] + static_cast<std::size_t>(path.item());
+    if (index >= m_attributes.size())
+        return nullptr;
+    const Attributes& attributes = m_attributes[index];
+    return attributes.kind == ElementKind::cell && attributes.indexPath == path ? &attributes : nullptr;
 }
 
 const CollectionViewFlowLayout::Attributes* CollectionViewFlowLayout::attributesForSupplementary(

@@ -55,12 +55,26 @@ public:
     // Every element, in section order: header, items, footer.
     const std::vector<Attributes>& attributes() const { return m_attributes; }
     Size contentSize() const { return m_contentSize; }
+    // The elements whose frames meet `rect`, in section order. Found by binary search over the
+    // elements' places along the scroll direction, so a scroll step costs the same in a list of ten
+    // thousand items as in one of ten.
     std::vector<const Attributes*> attributesInRect(const Rect& rect) const;
     const Attributes* attributesForItem(IndexPath path) const;
     const Attributes* attributesForSupplementary(SupplementaryKind kind, int section) const;
 
 private:
+    // Where each element's line (a header's or footer's own frame) begins and ends along the scroll
+    // direction. Lines follow each other, so both only grow, unless a size is negative.
+    struct Band {
+        double start;
+        double end;
+    };
+
     std::vector<Attributes> m_attributes;
+    std::vector<Band> m_bands;
+    bool m_bandsInOrder { true };
+    // Per section: the index in m_attributes of its first item.
+    std::vector<std::size_t> m_firstItemOfSection;
     Size m_contentSize;
 };
 

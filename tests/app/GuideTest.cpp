@@ -122,6 +122,26 @@ TEST_F(GuideTest, EachPageCarriesItsDotsAndTheLastTheButton)
     EXPECT_EQ(enter.currentTitleColor(), Color::fromRGB(0xffffff));
 }
 
+TEST_F(GuideTest, HandingOverLetsGoOfThePicturesOutOfSight)
+{
+    auto guide = showGuide({ "guild_img_1one", "guild_img_2two", "guild_img_3three" });
+    int handedOver = 0;
+    guide->setBlock([&] { ++handedOver; });
+    for (const auto& page : guide->pageViews())
+        ASSERT_TRUE(page->image());
+    ASSERT_TRUE(ui.scrollTo(*guide->scrollView, { 750, 0 }));
+
+    ASSERT_TRUE(ui.tapText("立即体验"));
+
+    EXPECT_EQ(handedOver, 1);
+    EXPECT_EQ(guide->pageViews()[0]->image(), nullptr);
+    EXPECT_EQ(guide->pageViews()[1]->image(), nullptr);
+    ASSERT_TRUE(guide->pageViews()[2]->image());
+    EXPECT_EQ(guide->pageViews()[2]->image()->name(), "guild_img_3three");
+    // Nothing is left to swipe back to while the next screen comes.
+    EXPECT_FALSE(guide->scrollView->isScrollEnabled());
+}
+
 TEST_F(GuideTest, AOnePageGuideShowsOneLongBlueDotAndTheButton)
 {
     int runs = 0;

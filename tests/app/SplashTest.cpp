@@ -8,6 +8,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/Reachability.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/WebImageLoader.h"
 #include "platform/testing/UiDriver.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -25,6 +26,7 @@
 
 using namespace platform::ui;
 using platform::graphics::Image;
+using platform::graphics::WebImageLoader;
 using platform::testing::FakeReply;
 using platform::testing::UiDriver;
 using ::testing::DoubleNear;
@@ -167,8 +169,9 @@ TEST_F(SplashTest, ANewBuildShowsTheServersGuideAndItsButtonAsksForTheAdvert)
     ui->advance(0.5);
     auto* guide = dynamic_cast<JOVGuideVC*>(root());
     ASSERT_NE(guide, nullptr);
-    // The guide replaced the splash: the launch image went with it.
+    // The guide replaced the splash: the launch image went with it, and its picture was let go.
     EXPECT_EQ(splash->baseImgView->superview(), nullptr);
+    EXPECT_EQ(splash->baseImgView->image(), nullptr);
     ASSERT_EQ(guide->pageViews().size(), 2u);
     EXPECT_EQ(advertRequests(), 0u);
     ui->pump();
@@ -178,8 +181,12 @@ TEST_F(SplashTest, ANewBuildShowsTheServersGuideAndItsButtonAsksForTheAdvert)
     EXPECT_EQ(guide->pageViews()[1]->image(), nullptr);
     EXPECT_EQ(guide->pageViews()[1]->backgroundColor(), Color::fromRGB(0xE2E2E2));
     ASSERT_TRUE(ui->scrollTo(*guide->scrollView, { 375, 0 }));
+    ASSERT_NE(WebImageLoader::shared().memoryCachedImage("http://box.example/images/g1.png"), nullptr);
     ASSERT_TRUE(ui->tapText("立即体验"));
     EXPECT_EQ(advertRequests(), 1u);
+    // The page out of sight was let go at once, from the image loader's memory too.
+    EXPECT_EQ(guide->pageViews()[0]->image(), nullptr);
+    EXPECT_EQ(WebImageLoader::shared().memoryCachedImage("http://box.example/images/g1.png"), nullptr);
     // The next launch of the same build goes straight to the advert.
     EXPECT_FALSE(JOVGuideVC::canShowNewFeature());
 }
@@ -244,6 +251,9 @@ TEST_F(SplashTest, TheAdvertCountsDownThreeSecondsThenTheTabBar)
     EXPECT_EQ(splash->secondsCountDown, 0);
     EXPECT_TRUE(onTabBar());
     EXPECT_TRUE(noSplashOverlays());
+    // The advert's picture is let go, from the image loader's memory too.
+    EXPECT_EQ(splash->advertImageView()->image(), nullptr);
+    EXPECT_EQ(WebImageLoader::shared().memoryCachedImage("http://box.example/images/ad.png"), nullptr);
     EXPECT_EQ(tabBarsMade(), 1u);
     ui->advance(5.0);
     EXPECT_EQ(tabBarsMade(), 1u);

@@ -41,6 +41,9 @@ protected:
         return nullptr;
     }
 
+    // The client hangs up first, so that the server need not wait out the idle connection it keeps.
+    ~WebTabsInTheAppTest() override { env.environment().transport.reset(); }
+
     demo::DemoServer demoServer { std::filesystem::path(GAMEBOX_SOURCE_DIR) / "server" / "fixtures" };
     LoopbackServer loopback;
     platform::testing::UiDriver ui { env };

@@ -54,18 +54,17 @@ TEST_F(FacilityInformationUntilTest, DeviceIdentifierKeepsOneAlreadyStored)
 
 TEST_F(FacilityInformationUntilTest, EmptyOrUnreadableStoredIdentifierIsReplaced)
 {
-    ASSERT_TRUE(PDKeyChain::save(identifierKey, ""));
-    const auto identifier = FacilityInformationUntil::createUUID();
-    EXPECT_THAT(identifier, MatchesRegex(uuidPattern));
-    EXPECT_EQ(PDKeyChain::load(identifierKey), identifier);
+    // An empty identifier, archived as the app archives it, and an item that is no archive at all.
+    for (const char* stored : { R"({"archive":1,"text":""})", "not an archive" }) {
+        SCOPED_TRACE(stored);
+        platform::testing::TestEnvironment launch;
+        ASSERT_EQ(Keychain::current().add(identifierKey, identifierKey, stored), Keychain::Status::success);
 
-    auto& keychain = Keychain::current();
-    keychain.remove(identifierKey, identifierKey);
-    keychain.add(identifierKey, identifierKey, "not an archive");
-    const auto replacement = FacilityInformationUntil::createUUID();
-    EXPECT_THAT(replacement, MatchesRegex(uuidPattern));
-    EXPECT_NE(replacement, identifier);
-    EXPECT_EQ(PDKeyChain::load(identifierKey), replacement);
+        const auto identifier = FacilityInformationUntil::createUUID();
+
+        EXPECT_THAT(identifier, MatchesRegex(uuidPattern));
+        EXPECT_EQ(PDKeyChain::load(identifierKey), identifier);
+    }
 }
 
 TEST_F(FacilityInformationUntilTest, UnwritableKeychainStillGivesOneIdentifierForTheRun)

@@ -1,5 +1,6 @@
 #include "RequestClientFixture.h"
 
+#include "foundation/net/ResponseEnvelope.h"
 #include "foundation/net/TransportFailureReply.h"
 
 #include <gmock/gmock.h>
@@ -63,6 +64,20 @@ TEST(RequestHttpEngineReaders, DataDicIsTheObjectOrAnEmptyOne)
     EXPECT_EQ(RequestHttpEngine::dataDicWithData(json { { "a", 1 } }), (json { { "a", 1 } }));
     for (const auto& value : { json(nullptr), json::array({ 1 }), json("text"), json(3), json::object() })
         EXPECT_EQ(RequestHttpEngine::dataDicWithData(value), json::object()) << value;
+}
+
+// Screens read a large list where the reply holds it, without a copy.
+TEST(RequestHttpEngineReaders, DataOfAReplyIsTheReplysOwnEntry)
+{
+    const json reply { { "code", 200 }, { "data", { { "list", json::array({ 1, 2 }) } } } };
+    const json& data = RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply));
+    EXPECT_EQ(&data, &reply.at("data"));
+
+    for (const auto& other : { json(nullptr), json::array({ 1 }), json { { "code", 200 } }, json { { "data", nullptr } } }) {
+        EXPECT_TRUE(ResponseEnvelope::data(other).is_null()) << other;
+        EXPECT_EQ(RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(other)), json::object()) << other;
+    }
+    EXPECT_EQ(ResponseEnvelope::data(json { { "data", "text" } }), "text");
 }
 
 TEST(RequestHttpEngineReaders, CheckURLAcceptsOnlyWholeWebAddresses)

@@ -42,6 +42,9 @@ protected:
         });
     }
 
+    // The client hangs up first, so that the server need not wait out the idle connection it keeps.
+    ~RequestOverHttpTest() override { env.environment().transport.reset(); }
+
     void answer(int status, std::string body)
     {
         std::lock_guard lock(m_mutex);
@@ -191,6 +194,8 @@ protected:
         demoServer.attach(loopback.server());
         env.setBundleSettings({ { "VAROBASEURL", loopback.baseURL() } });
     }
+
+    ~RequestToDemoServerTest() override { env.environment().transport.reset(); }
 
     demo::DemoServer demoServer { std::filesystem::path(GAMEBOX_SOURCE_DIR) / "server" / "fixtures" };
     LoopbackServer loopback;

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -29,6 +30,30 @@ TEST_F(StorageTest, DefaultsSurviveARelaunch)
     EXPECT_EQ(defaults.stringForKey("kToken"), "abc");
     EXPECT_EQ(defaults.objectForKey("kRecord")["id"], 7);
     EXPECT_FALSE(defaults.hasKey("kGone"));
+}
+
+// The changes of one turn are written together as the turn ends: a process killed right after that
+// turn, with no chance to write anything more, still finds them on its next launch.
+TEST_F(StorageTest, ATurnsChangesSurviveAKillRightAfterTheTurn)
+{
+    UserDefaults::current().setString("kEarlier", "kept");
+    env.pump();
+
+    EXPECT_EXIT(
+        {
+            auto& defaults = UserDefaults::current();
+            defaults.setString("kToken", "abc");
+            defaults.setObject("kRecord", { { "id", 7 } });
+            defaults.removeObjectForKey("kEarlier");
+            env.pump();
+            std::raise(SIGKILL);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+
+    const UserDefaults relaunched(UserDefaults::current().file());
+    EXPECT_EQ(relaunched.stringForKey("kToken"), "abc");
+    EXPECT_EQ(relaunched.objectForKey("kRecord")["id"], 7);
+    EXPECT_FALSE(relaunched.hasKey("kEarlier"));
 }
 
 TEST_F(StorageTest, RegistrationDomainIsAFallbackThatIsNeverWritten)
@@ -107,7 +132,7 @@ TEST_F(StorageTest, AKeychainThatFailsWritesReportsIt)
     EXPECT_EQ(keychain.load("svc", "svc"), std::nullopt);
 }
 
-TEST_F(StorageTest, BundleSettingsKeepTypesAndOrderAndAreReadAtEachUse)
+TEST_F(StorageTest, BundleSettingsKeepTypesAndOrderAndAChangedFileIsReadAfresh)
 {
     env.setBundleSettings({ { "VAROBASEURL", "http://127.0.0.1:8650" }, { "VAROPromoteID", 12 },
         { "CFBundleURLTypes", { { { "CFBundleURLName", "b" } }, { { "CFBundleURLName", "a" } } } } });
@@ -124,6 +149,45 @@ TEST_F(StorageTest, BundleSettingsKeepTypesAndOrderAndAreReadAtEachUse)
 
     env.setBundleSettings({ { "VAROBASEURL", "http://other" } });
     EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROBASEURL"), "http://other");
+}
+
+// The settings and listings are kept in memory; however the bundle is changed on disk, the next use
+// sees the change, even one within the file system's clock tick that leaves size and time alone.
+TEST_F(StorageTest, BundleSeesEveryChangeOnDisk)
+{
+    auto& bundle = Bundle::current();
+    const auto info = env.bundleFolder() / "Info.json";
+    const auto channel = env.bundleFolder() / "TLQChannel";
+    const auto writeInPlace = [&](const std::string& text) { std::ofstream(info, std::ios::trunc) << text; };
+    // Changed long ago, always at the same moment.
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto settle = [&](const std::filesystem::path& path) { std::filesystem::last_write_time(path, longAgo); };
+
+    writeInPlace(R"({"VAROPromoteID": "1000"})");
+    EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROPromoteID"), "1000");
+    writeInPlace(R"({"VAROPromoteID": "2000"})");
+    EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROPromoteID"), "2000");
+
+    // Long unchanged, then changed in place and its time set back as it was.
+    settle(info);
+    EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROPromoteID"), "2000");
+    writeInPlace(R"({"VAROPromoteID": "3000"})");
+    settle(info);
+    EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROPromoteID"), "3000");
+
+    std::filesystem::remove(info);
+    EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROPromoteID"), std::nullopt);
+
+    EXPECT_TRUE(bundle.contentsOfFolder("TLQChannel").empty());
+    std::filesystem::create_directories(channel);
+    std::ofstream(channel / "7#&a") << "x";
+    EXPECT_THAT(bundle.contentsOfFolder("TLQChannel"), ElementsAre("7#&a"));
+    std::filesystem::rename(channel / "7#&a", channel / "8#&a");
+    EXPECT_THAT(bundle.contentsOfFolder("TLQChannel"), ElementsAre("8#&a"));
+    settle(channel);
+    std::filesystem::rename(channel / "8#&a", channel / "9#&a");
+    settle(channel);
+    EXPECT_THAT(bundle.contentsOfFolder("TLQChannel"), ElementsAre("9#&a"));
 }
 
 TEST_F(StorageTest, AnOverriddenSettingWinsOverTheFileEvenWhenTheFileChangesOrIsDamaged)

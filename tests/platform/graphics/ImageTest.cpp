@@ -5,9 +5,15 @@
 #include "platform/graphics/Image.h"
 #include "platform/testing/TestEnvironment.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cmath>
+#include <csetjmp>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 using namespace platform::graphics;
 using platform::core::Device;
@@ -43,7 +49,143 @@ std::shared_ptr<Image> twoToneImage()
     return bitmap.toImage();
 }
 
+// A PNG file of any kind libpng writes, with rows of made-up samples.
+struct PngKind {
+    const char* name;
+    int colorType;
+    int bitDepth;
+    bool interlaced { false };
+    bool transparentEntries { false };
+};
+
+void appendToString(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void noFlush(png_structp) { }
+
+std::string writePng(const PngKind& kind, int width, int height)
+{
+    std::string bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &bytes, appendToString, noFlush);
+    png_set_IHDR(png, info, width, height, kind.bitDepth, kind.colorType,
+        kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const int paletteSize = 1 << std::min(kind.bitDepth, 8);
+    png_color palette[256];
+    png_byte alphas[256];
+    for (int i = 0; i < 256; ++i) {
+        palette[i] = { static_cast<png_byte>(i * 7), static_cast<png_byte>(255 - i), static_cast<png_byte>(i * 13) };
+        alphas[i] = static_cast<png_byte>(i * 37);
+    }
+    if (kind.colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_PLTE(png, info, palette, paletteSize);
+    if (kind.transparentEntries) {
+        png_color_16 transparent {};
+        transparent.red = transparent.green = transparent.blue = transparent.gray = 3;
+        png_set_tRNS(png, info, alphas, kind.colorType == PNG_COLOR_TYPE_PALETTE ? paletteSize : 0, &transparent);
+    }
+    png_write_info(png, info);
+    const png_size_t rowBytes = png_get_rowbytes(png, info);
+    std::uint32_t seed = 12345;
+    std::vector<png_byte> row(rowBytes);
+    for (int pass = 0; pass < png_set_interlace_handling(png); ++pass) {
+        seed = 12345;
+        for (int y = 0; y < height; ++y) {
+            for (auto& byte : row) {
+                seed = seed * 1103515245 + 12345;
+                // Low samples now and then, so the one transparent colour (3) turns up.
+                byte = (seed >> 24) % 5 == 0 ? 3 : static_cast<png_byte>(seed >> 16);
+            }
+            png_write_row(png, row.data());
+        }
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+cairo_status_t readFromString(void* closure, unsigned char* data, unsigned int length)
+{
+    auto* rest = static_cast<std::string_view*>(closure);
+    if (rest->size() < length)
+        return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, rest->data(), length);
+    rest->remove_prefix(length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// What Cairo's own PNG reader makes of a file, as premultiplied ARGB32 words.
+std::vector<std::uint32_t> cairoPixels(const std::string& png)
+{
+    std::string_view rest(png);
+    cairo_surface_t* read = cairo_image_surface_create_from_png_stream(readFromString, &rest);
+    const int width = cairo_image_surface_get_width(read), height = cairo_image_surface_get_height(read);
+    cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* context = cairo_create(argb);
+    cairo_set_source_surface(context, read, 0, 0);
+    cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(context);
+    cairo_destroy(context);
+    cairo_surface_flush(argb);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(argb) + y * cairo_image_surface_get_stride(argb));
+        pixels.insert(pixels.end(), row, row + width);
+    }
+    cairo_surface_destroy(argb);
+    cairo_surface_destroy(read);
+    return pixels;
+}
+
+std::vector<std::uint32_t> pixelsOf(const Image& image)
+{
+    cairo_surface_t* surface = image.surface();
+    cairo_surface_flush(surface);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < image.pixelHeight(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface));
+        pixels.insert(pixels.end(), row, row + image.pixelWidth());
+    }
+    return pixels;
+}
+
 } // namespace
+
+TEST(ImageTest, EveryKindOfPngDecodesToThePixelsCairosOwnReaderGives)
+{
+    const PngKind kinds[] = {
+        { "RGB", PNG_COLOR_TYPE_RGB, 8 },
+        { "RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8 },
+        { "RGB, 16 bits", PNG_COLOR_TYPE_RGB, 16 },
+        { "RGBA, 16 bits", PNG_COLOR_TYPE_RGB_ALPHA, 16 },
+        { "RGB with a transparent colour", PNG_COLOR_TYPE_RGB, 8, false, true },
+        { "grey, 1 bit", PNG_COLOR_TYPE_GRAY, 1 },
+        { "grey, 4 bits", PNG_COLOR_TYPE_GRAY, 4 },
+        { "grey", PNG_COLOR_TYPE_GRAY, 8 },
+        { "grey with a transparent shade", PNG_COLOR_TYPE_GRAY, 8, false, true },
+        { "grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8 },
+        { "palette, 2 bits", PNG_COLOR_TYPE_PALETTE, 2 },
+        { "palette with transparent entries", PNG_COLOR_TYPE_PALETTE, 8, false, true },
+        { "interlaced RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8, true },
+        { "interlaced palette", PNG_COLOR_TYPE_PALETTE, 4, true, true },
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const auto png = writePng(kind, 13, 7);
+        ASSERT_FALSE(png.empty());
+        const auto image = Image::fromBytes(png);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(cairo_image_surface_get_format(image->surface()), CAIRO_FORMAT_ARGB32);
+        EXPECT_EQ(pixelsOf(*image), cairoPixels(png));
+    }
+}
 
 TEST(ImageTest, PngRoundTripKeepsPixelsAndAlpha)
 {

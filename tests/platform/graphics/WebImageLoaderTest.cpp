@@ -1,3 +1,4 @@
+#include "platform/core/Device.h"
 #include "platform/graphics/WebImageLoader.h"
 #include "platform/testing/TestEnvironment.h"
 
@@ -181,4 +182,32 @@ TEST_F(WebImageLoaderTest, MemoryKeepsTheRecentImagesWithinItsLimit)
     EXPECT_NE(loader.memoryCachedImage("https://img.example.com/m1.png"), nullptr);
     EXPECT_EQ(loader.memoryCachedImage("https://img.example.com/m2.png"), nullptr);
     EXPECT_NE(loader.memoryCachedImage("https://img.example.com/m3.png"), nullptr);
+}
+
+TEST_F(WebImageLoaderTest, MemoryHoldsAFewFullScreensOfTheDevice)
+{
+    // 10 x 20 points at 2x: a full-screen picture is 20 x 40 pixels, 3200 bytes decoded.
+    auto profile = platform::core::DeviceProfile::homeIndicator();
+    profile.screenWidth = 10;
+    profile.screenHeight = 20;
+    profile.scale = 2;
+    platform::core::Device::current().setProfile(profile);
+    WebImageLoader loader(folder());
+    EXPECT_EQ(loader.memoryLimit(), WebImageLoader::fullScreensInMemory * 3200u);
+
+    const int pictures = WebImageLoader::fullScreensInMemory + 1;
+    for (int i = 1; i <= pictures; ++i) {
+        env.server().route("/s" + std::to_string(i) + ".png", FakeReply::bytes(pngOf(20, 40, Color::white()), "image/png"));
+        ASSERT_TRUE(loadAndWait(loader, "https://img.example.com/s" + std::to_string(i) + ".png")->image);
+        EXPECT_LE(loader.memoryUsed(), loader.memoryLimit());
+    }
+    // The first, least recently used, went to make room.
+    EXPECT_EQ(loader.memoryCachedImage("https://img.example.com/s1.png"), nullptr);
+    for (int i = 2; i <= pictures; ++i)
+        EXPECT_NE(loader.memoryCachedImage("https://img.example.com/s" + std::to_string(i) + ".png"), nullptr) << i;
+
+    // A bigger screen keeps as many of its own full-screen pictures.
+    profile.scale = 3;
+    platform::core::Device::current().setProfile(profile);
+    EXPECT_EQ(WebImageLoader(folder()).memoryLimit(), WebImageLoader::fullScreensInMemory * 30u * 60 * 4);
 }

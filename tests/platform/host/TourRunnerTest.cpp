@@ -115,6 +115,7 @@ TEST_F(TourRunnerTest, AnExpectationWaitsForWhatATapStartsAndThePicturesAreWritt
                                         "expect 领取成功\n"
                                         "expect-not 领取失败\n"
                                         "shot home\n"
+                                        "draw\n"
                                         "dump home\n"),
         log);
     ASSERT_TRUE(result) << result.message;

@@ -22,10 +22,11 @@ TEST(TourTest, ReadsEveryStepKindAndSkipsBlanksAndComments)
                                     "shot game-tab\n"
                                     "dump game-tab\n"
                                     "expect 搜索你想要的游戏\n"
-                                    "expect-not 温馨提示");
+                                    "expect-not 温馨提示\n"
+                                    "draw");
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const auto& steps = parsed.tour.steps;
-    ASSERT_EQ(steps.size(), 11u);
+    ASSERT_EQ(steps.size(), 12u);
     EXPECT_EQ(steps[0].kind, Kind::wait);
     EXPECT_DOUBLE_EQ(steps[0].seconds, 1.5);
     EXPECT_EQ(steps[0].line, 2);
@@ -44,6 +45,7 @@ TEST(TourTest, ReadsEveryStepKindAndSkipsBlanksAndComments)
     EXPECT_EQ(steps[9].kind, Kind::expect);
     EXPECT_EQ(steps[10].kind, Kind::expectNot);
     EXPECT_EQ(steps[10].text, "温馨提示");
+    EXPECT_EQ(steps[11].kind, Kind::draw);
 }
 
 TEST(TourTest, RefusesALineThatIsNoStepAndSaysWhere)
@@ -67,6 +69,7 @@ TEST(TourTest, RefusesALineThatIsNoStepAndSaysWhere)
         { "tap-at 187", "tap-at takes two numbers of points, across and down" },
         { "tap-at 187 -4", "tap-at takes two numbers of points, across and down" },
         { "tap-at here there", "tap-at takes two numbers of points, across and down" },
+        { "draw home", "draw takes nothing" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -493,22 +493,51 @@ TEST_F(CurlTransportTest, CookieSetByOneAnswerGoesWithLaterRequestsOfTheSameTran
 
 TEST_F(CurlTransportTest, DestroyingTheTransportAbortsRequestsAndDropsTheirCompletions)
 {
-    const int inFlight = CurlTransport::defaultWorkerCount;
-    const int queued = 2;
+    const int inFlight = 6;
     auto held = std::make_shared<int>(0);
     int completions = 0;
-    for (int i = 0; i < inFlight + queued; ++i)
+    for (int i = 0; i < inFlight; ++i)
         transport->send(HttpRequest::get(url("/hold")), [&completions, held](HttpResponse) { ++completions; });
     ASSERT_TRUE(recorder->waitForCount(inFlight));
+    // Sent but not yet under way when the transport goes.
+    transport->send(HttpRequest::get(url("/hold")), [&completions, held](HttpResponse) { ++completions; });
 
     // Returns while the server still holds every answer back: the exchanges were abandoned.
     transport.reset();
     EXPECT_EQ(gate->passed(), 0);
-    EXPECT_EQ(recorder->seen().size(), static_cast<std::size_t>(inFlight));
+    EXPECT_LE(recorder->seen().size(), static_cast<std::size_t>(inFlight + 1));
 
     env.pump();
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(held.use_count(), 1);
+}
+
+TEST_F(CurlTransportTest, ARequestDoesNotWaitBehindSlowOnes)
+{
+    recordAndAnswer("/ping", "pong");
+    // More than any pool of workers would run at once; fewer than the server's own threads.
+    const int slow = 6;
+    int slowCompletions = 0;
+    for (int i = 0; i < slow; ++i)
+        transport->send(HttpRequest::get(url("/hold")), [&slowCompletions](HttpResponse) { ++slowCompletions; });
+    ASSERT_TRUE(recorder->waitForCount(slow));
+
+    EXPECT_EQ(sendAndWait(HttpRequest::get(url("/ping"))).body, "pong");
+    EXPECT_EQ(slowCompletions, 0);
+
+    gate->open();
+    EXPECT_TRUE(env.runUntil([&] { return slowCompletions == slow; }));
+}
+
+TEST_F(CurlTransportTest, AConnectionIsKeptAliveAndReusedForTheNextRequest)
+{
+    recordAndAnswer("/app/game/getModel", R"({"code":200})");
+
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(sendAndWait(HttpRequest::formPost(url("/app/game/getModel"), { { "i", std::to_string(i) } })).status, 200);
+
+    EXPECT_EQ(recorder->seen().size(), 3u);
+    EXPECT_EQ(loopback.connectionCount(), 1u);
 }
 
 TEST_F(CurlTransportTest, ManyConcurrentRequestsAllComplete)

@@ -154,6 +154,50 @@ TEST(CollectionViewFlowLayoutTest, SidewaysTheLinesAreColumns)
     EXPECT_EQ(layout.contentSize(), (Size { 220, 200 }));
 }
 
+// The search by place finds exactly what a look at every element finds, whatever the rect: items of
+// mixed sizes (centred in taller lines), empty sections, headers and footers, either direction, and
+// a layout with a negative size, which has no order to search by.
+TEST(CollectionViewFlowLayoutTest, ElementsInARectAreThoseWhoseFramesMeetIt)
+{
+    for (const auto direction : { ScrollDirection::vertical, ScrollDirection::horizontal }) {
+        for (const double odd : { 30.0, -5.0 }) {
+            CollectionViewFlowLayout layout;
+            layout.scrollDirection = direction;
+            std::vector<Metrics> sections;
+            for (int s = 0; s < 4; ++s) {
+                std::vector<Size> sizes;
+                for (int i = 0; i < (s == 2 ? 0 : 40); ++i)
+                    sizes.push_back({ 40.0 + (i * 37 % 5) * 20, i == 17 ? odd : 20.0 + (i * 13 % 7) * 10 });
+                Metrics section = itemsOf(sizes, 8, 6, { 5, 7, 9, 11 });
+                section.headerSize = { 30, 30 };
+                section.footerSize = s == 1 ? Size {} : Size { 12, 12 };
+                sections.push_back(section);
+            }
+            layout.prepare({ 375, 600 }, sections);
+            const Size content = layout.contentSize();
+            for (double along = -50; along < std::max(content.width, content.height) + 50; along += 23) {
+                for (const double length : { 0.0, 1.0, 57.0, 640.0 }) {
+                    const Rect rect = direction == ScrollDirection::vertical ? Rect { 0, along, 375, length } : Rect { along, 0, length, 600 };
+                    std::vector<const CollectionViewFlowLayout::Attributes*> expected;
+                    for (const auto& attributes : layout.attributes()) {
+                        if (attributes.frame.intersects(rect))
+                            expected.push_back(&attributes);
+                    }
+                    ASSERT_EQ(layout.attributesInRect(rect), expected) << "at " << along << " for " << length << ", odd size " << odd;
+                }
+            }
+            for (const auto& attributes : layout.attributes()) {
+                if (attributes.kind == ElementKind::cell) {
+                    EXPECT_EQ(layout.attributesForItem(attributes.indexPath), &attributes);
+                }
+            }
+            EXPECT_EQ(layout.attributesForItem({ 2, 0 }), nullptr);
+            EXPECT_EQ(layout.attributesForItem({ 0, 40 }), nullptr);
+            EXPECT_EQ(layout.attributesForItem({ 4, 0 }), nullptr);
+        }
+    }
+}
+
 TEST_F(CollectionViewTest, OnlyVisibleItemsGetCellsAndScrolledOutOnesAreReused)
 {
     auto grid = makeGrid({ 0, 100, 300, 300 }, { 300 });
