@@ -116,6 +116,8 @@ A tour has one step a line ("#" starts a comment):
   expect TEXT       a visible view's text contains TEXT (a web page's own text
                     included)
   expect-not TEXT   no visible view's text contains TEXT
+  background        the app goes to the background (as a minimised window)
+  foreground        the app comes back to the foreground
 tap, expect and expect-not wait up to 10 seconds for the window to agree.
 Without a tour, a headless app on a terminal reads these steps as commands
 ("help" lists them, "quit" ends).

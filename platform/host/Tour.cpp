@@ -57,7 +57,8 @@ Tour::Parsed Tour::parseLine(std::string_view rawLine, int lineNumber)
     static const std::map<std::string, Kind> kinds {
         { "wait", Kind::wait }, { "tap", Kind::tap }, { "tap-at", Kind::tapAt }, { "tap-tab", Kind::tapTab }, { "type", Kind::type },
         { "back", Kind::back }, { "swipe", Kind::swipe }, { "shot", Kind::shot }, { "dump", Kind::dump },
-        { "expect", Kind::expect }, { "expect-not", Kind::expectNot },
+        { "expect", Kind::expect }, { "expect-not", Kind::expectNot }, { "background", Kind::background },
+        { "foreground", Kind::foreground },
     };
     const auto kind = kinds.find(command);
     if (kind == kinds.end())
@@ -69,8 +70,10 @@ Tour::Parsed Tour::parseLine(std::string_view rawLine, int lineNumber)
     step.source = std::string(line);
     switch (step.kind) {
     case Kind::back:
+    case Kind::background:
+    case Kind::foreground:
         if (!argument.empty())
-            return fail("back takes nothing");
+            return fail(command + " takes nothing");
         break;
     case Kind::wait:
         if (!readNonNegative(argument, step.seconds))

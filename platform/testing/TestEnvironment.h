@@ -3,6 +3,7 @@
 #include "platform/core/Environment.h"
 #include "platform/core/RunLoop.h"
 #include "platform/testing/FakeServer.h"
+#include "platform/testing/RecordingVideoPlayerFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@
 
 namespace platform::testing {
 
-// A fresh environment for one test: a manual clock, a fake server, settings, keychain and files in a
-// new temporary folder, and a bundle (an empty one, or a copy of a given folder so a test may edit
+// A fresh environment for one test: a manual clock, a fake server, recording video players, settings,
+// keychain and files in a new temporary folder, and a bundle (an empty one, or a copy of a given folder so a test may edit
 // its settings). Installed for the object's lifetime; the previous environment comes back after.
 class TestEnvironment {
 public:
@@ -24,6 +25,7 @@ public:
     core::Environment& environment() { return *m_environment; }
     core::RunLoop& runLoop() { return *m_environment->runLoop; }
     FakeServer& server() { return *m_server; }
+    RecordingVideoPlayerFactory& videoPlayers() { return *m_videoPlayers; }
     const std::filesystem::path& folder() const { return m_folder; }
     std::filesystem::path bundleFolder() const { return m_folder / "bundle"; }
 
@@ -43,6 +45,7 @@ private:
     std::filesystem::path m_folder;
     std::shared_ptr<core::Environment> m_environment;
     std::shared_ptr<FakeServer> m_server;
+    std::shared_ptr<RecordingVideoPlayerFactory> m_videoPlayers;
     std::unique_ptr<core::EnvironmentScope> m_scope;
 };
 
