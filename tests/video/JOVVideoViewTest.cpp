@@ -230,6 +230,11 @@ TEST_F(VideoViewTest, InTheFeedTheFirstVideoWaitsPausedUntilATapOrASwipe)
     EXPECT_FALSE(player().isPlaying());
     EXPECT_FALSE(pager->topView().playBtn().isHidden());
 
+    // The bullet comments' band lets the picture's taps through.
+    ASSERT_TRUE(ui.tapAt({ 180, 200 }));
+    ui.advance(JOVVideoControlView::singleTapDelay);
+    EXPECT_TRUE(player().isPlaying());
+
     swipe(true);
     EXPECT_EQ(pager->playerIndex(), 1);
     EXPECT_EQ(player().calls().back(), "start http://127.0.0.1/videos/1002.webm");
