@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "foundation/net/SYGetBaseSettingTools.h"
+#include "platform/gstreamer/GStreamerVideoPlayerFactory.h"
 #include "platform/host/DesktopWindow.h"
 #include "platform/host/Host.h"
 #include "platform/webkit/WebKitEngineFactory.h"
@@ -16,5 +17,6 @@ int main(int argc, char** argv)
         return platform::host::DesktopWindow::open(runLoop, driver, title);
     };
     configuration.makeWebEngines = [] { return std::make_shared<platform::webkit::WebKitEngineFactory>(); };
+    configuration.makeVideoPlayers = [] { return std::make_shared<platform::gstreamer::GStreamerVideoPlayerFactory>(); };
     return platform::host::Host::main(argc, argv, configuration);
 }

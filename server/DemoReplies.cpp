@@ -2,6 +2,8 @@
 
 #include <openssl/rand.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -19,6 +21,27 @@ std::string field(const Fields& fields, const std::string& name)
 {
     const auto found = fields.find(name);
     return found == fields.end() ? std::string() : found->second;
+}
+
+long numberOr(const std::string& text, long fallback)
+{
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : fallback;
+}
+
+nlohmann::json pageOf(const nlohmann::json& list, const Fields& fields)
+{
+    constexpr long defaultLimit = 10;
+    const long page = std::max(1L, numberOr(field(fields, "page"), 1));
+    const long limit = std::clamp(numberOr(field(fields, "limit"), defaultLimit), 1L, 100L);
+    nlohmann::json slice = nlohmann::json::array();
+    if (!list.is_array())
+        return slice;
+    const auto size = static_cast<long>(list.size());
+    for (long at = (page - 1) * limit; at < std::min(size, page * limit); ++at)
+        slice.push_back(list[static_cast<std::size_t>(at)]);
+    return slice;
 }
 
 std::string randomHex(std::size_t bytes)

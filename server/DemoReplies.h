@@ -25,6 +25,10 @@ nlohmann::json envelope(int code, const std::string& message, nlohmann::json dat
 
 // A request's field, or "" when it was not sent.
 std::string field(const Fields& fields, const std::string& name);
+// A whole decimal number, or `fallback` for any other text.
+long numberOr(const std::string& text, long fallback);
+// One page of `list` as the app asks for it: "page" from 1, "limit" items a page (10 unless sent).
+nlohmann::json pageOf(const nlohmann::json& list, const Fields& fields);
 
 // `bytes` random bytes as lower-case hex: tokens and captcha challenges.
 std::string randomHex(std::size_t bytes);

@@ -3,6 +3,7 @@
 #include "platform/core/Environment.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Log.h"
+#include "platform/core/NotificationCenter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -55,6 +56,22 @@ void Application::openURL(const std::string& url, bool universalLinksOnly, std::
     Log::info(std::string(opened ? "opened " : "no app takes ") + Application::schemeOf(url) + " link");
     if (completion)
         Environment::current().runLoop->post([completion = std::move(completion), opened] { completion(opened); });
+}
+
+void Application::enterBackground()
+{
+    if (m_inBackground)
+        return;
+    m_inBackground = true;
+    NotificationCenter::current().post(didEnterBackgroundNotification);
+}
+
+void Application::enterForeground()
+{
+    if (!m_inBackground)
+        return;
+    m_inBackground = false;
+    NotificationCenter::current().post(willEnterForegroundNotification);
 }
 
 void Application::terminate(int code)

@@ -14,9 +14,15 @@ class Window;
 namespace platform::core {
 
 // What the system offers the running app: the key window, handing URLs to other apps, the idle
-// timer and the process exit. Everything handed out is recorded for tests and the headless host.
+// timer, the moves between foreground and background, and the process exit. Everything handed out is
+// recorded for tests and the headless host.
 class Application {
 public:
+    // Posted (no sender, no user info) when the app has gone to the background, and when it is about
+    // to come back to the foreground.
+    static constexpr const char* didEnterBackgroundNotification = "ApplicationDidEnterBackground";
+    static constexpr const char* willEnterForegroundNotification = "ApplicationWillEnterForeground";
+
     struct OpenRequest {
         std::string url;
         bool universalLinksOnly { false };
@@ -43,6 +49,12 @@ public:
     bool isIdleTimerDisabled() const { return m_idleTimerDisabled; }
     void setIdleTimerDisabled(bool disabled) { m_idleTimerDisabled = disabled; }
 
+    // The system moves the app (the desktop window is minimised or restored, a tour says so). Each
+    // move is announced once; a move to where the app already is does nothing.
+    bool isInBackground() const { return m_inBackground; }
+    void enterBackground();
+    void enterForeground();
+
     // Ends the process through the handler: std::exit in production, a recorder in tests.
     void terminate(int code);
     void setTerminateHandler(std::function<void(int)> handler) { m_terminate = std::move(handler); }
@@ -55,6 +67,7 @@ private:
     std::map<std::string, bool> m_openableSchemes;
     std::vector<OpenRequest> m_opened;
     bool m_idleTimerDisabled { false };
+    bool m_inBackground { false };
     std::function<void(int)> m_terminate;
 };
 

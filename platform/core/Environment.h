@@ -13,6 +13,10 @@ namespace platform::web {
 class WebEngineFactory;
 }
 
+namespace platform::sdk {
+class VideoPlayerFactory;
+}
+
 namespace platform::core {
 
 class Application;
@@ -52,6 +56,8 @@ struct Environment {
     std::shared_ptr<WorkQueue> globalQueue;
     // Makes the engines of web views; none gives every web view the recording engine.
     std::shared_ptr<web::WebEngineFactory> webEngines;
+    // Makes video players: the host's decode real video, tests' record. Needed once a video plays.
+    std::shared_ptr<sdk::VideoPlayerFactory> videoPlayers;
     FileLocations files;
 
     // The app's single shared instances live here, one per environment, so each test starts afresh.

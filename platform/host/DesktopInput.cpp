@@ -6,6 +6,7 @@
 #include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::host {
@@ -40,7 +41,7 @@ void DesktopInput::press(Point point, double seconds)
     m_press = Press { point, seconds };
 }
 
-bool DesktopInput::release(Point point, double seconds)
+bool DesktopInput::release(Point point, double seconds, int clicks)
 {
     if (!m_press)
         return false;
@@ -58,7 +59,7 @@ bool DesktopInput::release(Point point, double seconds)
                 break;
             }
         }
-        return window->sendTap(press.point);
+        return window->sendTap(press.point, std::max(1, clicks));
     }
     if (window->sendDrag(press.point, point))
         return true;

@@ -38,8 +38,10 @@ public:
     explicit DesktopInput(WindowDriver& driver);
 
     // `seconds` is when it happened on any steady clock; only the time between them counts.
+    // `clicks` numbers the clicks of a quick succession on one spot, as the desktop counts them: the
+    // second of a double click is the second tap of a double tap.
     void press(graphics::Point point, double seconds);
-    bool release(graphics::Point point, double seconds);
+    bool release(graphics::Point point, double seconds, int clicks = 1);
     // Notches as a wheel counts them: positive up and right (the content under the pointer then
     // moves down and left, showing what lay above and to the right).
     bool wheel(graphics::Point point, double notchesRight, double notchesUp);

@@ -1,5 +1,6 @@
 #include "platform/host/DesktopWindow.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Device.h"
 #include "platform/core/RunLoop.h"
@@ -149,10 +150,16 @@ bool DesktopWindow::handle(const SDL_Event& event)
         case SDL_WINDOWEVENT_CLOSE:
             end(0);
             return false;
+        // A minimised window is an app in the background, as a phone's home button leaves it.
+        case SDL_WINDOWEVENT_MINIMIZED:
+            core::Application::current().enterBackground();
+            return false;
+        case SDL_WINDOWEVENT_RESTORED:
+            core::Application::current().enterForeground();
+            return true;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESTORED:
             return true;
         default:
             return false;
@@ -163,7 +170,7 @@ bool DesktopWindow::handle(const SDL_Event& event)
         return false;
     case SDL_MOUSEBUTTONUP:
         return event.button.button == SDL_BUTTON_LEFT
-            && m_input.release(pointAt(event.button.x, event.button.y), secondsOf(event.button.timestamp));
+            && m_input.release(pointAt(event.button.x, event.button.y), secondsOf(event.button.timestamp), event.button.clicks);
     case SDL_MOUSEWHEEL: {
         const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
         int x = 0;

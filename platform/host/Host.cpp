@@ -191,6 +191,8 @@ int Host::main(int argc, char** argv, const HostConfiguration& configuration)
     auto environment = makeEnvironment(options);
     if (options.webEngine == HostOptions::WebEngineKind::webkit && configuration.makeWebEngines)
         environment->webEngines = configuration.makeWebEngines();
+    if (configuration.makeVideoPlayers)
+        environment->videoPlayers = configuration.makeVideoPlayers();
     if (!options.baseURL.empty() && !configuration.serverAddressSetting.empty())
         environment->bundle->overrideInfoDictionaryKey(configuration.serverAddressSetting, options.baseURL);
     core::EnvironmentScope scope(environment);

@@ -17,6 +17,10 @@ namespace platform::web {
 class WebEngineFactory;
 }
 
+namespace platform::sdk {
+class VideoPlayerFactory;
+}
+
 namespace platform::host {
 
 class HostLoop;
@@ -33,6 +37,8 @@ struct HostConfiguration {
     std::function<std::unique_ptr<HostLoop>(core::RunLoop&, WindowDriver&)> makeDesktopLoop;
     // The real web engine; none, or "--web-engine recording", records pages instead.
     std::function<std::shared_ptr<web::WebEngineFactory>()> makeWebEngines;
+    // The players of videos; the app needs them once a video plays.
+    std::function<std::shared_ptr<sdk::VideoPlayerFactory>()> makeVideoPlayers;
 };
 
 // Runs an application as the phone's system would: prepares its data folder and bundle, builds the

@@ -139,6 +139,8 @@ A tour has one step a line ("#" starts a comment):
   expect TEXT       a visible view's text contains TEXT (a web page's own text
                     included)
   expect-not TEXT   no visible view's text contains TEXT
+  background        the app goes to the background (as a minimised window)
+  foreground        the app comes back to the foreground
 tap, expect and expect-not wait up to 10 seconds for the window to agree.
 tap also finds a picture by the web address it loads, whole or its path
 ("tap /images/feed/banner-spring.png"), loaded or not.

@@ -58,6 +58,7 @@ Tour::Parsed Tour::parseLine(std::string_view rawLine, int lineNumber)
         { "wait", Kind::wait }, { "tap", Kind::tap }, { "tap-at", Kind::tapAt }, { "tap-tab", Kind::tapTab }, { "type", Kind::type },
         { "back", Kind::back }, { "swipe", Kind::swipe }, { "shot", Kind::shot }, { "dump", Kind::dump },
         { "draw", Kind::draw }, { "expect", Kind::expect }, { "expect-not", Kind::expectNot },
+        { "background", Kind::background }, { "foreground", Kind::foreground },
     };
     const auto kind = kinds.find(command);
     if (kind == kinds.end())
@@ -70,6 +71,8 @@ Tour::Parsed Tour::parseLine(std::string_view rawLine, int lineNumber)
     switch (step.kind) {
     case Kind::back:
     case Kind::draw:
+    case Kind::background:
+    case Kind::foreground:
         if (!argument.empty())
             return fail(command + " takes nothing");
         break;

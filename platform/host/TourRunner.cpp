@@ -1,5 +1,6 @@
 #include "platform/host/TourRunner.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/host/HostLoop.h"
 #include "platform/host/WindowDump.h"
@@ -107,6 +108,14 @@ DriveResult TourRunner::run(const TourStep& step)
         return expect(step.text, true);
     case Kind::expectNot:
         return expect(step.text, false);
+    case Kind::background:
+        core::Application::current().enterBackground();
+        m_driver.pump();
+        return DriveResult::success();
+    case Kind::foreground:
+        core::Application::current().enterForeground();
+        m_driver.pump();
+        return DriveResult::success();
     }
     return DriveResult::success();
 }

@@ -42,6 +42,8 @@ TestEnvironment::TestEnvironment(const std::filesystem::path& bundleSource)
     environment.reachability = std::make_shared<core::Reachability>();
     environment.reachability->setForcedAnswer(true);
     environment.globalQueue = std::make_shared<core::WorkQueue>("global", 2, environment.runLoop);
+    m_videoPlayers = std::make_shared<RecordingVideoPlayerFactory>();
+    environment.videoPlayers = m_videoPlayers;
     m_scope = std::make_unique<core::EnvironmentScope>(m_environment);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/testing/FakeServer.h"
 #include "platform/testing/TemporaryFolder.h"
+#include "platform/testing/RecordingVideoPlayerFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,8 @@
 
 namespace platform::testing {
 
-// A fresh environment for one test: a manual clock, a fake server, settings, keychain and files in a
-// new temporary folder, and a bundle (an empty one, or a copy of a given folder so a test may edit
+// A fresh environment for one test: a manual clock, a fake server, recording video players, settings,
+// keychain and files in a new temporary folder, and a bundle (an empty one, or a copy of a given folder so a test may edit
 // its settings). Installed for the object's lifetime; the previous environment comes back after.
 class TestEnvironment {
 public:
@@ -25,6 +26,7 @@ public:
     core::Environment& environment() { return *m_environment; }
     core::RunLoop& runLoop() { return *m_environment->runLoop; }
     FakeServer& server() { return *m_server; }
+    RecordingVideoPlayerFactory& videoPlayers() { return *m_videoPlayers; }
     const std::filesystem::path& folder() const { return m_folder->path(); }
     std::filesystem::path bundleFolder() const { return folder() / "bundle"; }
 
@@ -45,6 +47,7 @@ private:
     std::unique_ptr<TemporaryFolder> m_folder;
     std::shared_ptr<core::Environment> m_environment;
     std::shared_ptr<FakeServer> m_server;
+    std::shared_ptr<RecordingVideoPlayerFactory> m_videoPlayers;
     std::unique_ptr<core::EnvironmentScope> m_scope;
 };
 

@@ -79,15 +79,19 @@ public:
     std::string visibleText() const override { return currentTitle(); }
     std::string describe() const override;
 
+protected:
+    // The natural sizes of the current image and title.
+    Size imageSize() const;
+    Size titleSize() const;
+    // Where image and title go, both at once as they share the centring; a button with a layout of
+    // its own (the icon over its count) overrides it.
+    virtual std::pair<Rect, Rect> contentRects() const;
+
 private:
     template<typename T>
     static std::optional<T> forState(const std::map<ControlState, T>& values, ControlState state);
     graphics::AttributedString titleText() const;
     graphics::TextLayout::Options titleOptions(Size maxSize) const;
-    Size imageSize() const;
-    Size titleSize() const;
-    // Both rectangles at once: they share the centring.
-    std::pair<Rect, Rect> contentRects() const;
 
     std::map<ControlState, std::string> m_titles;
     std::map<ControlState, Color> m_titleColors;

@@ -6,7 +6,6 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <charconv>
 #include <ctime>
 
 namespace demo {
@@ -18,7 +17,6 @@ constexpr char kGoneMessage[] = "该游戏已下架";
 // only from such addresses. No resolver knows the name; the demo run (scripts/run-demo.sh) sends the
 // app's requests for it to this server.
 constexpr char kPictureHost[] = "http://pictures.gamebox.test";
-constexpr long kDefaultLimit = 10;
 
 nlohmann::json readJson(const std::filesystem::path& path)
 {
@@ -38,27 +36,6 @@ nlohmann::json withPictureHost(const nlohmann::json& value)
     std::string text = value.dump();
     replaceAll(text, "{{PICTURES}}", kPictureHost);
     return nlohmann::json::parse(text);
-}
-
-long numberOr(const std::string& text, long fallback)
-{
-    long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() ? value : fallback;
-}
-
-// One page of `list` as the app asks for it: "page" from 1, "limit" items a page.
-nlohmann::json pageOf(const nlohmann::json& list, const Fields& fields)
-{
-    const long page = std::max(1L, numberOr(field(fields, "page"), 1));
-    const long limit = std::clamp(numberOr(field(fields, "limit"), kDefaultLimit), 1L, 100L);
-    nlohmann::json slice = nlohmann::json::array();
-    if (!list.is_array())
-        return slice;
-    const auto size = static_cast<long>(list.size());
-    for (long at = (page - 1) * limit; at < std::min(size, page * limit); ++at)
-        slice.push_back(list[static_cast<std::size_t>(at)]);
-    return slice;
 }
 
 // Unix seconds of `time` ("HH:MM", local) on the day `day` days from today.

@@ -1,4 +1,5 @@
 #include "platform/core/Application.h"
+#include "platform/core/AudioSession.h"
 #include "platform/core/Device.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/Pasteboard.h"
@@ -142,4 +143,16 @@ TEST_F(SystemServicesTest, WorkQueueTasksHandResultsBackWithMainQueuePost)
     }
     env.pump();
     EXPECT_TRUE(arrived);
+}
+
+TEST_F(SystemServicesTest, TheAudioSessionTakesEveryChangeAndRecordsIt)
+{
+    auto& session = AudioSession::shared();
+    EXPECT_FALSE(session.isActive());
+    std::string error = "left over";
+    EXPECT_TRUE(session.setActive(true, &error));
+    EXPECT_TRUE(error.empty());
+    EXPECT_TRUE(session.setActive(false));
+    EXPECT_EQ(session.activations(), (std::vector<bool> { true, false }));
+    EXPECT_FALSE(session.isActive());
 }

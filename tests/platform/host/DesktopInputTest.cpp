@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 using namespace platform::ui;
 using platform::host::DesktopInput;
@@ -137,4 +138,27 @@ TEST_F(DesktopInputTest, KeysGoToTheFocusedFieldAndReturnOrEscapeTakeTheFocusAwa
     EXPECT_TRUE(input.dismissKeyboard());
     EXPECT_FALSE(field->isFirstResponder());
     EXPECT_EQ(returns, 1);
+}
+
+TEST_F(DesktopInputTest, TheSecondClickOfADoubleClickIsTheSecondTapOfADoubleTap)
+{
+    // Remembers the tap counts of the taps that reach it.
+    class TapCounts : public View {
+    public:
+        using View::View;
+        std::vector<int> counts;
+        bool handleTap(const Touch& touch) override
+        {
+            counts.push_back(touch.tapCount);
+            return true;
+        }
+    };
+    auto picture = View::make<TapCounts>(Rect { 0, 760, 375, 40 });
+    window->rootViewController()->view()->addSubview(picture);
+    env.pump();
+    for (int clicks : { 1, 2, 0 }) {
+        input.press({ 100, 780 }, 30);
+        EXPECT_TRUE(input.release({ 100, 780 }, 30.05, clicks));
+    }
+    EXPECT_EQ(picture->counts, (std::vector<int> { 1, 2, 1 }));
 }

@@ -1,4 +1,6 @@
+#include "platform/core/Application.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/Timer.h"
 #include "platform/host/HostLoop.h"
 #include "platform/host/TerminalShell.h"
@@ -307,4 +309,17 @@ TEST_F(TourRunnerTest, APictureIsTappedByTheWebAddressItWasAskedToLoadWholeOrIts
     }
     EXPECT_EQ(bannerTaps, 2);
     EXPECT_EQ(avatarTaps, 1);
+}
+
+TEST_F(TourRunnerTest, TheAppGoesToTheBackgroundAndComesBackAsTheTourSays)
+{
+    std::vector<std::string> moves;
+    auto& center = platform::core::NotificationCenter::current();
+    auto out = center.addObserver(platform::core::Application::didEnterBackgroundNotification, [&](const auto&) { moves.push_back("out"); });
+    auto back = center.addObserver(platform::core::Application::willEnterForegroundNotification, [&](const auto&) { moves.push_back("back"); });
+    const auto result = runner.run(tour("background\nbackground\nforeground\nforeground\n"), log);
+    ASSERT_TRUE(result) << result.message;
+    // A move to where the app already is announces nothing.
+    EXPECT_EQ(moves, (std::vector<std::string> { "out", "back" }));
+    EXPECT_FALSE(platform::core::Application::current().isInBackground());
 }

@@ -23,10 +23,12 @@ TEST(TourTest, ReadsEveryStepKindAndSkipsBlanksAndComments)
                                     "dump game-tab\n"
                                     "expect 搜索你想要的游戏\n"
                                     "expect-not 温馨提示\n"
-                                    "draw");
+                                    "draw\n"
+                                    "background\n"
+                                    "foreground");
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const auto& steps = parsed.tour.steps;
-    ASSERT_EQ(steps.size(), 12u);
+    ASSERT_EQ(steps.size(), 14u);
     EXPECT_EQ(steps[0].kind, Kind::wait);
     EXPECT_DOUBLE_EQ(steps[0].seconds, 1.5);
     EXPECT_EQ(steps[0].line, 2);
@@ -46,6 +48,8 @@ TEST(TourTest, ReadsEveryStepKindAndSkipsBlanksAndComments)
     EXPECT_EQ(steps[10].kind, Kind::expectNot);
     EXPECT_EQ(steps[10].text, "温馨提示");
     EXPECT_EQ(steps[11].kind, Kind::draw);
+    EXPECT_EQ(steps[12].kind, Kind::background);
+    EXPECT_EQ(steps[13].kind, Kind::foreground);
 }
 
 TEST(TourTest, RefusesALineThatIsNoStepAndSaysWhere)
@@ -66,6 +70,7 @@ TEST(TourTest, RefusesALineThatIsNoStepAndSaysWhere)
         { "shot ../../etc/passwd", "shot takes a file name" },
         { "dump ..", "dump takes a file name" },
         { "back now", "back takes nothing" },
+        { "background 5", "background takes nothing" },
         { "tap-at 187", "tap-at takes two numbers of points, across and down" },
         { "tap-at 187 -4", "tap-at takes two numbers of points, across and down" },
         { "tap-at here there", "tap-at takes two numbers of points, across and down" },

@@ -326,7 +326,7 @@ TEST_F(CurlTransportTest, AConnectToRuleSendsANamedHostToALocalServerWithItsAddr
 {
     recordAndAnswer("/images/shot.png", "picture");
     const std::string port = std::to_string(loopback.port());
-    transport = std::make_unique<CurlTransport>(env.environment().runLoop, CurlTransport::defaultWorkerCount,
+    transport = std::make_unique<CurlTransport>(env.environment().runLoop,
         std::vector<std::string> { "pictures.gamebox.test:80:127.0.0.1:" + port });
 
     const auto response = sendAndWait(HttpRequest::get("http://pictures.gamebox.test/images/shot.png"));

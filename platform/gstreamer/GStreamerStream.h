@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+typedef struct _GstElement GstElement;
+typedef struct _GstMessage GstMessage;
+
+namespace platform::core {
+class RunLoop;
+}
+
+namespace platform::gstreamer {
+
+class GStreamerVideoPlayer;
+
+// One URL's GStreamer pipeline: `playbin` with its video into an app sink of BGRA frames and its
+// sound into a sink that drops it. What GStreamer's threads see (frames, the end, errors, buffering)
+// goes to the player on the main run loop, tagged with the stream's id, and only while the player
+// lives. Destroying the stream stops the pipeline and waits for its threads, so nothing of it is
+// sent afterwards. Made and destroyed on the main thread.
+class GStreamerStream {
+public:
+    // Null when GStreamer cannot make the pipeline or refuses to start it.
+    static std::unique_ptr<GStreamerStream> open(const std::string& url, std::uint64_t id, GStreamerVideoPlayer& player,
+        std::weak_ptr<void> playerAlive, std::shared_ptr<core::RunLoop> runLoop);
+    ~GStreamerStream();
+    GStreamerStream(const GStreamerStream&) = delete;
+    GStreamerStream& operator=(const GStreamerStream&) = delete;
+
+    std::uint64_t id() const { return m_id; }
+    // Playing, or paused on the frame shown.
+    void setPlaying(bool playing);
+    // A flushing seek to the start; false when the source cannot seek.
+    bool seekToStart();
+
+private:
+    GStreamerStream(std::uint64_t id, GStreamerVideoPlayer& player, std::weak_ptr<void> playerAlive,
+        std::shared_ptr<core::RunLoop> runLoop);
+
+    // Any thread: runs `task` with the player on the main thread, unless the player is gone by then.
+    void deliver(std::function<void(GStreamerVideoPlayer&)> task) const;
+    // Any thread: the frame the sink holds, and the bus's news of the end, errors and buffering.
+    void deliverFrame(GstElement* sink, bool preroll) const;
+    void deliverMessage(GstMessage* message) const;
+
+    std::uint64_t m_id;
+    GStreamerVideoPlayer& m_player;
+    std::weak_ptr<void> m_playerAlive;
+    std::weak_ptr<core::RunLoop> m_runLoop;
+    GstElement* m_pipeline { nullptr };
+};
+
+} // namespace platform::gstreamer

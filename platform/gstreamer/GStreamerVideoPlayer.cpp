@@ -1,0 +1,197 @@
+#include "platform/gstreamer/GStreamerVideoPlayer.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
+#include "platform/gstreamer/GStreamerStream.h"
+
+#include <gst/gst.h>
+
+namespace platform::gstreamer {
+
+namespace {
+
+// Whether GStreamer has a source for the URL's scheme.
+bool playerCanRead(const std::string& url)
+{
+    if (!gst_uri_is_valid(url.c_str()))
+        return false;
+    gchar* protocol = gst_uri_get_protocol(url.c_str());
+    const bool readable = protocol && gst_uri_protocol_is_supported(GST_URI_SRC, protocol);
+    g_free(protocol);
+    return readable;
+}
+
+} // namespace
+
+GStreamerVideoPlayer::GStreamerVideoPlayer(std::shared_ptr<core::RunLoop> runLoop, bool available)
+    : m_runLoop(std::move(runLoop))
+    , m_available(available)
+{
+}
+
+GStreamerVideoPlayer::~GStreamerVideoPlayer()
+{
+    closeStream();
+}
+
+int GStreamerVideoPlayer::startPlay(const std::string& url)
+{
+    stopPlay();
+    if (url.empty())
+        return refusedNoURL;
+    if (!m_available)
+        return refusedNoPlayer;
+    if (!playerCanRead(url))
+        return refusedUnreadableURL;
+    m_wantsPlaying = true;
+    if (!openStream(url)) {
+        m_wantsPlaying = false;
+        return refusedNoPlayer;
+    }
+    m_url = url;
+    return 0;
+}
+
+bool GStreamerVideoPlayer::openStream(const std::string& url)
+{
+    closeStream();
+    m_stream = GStreamerStream::open(url, ++m_streamCount, *this, aliveToken(), m_runLoop);
+    if (!m_stream)
+        return false;
+    m_ended = false;
+    m_failed = false;
+    m_bufferingHold = false;
+    m_waiting = true;
+    m_playBeginPending = true;
+    m_reportedSize = {};
+    applyState();
+    // The wait for the first data is news too, on the main thread like the rest.
+    m_runLoop->post([alive = aliveToken(), this, id = m_stream->id()] {
+        if (alive.lock() && isCurrent(id) && m_waiting)
+            report(sdk::VideoPlayEvent::loading);
+    });
+    return true;
+}
+
+void GStreamerVideoPlayer::closeStream()
+{
+    m_stream.reset();
+}
+
+bool GStreamerVideoPlayer::isCurrent(std::uint64_t streamId) const
+{
+    return m_stream && m_stream->id() == streamId;
+}
+
+void GStreamerVideoPlayer::applyState()
+{
+    if (m_stream)
+        m_stream->setPlaying(m_wantsPlaying && !m_bufferingHold && !m_failed);
+}
+
+void GStreamerVideoPlayer::pause()
+{
+    m_wantsPlaying = false;
+    applyState();
+}
+
+void GStreamerVideoPlayer::resume()
+{
+    if (!m_stream)
+        return;
+    m_wantsPlaying = true;
+    m_playBeginPending = true;
+    if (m_ended) {
+        m_ended = false;
+        // A source that cannot seek (a server without byte ranges) plays the URL afresh instead.
+        if (!m_stream->seekToStart() && !openStream(m_url)) {
+            m_failed = true;
+            report(sdk::VideoPlayEvent::connectionFailed);
+            return;
+        }
+    }
+    applyState();
+}
+
+void GStreamerVideoPlayer::stopPlay()
+{
+    closeStream();
+    m_url.clear();
+    m_wantsPlaying = false;
+    m_ended = false;
+    m_failed = false;
+    m_bufferingHold = false;
+    m_waiting = false;
+    m_playBeginPending = false;
+    clearPicture();
+}
+
+bool GStreamerVideoPlayer::isPlaying() const
+{
+    return m_stream && m_wantsPlaying && !m_ended && !m_failed;
+}
+
+void GStreamerVideoPlayer::takeFrame(std::uint64_t streamId, std::shared_ptr<graphics::Image> frame, bool playing)
+{
+    if (!isCurrent(streamId) || m_failed)
+        return;
+    m_waiting = false;
+    const graphics::Size size { static_cast<double>(frame->pixelWidth()), static_cast<double>(frame->pixelHeight()) };
+    if (size != m_reportedSize) {
+        m_reportedSize = size;
+        const auto alive = aliveToken();
+        report(sdk::VideoPlayEvent::sizeChanged,
+            { { sdk::VideoPlayEvent::parameter1, frame->pixelWidth() }, { sdk::VideoPlayEvent::parameter2, frame->pixelHeight() } });
+        if (alive.expired() || !isCurrent(streamId))
+            return;
+    }
+    showFrame(std::move(frame));
+    if (playing && m_playBeginPending && isPlaying()) {
+        m_playBeginPending = false;
+        report(sdk::VideoPlayEvent::playBegin);
+    }
+}
+
+void GStreamerVideoPlayer::takeEnd(std::uint64_t streamId)
+{
+    if (!isCurrent(streamId) || m_failed)
+        return;
+    m_ended = true;
+    report(sdk::VideoPlayEvent::playEnd);
+}
+
+void GStreamerVideoPlayer::takeError(std::uint64_t streamId, const std::string& message)
+{
+    // A stream that failed says so once; its later errors add nothing.
+    if (!isCurrent(streamId) || m_failed)
+        return;
+    m_failed = true;
+    core::Log::warning("a video cannot play: " + message);
+    applyState();
+    report(sdk::VideoPlayEvent::connectionFailed);
+}
+
+void GStreamerVideoPlayer::takeBuffering(std::uint64_t streamId, int percent)
+{
+    if (!isCurrent(streamId) || m_failed)
+        return;
+    if (percent >= 100) {
+        if (!m_bufferingHold)
+            return;
+        m_bufferingHold = false;
+        applyState();
+        return;
+    }
+    if (m_bufferingHold)
+        return;
+    // The stream is held until enough has come, so that it does not stutter through the wait.
+    m_bufferingHold = true;
+    applyState();
+    if (m_waiting)
+        return;
+    m_waiting = true;
+    m_playBeginPending = true;
+    report(sdk::VideoPlayEvent::loading);
+}
+
+} // namespace platform::gstreamer

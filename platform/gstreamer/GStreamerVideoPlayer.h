@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/graphics/Geometry.h"
+#include "platform/sdk/VideoPlayer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform::core {
+class RunLoop;
+}
+
+namespace platform::gstreamer {
+
+class GStreamerStream;
+
+// A video player on GStreamer: `playbin` fetches and decodes the URL, its video goes as Cairo-ready
+// BGRA frames into an app sink and its sound into a sink that drops it. Frames, the first of a paused
+// start included, and the stream's news come from GStreamer's threads to the main run loop, where a
+// count of streams drops whatever a stopped one still sends.
+//
+// Events: "waiting for data" when a stream starts and whenever it runs dry while playing; the
+// picture's size before its first frame and whenever it changes; "play begins" at the first frame
+// that plays after a start, a resume or a wait, while the player is meant to play (so never for a
+// start paused before its first frame); the end; a failure for any error of the stream. A resume
+// after the end plays from the start again: a flushing seek to 0, or the stream afresh when the
+// source cannot seek. Main thread only.
+class GStreamerVideoPlayer final : public sdk::VideoPlayer {
+public:
+    // `available` says whether GStreamer could start; without it every start is refused.
+    GStreamerVideoPlayer(std::shared_ptr<core::RunLoop> runLoop, bool available);
+    ~GStreamerVideoPlayer() override;
+
+    int startPlay(const std::string& url) override;
+    void pause() override;
+    void resume() override;
+    void stopPlay() override;
+    bool isPlaying() const override;
+
+    // What the stream's threads hand over, taken on the main thread for the stream `streamId`.
+    void takeFrame(std::uint64_t streamId, std::shared_ptr<graphics::Image> frame, bool playing);
+    void takeEnd(std::uint64_t streamId);
+    void takeError(std::uint64_t streamId, const std::string& message);
+    void takeBuffering(std::uint64_t streamId, int percent);
+
+    // Answers for a start that is refused.
+    static constexpr int refusedNoURL = -1;
+    static constexpr int refusedUnreadableURL = -2;
+    static constexpr int refusedNoPlayer = -3;
+
+private:
+    // Starts `url` as a new stream, the old one gone; false when the pipeline cannot start.
+    bool openStream(const std::string& url);
+    void closeStream();
+    // Whether `streamId` is the stream playing now.
+    bool isCurrent(std::uint64_t streamId) const;
+    // The pipeline's wanted state from the player's: playing unless paused, ended or waiting for data.
+    void applyState();
+
+    std::shared_ptr<core::RunLoop> m_runLoop;
+    bool m_available;
+    std::unique_ptr<GStreamerStream> m_stream;
+    std::uint64_t m_streamCount { 0 };
+    std::string m_url;
+
+    bool m_wantsPlaying { false };
+    bool m_ended { false };
+    bool m_failed { false };
+    // Held paused by the stream itself until enough data has come.
+    bool m_bufferingHold { false };
+    // Reported "waiting for data" and not yet seen a frame since.
+    bool m_waiting { false };
+    // The next playing frame is announced as "play begins".
+    bool m_playBeginPending { false };
+    graphics::Size m_reportedSize;
+};
+
+} // namespace platform::gstreamer

@@ -1,0 +1,166 @@
+#include "platform/gstreamer/GStreamerVideoPlayerFactory.h"
+#include "platform/testing/CapturedLog.h"
+#include "platform/testing/LoopbackServer.h"
+#include "platform/testing/PixelCount.h"
+#include "platform/testing/TestEnvironment.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/View.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+using platform::sdk::VideoPlayEvent;
+using platform::sdk::VideoPlayer;
+using platform::testing::EnvironmentTest;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::Not;
+
+namespace {
+
+// Writes down every event, with its parameters.
+class EventLog : public platform::sdk::VideoPlayerListener {
+public:
+    struct Event {
+        int code;
+        nlohmann::json parameters;
+    };
+    std::vector<Event> events;
+
+    void onPlayEvent(VideoPlayer&, int event, const nlohmann::json& parameters) override { events.push_back({ event, parameters }); }
+
+    std::vector<int> codes() const
+    {
+        std::vector<int> all;
+        for (const auto& event : events)
+            all.push_back(event.code);
+        return all;
+    }
+    int count(int code) const
+    {
+        return static_cast<int>(std::count_if(events.begin(), events.end(), [code](const Event& event) { return event.code == code; }));
+    }
+};
+
+// The demo clips from a real HTTP server with byte ranges, played by GStreamer for real. Each wait is
+// bounded: a clip runs four seconds.
+class GStreamerVideoPlayerTest : public EnvironmentTest {
+protected:
+    static constexpr double patience = 15;
+
+    GStreamerVideoPlayerTest()
+    {
+        server.server().set_file_extension_and_mimetype_mapping("webm", "video/webm");
+        server.server().set_mount_point("/videos", (std::filesystem::path(GAMEBOX_SOURCE_DIR) / "server" / "fixtures" / "videos").string());
+        player = factory.makePlayer();
+        player->setListener(log);
+        player->attachPicture(*page, 0);
+    }
+
+    std::string clip(const std::string& name) const { return server.baseURL() + "/videos/" + name; }
+    bool waitFor(int code, int times = 1)
+    {
+        return env.runUntil([&] { return log->count(code) >= times; }, patience);
+    }
+    // Runs the loop in real time without waiting for anything.
+    void runFor(double seconds)
+    {
+        env.runLoop().runUntil([] { return false; }, seconds);
+    }
+
+    platform::testing::LoopbackServer server;
+    platform::gstreamer::GStreamerVideoPlayerFactory factory;
+    std::shared_ptr<EventLog> log = std::make_shared<EventLog>();
+    std::shared_ptr<platform::ui::View> page = platform::ui::View::make(platform::ui::Rect { 0, 0, 90, 160 });
+    std::shared_ptr<VideoPlayer> player;
+};
+
+TEST_F(GStreamerVideoPlayerTest, AClipPlaysIntoThePictureToItsEndAndAResumePlaysItAgain)
+{
+    ASSERT_TRUE(factory.isAvailable());
+    ASSERT_EQ(player->startPlay(clip("clip-1.webm")), 0);
+    ASSERT_TRUE(waitFor(VideoPlayEvent::playBegin));
+    EXPECT_TRUE(player->isPlaying());
+    // The wait for data, the size, then frames that play; all on the main thread, in that order.
+    const auto codes = log->codes();
+    const auto size = std::find(codes.begin(), codes.end(), VideoPlayEvent::sizeChanged);
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.front(), VideoPlayEvent::loading);
+    ASSERT_NE(size, codes.end());
+    EXPECT_LT(size, std::find(codes.begin(), codes.end(), VideoPlayEvent::playBegin));
+    const auto& sized = log->events[static_cast<std::size_t>(size - codes.begin())].parameters;
+    EXPECT_EQ(sized[VideoPlayEvent::parameter1], 360);
+    EXPECT_EQ(sized[VideoPlayEvent::parameter2], 640);
+
+    // The picture is the clip's: its deep blue fills the view it is attached to.
+    ASSERT_TRUE(player->pictureView()->picture());
+    EXPECT_EQ(player->pictureView()->superview(), page.get());
+    page->layoutIfNeeded();
+    const auto drawn = platform::ui::Renderer::render(*page, 1);
+    EXPECT_GT(platform::testing::pixelsNear(*drawn, { 0, 0, 90, 160 }, platform::graphics::Color::fromRGB(0x1E3A8A)), 90 * 160 / 2);
+
+    ASSERT_TRUE(waitFor(VideoPlayEvent::playEnd));
+    EXPECT_FALSE(player->isPlaying());
+    // From the start again: a seek over the server's byte ranges, and the frames play once more.
+    player->resume();
+    ASSERT_TRUE(waitFor(VideoPlayEvent::playBegin, 2));
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_THAT(log->codes(), Not(Contains(VideoPlayEvent::connectionFailed)));
+}
+
+TEST_F(GStreamerVideoPlayerTest, AStartPausedAtOnceShowsItsFirstFrameAndDoesNotPlay)
+{
+    ASSERT_EQ(player->startPlay(clip("clip-4.webm")), 0);
+    player->pause();
+    ASSERT_TRUE(env.runUntil([&] { return player->pictureView()->picture() != nullptr; }, patience));
+    runFor(0.5);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_THAT(log->codes(), ElementsAre(VideoPlayEvent::loading, VideoPlayEvent::sizeChanged));
+    EXPECT_EQ(log->events[1].parameters[VideoPlayEvent::parameter1], 640);
+    EXPECT_EQ(log->events[1].parameters[VideoPlayEvent::parameter2], 360);
+}
+
+TEST_F(GStreamerVideoPlayerTest, NothingOfAStoppedStreamArrivesAndTheNextStartsAfresh)
+{
+    ASSERT_EQ(player->startPlay(clip("clip-2.webm")), 0);
+    ASSERT_TRUE(waitFor(VideoPlayEvent::playBegin));
+    player->stopPlay();
+    EXPECT_EQ(player->pictureView()->picture(), nullptr);
+    const auto heard = log->events.size();
+    runFor(0.5);
+    EXPECT_EQ(log->events.size(), heard);
+    EXPECT_EQ(player->pictureView()->picture(), nullptr);
+    EXPECT_FALSE(player->isPlaying());
+
+    ASSERT_EQ(player->startPlay(clip("clip-3.webm")), 0);
+    ASSERT_TRUE(waitFor(VideoPlayEvent::playBegin, 2));
+    EXPECT_EQ(log->count(VideoPlayEvent::sizeChanged), 2);
+}
+
+TEST_F(GStreamerVideoPlayerTest, AStartWithoutAReadableURLIsRefusedAndAStreamThatCannotComeFails)
+{
+    for (const char* url : { "", "not a url", "nothing://127.0.0.1/clip.webm" })
+        EXPECT_NE(player->startPlay(url), 0) << url;
+    EXPECT_TRUE(log->events.empty());
+
+    platform::testing::CapturedLog failures;
+    std::string refused;
+    {
+        platform::testing::LoopbackServer gone;
+        refused = gone.baseURL() + "/videos/clip-1.webm";
+    }
+    for (const auto& url : { clip("missing.webm"), refused }) {
+        log->events.clear();
+        ASSERT_EQ(player->startPlay(url), 0) << url;
+        EXPECT_TRUE(waitFor(VideoPlayEvent::connectionFailed)) << url;
+        EXPECT_FALSE(player->isPlaying()) << url;
+        EXPECT_EQ(player->pictureView()->picture(), nullptr) << url;
+    }
+    EXPECT_EQ(failures.lines().size(), 2u);
+}
+
+} // namespace

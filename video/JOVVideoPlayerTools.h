@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Timer.h"
+#include "platform/sdk/VideoPlayer.h"
+#include "video/GKDYVideoPlayerDelegate.h"
+#include "video/VideoPlayerStatus.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+class View;
+}
+
+// The one video player of a pager, moved from page to page: it turns the player's events into a small
+// status for its delegate, and pauses a playing video while the app is in the background, resuming it
+// half a second after the app comes back. Main thread only; the player's events arrive there.
+class JOVVideoPlayerTools : public platform::sdk::VideoPlayerListener, public std::enable_shared_from_this<JOVVideoPlayerTools> {
+public:
+    // How long after the return to the foreground a paused video plays again.
+    static constexpr double resumeDelay = 0.5;
+
+    // A wrapper listening for the app's moves between background and foreground.
+    static std::shared_ptr<JOVVideoPlayerTools> init();
+    JOVVideoPlayerTools();
+
+    void setDelegate(std::weak_ptr<GKDYVideoPlayerDelegate> delegate) { m_delegate = std::move(delegate); }
+    VideoPlayerStatus status() const { return m_status; }
+    bool isNeedResume() const { return m_isNeedResume; }
+    // The player's own answer, now.
+    bool isPlaying();
+    // Made on first use, with the video platform's logging silenced; kept for the wrapper's life.
+    platform::sdk::VideoPlayer& player();
+
+    // Shows the player's picture under everything in `view` and plays `url`: index 0 holds the video
+    // paused once loaded, any other plays it.
+    void playVideoWithView(platform::ui::View& view, const std::string& url, std::int64_t index);
+    void removeVideo();
+    void pausePlay();
+    // Only while paused.
+    void resumePlay();
+    // Whatever the status: an ended video plays from its start.
+    void resetPlay();
+    void playerStatusChanged(VideoPlayerStatus status);
+
+    void onPlayEvent(platform::sdk::VideoPlayer& player, int event, const nlohmann::json& parameters) override;
+    void appDidEnterBackground();
+    void appWillEnterForeground();
+
+private:
+    std::weak_ptr<GKDYVideoPlayerDelegate> m_delegate;
+    VideoPlayerStatus m_status { VideoPlayerStatus::none };
+    bool m_isNeedResume { false };
+    std::shared_ptr<platform::sdk::VideoPlayer> m_player;
+    std::unique_ptr<platform::core::Timer> m_resumeTimer;
+    std::vector<platform::core::NotificationCenter::Observation> m_observations;
+};
