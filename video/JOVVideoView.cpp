@@ -5,6 +5,7 @@
 #include "foundation/ui/Utf16Text.h"
 #include "platform/core/Device.h"
 #include "platform/core/MainQueue.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/ScrollView.h"
 #include "video/JOVVideoControlView.h"

@@ -19,6 +19,7 @@
 #include "platform/ui/Window.h"
 #include "tests/support/AppTest.h"
 #include "web/JOVWkWebViewVC.h"
+#include "tests/support/QuietTabs.h"
 
 #include <gmock/gmock.h>
 
@@ -44,13 +45,11 @@ protected:
     SplashTest()
     {
         env.setBundleSettings({ { "VAROBASEURL", "http://box.example" }, { "CFBundleVersion", "7" } });
-        // The tab bar's feed, empty: nothing toasts over it.
-        env.server().route("game/index", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
+        answerTabPagesEmpty(env.server());
         env.server().route("game/getModel", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
         env.server().route("user/about_us", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
         env.server().route("user/protocol", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
         env.server().route("game/guide", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::array() } }));
-        env.server().route("gift/gift", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::array() } }));
         env.server().route("game/getdetail", FakeReply::json({ { "code", 200 }, { "data", { { "game_id", "88" } } } }));
         // An advert picture of another shape than the screen.
         env.server().route("/images/ad.png", FakeReply::bytes(png(1080, 1920, 0xff7b34), "image/png"));

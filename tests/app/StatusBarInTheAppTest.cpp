@@ -13,6 +13,7 @@
 #include "tests/support/AppTest.h"
 #include "web/JOVCloudGameViewController.h"
 #include "web/JOVPlayGameWkWebViewVC.h"
+#include "tests/support/QuietTabs.h"
 
 #include <gmock/gmock.h>
 
@@ -31,8 +32,7 @@ protected:
     {
         env.setBundleSettings({ { "VAROBASEURL", "http://box.example" } });
         env.server().route("user/protocol", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
-        env.server().route("game/index", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
-        env.server().route("gift/gift", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::array() } }));
+        answerTabPagesEmpty(env.server());
         JOVLoginInfoTools::savekGameGetModel({ { "video_show", "1" } });
         delegate = std::make_shared<AppDelegate>();
         platform::core::Application::current().setDelegate(delegate);

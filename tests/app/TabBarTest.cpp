@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "video/JOVTabVideoVC.h"
 #include "web/BaseWebViewController.h"
+#include "tests/support/QuietTabs.h"
 
 #include <gmock/gmock.h>
 
@@ -31,9 +32,7 @@ protected:
     {
         env.setBundleSettings({ { "VAROBASEURL", "http://box.example" } });
         env.server().route("user/protocol", FakeReply::json({ { "code", 200 }, { "data", { { "post_title", "用户协议" } } } }));
-        // The game tab's feed, empty: nothing toasts over the bar.
-        env.server().route("game/index", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
-        env.server().route("gift/gift", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::array() } }));
+        answerTabPagesEmpty(env.server());
     }
 
     std::shared_ptr<JOVTabBarViewController> boot()

@@ -15,6 +15,7 @@
 #include "server/DemoServer.h"
 #include "server/areas/FeedArea.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/QuietTabs.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,11 +35,10 @@ protected:
         JOVToolClass::canShowNewFeature();
         JOVLoginInfoTools::saveUserAgreeTipsStatus("1");
         JOVLoginInfoTools::saveAPPBaseModelStatus("1");
+        answerTabPagesEmpty(env.server());
         env.server().route("game/index", [this](const platform::testing::FakeRequest&) {
             return platform::testing::FakeReply::json(reply);
         });
-        // The gift page loads its list when the tab is built; a failure would toast over the feed.
-        env.server().route("gift/gift", platform::testing::FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::array() } }));
     }
 
     // The demo server's home index for a content mode, with its addresses on the test's server.

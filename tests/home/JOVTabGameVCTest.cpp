@@ -14,6 +14,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/QuietTabs.h"
 
 #include <gmock/gmock.h>
 
@@ -30,10 +31,7 @@ protected:
     {
         env.setBundleSettings({ { "VAROBASEURL", "http://box.example" }, { "CFBundleVersion", "7" },
             { "CFBundleShortVersionString", "1.2.0" } });
-        // The feed on the first page, empty: nothing toasts over the tab.
-        env.server().route("game/index", platform::testing::FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
-        // The gift page loads its list when the tab is built.
-        env.server().route("gift/gift", platform::testing::FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::array() } }));
+        answerTabPagesEmpty(env.server());
     }
 
     // A launch of a build whose consent is settled: no prompt comes unless an update is due.

@@ -246,8 +246,9 @@ TEST_F(VideoControlViewTest, LoggedInTheCommentSheetOfTheGameCoversTheWindowAndS
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->superview(), &ui.window());
     EXPECT_EQ(sheet->game_id(), "1007");
+    // The sheet shrinks away before it is gone.
     sheet->hideView();
-    ui.pump();
+    ui.advance(1);
     ASSERT_TRUE(ui.tapTextOrName("sp_btn_share"));
     EXPECT_THAT(taps->taps, ElementsAre("share"));
 }
