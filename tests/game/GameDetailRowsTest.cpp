@@ -217,10 +217,12 @@ TEST_F(GameDetailRowsTest, AnEmptyListShowsOneTallRowWithItsGreyLine)
 
 TEST_F(GameDetailRowsTest, AServerRowColoursItsDotByTheDayItOpens)
 {
+    // Each time read once: the row and the expectation must show the same minute.
+    const std::string today = when(0), tomorrow = when(1), yesterday = when(-1);
     const nlohmann::json servers = nlohmann::json::array({
-        { { "server_name", "今日服" }, { "start_time", when(0) } },
-        { { "server_name", "明日服" }, { "start_time", when(1) } },
-        { { "server_name", "昨日服" }, { "start_time", when(-1) } },
+        { { "server_name", "今日服" }, { "start_time", today } },
+        { { "server_name", "明日服" }, { "start_time", tomorrow } },
+        { { "server_name", "昨日服" }, { "start_time", yesterday } },
     });
     auto detail = openOnTab(&JOVSectionHeaderView::serverBtn, "game/getdetailserver", servers);
     struct Case {
@@ -229,9 +231,9 @@ TEST_F(GameDetailRowsTest, AServerRowColoursItsDotByTheDayItOpens)
         const char* dot;
     };
     const Case cases[] = {
-        { 0, JOVToolClass::timeMDHMWithString(when(0)) + "  今日", "#F94C69" },
-        { 1, JOVToolClass::timeMDHMWithString(when(1)), "#2089FE" },
-        { 2, JOVToolClass::timeMDHMWithString(when(-1)), "#D8D8D8" },
+        { 0, JOVToolClass::timeMDHMWithString(today) + "  今日", "#F94C69" },
+        { 1, JOVToolClass::timeMDHMWithString(tomorrow), "#2089FE" },
+        { 2, JOVToolClass::timeMDHMWithString(yesterday), "#D8D8D8" },
     };
     for (const auto& [row, time, dot] : cases) {
         SCOPED_TRACE(row);
