@@ -11,6 +11,7 @@ extern "C" const char* __lsan_default_options()
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:add_to_global_resize\n"
+           "leak:dl_open_worker_begin\n"
            "leak:_dl_resize_dtv\n"
            "leak:_dlerror_run\n"
            "leak:__vasprintf_internal\n"
