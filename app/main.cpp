@@ -1,9 +1,10 @@
 #include "app/AppDelegate.h"
 #include "foundation/net/SYGetBaseSettingTools.h"
-#include "platform/gstreamer/GStreamerVideoPlayerFactory.h"
+#include "platform/core/SharedModule.h"
 #include "platform/host/DesktopWindow.h"
 #include "platform/host/Host.h"
-#include "platform/webkit/WebKitEngineFactory.h"
+#include "platform/sdk/ModuleVideoPlayerFactory.h"
+#include "platform/web/ModuleWebEngineFactory.h"
 
 int main(int argc, char** argv)
 {
@@ -16,7 +17,13 @@ int main(int argc, char** argv)
                                           platform::host::WindowDriver& driver) -> std::unique_ptr<platform::host::HostLoop> {
         return platform::host::DesktopWindow::open(runLoop, driver, title);
     };
-    configuration.makeWebEngines = [] { return std::make_shared<platform::webkit::WebKitEngineFactory>(); };
-    configuration.makeVideoPlayers = [] { return std::make_shared<platform::gstreamer::GStreamerVideoPlayerFactory>(); };
+    // WebKitGTK and GStreamer are opened with the first web view and the first player: a run that
+    // needs neither never maps them.
+    configuration.makeWebEngines = [] {
+        return std::make_shared<platform::web::ModuleWebEngineFactory>(platform::core::SharedModule::besideProgram(GAMEBOX_WEB_ENGINE_MODULE));
+    };
+    configuration.makeVideoPlayers = [] {
+        return std::make_shared<platform::sdk::ModuleVideoPlayerFactory>(platform::core::SharedModule::besideProgram(GAMEBOX_VIDEO_MODULE));
+    };
     return platform::host::Host::main(argc, argv, configuration);
 }

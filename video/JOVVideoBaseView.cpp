@@ -44,7 +44,8 @@ void JOVVideoBaseView::setMainView()
 {
     addSubview(videoView().shared_from_this());
     m_videoView->anchors().edges(parent());
-    m_page = "1";
+    // Assigned as a whole string: GCC 12 at -O2 takes the literal assignment for an overlapping copy.
+    m_page = std::string("1");
     m_currentPlayIndex = 0;
     m_items.clear();
     requestForkGameVideoList();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/sdk/VideoPlayerFactory.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace platform::sdk {
+
+// Gives the app the players of a video platform that a shared module makes, opening the module when
+// the first player is made: a run that plays no video never maps the media libraries. The logging
+// settings are handed to the module's factory as it comes and whenever they change. When the module
+// cannot be opened, one line says why and every player refuses its starts. Main thread only.
+class ModuleVideoPlayerFactory final : public VideoPlayerFactory {
+public:
+    // The function a video module exports with C linkage: a new factory, which the caller owns.
+    static constexpr char entryPoint[] = "platform_make_video_player_factory";
+
+    explicit ModuleVideoPlayerFactory(std::filesystem::path modulePath);
+
+    std::shared_ptr<VideoPlayer> makePlayer() override;
+
+    // Whether the module has been opened and gave a factory.
+    bool isLoaded() const { return m_factory != nullptr; }
+
+protected:
+    void applyLogSettings() override;
+
+private:
+    void load();
+
+    std::filesystem::path m_modulePath;
+    std::unique_ptr<VideoPlayerFactory> m_factory;
+    bool m_loadFailed { false };
+};
+
+} // namespace platform::sdk
