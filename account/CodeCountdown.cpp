@@ -1,12 +1,21 @@
 #include "account/CodeCountdown.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+
+#include <algorithm>
 
 CodeCountdown::CodeCountdown(std::weak_ptr<platform::ui::Button> button, Format counting, std::string readyTitle)
     : m_button(std::move(button))
     , m_counting(std::move(counting))
     , m_readyTitle(std::move(readyTitle))
 {
+}
+
+void CodeCountdown::setTitleColors(platform::graphics::Color counting, platform::graphics::Color ready)
+{
+    m_countingColor = counting;
+    m_readyColor = ready;
 }
 
 void CodeCountdown::start()
@@ -16,6 +25,8 @@ void CodeCountdown::start()
     if (auto button = m_button.lock()) {
         button->setEnabled(false);
         button->setTitle(m_counting(m_secondsLeft));
+        if (m_countingColor)
+            button->setTitleColor(*m_countingColor, platform::ui::ControlState::normal);
     }
     m_timer = platform::core::Timer::scheduled(1.0, platform::core::Timer::Repeats::yes, [this] { tick(); });
 }
@@ -23,6 +34,16 @@ void CodeCountdown::start()
 void CodeCountdown::stop()
 {
     m_timer.reset();
+}
+
+void CodeCountdown::stopIfLeft(const platform::ui::ViewController& screen)
+{
+    const auto* navigation = screen.navigationController();
+    const bool stillStacked = navigation
+        && std::any_of(navigation->viewControllers().begin(), navigation->viewControllers().end(),
+            [&screen](const auto& each) { return each.get() == &screen; });
+    if (!stillStacked)
+        stop();
 }
 
 void CodeCountdown::tick()
@@ -38,5 +59,7 @@ void CodeCountdown::tick()
     if (button) {
         button->setEnabled(true);
         button->setTitle(m_readyTitle);
+        if (m_readyColor)
+            button->setTitleColor(*m_readyColor, platform::ui::ControlState::normal);
     }
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "platform/core/Timer.h"
+#include "platform/graphics/Color.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform::ui {
 class Button;
-}
+class ViewController;
+} // namespace platform::ui
 
 // The wait before a new verification code may be asked for, shown on the code button: started after
 // a code went out, it disables the button and shows the seconds left, from 60 down to 1, one tick a
@@ -26,9 +29,15 @@ public:
     // `button` is held weakly.
     CodeCountdown(std::weak_ptr<platform::ui::Button> button, Format counting, std::string readyTitle);
 
+    // Screens that colour the title by the state: one colour while counting, another when ready.
+    void setTitleColors(platform::graphics::Color counting, platform::graphics::Color ready);
+
     void start();
     // Stops the ticking where it is; the button stays as it is.
     void stop();
+    // Stops it once `screen` is no longer in its navigation stack, so no tick comes after its screen
+    // has gone; a screen merely covered keeps counting. For the screen's did-disappear.
+    void stopIfLeft(const platform::ui::ViewController& screen);
 
     bool isCounting() const { return m_timer != nullptr; }
     // What the button shows while counting; 0 when ready again.
@@ -40,6 +49,8 @@ private:
     std::weak_ptr<platform::ui::Button> m_button;
     Format m_counting;
     std::string m_readyTitle;
+    std::optional<platform::graphics::Color> m_countingColor;
+    std::optional<platform::graphics::Color> m_readyColor;
     long m_secondsLeft { 0 };
     std::unique_ptr<platform::core::Timer> m_timer;
 };

@@ -1,5 +1,6 @@
 #include "account/JOVLoginBaseVC.h"
 
+#include "account/AccountFormButton.h"
 #include "account/JOVGT3VerifyManager.h"
 #include "account/JOVRegisterVC.h"
 #include "account/JOVYkLoginDialogView.h"
@@ -127,10 +128,7 @@ JOVLoginBaseVC::Row JOVLoginBaseVC::addRow(int row, const RowLook& look, const s
 void JOVLoginBaseVC::addLoginButtons(const std::shared_ptr<View>& lastSeparator, const char* otherScreenTitle)
 {
     auto& content = *bContentView;
-    loginBtn = View::make<Button>();
-    buttonTitle(*loginBtn, "登录", fontPt(42), hex("#ffffff"));
-    buttonRadiusPT(*loginBtn, whole(h(57)), JOVToolClass::getColorWithHexString("#3C93FF", 0.46), hex("#2089FE"));
-    setLoginButtonEnabled(false);
+    loginBtn = makeAccountFormButton("登录");
     content.addSubview(loginBtn);
     loginBtn->anchors().left(parent().left(), w(78)).right(parent().right(), -w(78)).top(of(lastSeparator).bottom(), h(100)).height(h(114));
 
@@ -166,9 +164,7 @@ void JOVLoginBaseVC::addLoginButtons(const std::shared_ptr<View>& lastSeparator,
 
 void JOVLoginBaseVC::setLoginButtonEnabled(bool enabled)
 {
-    loginBtn->setEnabled(enabled);
-    loginBtn->setBackgroundColor(enabled ? JOVToolClass::getColorWithHexString("#2089FE", 1.0)
-                                         : JOVToolClass::getColorWithHexString("#3C93FF", 0.46));
+    setAccountFormButtonEnabled(*loginBtn, enabled);
 }
 
 RequestParameters JOVLoginBaseVC::withCaptchaValues(RequestParameters fields)

@@ -60,12 +60,8 @@ void JOVMsgLoginVC::viewDidLoad()
 void JOVMsgLoginVC::viewDidDisappear(bool animated)
 {
     JOVLoginBaseVC::viewDidDisappear(animated);
-    auto* navigation = navigationController();
-    const bool stillStacked = navigation
-        && std::any_of(navigation->viewControllers().begin(), navigation->viewControllers().end(),
-            [this](const auto& screen) { return screen.get() == this; });
-    if (!stillStacked && m_countdown)
-        m_countdown->stop();
+    if (m_countdown)
+        m_countdown->stopIfLeft(*this);
 }
 
 void JOVMsgLoginVC::setMainView()

@@ -2,6 +2,7 @@
 
 #include "server/ApiSignature.h"
 #include "server/areas/AccountArea.h"
+#include "server/areas/BindingArea.h"
 #include "server/areas/ArticleArea.h"
 #include "server/areas/FeedArea.h"
 #include "server/areas/GameArea.h"
@@ -52,6 +53,7 @@ DemoServer::DemoServer(std::filesystem::path fixtures, Options options)
     // One of each area; an area may look another up through area<T>(), so all are made before
     // any request is answered.
     m_areas.push_back(std::make_unique<AccountArea>(*this));
+    m_areas.push_back(std::make_unique<BindingArea>(*this));
     m_areas.push_back(std::make_unique<UserCenterArea>(*this));
     m_areas.push_back(std::make_unique<FeedArea>(*this));
     m_areas.push_back(std::make_unique<GameArea>(*this));

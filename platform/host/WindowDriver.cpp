@@ -42,6 +42,17 @@ bool drawsNothing(const View& view)
         && layer.shadowOpacity == 0;
 }
 
+// A view that takes no touches itself (a label laid over a row's button) hands a finger to the
+// control under it, as long as that control is part of the same screen: a screen or overlay above
+// still covers it.
+bool passesTouchesToControlUnder(const View& view, const View& hit)
+{
+    if (view.isUserInteractionEnabled() || !dynamic_cast<const ui::Control*>(&hit))
+        return false;
+    const ui::ViewController* screen = view.owningViewController();
+    return screen && screen == hit.owningViewController();
+}
+
 } // namespace
 
 WindowDriver::WindowDriver(core::RunLoop& runLoop)
@@ -193,9 +204,11 @@ DriveResult WindowDriver::touchPoint(View& view, ui::Point& point) const
         return failure("off screen: " + view.describe());
     point = { shown.midX(), shown.midY() };
     View* hit = host->hitTest(point);
-    // A view that takes no touches passes them to the view behind it up the tree, and a control
-    // that draws nothing takes them for what shows through it; any other view on top covers it.
-    if (!hit || !(hit->isDescendantOf(view) || view.isDescendantOf(*hit) || drawsNothing(*hit)))
+    // A view that takes no touches passes them to the view behind it up the tree or to a control of
+    // its screen under it, and a control that draws nothing takes them for what shows through it; any
+    // other view on top covers it.
+    if (!hit
+        || !(hit->isDescendantOf(view) || view.isDescendantOf(*hit) || drawsNothing(*hit) || passesTouchesToControlUnder(view, *hit)))
         return failure("covered: " + view.describe() + "\n  by: " + (hit ? hit->describe() : std::string("nothing")));
     return DriveResult::success();
 }

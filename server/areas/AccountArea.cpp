@@ -2,6 +2,7 @@
 
 #include "server/ApiSignature.h"
 #include "server/DemoServer.h"
+#include "server/areas/BindingArea.h"
 
 #include <httplib.h>
 #include <openssl/rand.h>
@@ -104,6 +105,12 @@ std::optional<DemoAccount> AccountArea::accountWithPhone(const std::string& phon
         return !phone.empty() && each.phone == phone;
     });
     return found == m_accounts.end() ? std::nullopt : std::optional(*found);
+}
+
+bool AccountArea::hasAccountWithEmail(const std::string& email) const
+{
+    std::lock_guard lock(m_mutex);
+    return std::any_of(m_accounts.begin(), m_accounts.end(), [&](const DemoAccount& each) { return !email.empty() && each.email == email; });
 }
 
 DemoAccount AccountArea::addAccount(const std::string& prefix, const std::string& password, const std::string& nickname)
@@ -249,6 +256,8 @@ nlohmann::json AccountArea::sendSms(const ApiCall& call)
     if (!m_verification.answersPicture(call.cookie, field(call.fields, "img_verify_code")))
         return envelope(kFailure, "图片验证码错误");
     const std::string reg = field(call.fields, "reg");
+    if (auto refusal = server().area<BindingArea>().refusesCodeTarget(call, reg, phone, true))
+        return envelope(kFailure, *refusal);
     const std::string code = server().newCode();
     m_verification.keepCode(reg, phone, code);
     server().note("SMS code " + code + " to " + phone + " (reg " + reg + ")");

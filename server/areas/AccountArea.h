@@ -50,6 +50,11 @@ public:
     // "geetest_challenge" is one this server issued and no request used yet (this one uses it up).
     bool passesCaptcha(const ApiCall& call);
 
+    bool hasAccountWithPhone(const std::string& phone) const { return accountWithPhone(phone).has_value(); }
+    bool hasAccountWithEmail(const std::string& email) const;
+    // The picture captchas and the codes sent, shared with the areas that send codes too.
+    DemoVerification& verification() { return m_verification; }
+
 private:
     nlohmann::json login(const ApiCall& call);
     nlohmann::json oauthLogin(const ApiCall& call);

@@ -79,7 +79,8 @@ inline std::optional<std::pair<unsigned, unsigned>> pngSize(const std::string& b
 // The demo server on a loopback port, with its log lines collected.
 class DemoServerOverHttp : public ::testing::Test {
 protected:
-    DemoServerOverHttp()
+    explicit DemoServerOverHttp(demo::DemoServer::Options options = {})
+        : demoServer(fixtures, options)
     {
         demoServer.attach(loopback.server(), [this](const std::string& line) {
             std::lock_guard lock(m_logMutex);
@@ -132,7 +133,7 @@ private:
     std::vector<std::string> m_log;
 
 protected:
-    demo::DemoServer demoServer { fixtures };
+    demo::DemoServer demoServer;
     platform::testing::LoopbackServer loopback;
     httplib::Client client { "127.0.0.1", loopback.port() };
 };

@@ -152,3 +152,31 @@ TEST_F(UiDriverTest, OverlaysOutlineAndScreenshotShowTheWindow)
     EXPECT_EQ(shot->pixelWidth(), 375 * 3);
     EXPECT_EQ(shot->pixelHeight(), 812 * 3);
 }
+
+TEST_F(UiDriverTest, ATextThatTakesNoTouchesHandsThemToTheControlOfItsScreenUnderIt)
+{
+    boot();
+    // A settings row: a white button with a label laid over it.
+    auto row = View::make<Button>(Rect { 0, 300, 375, 60 });
+    row->setBackgroundColor(Color::white());
+    int taps = 0;
+    row->addAction([&] { ++taps; });
+    screen->view()->addSubview(row);
+    auto account = label("wanjia2024", { 20, 310, 200, 40 });
+    screen->view()->addSubview(account);
+    ASSERT_TRUE(ui.tapText("wanjia2024"));
+    EXPECT_EQ(taps, 1);
+
+    // A pop-up over the screen still covers the row, whether the key window or another screen holds it.
+    auto sheet = View::make(Rect { 0, 200, 375, 300 });
+    sheet->setBackgroundColor(Color::white());
+    sheet->setUserInteractionEnabled(true);
+    auto sheetButton = View::make<Button>(Rect { 0, 0, 375, 300 });
+    sheetButton->setBackgroundColor(Color::white());
+    sheet->addSubview(sheetButton);
+    ui.window().addSubview(sheet);
+    const auto covered = ui.tapText("wanjia2024");
+    EXPECT_FALSE(covered);
+    EXPECT_THAT(covered.message(), HasSubstr("covered"));
+    EXPECT_EQ(taps, 1);
+}

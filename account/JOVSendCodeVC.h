@@ -1,0 +1,81 @@
+#pragma once
+
+#include "foundation/net/RequestTypes.h"
+#include "foundation/ui/JOVBaseViewController.h"
+
+#include <memory>
+#include <string>
+
+class CaptchaPicture;
+class CodeCountdown;
+class VerifyCodeView;
+
+namespace platform::ui {
+class ImageView;
+class TextField;
+} // namespace platform::ui
+
+// The second step of binding or unbinding the account's security phone or e-mail address: the user
+// answers a picture captcha, has a code sent to the number, types it into six boxes and confirms. A
+// binding ends on the success page, an unbinding on the form for the next number; both leave this
+// screen beneath them. The binding screen prepares the code request's fields and pushes this screen.
+class JOVSendCodeVC : public JOVBaseViewController {
+public:
+    static constexpr int imgCodeBtnTag = 220220220;
+    static constexpr long codeLength = 6;
+
+    std::string className() const override { return "JOVSendCodeVC"; }
+
+    // Set by the opener before the push.
+    bool isPhone { true };
+    // The number is the one bound now, and this screen unbinds it.
+    bool isBinded { false };
+    std::string numberStr;
+    // The code request's fields, prepared by the opener.
+    RequestParameters dataDic;
+    // The code with which the bound phone was proven before an e-mail address is bound; else empty.
+    std::string verifyPhoneStr;
+
+    std::shared_ptr<platform::ui::TextField> imgCodeTF;
+    std::shared_ptr<platform::ui::ImageView> leftImgView;
+    std::shared_ptr<platform::ui::Button> imgCodeBtn;
+    std::shared_ptr<platform::ui::Label> targetLab;
+    std::shared_ptr<platform::ui::Button> codeBtn;
+    std::shared_ptr<VerifyCodeView> codeView;
+    std::shared_ptr<platform::ui::Button> nextBtn;
+    // What the code boxes reported last.
+    std::string codeStr;
+
+    JOVSendCodeVC();
+    ~JOVSendCodeVC() override;
+
+    void viewDidLoad() override;
+    void viewDidDisappear(bool animated) override;
+
+    void clickImgCodeBtn();
+    void clickCodeBtn();
+    void clickNextBtn();
+    void requestForkUserSendCode();
+    void requestForBindOrUnBind();
+    void bindOrUNBindedSuc();
+    void textFieldDidChange(const std::string& code);
+    void startCountdown();
+    // Seconds left before a new code may be asked for; 0 when it may.
+    long secondsCountDown() const;
+
+    // The screen shows the number bound or to bind, not the profile: both notices change nothing.
+    void statusCenterUserInfoChange(const platform::core::Notification&) override { }
+    void statuskCenterModelInfoChange(const platform::core::Notification&) override { }
+
+    // The number as the target line shows it: a phone's first 3 and last 4 digits, an address's
+    // first character and the one before its at sign, with four stars between.
+    static std::string maskedNumber(const std::string& number, bool isPhone);
+
+private:
+    void setMainView();
+    void addPictureCodeRow();
+    void addCodeRow();
+
+    std::unique_ptr<CaptchaPicture> m_captchaPicture;
+    std::unique_ptr<CodeCountdown> m_countdown;
+};

@@ -1,0 +1,129 @@
+#include "server/areas/BindingArea.h"
+
+#include "server/DemoReplies.h"
+#include "server/DemoServer.h"
+#include "server/areas/AccountArea.h"
+
+#include <regex>
+
+namespace demo {
+
+namespace {
+
+constexpr char kOwnNumberReg[] = "3";
+constexpr char kNewNumberReg[] = "4";
+constexpr char kPhoneProofReg[] = "8";
+// The registration's code, which "user/checkphonecode" checks too.
+constexpr char kRegisterReg[] = "1";
+
+bool isEmailAddress(const std::string& text)
+{
+    static const std::regex pattern("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}");
+    return std::regex_match(text, pattern);
+}
+
+} // namespace
+
+BindingArea::BindingArea(DemoServer& server)
+    : DemoArea(server)
+{
+    server.route("user/send_email", DemoServer::Access::LoggedIn,
+        [this](const ApiCall& call, const std::string& userId) { return sendEmail(call, userId); });
+    server.route("user/checkphonecode", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return checkPhoneCode(call); });
+    server.route("user/phone", DemoServer::Access::LoggedIn,
+        [this](const ApiCall& call, const std::string& userId) { return bindPhone(call, userId); });
+    server.route("user/email", DemoServer::Access::LoggedIn,
+        [this](const ApiCall& call, const std::string& userId) { return bindEmail(call, userId); });
+}
+
+std::optional<std::string> BindingArea::refusesCodeTarget(const ApiCall& call, const std::string& reg, const std::string& number,
+    bool isPhone) const
+{
+    if (reg != kOwnNumberReg && reg != kNewNumberReg && reg != kPhoneProofReg)
+        return std::nullopt;
+    const auto userId = server().loggedInUser(call.fields);
+    const auto account = userId ? server().area<AccountArea>().account(*userId) : std::nullopt;
+    if (!account)
+        return "请先登录";
+    const std::string& own = isPhone ? account->phone : account->email;
+    if (reg != kNewNumberReg)
+        return own == number ? std::nullopt : std::optional<std::string>(isPhone ? "该手机号不是您绑定的手机号" : "该邮箱不是您绑定的邮箱");
+    const bool taken = isPhone ? server().area<AccountArea>().hasAccountWithPhone(number)
+                               : server().area<AccountArea>().hasAccountWithEmail(number);
+    if (taken)
+        return isPhone ? "该手机号已被绑定" : "该邮箱已被绑定";
+    return std::nullopt;
+}
+
+nlohmann::json BindingArea::sendEmail(const ApiCall& call, const std::string&)
+{
+    auto& accounts = server().area<AccountArea>();
+    const std::string email = field(call.fields, "email");
+    if (!isEmailAddress(email))
+        return envelope(kFailure, "请输入正确的邮箱地址");
+    if (!accounts.verification().answersPicture(call.cookie, field(call.fields, "img_verify_code")))
+        return envelope(kFailure, "图片验证码错误");
+    const std::string reg = field(call.fields, "reg");
+    if (reg != kOwnNumberReg && reg != kNewNumberReg)
+        return envelope(kFailure, "参数错误");
+    if (auto refusal = refusesCodeTarget(call, reg, email, false))
+        return envelope(kFailure, *refusal);
+    const std::string code = server().newCode();
+    accounts.verification().keepCode(reg, email, code);
+    server().note("E-mail code " + code + " to " + email + " (reg " + reg + ")");
+    return envelope(kSuccess, "发送成功");
+}
+
+// The proof of a phone keeps its code: the binding that follows sends it again.
+nlohmann::json BindingArea::checkPhoneCode(const ApiCall& call)
+{
+    auto& verification = server().area<AccountArea>().verification();
+    const std::string phone = field(call.fields, "phone");
+    const std::string code = field(call.fields, "code");
+    if (verification.checkCode(kPhoneProofReg, phone, code, false) || verification.checkCode(kRegisterReg, phone, code, false))
+        return envelope(kSuccess, "验证成功");
+    return envelope(kFailure, "验证码错误");
+}
+
+nlohmann::json BindingArea::bindPhone(const ApiCall& call, const std::string& userId)
+{
+    auto& accounts = server().area<AccountArea>();
+    const auto account = accounts.account(userId);
+    if (!account)
+        return envelope(kFailure, "账户不存在");
+    const std::string phone = field(call.fields, "phone");
+    const bool binding = field(call.fields, "is_bind") == "1";
+    if (!binding && phone != account->phone)
+        return envelope(kFailure, "该手机号不是您绑定的手机号");
+    if (!accounts.verification().checkCode(binding ? kNewNumberReg : kOwnNumberReg, phone, field(call.fields, "code"), true))
+        return envelope(kFailure, "验证码错误");
+    if (binding && accounts.hasAccountWithPhone(phone))
+        return envelope(kFailure, "该手机号已被绑定");
+    accounts.update(userId, [&](DemoAccount& changed) { changed.phone = binding ? phone : std::string(); });
+    return envelope(kSuccess, binding ? "绑定成功" : "解绑成功");
+}
+
+// Binding an address needs the bound phone's proof as well as the address's own code.
+nlohmann::json BindingArea::bindEmail(const ApiCall& call, const std::string& userId)
+{
+    auto& accounts = server().area<AccountArea>();
+    const auto account = accounts.account(userId);
+    if (!account)
+        return envelope(kFailure, "账户不存在");
+    const std::string email = field(call.fields, "email");
+    const bool binding = field(call.fields, "is_bind") == "1";
+    if (!binding && email != account->email)
+        return envelope(kFailure, "该邮箱不是您绑定的邮箱");
+    if (binding && !accounts.verification().checkCode(kPhoneProofReg, account->phone, field(call.fields, "verify_code"), false))
+        return envelope(kFailure, "请先验证手机");
+    if (!accounts.verification().checkCode(binding ? kNewNumberReg : kOwnNumberReg, email, field(call.fields, "code"), true))
+        return envelope(kFailure, "验证码错误");
+    if (binding && accounts.hasAccountWithEmail(email))
+        return envelope(kFailure, "该邮箱已被绑定");
+    if (binding)
+        accounts.verification().checkCode(kPhoneProofReg, account->phone, field(call.fields, "verify_code"), true);
+    accounts.update(userId, [&](DemoAccount& changed) { changed.email = binding ? email : std::string(); });
+    return envelope(kSuccess, binding ? "绑定成功" : "解绑成功");
+}
+
+} // namespace demo
