@@ -160,6 +160,7 @@ TEST_F(GamePlayerTest, ALandscapeGameTurnsTheAppWhenBuiltAndPortraitComesBackWhe
     EXPECT_EQ(player->view()->frame().size, (Size { 812, 375 }));
     EXPECT_FALSE(stack->isInteractivePopEnabled());
     EXPECT_TRUE(Application::current().isIdleTimerDisabled());
+    EXPECT_TRUE(ui.screenshotNamed("player-landscape"));
 
     stack->popViewController(true);
     ui.pump();
