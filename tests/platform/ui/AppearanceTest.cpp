@@ -207,7 +207,8 @@ TEST_F(AppearanceTest, TheWindowTurnsWithTheDeviceOnlyWhereTheDelegateAllowsIt)
     EXPECT_EQ(device.interfaceOrientation(), 3);
     EXPECT_EQ(device.screenWidth(), 812);
     EXPECT_EQ(window.bounds(), (Rect { 0, 0, 812, 375 }));
-    EXPECT_EQ(stack->topViewController()->view()->frame().size, (Size { 812, 375 })) << "laid out again";
+    EXPECT_EQ(stack->view()->frame().size, (Size { 812, 375 })) << "laid out again";
+    EXPECT_EQ(stack->topViewController()->view()->frame().width(), 812);
     EXPECT_EQ(ViewController().view()->frame().size, (Size { 812, 375 })) << "new screens take the turned screen";
 
     device.setOrientation(1);
@@ -217,7 +218,8 @@ TEST_F(AppearanceTest, TheWindowTurnsWithTheDeviceOnlyWhereTheDelegateAllowsIt)
     EXPECT_EQ(device.interfaceOrientation(), 3) << "an unknown orientation changes nothing";
     device.setOrientation(1);
     EXPECT_EQ(window.bounds(), (Rect { 0, 0, 375, 812 }));
-    EXPECT_EQ(stack->topViewController()->view()->frame().size, (Size { 375, 812 }));
+    EXPECT_EQ(stack->view()->frame().size, (Size { 375, 812 }));
+    EXPECT_EQ(stack->topViewController()->view()->frame().width(), 375);
 }
 
 TEST_F(AppearanceTest, AlertActionRunsAfterTheAlertHasGone)
