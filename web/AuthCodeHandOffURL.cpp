@@ -19,15 +19,18 @@ std::string AuthCodeHandOffURL::siteTarget(const std::string& path)
     return SYGetBaseSettingTools::getAPPBaseURLStr() + path + JOVLoginInfoTools::getUserInfomationToken().str() + ".html";
 }
 
-void AuthCodeHandOffURL::requestCode(std::weak_ptr<const void> requester, std::function<void(const std::string& code)> onCode)
+void AuthCodeHandOffURL::requestCode(std::weak_ptr<const void> requester, std::function<void(const std::string& code)> onCode,
+    std::function<void()> onFailure)
 {
     if (JOVLoginInfoTools::getUserInfomationToken().isEmpty())
         return;
     RequestHttpEngine::httpPOSTWithUrl(requestPath, {},
-        [requester = std::move(requester), onCode = std::move(onCode)](const nlohmann::json& reply) {
+        [requester = std::move(requester), onCode = std::move(onCode), onFailure = std::move(onFailure)](const nlohmann::json& reply) {
             if (requester.expired())
                 return;
             if (!RequestHttpEngine::resultIsSuccess(reply)) {
+                if (onFailure)
+                    onFailure();
                 JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
                 return;
             }

@@ -1,17 +1,38 @@
 #include "web/JOVPlayGameWkWebViewVC.h"
 
+#include "app/AppDelegate.h"
 #include "foundation/net/BaseNetManager.h"
 #include "foundation/net/SYGetBaseSettingTools.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/JOVDeviceFacts.h"
+#include "foundation/ui/UIDeviceTFDevice.h"
+#include "platform/core/Application.h"
+#include "platform/core/Device.h"
+#include "platform/core/MainQueue.h"
+#include "platform/core/Pasteboard.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/web/WebView.h"
 #include "web/AuthCodeHandOffURL.h"
+#include "web/WebBridgeMessage.h"
+#include "web/WebHostNavigation.h"
 
-using platform::ui::Rect;
+using namespace platform::web;
+using platform::core::Application;
+using platform::core::Device;
 using platform::ui::View;
+
+namespace {
+
+// The device orientation values the player turns the app to.
+constexpr int portraitOrientation = 1;
+constexpr int landscapeHomeButtonRight = 3;
+// The page's safe area starts this much higher, so the game reaches under the status bar's place.
+constexpr double playerSafeAreaTopShift = -44;
+
+} // namespace
 
 std::string JOVPlayGameWkWebViewVC::H5GameURL(const std::string& gameId)
 {
@@ -19,9 +40,55 @@ std::string JOVPlayGameWkWebViewVC::H5GameURL(const std::string& gameId)
         + JOVLoginInfoTools::getUserInfomationToken().str() + "/is_ios/1/pid/" + BaseNetManager::getChannelInfo() + ".html";
 }
 
+std::string JOVPlayGameWkWebViewVC::userAgentFromAgent(const std::string& agent)
+{
+    // Joined as a path component: a "/" that ends the agent is not doubled.
+    std::string joined = agent;
+    while (!joined.empty() && joined.back() == '/')
+        joined.pop_back();
+    return joined + "/" + userAgentSuffix;
+}
+
+const std::vector<std::string>& JOVPlayGameWkWebViewVC::scriptMessageNames()
+{
+    using M = WebBridgeMessage;
+    static const std::vector<std::string> names {
+        M::gameErrBack,
+        M::chatqq,
+        M::gameGoBack,
+        M::goMall,
+        M::RealName,
+        M::historyBack,
+        M::exchangeResult,
+        M::wxAppPay,
+        M::zfbAppPay,
+        M::Add_game_to_desktop,
+        M::copyMsg,
+        M::h5shellAndAppReLogin,
+        M::chatQQGroup,
+        M::backHome,
+        M::zadav_toCertificate,
+        M::zadav_toAddress,
+        M::zadav_toBindPhone,
+        M::zadav_toBindMail,
+        M::sy_app_kzkf_url,
+    };
+    return names;
+}
+
+void JOVPlayGameWkWebViewVC::turnApp(bool landscape)
+{
+    if (auto* app = dynamic_cast<AppDelegate*>(Application::current().delegate().get()))
+        app->allowRotation = landscape;
+    UIDeviceTFDevice::switchNewOrientation(landscape ? landscapeHomeButtonRight : portraitOrientation);
+}
+
 void JOVPlayGameWkWebViewVC::viewDidLoad()
 {
     ViewController::viewDidLoad();
+    if (isLandscapeGame())
+        turnApp(true);
+    setNeedsStatusBarAppearanceUpdate();
     view()->setBackgroundColor(platform::ui::Color::black());
     setWKWebView();
 }
@@ -29,24 +96,130 @@ void JOVPlayGameWkWebViewVC::viewDidLoad()
 void JOVPlayGameWkWebViewVC::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    if (auto* navigation = navigationController())
+    auto* navigation = navigationController();
+    if (navigation)
         navigation->setNavigationBarHidden(true, false);
     if (auto* tabs = tabBarController())
         tabs->tabBar().setHidden(true);
+    Application::current().setIdleTimerDisabled(true);
+    // A landscape game cannot be swiped away: the edge is part of its playing field.
+    if (isLandscapeGame() && navigation)
+        navigation->setInteractivePopEnabled(false);
+}
+
+void JOVPlayGameWkWebViewVC::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    if (isLandscapeGame()) {
+        if (auto* navigation = navigationController())
+            navigation->setInteractivePopEnabled(true);
+        turnApp(false);
+    }
+    Application::current().setIdleTimerDisabled(false);
 }
 
 void JOVPlayGameWkWebViewVC::setWKWebView()
 {
-    // A full-screen game keeps clear of a home indicator's edges; any other covers the screen.
-    const Rect frame = m_fullscreen == "1" ? frameClearOfHomeIndicator() : JOVDeviceFacts::screenBounds();
-    auto webView = View::make<platform::web::WebView>(frame, platform::web::WebViewConfiguration());
+    // The screen as it is now, turned already for a landscape game. A full-screen game keeps clear
+    // of a home indicator's edges; any other covers the screen. Nothing re-lays it out later.
+    const auto frame = m_fullscreen == "1" ? frameClearOfHomeIndicator() : JOVDeviceFacts::screenBounds();
+    auto webView = View::make<WebView>(frame, WebViewConfiguration());
+    if (Device::current().isSystemVersionAtLeast("11")) {
+        setAdditionalSafeAreaInsets({ playerSafeAreaTopShift, 0, 0, 0 });
+        webView->setContentInsetAdjustment(ContentInsetAdjustment::scrollableAxes);
+    } else {
+        webView->setContentInsetAdjustment(ContentInsetAdjustment::never);
+    }
+    webView->setScrollEnabled(false);
     view()->addSubview(webView);
-    adoptWebView(std::move(webView), std::static_pointer_cast<JOVPlayGameWkWebViewVC>(shared_from_this()), {});
+    adoptWebView(std::move(webView), std::static_pointer_cast<JOVPlayGameWkWebViewVC>(shared_from_this()),
+        scriptMessageNames());
+    setUserAgent();
+    // The page code does not wait for the agent: the game page loads only once the code is here.
     requestForkUserGetAuthCode();
+}
+
+void JOVPlayGameWkWebViewVC::setUserAgent()
+{
+    std::weak_ptr<JOVPlayGameWkWebViewVC> weak = std::static_pointer_cast<JOVPlayGameWkWebViewVC>(shared_from_this());
+    wkWebview()->evaluateJavaScript("navigator.userAgent", [weak](const nlohmann::json& result, const auto&) {
+        auto self = weak.lock();
+        if (!self || !result.is_string() || result.get<std::string>().empty())
+            return;
+        const std::string agent = userAgentFromAgent(result.get<std::string>());
+        // Every later web view that takes its agent from the defaults marks its requests so too.
+        auto& defaults = platform::core::UserDefaults::current();
+        defaults.registerDefaults({ { userAgentDefaultsKey, agent } });
+        defaults.synchronize();
+        if (self->wkWebview())
+            self->wkWebview()->setCustomUserAgent(agent);
+    });
 }
 
 void JOVPlayGameWkWebViewVC::reloadWebViewWithCode(const std::string& code)
 {
     if (wkWebview())
         wkWebview()->load({ AuthCodeHandOffURL::urlWithCode(code, H5GameURL(m_gameId)), {} });
+}
+
+void JOVPlayGameWkWebViewVC::exitView()
+{
+    WebHostNavigation::closePage(*this, true);
+}
+
+void JOVPlayGameWkWebViewVC::gameErrBack()
+{
+    // The timer holds the player for its second; by then a screen the game opened may lie above it,
+    // which exitView leaves alone.
+    platform::core::MainQueue::after(errorCloseDelay,
+        [self = std::static_pointer_cast<JOVPlayGameWkWebViewVC>(shared_from_this())] { self->exitView(); });
+}
+
+void JOVPlayGameWkWebViewVC::backHome()
+{
+    if (auto* navigation = navigationController())
+        navigation->popToRootViewController(true);
+}
+
+void JOVPlayGameWkWebViewVC::goMall()
+{
+    auto* navigation = navigationController();
+    if (!navigation)
+        return;
+    auto keepNavigation = navigation->shared_from_this();
+    // Without a tab at that index the tab stays as it is.
+    if (auto* tabs = tabBarController(); tabs && tabs->viewControllers().size() > mallTabIndex)
+        tabs->setSelectedIndex(mallTabIndex);
+    navigation->popToRootViewController(true);
+}
+
+void JOVPlayGameWkWebViewVC::h5shellAndAppReLogin()
+{
+    auto keep = shared_from_this();
+    JOVLoginInfoTools::removeLoginInfo();
+    exitView();
+    if (m_block)
+        m_block();
+}
+
+void JOVPlayGameWkWebViewVC::didReceiveScriptMessage(UserContentController&, const ScriptMessage& message)
+{
+    // One branch per name the player serves; a registered name without a branch is accepted and
+    // does nothing.
+    using M = WebBridgeMessage;
+    const auto& name = message.name;
+    if (name == M::gameGoBack)
+        exitView();
+    else if (name == M::gameErrBack)
+        gameErrBack();
+    else if (name == M::backHome)
+        backHome();
+    else if (name == M::goMall)
+        goMall();
+    else if (name == M::h5shellAndAppReLogin)
+        h5shellAndAppReLogin();
+    else if (name == M::historyBack || name == M::exchangeResult)
+        requestForkUserGetAuthCode();
+    else if (name == M::copyMsg && message.body.is_string())
+        platform::core::Pasteboard::current().setString(message.body.get<std::string>());
 }

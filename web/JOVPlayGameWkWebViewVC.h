@@ -5,15 +5,26 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The H5 game player: a web view without bars that loads the game's start page through a page code,
 // so the game starts logged in. Opened with the game's id, screen type and full-screen flag by
-// screens that have checked the login. Landscape play, the game's script messages and keeping the
-// screen awake come with the game player's own work; for now it loads and shows the game.
+// screens that have checked the login. A landscape game turns the app when the player is built and
+// back to portrait whenever it disappears; the screen stays awake while it is shown. The game's
+// pages mark their requests with the player's own agent and call back through script messages.
 //
 // Main thread only.
 class JOVPlayGameWkWebViewVC : public platform::ui::ViewController, public WebPageHost {
 public:
+    // What the player's agent ends in, after the web view's own agent and one "/".
+    static constexpr char userAgentSuffix[] = "app/ruravo";
+    // The defaults' key under which the player registers its agent for every later web view.
+    static constexpr char userAgentDefaultsKey[] = "UserAgent";
+    // How long a game that failed waits before the player closes.
+    static constexpr double errorCloseDelay = 1.0;
+    // The tab that "goMall" selects: the earn tab when every tab is shown.
+    static constexpr std::size_t mallTabIndex = 3;
+
     std::string className() const override { return "JOVPlayGameWkWebViewVC"; }
     // The game has the whole screen.
     bool prefersStatusBarHidden() const override { return true; }
@@ -33,15 +44,36 @@ public:
     // The game's start page for the stored login:
     // "<base>/mobile/game/open_game/game_id/<id>/token/<token>/is_ios/1/pid/<promote id>.html".
     static std::string H5GameURL(const std::string& gameId);
+    // The web view's own agent joined to userAgentSuffix by exactly one "/".
+    static std::string userAgentFromAgent(const std::string& agent);
+    // The names a game may post to the player, in the order they are registered.
+    static const std::vector<std::string>& scriptMessageNames();
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
     void reloadWebViewWithCode(const std::string& code) override;
-    // The game's messages come with the player's own work; none is registered yet.
-    void didReceiveScriptMessage(platform::web::UserContentController&, const platform::web::ScriptMessage&) override { }
+    // A refused page code closes the player before the message shows over the screen below.
+    void willShowCodeFailure() override { exitView(); }
+    // Takes the player, and only it, off its stack; a player no longer on a stack stays as it is.
+    void exitView();
+
+    // Every message the game posts arrives here, under one of scriptMessageNames().
+    void didReceiveScriptMessage(platform::web::UserContentController& controller,
+        const platform::web::ScriptMessage& message) override;
 
 private:
+    bool isLandscapeGame() const { return m_screenType == "1"; }
     void setWKWebView();
+    // Asks the web view for its own agent and, once it answers, registers and sets the player's.
+    void setUserAgent();
+    // Lets the app take landscape orientations (or only portrait again) and turns the device.
+    static void turnApp(bool landscape);
+    void gameErrBack();
+    void backHome();
+    void goMall();
+    void h5shellAndAppReLogin();
 
     std::string m_gameId;
     std::string m_screenType;

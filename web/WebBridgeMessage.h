@@ -18,6 +18,14 @@ public:
     WebBridgeMessage() = delete;
 
     static constexpr char gameGoBack[] = "gameGoBack";
+    static constexpr char gameErrBack[] = "gameErrBack";
+    static constexpr char backHome[] = "backHome";
+    static constexpr char goMall[] = "goMall";
+    static constexpr char chatqq[] = "chatqq";
+    static constexpr char copyMsg[] = "copyMsg";
+    static constexpr char Add_game_to_desktop[] = "Add_game_to_desktop";
+    static constexpr char h5shellAndAppReLogin[] = "h5shellAndAppReLogin";
+    static constexpr char RealName[] = "RealName";
     static constexpr char zadav_finishPage[] = "zadav_finishPage";
     static constexpr char exchangeResult[] = "exchangeResult";
     static constexpr char historyBack[] = "historyBack";

@@ -46,8 +46,14 @@ void WebPageHost::requestForkUserGetAuthCode()
         return;
     m_newestCodeRequest = std::make_shared<const int>(0);
     std::weak_ptr<WebPageHost> weak = m_self;
-    AuthCodeHandOffURL::requestCode(m_newestCodeRequest, [weak](const std::string& code) {
-        if (auto host = weak.lock())
-            host->reloadWebViewWithCode(code);
-    });
+    AuthCodeHandOffURL::requestCode(
+        m_newestCodeRequest,
+        [weak](const std::string& code) {
+            if (auto host = weak.lock())
+                host->reloadWebViewWithCode(code);
+        },
+        [weak] {
+            if (auto host = weak.lock())
+                host->willShowCodeFailure();
+        });
 }

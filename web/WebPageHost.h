@@ -34,6 +34,9 @@ public:
     void requestForkUserGetAuthCode();
     // Loads the hand-off address that leads to this host's page.
     virtual void reloadWebViewWithCode(const std::string& code) = 0;
+    // Runs when the server refuses a page code, before its message is shown; a host that cannot go
+    // on without its page leaves here.
+    virtual void willShowCodeFailure() { }
 
     // Where a page that keeps clear of a home indicator's edges lies: 34 points down from the
     // screen's top to 14 points above its bottom on such a device, the whole screen elsewhere.

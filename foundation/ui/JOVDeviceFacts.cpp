@@ -35,6 +35,6 @@ double JOVDeviceFacts::statusBarAllowance()
 
 platform::graphics::Rect JOVDeviceFacts::screenBounds()
 {
-    const auto& profile = platform::core::Device::current().profile();
-    return { 0, 0, profile.screenWidth, profile.screenHeight };
+    const auto& device = platform::core::Device::current();
+    return { 0, 0, device.screenWidth(), device.screenHeight() };
 }

@@ -12,6 +12,7 @@ public:
     static bool isHomeIndicatorDevice();
     // The status bar's height in points: 44 on a home-indicator device, else 20.
     static double statusBarAllowance();
-    // The whole screen in points, at the origin: the frame of full-screen overlays.
+    // The whole screen in points, at the origin, as the interface is turned now: the frame of
+    // full-screen overlays.
     static platform::graphics::Rect screenBounds();
 };

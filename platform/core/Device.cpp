@@ -1,6 +1,7 @@
 #include "platform/core/Device.h"
 
 #include "platform/core/Environment.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/VersionNumber.h"
 
 #include <openssl/rand.h>
@@ -29,6 +30,14 @@ DeviceProfile DeviceProfile::classic()
 Device& Device::current()
 {
     return *Environment::current().device;
+}
+
+void Device::setOrientation(int orientation)
+{
+    m_orientation = orientation;
+    m_orientationChanges.push_back(orientation);
+    if (Environment::current().notifications)
+        NotificationCenter::current().post(orientationDidChangeNotification);
 }
 
 bool Device::isSystemVersionAtLeast(const std::string& version) const

@@ -48,15 +48,23 @@ public:
     // ("16.0" is at least "12.4.7"; a missing part counts as 0).
     bool isSystemVersionAtLeast(const std::string& version) const;
 
+    // Posted (without user info) each time the device's orientation value is set, so that windows can
+    // turn the interface where their application allows it.
+    static constexpr char orientationDidChangeNotification[] = "DeviceOrientationDidChange";
+
     // The device's orientation value (0 unknown, 1 portrait, 3 and 4 landscape); every value set is
     // kept in order, so tests can see how the interface was turned.
     int orientation() const { return m_orientation; }
-    void setOrientation(int orientation)
-    {
-        m_orientation = orientation;
-        m_orientationChanges.push_back(orientation);
-    }
+    void setOrientation(int orientation);
     const std::vector<int>& orientationChanges() const { return m_orientationChanges; }
+
+    // The orientation the interface shows (1 portrait, 3 or 4 landscape), which a window sets when it
+    // turns; the screen's size in points follows it: width and height swap while it is landscape.
+    int interfaceOrientation() const { return m_interfaceOrientation; }
+    void setInterfaceOrientation(int orientation) { m_interfaceOrientation = orientation; }
+    bool isInterfaceLandscape() const { return m_interfaceOrientation == 3 || m_interfaceOrientation == 4; }
+    double screenWidth() const { return isInterfaceLandscape() ? m_profile.screenHeight : m_profile.screenWidth; }
+    double screenHeight() const { return isInterfaceLandscape() ? m_profile.screenWidth : m_profile.screenHeight; }
 
     // A fresh random identifier in the upper-case 8-4-4-4-12 form.
     static std::string newUUID();
@@ -64,6 +72,7 @@ public:
 private:
     DeviceProfile m_profile;
     int m_orientation { 1 };
+    int m_interfaceOrientation { 1 };
     std::vector<int> m_orientationChanges;
 };
 

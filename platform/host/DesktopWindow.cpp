@@ -204,7 +204,12 @@ void DesktopWindow::present()
     if (!key)
         return;
     key->layoutPass();
-    m_points = key->frame().size;
+    // A window that turned (a landscape screen) turns the desktop window with it.
+    if (key->frame().size != m_points) {
+        m_points = key->frame().size;
+        SDL_SetWindowSize(m_window, static_cast<int>(std::lround(m_points.width * m_scale)),
+            static_cast<int>(std::lround(m_points.height * m_scale)));
+    }
     const auto bitmap = ui::Renderer::render(*key, m_scale);
     if (!bitmap->isValid() || !showBitmap(*bitmap))
         return;

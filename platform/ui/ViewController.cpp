@@ -37,8 +37,8 @@ const std::shared_ptr<View>& ViewController::view()
 
 void ViewController::loadView()
 {
-    const auto& profile = core::Device::current().profile();
-    setView(View::make(Rect { 0, 0, profile.screenWidth, profile.screenHeight }));
+    const auto& device = core::Device::current();
+    setView(View::make(Rect { 0, 0, device.screenWidth(), device.screenHeight() }));
 }
 
 void ViewController::setView(std::shared_ptr<View> view)

@@ -24,8 +24,8 @@ Window::Window(Rect frame)
 
 std::shared_ptr<Window> Window::make()
 {
-    const auto& profile = core::Device::current().profile();
-    return View::make<Window>(Rect { 0, 0, profile.screenWidth, profile.screenHeight });
+    const auto& device = core::Device::current();
+    return View::make<Window>(Rect { 0, 0, device.screenWidth(), device.screenHeight() });
 }
 
 Window::~Window()
@@ -89,6 +89,8 @@ void Window::makeKeyAndVisible()
         if (auto window = weak.lock())
             window->layoutPass();
     });
+    m_orientationObservation = core::NotificationCenter::current().addObserver(core::Device::orientationDidChangeNotification,
+        [this](const core::Notification&) { turnToDeviceOrientation(); });
     if (m_root) {
         auto root = m_root;
         root->view();
@@ -114,6 +116,24 @@ InterfaceOrientationMask Window::supportedInterfaceOrientations()
     if (const auto& delegate = core::Application::current().delegate())
         return delegate->supportedInterfaceOrientations(*this);
     return InterfaceOrientationMask::portrait;
+}
+
+void Window::turnToDeviceOrientation()
+{
+    auto& device = core::Device::current();
+    const int orientation = device.orientation();
+    // The mask's bit of an orientation is 1 shifted by its value; upside down is never taken.
+    if (orientation != 1 && orientation != 3 && orientation != 4)
+        return;
+    const auto asked = static_cast<InterfaceOrientationMask>(1u << orientation);
+    if (!contains(supportedInterfaceOrientations(), asked) || orientation == device.interfaceOrientation())
+        return;
+    auto keepThis = shared_from_this();
+    device.setInterfaceOrientation(orientation);
+    setFrame({ 0, 0, device.screenWidth(), device.screenHeight() });
+    placeRootView();
+    setNeedsLayout();
+    layoutPass();
 }
 
 void Window::setNeedsStatusBarAppearanceUpdate()

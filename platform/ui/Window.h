@@ -63,6 +63,10 @@ public:
     void setOverrideUserInterfaceStyle(InterfaceStyle style) { m_style = style; }
     // Asks the application's delegate; portrait when there is none.
     InterfaceOrientationMask supportedInterfaceOrientations();
+    // Turns the interface to the device's orientation when that is portrait or landscape and this
+    // window's orientations allow it: the screen's size follows, the window takes the turned screen
+    // and everything is laid out again. A visible window does this each time the orientation is set.
+    void turnToDeviceOrientation();
 
     // The status bar, which the platform draws over the top safe area of the key window as the
     // screen it follows asks: that screen is asked again when it changes (seen after a layout pass)
@@ -122,6 +126,7 @@ private:
     StatusBarStyle m_statusBarPreferredStyle { StatusBarStyle::automatic };
     std::weak_ptr<core::RunLoop> m_runLoop;
     core::RunLoop::ObserverId m_layoutObserver { 0 };
+    core::NotificationCenter::Observation m_orientationObservation;
 };
 
 } // namespace platform::ui

@@ -5,6 +5,7 @@
 #include <httplib.h>
 #include <openssl/evp.h>
 
+#include <cctype>
 #include <optional>
 
 namespace demo {
@@ -63,6 +64,8 @@ void WebPageArea::attach(httplib::Server& server)
     // Registered before the other /mobile/ pages, which would match it too.
     server.Get(R"(/mobile/user/check_auth_code/auth_code/(.*)/redirect_url/(.*)/request_source/app)",
         [this](const httplib::Request& request, httplib::Response& response) { handOffWebPage(request, response); });
+    server.Get(R"(/mobile/game/open_game/game_id/([^/]+)/token/([^/]*)/is_ios/1/pid/([^/]*)\.html)",
+        [this](const httplib::Request& request, httplib::Response& response) { serveGamePage(request, response); });
     server.Get(R"(/mobile/([^/]+)/([^/]+)(/.*)?)", [this](const httplib::Request& request, httplib::Response& response) {
         // The operator's pages are named by their first two parts; the rest are page arguments.
         serveWebPage("mobile/" + std::string(request.matches[1]) + "/" + std::string(request.matches[2]), response);
@@ -93,6 +96,27 @@ void WebPageArea::serveWebPage(const std::string& page, httplib::Response& respo
         response.set_content(readFile(file), "text/html; charset=utf-8");
     else
         response.set_content(htmlPage("演示页面", "演示服务器没有为这个地址准备内容。"), "text/html; charset=utf-8");
+}
+
+// An H5 game's start page, for the game that the address names.
+void WebPageArea::serveGamePage(const httplib::Request& request, httplib::Response& response) const
+{
+    const std::string gameId = request.matches[1];
+    const auto game = server().games().find(gameId, DemoServer::baseURLOf(request));
+    if (game.is_null()) {
+        response.status = 404;
+        response.set_content(htmlPage("游戏不存在", "请回到 App 换一个游戏。"), "text/html; charset=utf-8");
+        return;
+    }
+    std::string page = readFile(server().fixturesFolder() / "pages" / "game" / "open_game.html");
+    // Catalogue names and ids hold no markup; anything that could is left out rather than trusted.
+    std::string name = game.value("game_name", "");
+    std::erase_if(name, [](char c) { return c == '<' || c == '>' || c == '&' || c == '"' || c == '\''; });
+    std::string id = gameId;
+    std::erase_if(id, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+    replaceAll(page, "{{GAME_NAME}}", name);
+    replaceAll(page, "{{GAME_ID}}", id);
+    response.set_content(page, "text/html; charset=utf-8");
 }
 
 // The operator's check of a page code: a code of a logged-in user sends the browser on to the page it

@@ -74,6 +74,8 @@ TEST_F(StatusBarInTheAppTest, DarkOnTheGameTabLightOnTheVideoTabAndNoneOverFullS
     EXPECT_EQ(window().statusBarStyle(), StatusBarStyle::darkContent);
     // Without a login the cloud game would send the user to the login screen first.
     JOVLoginInfoTools::saveUserInfomationToken({ { "token", "tk1" } });
+    // The game player stays only with a page code to load.
+    env.server().route("user/get_auth_code", FakeReply::json({ { "code", 200 }, { "msg", "ok" }, { "data", "code-1" } }));
     const std::shared_ptr<ViewController> fullScreen[] = { std::make_shared<JOVCloudGameViewController>(),
         std::make_shared<JOVPlayGameWkWebViewVC>() };
     for (const auto& page : fullScreen) {

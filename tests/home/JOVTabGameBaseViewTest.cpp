@@ -426,6 +426,8 @@ TEST_F(FeedPageTest, TheH5GridOpensTheGameAndRecentlyPlayedGamesNeedALogin)
     back();
 
     JOVLoginInfoTools::saveUserInfomationToken({ { "token", "a-token" } });
+    // The player stays only with a page code to load.
+    env.server().route("user/get_auth_code", FakeReply::json({ { "code", 200 }, { "msg", "ok" }, { "data", "code-1" } }));
     ASSERT_TRUE(ui.tapText("疯狂赛车"));
     ASSERT_THAT(pushed(), ElementsAre("JOVPlayGameWkWebViewVC"));
     auto* player = top<JOVPlayGameWkWebViewVC>();
@@ -517,4 +519,6 @@ TEST_F(FeedPageTest, TheDemoFeedRendersEverySection)
     answer(demoIndex("2"));
     boot();
     ASSERT_TRUE(ui.screenshotNamed("feed-5-h5"));
+    ASSERT_TRUE(ui.scrollTo(list(), { 0, 100000 }));
+    ASSERT_TRUE(ui.screenshotNamed("feed-6-h5-articles"));
 }

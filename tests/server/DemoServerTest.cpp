@@ -367,6 +367,23 @@ TEST_F(DemoServerOverHttp, ServesPicturesAndWebPages)
     EXPECT_EQ(get("/h5/missing.js")->status, 404);
 }
 
+TEST_F(DemoServerOverHttp, AnH5GamesStartPageIsASmallGameNamingTheCatalogueGame)
+{
+    const auto page = get("/mobile/game/open_game/game_id/1009/token/0123abcd/is_ios/1/pid/0.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_NE(page->body.find("<title>疯狂赛车</title>"), std::string::npos);
+    EXPECT_NE(page->body.find("<canvas"), std::string::npos);
+    for (const char* message : { "gameGoBack", "gameErrBack", "backHome", "goMall", "historyBack", "copyMsg", "h5shellAndAppReLogin" })
+        EXPECT_NE(page->body.find(std::string("data-message=\"") + message + "\""), std::string::npos) << message;
+    EXPECT_EQ(page->body.find("{{"), std::string::npos) << "every placeholder is filled";
+
+    const auto unknown = get("/mobile/game/open_game/game_id/9999/token/0123abcd/is_ios/1/pid/0.html");
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->status, 404);
+}
+
 TEST_F(DemoServerOverHttp, RefusesPathsOutsideItsFixtures)
 {
     // httplib would tidy nothing on its own; the paths go out exactly as written.

@@ -1,31 +1,95 @@
 #include "WebHostFixture.h"
+#include "app/AppDelegate.h"
+#include "foundation/ui/JOVBaseTipsView.h"
+#include "platform/core/Application.h"
 #include "platform/core/Device.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Pasteboard.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+#include "platform/web/WebEngineFactory.h"
 #include "web/JOVPlayGameWkWebViewVC.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace platform::ui;
+using platform::core::Application;
+using platform::core::Device;
 using platform::core::DeviceProfile;
+using platform::testing::FakeReply;
 
 namespace {
 
 class GamePlayerTest : public WebHostTest {
 protected:
-    std::shared_ptr<JOVPlayGameWkWebViewVC> play(const std::string& fullscreen, const DeviceProfile& device)
+    GamePlayerTest()
+    {
+        // The app's delegate decides which orientations the window may take.
+        app = std::make_shared<AppDelegate>();
+        Application::current().setDelegate(app);
+    }
+
+    std::shared_ptr<JOVPlayGameWkWebViewVC> makePlayer(const std::string& screenType, const std::string& fullscreen)
+    {
+        auto player = std::make_shared<JOVPlayGameWkWebViewVC>();
+        player->setGame_id("1002");
+        player->setScreen_type(screenType);
+        player->setFullscreen(fullscreen);
+        return player;
+    }
+
+    std::shared_ptr<JOVPlayGameWkWebViewVC> play(const std::string& fullscreen, const DeviceProfile& device,
+        const std::string& screenType = "0")
     {
         stack = std::make_shared<NavigationController>(std::make_shared<ViewController>());
         ui.boot(stack, device);
-        auto player = std::make_shared<JOVPlayGameWkWebViewVC>();
-        player->setGame_id("1002");
-        player->setScreen_type("0");
-        player->setFullscreen(fullscreen);
+        auto player = makePlayer(screenType, fullscreen);
         stack->pushViewController(player, true);
         ui.pump();
         return player;
     }
 
+    // The player pushed on the first tab's stack of a tab bar with `tabCount` tabs.
+    std::shared_ptr<JOVPlayGameWkWebViewVC> playInTabs(std::size_t tabCount)
+    {
+        tabs = std::make_shared<TabBarController>();
+        std::vector<std::shared_ptr<ViewController>> children;
+        for (std::size_t index = 0; index < tabCount; ++index)
+            children.push_back(std::make_shared<NavigationController>(std::make_shared<ViewController>()));
+        tabs->setViewControllers(children);
+        ui.boot(tabs);
+        stack = std::static_pointer_cast<NavigationController>(children.front());
+        stack->pushViewController(std::make_shared<ViewController>(), false);
+        auto player = makePlayer("0", "0");
+        stack->pushViewController(player, false);
+        ui.pump();
+        return player;
+    }
+
+    static bool post(JOVPlayGameWkWebViewVC& player, const std::string& name, const nlohmann::json& body = "")
+    {
+        return player.wkWebview()->deliverScriptMessage(name, body);
+    }
+
+    std::shared_ptr<AppDelegate> app;
     std::shared_ptr<NavigationController> stack;
+    std::shared_ptr<TabBarController> tabs;
+};
+
+// Web views whose engine cannot answer "navigator.userAgent".
+class SilentAgentEngines : public platform::web::WebEngineFactory {
+public:
+    std::unique_ptr<platform::web::WebEngine> makeEngine(platform::web::WebEngineClient& client,
+        const platform::web::WebViewConfiguration&, double) override
+    {
+        auto engine = std::make_unique<platform::web::RecordingWebEngine>(client);
+        engine->setScriptFailure("navigator.userAgent", platform::web::WebError { 4, "no answer" });
+        return engine;
+    }
 };
 
 } // namespace
@@ -42,7 +106,9 @@ TEST_F(GamePlayerTest, ThePlayerLoadsTheGamesStartPageLoggedInThroughAPageCode)
     EXPECT_EQ(handOff->code, "code-1");
     EXPECT_EQ(handOff->target, "http://box.example/mobile/game/open_game/game_id/1002/token/tk9/is_ios/1/pid/77.html");
     EXPECT_EQ(player->wkWebview()->frame(), (Rect { 0, 0, 375, 812 }));
+    EXPECT_FALSE(player->wkWebview()->isScrollEnabled());
     EXPECT_TRUE(player->prefersStatusBarHidden());
+    EXPECT_TRUE(ui.window().isStatusBarHidden());
     EXPECT_TRUE(stack->isNavigationBarHidden());
 }
 
@@ -52,4 +118,215 @@ TEST_F(GamePlayerTest, AFullScreenGameLeavesTheHomeIndicatorsEdgesFreeOnlyWhereT
     answerCode("code-1");
     EXPECT_EQ(play("1", DeviceProfile::homeIndicator())->wkWebview()->frame(), (Rect { 0, 34, 375, 812 - 48 }));
     EXPECT_EQ(play("1", DeviceProfile::classic())->wkWebview()->frame(), (Rect { 0, 0, 375, 667 }));
+}
+
+TEST_F(GamePlayerTest, TheAgentEndsInOneSlashAndTheAppsMarkAndIsRegisteredForLaterWebViews)
+{
+    logIn();
+    answerCode("code-1");
+    for (const std::string platformAgent : { "Engine/605.1 Mobile", "Engine/605.1 Mobile/" }) {
+        SCOPED_TRACE(platformAgent);
+        auto& defaults = platform::core::UserDefaults::current();
+        defaults.registerDefaults({ { JOVPlayGameWkWebViewVC::userAgentDefaultsKey, platformAgent } });
+        auto player = play("0", DeviceProfile::homeIndicator());
+        // The page code did not wait for the agent's answer.
+        EXPECT_EQ(codeRequests(), 1u);
+        EXPECT_EQ(player->wkWebview()->customUserAgent(), "Engine/605.1 Mobile/app/ruravo");
+        EXPECT_EQ(defaults.stringForKey("UserAgent"), "Engine/605.1 Mobile/app/ruravo");
+        EXPECT_EQ(platform::web::WebView().userAgent(), "Engine/605.1 Mobile/app/ruravo") << "a later web view takes it";
+        env.server().clearRequests();
+    }
+}
+
+TEST_F(GamePlayerTest, AnAgentQuestionWithoutAnswerSetsAndRegistersNothing)
+{
+    logIn();
+    answerCode("code-1");
+    env.environment().webEngines = std::make_shared<SilentAgentEngines>();
+    auto player = play("0", DeviceProfile::homeIndicator());
+    EXPECT_EQ(player->wkWebview()->customUserAgent(), "");
+    EXPECT_FALSE(platform::core::UserDefaults::current().stringForKey("UserAgent"));
+}
+
+TEST_F(GamePlayerTest, ALandscapeGameTurnsTheAppWhenBuiltAndPortraitComesBackWhenItGoes)
+{
+    logIn();
+    answerCode("code-1");
+    auto player = play("0", DeviceProfile::homeIndicator(), "1");
+    EXPECT_TRUE(app->allowRotation);
+    EXPECT_EQ(Device::current().interfaceOrientation(), 3);
+    EXPECT_EQ(ui.window().bounds(), (Rect { 0, 0, 812, 375 }));
+    EXPECT_EQ(player->wkWebview()->frame(), (Rect { 0, 0, 812, 375 }));
+    EXPECT_EQ(player->view()->frame().size, (Size { 812, 375 }));
+    EXPECT_FALSE(stack->isInteractivePopEnabled());
+    EXPECT_TRUE(Application::current().isIdleTimerDisabled());
+    EXPECT_TRUE(ui.screenshotNamed("player-landscape"));
+
+    stack->popViewController(true);
+    ui.pump();
+    EXPECT_FALSE(app->allowRotation);
+    EXPECT_EQ(Device::current().interfaceOrientation(), 1);
+    EXPECT_EQ(ui.window().bounds(), (Rect { 0, 0, 375, 812 }));
+    EXPECT_EQ(stack->topViewController()->view()->frame().size, (Size { 375, 812 }));
+    EXPECT_TRUE(stack->isInteractivePopEnabled());
+    EXPECT_FALSE(Application::current().isIdleTimerDisabled());
+}
+
+TEST_F(GamePlayerTest, AFullScreenLandscapeGameKeepsClearOfTheTurnedScreensEdges)
+{
+    logIn();
+    answerCode("code-1");
+    EXPECT_EQ(play("1", DeviceProfile::homeIndicator(), "1")->wkWebview()->frame(), (Rect { 0, 34, 812, 375 - 48 }));
+}
+
+TEST_F(GamePlayerTest, APortraitGameNeverTouchesRotationOrSwipeBackButKeepsTheScreenAwake)
+{
+    logIn();
+    answerCode("code-1");
+    for (const std::string screenType : { "0", "" }) {
+        SCOPED_TRACE(screenType);
+        play("0", DeviceProfile::homeIndicator(), screenType);
+        EXPECT_TRUE(Application::current().isIdleTimerDisabled());
+        EXPECT_TRUE(stack->isInteractivePopEnabled());
+        stack->popViewController(false);
+        ui.pump();
+        EXPECT_FALSE(Application::current().isIdleTimerDisabled());
+        EXPECT_FALSE(app->allowRotation);
+        EXPECT_TRUE(Device::current().orientationChanges().empty());
+    }
+}
+
+TEST_F(GamePlayerTest, ARefusedCodeClosesThePlayerThenToastsOverTheScreenBelow)
+{
+    logIn();
+    env.server().route(codePath, FakeReply::json({ { "code", 500 }, { "msg", "游戏维护中" } }));
+    auto player = play("0", DeviceProfile::homeIndicator());
+    EXPECT_NE(stack->topViewController(), player.get());
+    EXPECT_TRUE(ui.findText("游戏维护中"));
+    EXPECT_TRUE(player->wkWebview()->loadedRequests().empty());
+}
+
+TEST_F(GamePlayerTest, ACodeThatIsNoTextLoadsNothingAndThePlayerStays)
+{
+    logIn();
+    for (const auto& data : { nlohmann::json(42), nlohmann::json::object(), nlohmann::json() }) {
+        SCOPED_TRACE(data.dump());
+        answerCode(data);
+        auto player = play("0", DeviceProfile::homeIndicator());
+        EXPECT_EQ(stack->topViewController(), player.get());
+        EXPECT_TRUE(player->wkWebview()->loadedRequests().empty());
+    }
+}
+
+TEST_F(GamePlayerTest, AFailedGameClosesTheGameAfterOneSecondAndLeavesAScreenItOpenedAlone)
+{
+    logIn();
+    answerCode("code-1");
+    auto player = play("0", DeviceProfile::homeIndicator());
+    ASSERT_TRUE(post(*player, "gameErrBack"));
+    ui.advance(0.9);
+    EXPECT_EQ(stack->topViewController(), player.get());
+    ui.advance(0.1);
+    EXPECT_EQ(stack->viewControllers().size(), 1u);
+
+    // The game opened a screen of its own before the second was over: that screen stays on top.
+    player = play("0", DeviceProfile::homeIndicator());
+    ASSERT_TRUE(post(*player, "gameErrBack"));
+    auto above = std::make_shared<ViewController>();
+    stack->pushViewController(above, false);
+    ui.advance(1.0);
+    EXPECT_EQ(stack->topViewController(), above.get());
+    EXPECT_EQ(stack->viewControllers().size(), 2u) << "only the player left the stack";
+
+    // A player gone already is left alone.
+    player = play("0", DeviceProfile::homeIndicator());
+    ASSERT_TRUE(post(*player, "gameErrBack"));
+    stack->popViewController(false);
+    ui.advance(1.0);
+    EXPECT_EQ(stack->viewControllers().size(), 1u);
+}
+
+TEST_F(GamePlayerTest, GameGoBackClosesAtOnceAndBackHomeReturnsToTheStacksRoot)
+{
+    logIn();
+    answerCode("code-1");
+    auto player = play("0", DeviceProfile::homeIndicator());
+    ASSERT_TRUE(post(*player, "gameGoBack"));
+    ui.pump();
+    EXPECT_EQ(stack->viewControllers().size(), 1u);
+
+    player = playInTabs(5);
+    ASSERT_EQ(stack->viewControllers().size(), 3u);
+    ASSERT_TRUE(post(*player, "backHome"));
+    ui.pump();
+    EXPECT_EQ(stack->viewControllers().size(), 1u);
+    EXPECT_EQ(tabs->selectedIndex(), 0u);
+}
+
+TEST_F(GamePlayerTest, GoMallSelectsTheFourthTabWhereThereIsOneAndReturnsToTheRoot)
+{
+    logIn();
+    answerCode("code-1");
+    auto player = playInTabs(5);
+    ASSERT_TRUE(post(*player, "goMall"));
+    ui.pump();
+    EXPECT_EQ(tabs->selectedIndex(), 3u);
+    EXPECT_EQ(stack->viewControllers().size(), 1u);
+
+    player = playInTabs(2);
+    ASSERT_TRUE(post(*player, "goMall"));
+    ui.pump();
+    EXPECT_EQ(tabs->selectedIndex(), 0u);
+    EXPECT_EQ(stack->viewControllers().size(), 1u);
+}
+
+TEST_F(GamePlayerTest, ANewLoginAskedByTheGameClearsTheLoginClosesThePlayerAndThenRunsTheBlock)
+{
+    logIn();
+    answerCode("code-1");
+    auto player = play("0", DeviceProfile::homeIndicator());
+    ViewController* topWhenBlockRan = nullptr;
+    int blockRuns = 0;
+    player->setBlock([&] {
+        ++blockRuns;
+        topWhenBlockRan = stack->topViewController();
+    });
+    auto& notices = platform::core::NotificationCenter::current();
+    notices.clearHistory();
+    ASSERT_TRUE(post(*player, "h5shellAndAppReLogin"));
+    ui.pump();
+    EXPECT_TRUE(JOVLoginInfoTools::getUserInfomationToken().isEmpty());
+    std::vector<std::string> since;
+    for (const auto& notice : notices.history())
+        since.push_back(notice.name);
+    EXPECT_NE(std::find(since.begin(), since.end(), JOVLoginInfoTools::kJOVCenterUserInfoChange), since.end());
+    EXPECT_NE(std::find(since.begin(), since.end(), JOVLoginInfoTools::kRURAVOAccountLoginInfoNotification), since.end());
+    EXPECT_EQ(blockRuns, 1);
+    EXPECT_EQ(topWhenBlockRan, stack->viewControllers().front().get()) << "the player had closed first";
+}
+
+TEST_F(GamePlayerTest, ReloadMessagesFetchANewCodeAndCopyPutsTextOnThePasteboardSilently)
+{
+    logIn();
+    answerCode("code-1");
+    auto player = play("0", DeviceProfile::homeIndicator());
+    for (const std::string name : { "historyBack", "exchangeResult" }) {
+        answerCode("code-" + name);
+        ASSERT_TRUE(post(*player, name));
+        ui.pump();
+        EXPECT_EQ(readHandOff(player->wkWebview()->loadedRequests().back().url)->code, "code-" + name);
+    }
+    EXPECT_EQ(codeRequests(), 3u);
+
+    ASSERT_TRUE(post(*player, "copyMsg", "H5GAME-1002-VIP"));
+    ui.pump();
+    EXPECT_EQ(platform::core::Pasteboard::current().string(), "H5GAME-1002-VIP");
+    EXPECT_TRUE(ui.findAll<JOVBaseTipsView>().empty());
+    ASSERT_TRUE(post(*player, "copyMsg", 42));
+    EXPECT_EQ(platform::core::Pasteboard::current().string(), "H5GAME-1002-VIP") << "a body that is no text is ignored";
+
+    // Accepted and nothing more; the messages of payments and service are registered too.
+    EXPECT_TRUE(post(*player, "RealName"));
+    EXPECT_EQ(JOVPlayGameWkWebViewVC::scriptMessageNames().size(), 19u);
+    EXPECT_EQ(stack->topViewController(), player.get());
 }

@@ -352,6 +352,7 @@ void drawGameArtwork(const Folders& folders)
     // The gift instructions' close cross (48 design pixels inside its tap area).
     write(folder, "detalis_windows_btn_close", { 16, 16 },
         [](Canvas&, cairo_t* cr) { cross(cr, Color::fromRGB(0x999999), 1.8, { 2, 2, 12, 12 }); });
+    drawGameDetailArtwork(folders);
     drawCommentArtwork(folders);
 }
 

@@ -179,6 +179,24 @@ void drawHomeArtwork(const Folders& folders)
     write(folder, "gonggao", { 14, 12.5 }, [](Canvas&, cairo_t* cr) {
         drawScaled(cr, { 0.5, 0, 12.5, 12.5 }, 25, [cr] { loudspeaker(cr, Color::fromRGB(0xFF3736)); });
     });
+    // The articles header's icon (49 x 46): a blue notice sheet with its lines, and its "更多" arrow
+    // (20 x 35): a grey chevron.
+    write(folder, "my_list_ico_announcement", { 17, 16 }, [](Canvas& canvas, cairo_t* cr) {
+        canvas.fillRoundedRect({ 1, 0.5, 15, 15 }, 3, CornerMask::all(), Color::fromRGB(0x2089FE));
+        roundPen(cr, Color::white(), 1.6);
+        for (const double y : { 5.0, 8.5, 12.0 }) {
+            cairo_move_to(cr, 5, y);
+            cairo_line_to(cr, y == 12.0 ? 9.5 : 12, y);
+        }
+        cairo_stroke(cr);
+    });
+    write(folder, "my_list_btn_more", { 7, 12 }, [](Canvas&, cairo_t* cr) {
+        roundPen(cr, Color::fromRGB(0x999999), 1.5);
+        cairo_move_to(cr, 1.5, 1.5);
+        cairo_line_to(cr, 5.5, 6);
+        cairo_line_to(cr, 1.5, 10.5);
+        cairo_stroke(cr);
+    });
     // The recommended cards' tag chips (255 x 70) and the first card's ribbon (365 x 92).
     const Size chipSize { 85, 23 };
     const Color chipTones[] = { orange, Color::fromRGB(0x21A9FF), red };

@@ -1,4 +1,5 @@
 #include "platform/core/Application.h"
+#include "platform/core/Device.h"
 #include "platform/testing/UiDriver.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ApplicationDelegate.h"
@@ -179,6 +180,46 @@ TEST_F(AppearanceTest, TheWindowAsksTheAppDelegateWhichWaysItMayTurn)
     // A full-screen player turns rotation on; the next question gets the new answer.
     delegate->allowRotation = true;
     EXPECT_TRUE(contains(window.supportedInterfaceOrientations(), InterfaceOrientationMask::landscape));
+}
+
+TEST_F(AppearanceTest, TheWindowTurnsWithTheDeviceOnlyWhereTheDelegateAllowsIt)
+{
+    struct TurningDelegate : ApplicationDelegate {
+        bool didFinishLaunching(const nlohmann::json&) override { return true; }
+        std::shared_ptr<Window> window() const override { return nullptr; }
+        InterfaceOrientationMask supportedInterfaceOrientations(Window&) override { return allowed; }
+        InterfaceOrientationMask allowed { InterfaceOrientationMask::portrait };
+    };
+    auto delegate = std::make_shared<TurningDelegate>();
+    platform::core::Application::current().setDelegate(delegate);
+    auto stack = std::make_shared<NavigationController>(screen("root"));
+    auto& window = ui.boot(stack);
+    auto& device = platform::core::Device::current();
+
+    device.setOrientation(3);
+    EXPECT_EQ(window.bounds(), (Rect { 0, 0, 375, 812 })) << "portrait only: nothing turns";
+    EXPECT_EQ(device.interfaceOrientation(), 1);
+
+    delegate->allowed = InterfaceOrientationMask::landscapeRight;
+    device.setOrientation(4);
+    EXPECT_EQ(device.interfaceOrientation(), 1) << "the other side is not allowed";
+    device.setOrientation(3);
+    EXPECT_EQ(device.interfaceOrientation(), 3);
+    EXPECT_EQ(device.screenWidth(), 812);
+    EXPECT_EQ(window.bounds(), (Rect { 0, 0, 812, 375 }));
+    EXPECT_EQ(stack->view()->frame().size, (Size { 812, 375 })) << "laid out again";
+    EXPECT_EQ(stack->topViewController()->view()->frame().width(), 812);
+    EXPECT_EQ(ViewController().view()->frame().size, (Size { 812, 375 })) << "new screens take the turned screen";
+
+    device.setOrientation(1);
+    EXPECT_EQ(device.interfaceOrientation(), 3) << "portrait is not allowed now";
+    delegate->allowed = InterfaceOrientationMask::portrait;
+    device.setOrientation(0);
+    EXPECT_EQ(device.interfaceOrientation(), 3) << "an unknown orientation changes nothing";
+    device.setOrientation(1);
+    EXPECT_EQ(window.bounds(), (Rect { 0, 0, 375, 812 }));
+    EXPECT_EQ(stack->view()->frame().size, (Size { 375, 812 }));
+    EXPECT_EQ(stack->topViewController()->view()->frame().width(), 375);
 }
 
 TEST_F(AppearanceTest, AlertActionRunsAfterTheAlertHasGone)
