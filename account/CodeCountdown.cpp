@@ -1,9 +1,6 @@
 #include "account/CodeCountdown.h"
 
 #include "platform/ui/Button.h"
-#include "platform/ui/NavigationController.h"
-
-#include <algorithm>
 
 CodeCountdown::CodeCountdown(std::weak_ptr<platform::ui::Button> button, Format counting, std::string readyTitle)
     : m_button(std::move(button))
@@ -34,16 +31,6 @@ void CodeCountdown::start()
 void CodeCountdown::stop()
 {
     m_timer.reset();
-}
-
-void CodeCountdown::stopIfLeft(const platform::ui::ViewController& screen)
-{
-    const auto* navigation = screen.navigationController();
-    const bool stillStacked = navigation
-        && std::any_of(navigation->viewControllers().begin(), navigation->viewControllers().end(),
-            [&screen](const auto& each) { return each.get() == &screen; });
-    if (!stillStacked)
-        stop();
 }
 
 void CodeCountdown::tick()

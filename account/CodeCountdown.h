@@ -10,8 +10,7 @@
 
 namespace platform::ui {
 class Button;
-class ViewController;
-} // namespace platform::ui
+}
 
 // The wait before a new verification code may be asked for, shown on the code button: started after
 // a code went out, it disables the button and shows the seconds left, from 60 down to 1, one tick a
@@ -35,9 +34,6 @@ public:
     void start();
     // Stops the ticking where it is; the button stays as it is.
     void stop();
-    // Stops it once `screen` is no longer in its navigation stack, so no tick comes after its screen
-    // has gone; a screen merely covered keeps counting. For the screen's did-disappear.
-    void stopIfLeft(const platform::ui::ViewController& screen);
 
     bool isCounting() const { return m_timer != nullptr; }
     // What the button shows while counting; 0 when ready again.

@@ -1,6 +1,6 @@
 #include "account/JOVBindPhoneOrEmailVC.h"
 
-#include "account/AccountFormButton.h"
+#include "account/AccountForm.h"
 #include "account/JOVSendCodeVC.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVBaseTipsView.h"
@@ -95,12 +95,12 @@ void JOVBindPhoneOrEmailVC::setUnBindMainView()
         const bool filled = !numberTF->text().empty();
         if (auto shown = weakIcon.lock())
             shown->setSelected(filled);
-        setAccountFormButtonEnabled(*nextBtn, filled);
+        AccountForm::setMainButtonEnabled(*nextBtn, filled);
     });
     box->addSubview(numberTF);
     numberTF->anchors().left(of(icon).right()).right(parent().right()).top(parent().top()).bottom(parent().bottom());
 
-    nextBtn = makeAccountFormButton("下一步");
+    nextBtn = AccountForm::makeMainButton("下一步");
     nextBtn->addAction([this] { clickNextBtn(); });
     content.addSubview(nextBtn);
     nextBtn->anchors().left(of(box).left()).right(of(box).right()).top(of(box).bottom(), h(68)).height(h(114));

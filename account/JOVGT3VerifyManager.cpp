@@ -75,3 +75,11 @@ void JOVGT3VerifyManager::captchaDidReceiveResult(const std::string&, const nloh
     if (auto completion = std::exchange(m_callback, nullptr))
         completion(true);
 }
+
+RequestParameters JOVGT3VerifyManager::withCaptchaValues(RequestParameters fields) const
+{
+    fields["geetest_challenge"] = gt3Challenge();
+    fields["geetest_validate"] = gt3Validate();
+    fields["geetest_seccode"] = gt3Seccode();
+    return fields;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/RequestTypes.h"
 #include "platform/sdk/SlideCaptchaDelegate.h"
 #include "platform/sdk/SlideCaptchaViewDelegate.h"
 
@@ -36,6 +37,8 @@ public:
     std::string gt3Challenge() const { return geetest_challenge.value_or(""); }
     std::string gt3Validate() const { return geetest_validate.value_or(""); }
     std::string gt3Seccode() const { return geetest_seccode.value_or(""); }
+    // `fields` with those values as "geetest_challenge", "geetest_validate" and "geetest_seccode".
+    RequestParameters withCaptchaValues(RequestParameters fields) const;
 
     // The server's captcha switch: "0" until a login screen copies "smart_verify_switch".
     const std::string& isOpenGT3() const { return m_isOpenGT3; }

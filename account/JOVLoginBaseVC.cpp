@@ -1,6 +1,6 @@
 #include "account/JOVLoginBaseVC.h"
 
-#include "account/AccountFormButton.h"
+#include "account/AccountForm.h"
 #include "account/JOVGT3VerifyManager.h"
 #include "account/JOVRegisterVC.h"
 #include "account/JOVYkLoginDialogView.h"
@@ -15,7 +15,6 @@
 #include "foundation/ui/KZAverageShowView.h"
 #include "foundation/ui/UIButtonAttribute.h"
 #include "foundation/ui/UILabelAttribute.h"
-#include "foundation/ui/UITextFieldAttribute.h"
 #include "platform/core/MainQueue.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Anchors.h"
@@ -92,43 +91,15 @@ void JOVLoginBaseVC::addGreeting()
 
 JOVLoginBaseVC::Row JOVLoginBaseVC::addRow(int row, const RowLook& look, const std::shared_ptr<View>& above, int gapPx)
 {
-    auto& content = *bContentView;
-
-    auto icon = View::make<Button>();
-    buttonNormalImg(*icon, look.icon, look.selectedIcon);
-    icon->setUserInteractionEnabled(false);
-    content.addSubview(icon);
-    icon->anchors().left(of(greetingLab).left()).top(of(above).bottom(), h(gapPx)).width(w(56)).height(h(56));
-    btnViewMutArr.push_back(icon);
-
-    auto field = View::make<TextField>();
-    textFieldTextColor(*field, hex("#333333"), fontPt(58), look.placeholder, hex("#D0D0D0"), fontPt(48));
-    field->setClearButtonMode(TextFieldViewMode::whileEditing);
-    field->setTag(row);
-    std::weak_ptr<TextField> edited = field;
-    field->setOnEditingChanged([this, edited] {
-        if (auto changed = edited.lock())
-            textFieldDidChange(*changed);
-    });
-    content.addSubview(field);
-    field->anchors().left(of(icon).right(), w(25)).right(parent().right(), -w(look.fieldInsetPx)).centerY(of(icon).centerY()).height(h(120));
-
-    auto separator = View::make();
-    separator->setBackgroundColor(hex("#E9E9E9"));
-    separator->setTag(separatorTagBase + row);
-    content.addSubview(separator);
-    auto& anchors = separator->anchors().left(of(icon).left()).top(of(icon).bottom(), h(30)).height(h(3));
-    if (look.separatorInsetPx != 0)
-        anchors.right(parent().right(), -w(look.separatorInsetPx));
-    else
-        anchors.width(JOVDeviceFacts::screenBounds().size.width - 2 * w(78));
-    return { field, separator };
+    auto built = AccountForm::addRow(*bContentView, row, look, greetingLab, above, gapPx, [this](const TextField& field) { textFieldDidChange(field); });
+    btnViewMutArr.push_back(built.icon);
+    return { built.field, built.separator };
 }
 
 void JOVLoginBaseVC::addLoginButtons(const std::shared_ptr<View>& lastSeparator, const char* otherScreenTitle)
 {
     auto& content = *bContentView;
-    loginBtn = makeAccountFormButton("登录");
+    loginBtn = AccountForm::makeMainButton("登录");
     content.addSubview(loginBtn);
     loginBtn->anchors().left(parent().left(), w(78)).right(parent().right(), -w(78)).top(of(lastSeparator).bottom(), h(100)).height(h(114));
 
@@ -164,16 +135,12 @@ void JOVLoginBaseVC::addLoginButtons(const std::shared_ptr<View>& lastSeparator,
 
 void JOVLoginBaseVC::setLoginButtonEnabled(bool enabled)
 {
-    setAccountFormButtonEnabled(*loginBtn, enabled);
+    AccountForm::setMainButtonEnabled(*loginBtn, enabled);
 }
 
 RequestParameters JOVLoginBaseVC::withCaptchaValues(RequestParameters fields)
 {
-    const auto captcha = JOVGT3VerifyManager::sharedInstance();
-    fields["geetest_challenge"] = captcha->gt3Challenge();
-    fields["geetest_validate"] = captcha->gt3Validate();
-    fields["geetest_seccode"] = captcha->gt3Seccode();
-    return fields;
+    return JOVGT3VerifyManager::sharedInstance()->withCaptchaValues(std::move(fields));
 }
 
 bool JOVLoginBaseVC::goHomeIfNeeded()

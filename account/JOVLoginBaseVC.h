@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/AccountForm.h"
 #include "account/JOVGT3VerifyManager.h"
 #include "foundation/net/RequestTypes.h"
 #include "foundation/ui/JOVBaseViewController.h"
@@ -74,18 +75,10 @@ public:
     virtual void clickTypeBtn(const platform::ui::Button& button) = 0;
     virtual void textFieldDidChange(const platform::ui::TextField& field) = 0;
 
-    static constexpr int separatorTagBase = 11111;
+    static constexpr int separatorTagBase = AccountForm::separatorTagBase;
     static constexpr char oauthLoginPath[] = "user/oauth_login";
 
-    // How a row of the form looks, in design pixels.
-    struct RowLook {
-        const char* icon;
-        const char* selectedIcon;
-        const char* placeholder;
-        // The field's right end and, when not 0, the separator's, from the content's right edge.
-        int fieldInsetPx;
-        int separatorInsetPx;
-    };
+    using RowLook = AccountForm::RowLook;
     // What a built row hands back.
     struct Row {
         std::shared_ptr<platform::ui::TextField> field;

@@ -4,6 +4,8 @@
 #include "account/CodeCountdown.h"
 #include "account/JOVLoginVC.h"
 #include "account/JOVSetPWDVC.h"
+#include "account/LoginFlowStack.h"
+#include "account/SmsCodeRequest.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
@@ -17,14 +19,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 
-#include <algorithm>
 
 using namespace platform::ui;
 using namespace design;
 
 namespace {
 
-constexpr char sendSmsPath[] = "user/send_sms";
 constexpr char phoneLoginPath[] = "user/phone_login";
 // The SMS-login value of the code request's "reg".
 constexpr char smsLoginReg[] = "5";
@@ -38,11 +38,6 @@ constexpr JOVLoginBaseVC::RowLook smsRows[] = {
 std::string countingTitle(long seconds)
 {
     return std::to_string(seconds) + "s后重新获取";
-}
-
-bool isLoginScreen(const ViewController& screen)
-{
-    return dynamic_cast<const JOVLoginVC*>(&screen) || dynamic_cast<const JOVMsgLoginVC*>(&screen);
 }
 
 } // namespace
@@ -60,8 +55,8 @@ void JOVMsgLoginVC::viewDidLoad()
 void JOVMsgLoginVC::viewDidDisappear(bool animated)
 {
     JOVLoginBaseVC::viewDidDisappear(animated);
-    if (m_countdown)
-        m_countdown->stopIfLeft(*this);
+    if (!LoginFlowStack::holds(*this) && m_countdown)
+        m_countdown->stop();
 }
 
 void JOVMsgLoginVC::setMainView()
@@ -141,24 +136,13 @@ void JOVMsgLoginVC::clickCodePWDBtn()
 
 void JOVMsgLoginVC::requestForkUserSendSms()
 {
-    const RequestParameters parameters {
-        { "phone", accountTF->text() },
-        { "account", accountTF->text() },
-        { "reg", smsLoginReg },
-        { "img_verify_code", imgCodeTF->text() },
-    };
     auto self = std::static_pointer_cast<JOVMsgLoginVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(sendSmsPath, parameters, [self](const nlohmann::json& reply) {
-        if (!RequestHttpEngine::resultIsSuccess(reply)) {
-            // The picture answered is spent: a new one before the message.
-            self->clickImgCodeBtn();
-            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
-            return;
-        }
-        JOVBaseTipsView::showWithTitle("发送成功");
-        self->startCountdown();
-        self->canNext = true;
-    });
+    SmsCodeRequest::send(
+        smsLoginReg, accountTF->text(), imgCodeTF->text(), [self] { self->clickImgCodeBtn(); },
+        [self] {
+            self->startCountdown();
+            self->canNext = true;
+        });
 }
 
 void JOVMsgLoginVC::startCountdown()
@@ -237,14 +221,5 @@ void JOVMsgLoginVC::closeLoginVC()
 {
     if (goHomeIfNeeded())
         return;
-    auto* navigation = navigationController();
-    if (!navigation)
-        return;
-    const ViewController* opener = nullptr;
-    for (const auto& screen : navigation->viewControllers()) {
-        if (!isLoginScreen(*screen))
-            opener = screen.get();
-    }
-    if (opener)
-        navigation->popToViewController(*opener, true);
+    LoginFlowStack::popPast<JOVLoginVC, JOVMsgLoginVC>(*this);
 }

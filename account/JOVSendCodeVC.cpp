@@ -1,10 +1,11 @@
 #include "account/JOVSendCodeVC.h"
 
-#include "account/AccountFormButton.h"
+#include "account/AccountForm.h"
 #include "account/CaptchaPicture.h"
 #include "account/CodeCountdown.h"
 #include "account/JOVBindPhoneOrEmailVC.h"
 #include "account/JOVBindSucVC.h"
+#include "account/LoginFlowStack.h"
 #include "account/VerifyCodeView.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
@@ -68,8 +69,8 @@ void JOVSendCodeVC::viewDidLoad()
 void JOVSendCodeVC::viewDidDisappear(bool animated)
 {
     JOVBaseViewController::viewDidDisappear(animated);
-    if (m_countdown)
-        m_countdown->stopIfLeft(*this);
+    if (!LoginFlowStack::holds(*this) && m_countdown)
+        m_countdown->stop();
 }
 
 void JOVSendCodeVC::setMainView()
@@ -143,7 +144,7 @@ void JOVSendCodeVC::addCodeRow()
     codeView->setCodeBlock([this](const std::string& code) { textFieldDidChange(code); });
     content.addSubview(codeView);
 
-    nextBtn = makeAccountFormButton("下一步");
+    nextBtn = AccountForm::makeMainButton("下一步");
     nextBtn->addAction([this] { clickNextBtn(); });
     content.addSubview(nextBtn);
     nextBtn->anchors().left(of(codeView).left()).right(of(codeView).right()).top(of(codeView).bottom(), h(68)).height(h(114));
@@ -194,7 +195,7 @@ long JOVSendCodeVC::secondsCountDown() const
 void JOVSendCodeVC::textFieldDidChange(const std::string& code)
 {
     codeStr = code;
-    setAccountFormButtonEnabled(*nextBtn, Utf16Text::length(codeStr) == static_cast<std::size_t>(codeLength) && !imgCodeTF->text().empty());
+    AccountForm::setMainButtonEnabled(*nextBtn, Utf16Text::length(codeStr) == static_cast<std::size_t>(codeLength) && !imgCodeTF->text().empty());
 }
 
 void JOVSendCodeVC::clickNextBtn()

@@ -3,11 +3,26 @@
 #include "foundation/net/RequestTypes.h"
 #include "foundation/ui/JOVBaseViewController.h"
 
+#include <memory>
+
+class RegistrationSender;
+namespace platform::ui {
+class TextField;
+}
+
 // The password step at the end of a registration begun with a phone number and its code (and of the
-// password recovery). So far the page with its bar (no title, no bottom line) and what its openers
-// hand it; its password form comes with the registration.
+// password recovery). The user chooses a password of 6 to 15 characters; with the server's switch
+// "real_register" at "0" the screen registers at once, through the captcha step, and closes every
+// login and registration screen with it; otherwise the real-name step follows with the fields and
+// the password. So far the registration road only; the recovery's reset comes with the recovery.
 class JOVSetPWDVC : public JOVBaseViewController {
 public:
+    static constexpr int passwordMaxLength = 15;
+    static constexpr int passwordMinLength = 6;
+
+    JOVSetPWDVC();
+    ~JOVSetPWDVC() override;
+
     std::string className() const override { return "JOVSetPWDVC"; }
 
     // Registration (true) or recovery.
@@ -17,9 +32,20 @@ public:
     const RequestParameters& dataDic() const { return m_dataDic; }
     void setDataDic(RequestParameters dataDic) { m_dataDic = std::move(dataDic); }
 
+    std::shared_ptr<platform::ui::TextField> pwdTF;
+    std::shared_ptr<platform::ui::Button> confirmBtn;
+
     void viewDidLoad() override;
+    void viewDidDisappear(bool animated) override;
+
+    void textFieldDidChange(const platform::ui::TextField& field);
+    void clickConfirmBtn();
+    // Past every login and registration screen to the one that opened them.
+    void closeLoginVC();
 
 private:
     bool m_isRegister { false };
     RequestParameters m_dataDic;
+    std::shared_ptr<platform::ui::Button> m_icon;
+    std::unique_ptr<RegistrationSender> m_registration;
 };

@@ -17,6 +17,9 @@ namespace {
 
 constexpr std::size_t kChallengesKept = 256;
 constexpr char kSmsLoginReg[] = "5";
+constexpr char kRegisterReg[] = "1";
+// "type" of a registration by account name; any other is one by phone.
+constexpr char kAccountNameRegistration[] = "2";
 
 // `count` random characters of `alphabet`.
 std::string randomText(std::size_t count, std::string_view alphabet)
@@ -69,6 +72,9 @@ AccountArea::AccountArea(DemoServer& server)
         [this](const ApiCall& call, const std::string&) { return oneClickLogin(call); });
     server.route("user/send_sms", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return sendSms(call); });
     server.route("user/phone_login", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return phoneLogin(call); });
+    server.route("user/checkphonecode", DemoServer::Access::Anyone,
+        [this](const ApiCall& call, const std::string&) { return checkPhoneCode(call); });
+    server.route("user/register", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return registerAccount(call); });
     server.route("Gt/init", DemoServer::Access::Unsigned, [this](const ApiCall& call, const std::string&) { return issueChallenge(call); });
     server.route("User/user_login", DemoServer::Access::Unsigned,
         [this](const ApiCall& call, const std::string&) { return checkSolvedCaptcha(call); });
@@ -116,16 +122,28 @@ bool AccountArea::hasAccountWithEmail(const std::string& email) const
 DemoAccount AccountArea::addAccount(const std::string& prefix, const std::string& password, const std::string& nickname)
 {
     std::lock_guard lock(m_mutex);
+    DemoAccount made;
+    made.password = password;
+    made.nickname = nickname;
+    std::optional<DemoAccount> kept;
+    while (!kept) {
+        made.account = prefix + randomText(6, "0123456789");
+        kept = keepNewAccount(made);
+    }
+    return *kept;
+}
+
+std::optional<DemoAccount> AccountArea::keepNewAccount(DemoAccount made)
+{
+    const auto taken = [&](const std::string& name) {
+        return std::any_of(m_accounts.begin(), m_accounts.end(), [&](const DemoAccount& each) { return each.isNamed(name); });
+    };
+    if (taken(made.account) || taken(made.phone))
+        return std::nullopt;
     long highest = 0;
     for (const auto& each : m_accounts)
         highest = std::max(highest, std::strtol(each.userId.c_str(), nullptr, 10));
-    DemoAccount made;
     made.userId = std::to_string(highest + 1);
-    do {
-        made.account = prefix + randomText(6, "0123456789");
-    } while (std::any_of(m_accounts.begin(), m_accounts.end(), [&](const DemoAccount& each) { return each.isNamed(made.account); }));
-    made.password = password;
-    made.nickname = nickname;
     made.vipLevel = "0";
     m_accounts.push_back(made);
     return made;
@@ -258,6 +276,8 @@ nlohmann::json AccountArea::sendSms(const ApiCall& call)
     const std::string reg = field(call.fields, "reg");
     if (auto refusal = server().area<BindingArea>().refusesCodeTarget(call, reg, phone, true))
         return envelope(kFailure, *refusal);
+    if (reg == kRegisterReg && accountWithPhone(phone))
+        return envelope(kFailure, "该手机号已注册");
     const std::string code = server().newCode();
     m_verification.keepCode(reg, phone, code);
     server().note("SMS code " + code + " to " + phone + " (reg " + reg + ")");
@@ -279,6 +299,50 @@ nlohmann::json AccountArea::phoneLogin(const ApiCall& call)
     auto data = loginData(*found);
     data["is_register"] = "0";
     return envelope(kSuccess, "登录成功", data);
+}
+
+// Whether the code is the last one sent to the phone; it stays for the registration that follows.
+nlohmann::json AccountArea::checkPhoneCode(const ApiCall& call)
+{
+    if (!m_verification.checkLastCode(field(call.fields, "phone"), field(call.fields, "code"), false))
+        return envelope(kFailure, "验证码错误");
+    return envelope(kSuccess, "验证成功");
+}
+
+// The name and password follow the app's own rules; a phone must bring the last code sent to it,
+// which the registration uses up. A real name and ID number, when sent, are taken as they come.
+nlohmann::json AccountArea::registerAccount(const ApiCall& call)
+{
+    if (!passesCaptcha(call))
+        return envelope(kFailure, "请完成安全验证");
+    const bool byPhone = field(call.fields, "type") != kAccountNameRegistration;
+    const std::string name = field(call.fields, "phone");
+    const std::string password = field(call.fields, "password");
+    const std::string code = field(call.fields, "code");
+    if (byPhone && !isPhoneNumber(name))
+        return envelope(kFailure, "请输入11位手机号码");
+    if (!byPhone && !isLettersOrDigits6To15(name))
+        return envelope(kFailure, "账号为6-15位字母或数字组合");
+    if (!isLettersOrDigits6To15(password))
+        return envelope(kFailure, "密码为6-15位字母或数字组合");
+    if (byPhone && !m_verification.checkLastCode(name, code, false))
+        return envelope(kFailure, "验证码错误");
+    DemoAccount made;
+    made.account = name;
+    made.phone = byPhone ? name : std::string();
+    made.password = password;
+    made.nickname = byPhone ? "玩家" + name.substr(name.size() - 4) : name;
+    std::optional<DemoAccount> kept;
+    {
+        std::lock_guard lock(m_mutex);
+        kept = keepNewAccount(made);
+    }
+    if (!kept)
+        return envelope(kFailure, "该账号已被注册");
+    if (byPhone)
+        m_verification.checkLastCode(name, code, true);
+    server().note("registered " + kept->account + " as user " + kept->userId);
+    return envelope(kSuccess, "注册成功", loginData(*kept));
 }
 
 void AccountArea::attach(httplib::Server& server)

@@ -32,6 +32,10 @@ struct ApiCall;
 // with one logs that guest in; the one-tap login logs in the account of the demo phone. An SMS code
 // goes to a phone once the picture captcha, served at /app/user/imageVerify and tied to the client's
 // cookie, is answered; the code is written to the server's log, as a phone would receive it.
+//
+// Registration: by a phone number proven by the last code sent to it (a registration code goes only
+// to a phone without an account), or by an account name under "phone"; both pass the captcha as a
+// login does. A new account lives until the server stops and is logged in at once.
 class AccountArea : public DemoArea {
 public:
     // The device's own number, as the carrier confirms it for the one-tap login.
@@ -63,10 +67,14 @@ private:
     nlohmann::json oneClickLogin(const ApiCall& call);
     nlohmann::json sendSms(const ApiCall& call);
     nlohmann::json phoneLogin(const ApiCall& call);
+    nlohmann::json checkPhoneCode(const ApiCall& call);
+    nlohmann::json registerAccount(const ApiCall& call);
     // A fresh session for the account, as every login answers.
     nlohmann::json loginData(const DemoAccount& account);
     // Makes an account named `prefix` + six digits, unused so far.
     DemoAccount addAccount(const std::string& prefix, const std::string& password, const std::string& nickname);
+    // Keeps `made` under the next user id, unless its name is taken; the caller holds the lock.
+    std::optional<DemoAccount> keepNewAccount(DemoAccount made);
     nlohmann::json issueChallenge(const ApiCall& call);
     nlohmann::json checkSolvedCaptcha(const ApiCall& call);
     bool isCaptchaOn(const std::string& baseURL) const;

@@ -13,8 +13,6 @@ namespace {
 constexpr char kOwnNumberReg[] = "3";
 constexpr char kNewNumberReg[] = "4";
 constexpr char kPhoneProofReg[] = "8";
-// The registration's code, which "user/checkphonecode" checks too.
-constexpr char kRegisterReg[] = "1";
 
 bool isEmailAddress(const std::string& text)
 {
@@ -29,7 +27,6 @@ BindingArea::BindingArea(DemoServer& server)
 {
     server.route("user/send_email", DemoServer::Access::LoggedIn,
         [this](const ApiCall& call, const std::string& userId) { return sendEmail(call, userId); });
-    server.route("user/checkphonecode", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return checkPhoneCode(call); });
     server.route("user/phone", DemoServer::Access::LoggedIn,
         [this](const ApiCall& call, const std::string& userId) { return bindPhone(call, userId); });
     server.route("user/email", DemoServer::Access::LoggedIn,
@@ -72,17 +69,6 @@ nlohmann::json BindingArea::sendEmail(const ApiCall& call, const std::string&)
     accounts.verification().keepCode(reg, email, code);
     server().note("E-mail code " + code + " to " + email + " (reg " + reg + ")");
     return envelope(kSuccess, "发送成功");
-}
-
-// The proof of a phone keeps its code: the binding that follows sends it again.
-nlohmann::json BindingArea::checkPhoneCode(const ApiCall& call)
-{
-    auto& verification = server().area<AccountArea>().verification();
-    const std::string phone = field(call.fields, "phone");
-    const std::string code = field(call.fields, "code");
-    if (verification.checkCode(kPhoneProofReg, phone, code, false) || verification.checkCode(kRegisterReg, phone, code, false))
-        return envelope(kSuccess, "验证成功");
-    return envelope(kFailure, "验证码错误");
 }
 
 nlohmann::json BindingArea::bindPhone(const ApiCall& call, const std::string& userId)

@@ -14,7 +14,7 @@ struct ApiCall;
 // Binding and unbinding an account's security phone and e-mail address, each proven by a code sent to
 // the number: the code requests' rules by purpose ("reg" "3" the account's own number, "4" a number no
 // account uses, "8" the account's own phone as proof before an e-mail address is bound), the e-mail
-// codes, the proof's check and the binding itself, which changes the account that "user/userinfo"
+// codes and the binding itself, which changes the account that "user/userinfo"
 // shows. The codes live with the account area's other codes.
 class BindingArea : public DemoArea {
 public:
@@ -27,7 +27,6 @@ public:
 
 private:
     nlohmann::json sendEmail(const ApiCall& call, const std::string& userId);
-    nlohmann::json checkPhoneCode(const ApiCall& call);
     nlohmann::json bindPhone(const ApiCall& call, const std::string& userId);
     nlohmann::json bindEmail(const ApiCall& call, const std::string& userId);
 };

@@ -90,6 +90,7 @@ void DemoVerification::keepCode(const std::string& reg, const std::string& phone
 {
     std::lock_guard lock(m_mutex);
     m_codes[{ reg, phone }] = code;
+    m_lastCodes[phone] = code;
 }
 
 bool DemoVerification::checkCode(const std::string& reg, const std::string& phone, const std::string& code, bool use)
@@ -100,6 +101,19 @@ bool DemoVerification::checkCode(const std::string& reg, const std::string& phon
         return false;
     if (use)
         m_codes.erase(kept);
+    return true;
+}
+
+bool DemoVerification::checkLastCode(const std::string& phone, const std::string& code, bool use)
+{
+    std::lock_guard lock(m_mutex);
+    const auto kept = m_lastCodes.find(phone);
+    if (kept == m_lastCodes.end() || code.empty() || kept->second != code)
+        return false;
+    if (use) {
+        m_lastCodes.erase(kept);
+        std::erase_if(m_codes, [&](const auto& each) { return each.first.second == phone && each.second == code; });
+    }
     return true;
 }
 

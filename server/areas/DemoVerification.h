@@ -17,7 +17,8 @@ namespace demo {
 // A picture comes from images/captcha/ of the fixtures, one PNG per answer, named by it
 // ("2468.png" shows 2468); its answer is kept for the client's cookie session, so the code request
 // that follows (with the same cookie) can be checked against the picture that client saw last. SMS
-// codes are kept per purpose (the request's "reg") and phone until used. With fixed codes every
+// codes are kept per purpose (the request's "reg") and phone until used; the last one sent to a phone
+// also answers for it whatever the purpose. With fixed codes every
 // picture is the one answered "2468".
 //
 // Thread-safe: the server's handlers run on its threads.
@@ -43,6 +44,9 @@ public:
     void keepCode(const std::string& reg, const std::string& phone, const std::string& code);
     // Whether `code` is the one kept; a used code (`use`) is gone after.
     bool checkCode(const std::string& reg, const std::string& phone, const std::string& code, bool use);
+    // Whether `code` is the last one sent to the phone, whatever its purpose; a used code is gone
+    // after, for every purpose.
+    bool checkLastCode(const std::string& phone, const std::string& code, bool use);
 
 private:
     static std::string sessionIn(const std::string& cookieHeader);
@@ -54,6 +58,8 @@ private:
     // Newest last; a few hundred sessions at most.
     std::deque<std::pair<std::string, std::string>> m_pictureAnswers;
     std::map<std::pair<std::string, std::string>, std::string> m_codes;
+    // The last code sent to each phone.
+    std::map<std::string, std::string> m_lastCodes;
 };
 
 } // namespace demo

@@ -270,9 +270,10 @@ FetchedPicture fetchPicture(AccountServer& server, const std::string& cookie = {
     return { result->body, sent };
 }
 
-nlohmann::json sendSms(AccountServer& server, const std::string& cookie, const std::string& phone, const std::string& answer)
+nlohmann::json sendSms(AccountServer& server, const std::string& cookie, const std::string& phone, const std::string& answer,
+    const std::string& reg = "5")
 {
-    const auto fields = signedFields({ { "phone", phone }, { "account", phone }, { "reg", "5" }, { "img_verify_code", answer } });
+    const auto fields = signedFields({ { "phone", phone }, { "account", phone }, { "reg", reg }, { "img_verify_code", answer } });
     httplib::Headers headers;
     if (!cookie.empty())
         headers.emplace("Cookie", cookie);
@@ -293,6 +294,15 @@ nlohmann::json phoneLogin(AccountServer& server, const std::string& phone, const
     return server.post("user/phone_login",
         signedFields({ { "phone", phone }, { "code", code }, { "geetest_challenge", server.challenge() }, { "geetest_validate", "v" },
             { "geetest_seccode", "v|s" } }));
+}
+
+// "user/register" past the captcha, with a challenge of its own.
+nlohmann::json registerWith(AccountServer& server, demo::Fields fields)
+{
+    fields.emplace("geetest_challenge", server.challenge());
+    fields.emplace("geetest_validate", "v");
+    fields.emplace("geetest_seccode", "v|s");
+    return server.post("user/register", signedFields(std::move(fields)));
 }
 
 } // namespace
@@ -448,4 +458,82 @@ TEST(DemoSmsLogin, TheCodeLogsAKnownPhoneInOnceAndTellsAnUnknownOneToRegister)
     EXPECT_EQ(phoneLogin(server, "13600136000", "123456")["data"]["is_register"], "1");
     // Without a challenge the captcha stops it first.
     EXPECT_EQ(server.post("user/phone_login", signedFields({ { "phone", "13600136000" }, { "code", "123456" } }))["msg"], "请完成安全验证");
+}
+
+TEST(DemoRegistration, ARegistrationCodeGoesOnlyToANewPhoneAndTheLastCodeSentIsTheOneChecked)
+{
+    AccountServer server(fixtures, fixedCodes());
+    const auto picture = fetchPicture(server);
+    EXPECT_EQ(sendSms(server, picture.cookie, "13800138000", "2468", "1")["msg"], "该手机号已注册");
+    // A wrong picture is told first, whoever owns the phone.
+    EXPECT_EQ(sendSms(server, picture.cookie, "13800138000", "1357", "1")["msg"], "图片验证码错误");
+    EXPECT_TRUE(server.logged("to 13800138000").empty());
+
+    const auto check = [&](const std::string& phone, const std::string& code) {
+        return server.post("user/checkphonecode", signedFields({ { "phone", phone }, { "code", code } }));
+    };
+    EXPECT_EQ(check("13600136000", "123456")["msg"], "验证码错误");
+    ASSERT_EQ(sendSms(server, picture.cookie, "13600136000", "2468", "1")["code"], 200);
+    EXPECT_EQ(server.logged("SMS code 123456 to 13600136000 (reg 1)").size(), 1u);
+    EXPECT_EQ(check("13600136000", "654321")["msg"], "验证码错误");
+    EXPECT_EQ(check("13700137000", "123456")["msg"], "验证码错误");
+    // Checking uses nothing up: the registration that follows needs the code again.
+    EXPECT_EQ(check("13600136000", "123456")["code"], 200);
+    EXPECT_EQ(check("13600136000", "123456")["code"], 200);
+}
+
+TEST(DemoRegistration, APhoneOrAnAccountNameRegistersPastTheCaptchaOnceAndLogsInAtOnceAndLater)
+{
+    AccountServer server(fixtures, fixedCodes());
+    const auto picture = fetchPicture(server);
+    ASSERT_EQ(sendSms(server, picture.cookie, "13600136000", "2468", "1")["code"], 200);
+    const demo::Fields byPhone { { "phone", "13600136000" }, { "code", "123456" }, { "password", "phone123" }, { "type", "1" },
+        { "img_verify_code", "2468" } };
+    EXPECT_EQ(server.post("user/register", signedFields(byPhone))["msg"], "请完成安全验证");
+    auto wrongCode = byPhone;
+    wrongCode.find("code")->second = "111111";
+    EXPECT_EQ(registerWith(server, wrongCode)["msg"], "验证码错误");
+    const auto phoneMade = registerWith(server, byPhone);
+    ASSERT_EQ(phoneMade["code"], 200) << phoneMade;
+    EXPECT_EQ(phoneMade["data"]["account"], "13600136000");
+    const std::string phoneToken = phoneMade["data"]["token"];
+    EXPECT_TRUE(server.demo.loggedInUser({ { "token", phoneToken }, { "user_id", phoneMade["data"]["user_id"].get<std::string>() } }));
+    // The code is spent, and the phone now has an account.
+    EXPECT_EQ(registerWith(server, byPhone)["msg"], "验证码错误");
+    EXPECT_EQ(sendSms(server, picture.cookie, "13600136000", "2468", "1")["msg"], "该手机号已注册");
+    EXPECT_EQ(server.login("13600136000", "phone123", server.challenge())["code"], 200);
+
+    struct Case {
+        const char* name;
+        const char* password;
+        const char* shown;
+    };
+    const Case refused[] = {
+        { "new_player", "secret12", "账号为6-15位字母或数字组合" },
+        { "abcde", "secret12", "账号为6-15位字母或数字组合" },
+        { "newplayer1", "abc12", "密码为6-15位字母或数字组合" },
+        { "wanjia2024", "secret12", "该账号已被注册" },
+        { "13600136000", "secret12", "该账号已被注册" },
+    };
+    for (const auto& [name, password, shown] : refused)
+        EXPECT_EQ(registerWith(server, { { "phone", name }, { "password", password }, { "type", "2" } })["msg"], shown) << name;
+    const auto named = registerWith(server, { { "phone", "newplayer1" }, { "password", "secret12" }, { "type", "2" },
+        { "img_verify_code", "2468" }, { "real_name", "张三" }, { "idcard", "11010519491231002X" } });
+    ASSERT_EQ(named["code"], 200) << named;
+    EXPECT_EQ(named["msg"], "注册成功");
+    EXPECT_EQ(named["data"]["account"], "newplayer1");
+    EXPECT_NE(named["data"]["user_id"], phoneMade["data"]["user_id"]);
+    EXPECT_EQ(server.login("newplayer1", "secret12", server.challenge())["data"]["user_id"], named["data"]["user_id"]);
+    EXPECT_EQ(registerWith(server, { { "phone", "newplayer1" }, { "password", "secret12" }, { "type", "2" } })["msg"], "该账号已被注册");
+}
+
+TEST(DemoRegistration, APhoneThatTheSmsLoginFoundNewRegistersWithItsLoginCodeAndNoType)
+{
+    AccountServer server(fixtures, fixedCodes());
+    const auto picture = fetchPicture(server);
+    ASSERT_EQ(sendSms(server, picture.cookie, "13500135000", "2468")["code"], 200);
+    ASSERT_EQ(phoneLogin(server, "13500135000", "123456")["data"]["is_register"], "1");
+    const auto made = registerWith(server, { { "phone", "13500135000" }, { "code", "123456" }, { "password", "phone123" } });
+    ASSERT_EQ(made["code"], 200) << made;
+    EXPECT_EQ(phoneLogin(server, "13500135000", "123456")["msg"], "验证码错误");
 }

@@ -1,0 +1,26 @@
+#include "account/SmsCodeRequest.h"
+
+#include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/ResponseEnvelope.h"
+#include "foundation/ui/JOVBaseTipsView.h"
+
+void SmsCodeRequest::send(const std::string& reg, const std::string& phone, const std::string& pictureCode, std::function<void()> refused,
+    std::function<void()> sent)
+{
+    const RequestParameters parameters {
+        { "phone", phone },
+        { "account", phone },
+        { "reg", reg },
+        { "img_verify_code", pictureCode },
+    };
+    RequestHttpEngine::httpPOSTWithUrl(path, parameters,
+        [refused = std::move(refused), sent = std::move(sent)](const nlohmann::json& reply) {
+            if (!RequestHttpEngine::resultIsSuccess(reply)) {
+                refused();
+                JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+                return;
+            }
+            JOVBaseTipsView::showWithTitle("发送成功");
+            sent();
+        });
+}
