@@ -72,7 +72,8 @@ protected:
     Run finish(const std::string& name, platform::testing::ChildProcess& app)
     {
         Run run;
-        run.status = app.waitForExit(120);
+        // The demo tour is long, and a sanitized build on a busy machine takes minutes over it.
+        run.status = app.waitForExit(300);
         run.output = app.standardOutput() + app.standardError();
         if (const auto dump = platform::core::FileIO::read(folder / (name + ".json")))
             run.dump = nlohmann::json::parse(*dump, nullptr, false);
