@@ -2,11 +2,86 @@
 
 #include "foundation/ui/JOVBaseViewController.h"
 
-// The account settings, "账户设置": the profile, security and app settings of the logged-in user. For
-// now the page with its title; its rows come with the profile screens. Its openers check the login.
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::graphics {
+class Image;
+}
+
+namespace platform::ui {
+class Button;
+class ImagePickerController;
+struct ImagePickerResult;
+class TableView;
+} // namespace platform::ui
+
+class JOVAccountSetCell;
+class KZCloseAccountView;
+
+// The account settings, "账户设置": the profile, security and app settings of the logged-in user in one
+// grouped table, told apart by their titles, with the log-out button, the copyright lines and the two
+// agreement links under them. Every value comes from the stored records, read afresh whenever a row
+// is filled; the table reloads when the user record is saved again. Its openers check the login.
 class JOVAccountSettingVC : public JOVBaseViewController {
 public:
+    static constexpr const char* protocolPath = "user/get_protocol";
+    static constexpr const char* unsubscribePath = "user/unsubscribe";
+
     std::string className() const override { return "JOVAccountSettingVC"; }
 
+    std::shared_ptr<platform::ui::TableView> tableView;
+    std::vector<std::vector<std::string>> leftTitleArr;
+    // The closure agreement, once "user/get_protocol" answered.
+    std::string logoutTitle;
+    std::string logoutUrl;
+    // The closure view opened last.
+    std::shared_ptr<KZCloseAccountView> closeAccountView;
+
+    // What to open once the screen is set up: "icon" the avatar sheet (when the screen has appeared),
+    // "qq" the QQ card; set before the push.
+    const std::string& typeStr() const { return m_typeStr; }
+    void setTypeStr(std::string type) { m_typeStr = std::move(type); }
+
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void statusCenterUserInfoChange(const platform::core::Notification&) override;
+
+    void setMainView();
+    void requestLogoutAgree();
+    void requestForExitAccount();
+    void clickExitBtn();
+    void goToLoginVC();
+    void clickToBindQQ();
+    void clickUploadBtn();
+    // Tag 0 the privacy policy, any other the user agreement.
+    void clickAgreeBtn(const platform::ui::Button& button);
+    void clickToBindPhone();
+    void requestForkActionUploadHeadIconWithImg(const std::shared_ptr<platform::graphics::Image>& image);
+    void clickIconBtn();
+    void imagePickerControllerDidFinishPicking(platform::ui::ImagePickerController& picker,
+        const platform::ui::ImagePickerResult& result);
+    void imagePickerControllerDidCancel(platform::ui::ImagePickerController& picker);
+    static std::shared_ptr<platform::graphics::Image> imageWithImageSimple(const platform::graphics::Image& image,
+        platform::graphics::Size size);
+    // The bytes of every file under the caches folder, walked now.
+    static std::int64_t getCacheSize();
+    // Removes the caches folder; false when anything of it is left.
+    static bool clearCache();
+
+private:
+    void fillRow(JOVAccountSetCell& cell, int section, int row);
+    void didSelectTitle(const std::string& title);
+    void openCloseAccountView();
+    void presentPicker(int source);
+    std::shared_ptr<platform::ui::View> makeFooterView(double width);
+    // A table reload on the next turn of the run loop, if the screen is still there.
+    void reloadLater();
+
+    std::string m_typeStr;
+    bool m_iconSheetPending { false };
 };

@@ -489,16 +489,7 @@ void JOVTabMineVC::setMainViewInfo()
 // and no earlier user's picture may stay.
 void JOVTabMineVC::setAvatar(const Text& address)
 {
-    auto placeholder = Image::named("my_img_head");
-    headImgView->setImage(placeholder);
-    headImgView->setBackgroundColor(Color::clear());
-    WebImage::setImage(
-        *headImgView, address.str(),
-        [weak = std::weak_ptr<View>(headImgView)](const std::shared_ptr<Image>&, int errorCode) {
-            if (auto avatar = weak.lock(); avatar && errorCode != 0)
-                avatar->setBackgroundColor(hex("#E2E2E2"));
-        },
-        placeholder);
+    imageViewWebImage(*headImgView, address, "my_img_head", hex("#E2E2E2"));
 }
 
 void JOVTabMineVC::setMemberCard(const BaseUserInfomation& user, bool loggedIn)

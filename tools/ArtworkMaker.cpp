@@ -9,15 +9,17 @@
 
 int main(int argc, char** argv)
 {
-    const artwork::Folders folders { argc > 1 ? argv[1] : "resources", argc > 2 ? argv[2] : "server/fixtures/images" };
+    const artwork::Folders folders { argc > 1 ? argv[1] : "resources", argc > 2 ? argv[2] : "server/fixtures/images",
+        argc > 3 ? argv[3] : "scripts" };
     std::filesystem::create_directories(folders.bundle);
     std::filesystem::create_directories(folders.serverImages);
+    std::filesystem::create_directories(folders.demoPictures);
     for (const auto draw : { artwork::drawShellArtwork, artwork::drawServerPictures, artwork::drawWebArtwork,
              artwork::drawHomeArtwork, artwork::drawGameArtwork, artwork::drawAccountArtwork, artwork::drawGiftArtwork,
              artwork::drawMineArtwork, artwork::drawWalletArtwork, artwork::drawVideoArtwork })
         draw(folders);
     if (!artwork::allWritten())
         return 1;
-    std::printf("artwork written to %s and %s\n", folders.bundle.c_str(), folders.serverImages.c_str());
+    std::printf("artwork written to %s, %s and %s\n", folders.bundle.c_str(), folders.serverImages.c_str(), folders.demoPictures.c_str());
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "foundation/ui/UIImageViewAttribute.h"
 
 #include "foundation/ui/UIViewAttribute.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/WebImage.h"
 
@@ -21,4 +22,19 @@ void imageViewWebImage(platform::ui::ImageView& imageView, const Text& url, plat
             if (auto view = weak.lock())
                 view->setBackgroundColor(failureBackground);
         });
+}
+
+void imageViewWebImage(platform::ui::ImageView& imageView, const Text& url, const std::string& placeholderName,
+    platform::graphics::Color failureBackground)
+{
+    auto placeholder = platform::graphics::Image::named(placeholderName);
+    imageView.setImage(placeholder);
+    imageView.setBackgroundColor(platform::graphics::Color::clear());
+    platform::ui::WebImage::setImage(
+        imageView, url.str(),
+        [weak = imageView.weak_from_this(), failureBackground](const auto&, int errorCode) {
+            if (auto view = weak.lock(); view && errorCode != 0)
+                view->setBackgroundColor(failureBackground);
+        },
+        placeholder);
 }

@@ -23,4 +23,7 @@ public:
     // that character's start.
     static std::size_t byteOffset(const Text& text, std::size_t units);
     static std::size_t unitOffset(const Text& text, std::size_t byteOffset);
+    // The whole first and last characters ("" for no text); an emoji is one character of two units.
+    static std::string firstCharacter(const Text& text);
+    static std::string lastCharacter(const Text& text);
 };

@@ -218,4 +218,20 @@ std::shared_ptr<Image> Image::resized(Size size, double scale) const
     return adopt(surface, scale);
 }
 
+std::shared_ptr<Image> Image::cropped(int x, int y, int width, int height) const
+{
+    const long long left = std::max<long long>(x, 0), top = std::max<long long>(y, 0);
+    const long long right = std::min<long long>(static_cast<long long>(x) + width, pixelWidth());
+    const long long bottom = std::min<long long>(static_cast<long long>(y) + height, pixelHeight());
+    if (right <= left || bottom <= top)
+        return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(right - left), static_cast<int>(bottom - top));
+    cairo_t* context = cairo_create(surface);
+    cairo_set_source_surface(context, m_surface, -static_cast<double>(left), -static_cast<double>(top));
+    cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(context);
+    cairo_destroy(context);
+    return adopt(surface, m_scale);
+}
+
 } // namespace platform::graphics

@@ -47,6 +47,9 @@ public:
     std::optional<std::string> jpegData(double quality) const;
     // Redrawn to `size` points at `scale` (pixels rounded up); null for an empty size.
     std::shared_ptr<Image> resized(Size size, double scale) const;
+    // The pixels of the rectangle (in pixels, cut to the image) at the same scale; null when nothing
+    // of it lies inside.
+    std::shared_ptr<Image> cropped(int x, int y, int width, int height) const;
 
     // An ARGB32 surface (premultiplied), for drawing. Never written to.
     cairo_surface_t* surface() const { return m_surface; }

@@ -18,6 +18,7 @@
 #include "platform/host/TerminalShell.h"
 #include "platform/host/Tour.h"
 #include "platform/host/TourRunner.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/host/WindowDriver.h"
 #include "platform/host/WindowDump.h"
 #include "platform/net/CurlTransport.h"
@@ -184,6 +185,11 @@ int Host::main(int argc, char** argv, const HostConfiguration& configuration)
             return 2;
         }
         tour = std::move(parsedTour.tour);
+        // A tour names its pictures beside itself, wherever it is run from.
+        for (auto& step : tour.steps) {
+            if (step.kind == TourStep::Kind::pick && std::filesystem::path(step.text).is_relative())
+                step.text = (options.tour.parent_path() / step.text).string();
+        }
     }
 
     // Before makeEnvironment, which starts the first threads.
@@ -196,6 +202,10 @@ int Host::main(int argc, char** argv, const HostConfiguration& configuration)
     if (!options.baseURL.empty() && !configuration.serverAddressSetting.empty())
         environment->bundle->overrideInfoDictionaryKey(configuration.serverAddressSetting, options.baseURL);
     core::EnvironmentScope scope(environment);
+    // The photos and the camera are the desktop's picture files, which the tour or the shell hands
+    // to the picker on screen.
+    for (auto source : { ui::ImagePickerSourceType::photoLibrary, ui::ImagePickerSourceType::savedPhotosAlbum, ui::ImagePickerSourceType::camera })
+        ui::ImagePickerController::setSourceTypeAvailable(source, true);
     return runApp(options, configuration, tour, stopSignals);
 }
 

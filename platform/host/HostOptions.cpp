@@ -141,6 +141,9 @@ A tour has one step a line ("#" starts a comment):
   expect-not TEXT   no visible view's text contains TEXT
   background        the app goes to the background (as a minimised window)
   foreground        the app comes back to the foreground
+  pick FILE         choose the PNG or JPEG picture FILE in the photo picker on
+                    screen (a tour's FILE lies beside the tour, a shell's in
+                    the current folder)
 tap, expect and expect-not wait up to 10 seconds for the window to agree.
 tap also finds a picture by the web address it loads, whole or its path
 ("tap /images/feed/banner-spring.png"), loaded or not.

@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* help = R"(Steps: wait SECONDS | tap TEXT | tap-at X Y | tap-tab N | type TEXT | back |
        swipe left|right|up|down | shot NAME | dump NAME | draw | expect TEXT | expect-not TEXT |
-       background | foreground
+       background | foreground | pick FILE
 Also:  list (what a tap can reach) | outline (every view) | help | quit
 )";
 

@@ -58,7 +58,7 @@ Tour::Parsed Tour::parseLine(std::string_view rawLine, int lineNumber)
         { "wait", Kind::wait }, { "tap", Kind::tap }, { "tap-at", Kind::tapAt }, { "tap-tab", Kind::tapTab }, { "type", Kind::type },
         { "back", Kind::back }, { "swipe", Kind::swipe }, { "shot", Kind::shot }, { "dump", Kind::dump },
         { "draw", Kind::draw }, { "expect", Kind::expect }, { "expect-not", Kind::expectNot },
-        { "background", Kind::background }, { "foreground", Kind::foreground },
+        { "background", Kind::background }, { "foreground", Kind::foreground }, { "pick", Kind::pick },
     };
     const auto kind = kinds.find(command);
     if (kind == kinds.end())
@@ -104,6 +104,11 @@ Tour::Parsed Tour::parseLine(std::string_view rawLine, int lineNumber)
         // The name becomes a file in the shots folder, so it may not lead anywhere else.
         if (argument.empty() || argument.find('/') != std::string_view::npos || argument == "." || argument == "..")
             return fail(command + " takes a file name");
+        step.text = std::string(argument);
+        break;
+    case Kind::pick:
+        if (argument.empty())
+            return fail("pick takes a picture file");
         step.text = std::string(argument);
         break;
     case Kind::tap:

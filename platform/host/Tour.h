@@ -13,7 +13,7 @@ namespace platform::host {
 
 // One step of a scripted visit to the app, as written on one line of a tour file.
 struct TourStep {
-    enum class Kind { wait, tap, tapAt, tapTab, type, back, swipe, shot, dump, draw, expect, expectNot, background, foreground };
+    enum class Kind { wait, tap, tapAt, tapTab, type, back, swipe, shot, dump, draw, expect, expectNot, background, foreground, pick };
 
     Kind kind { Kind::wait };
     // The text to find, type or name a file by.

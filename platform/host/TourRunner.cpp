@@ -4,6 +4,8 @@
 #include "platform/core/Clock.h"
 #include "platform/host/HostLoop.h"
 #include "platform/host/WindowDump.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/web/WebView.h"
@@ -52,6 +54,20 @@ DriveResult TourRunner::tap(const std::string& text)
     }
     // When nothing became reachable, the driver says why the view cannot be tapped.
     return m_driver.tapTextOrName(text);
+}
+
+DriveResult TourRunner::pick(const std::string& file)
+{
+    ui::ImagePickerController* picker = nullptr;
+    m_loop.runUntil([&] { return (picker = dynamic_cast<ui::ImagePickerController*>(m_driver.topScreen())) != nullptr; }, patienceSeconds);
+    if (!picker)
+        return m_driver.failure("no photo picker is on screen");
+    auto image = graphics::Image::fromFile(file);
+    if (!image)
+        return { false, "no PNG or JPEG picture at " + file };
+    picker->finishPicking(std::move(image));
+    m_driver.pump();
+    return DriveResult::success();
 }
 
 DriveResult TourRunner::expect(const std::string& text, bool shown)
@@ -116,6 +132,8 @@ DriveResult TourRunner::run(const TourStep& step)
         core::Application::current().enterForeground();
         m_driver.pump();
         return DriveResult::success();
+    case Kind::pick:
+        return pick(step.text);
     }
     return DriveResult::success();
 }

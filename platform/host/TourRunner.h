@@ -30,6 +30,8 @@ public:
 private:
     DriveResult tap(const std::string& text);
     DriveResult expect(const std::string& text, bool shown);
+    // Hands the picture file to the photo picker on screen, as a person choosing it would.
+    DriveResult pick(const std::string& file);
     // Where a "shot" or "dump" step writes `fileName`, its folder made when missing.
     std::filesystem::path shotPath(const std::string& fileName) const;
     // One line on what is on screen: the top screen, the tab shown, the views laid over it.

@@ -28,6 +28,9 @@ std::optional<DemoAccount> DemoAccount::fromJson(const nlohmann::json& entry)
         textOf(entry, "email"),
         textOf(entry, "nickname"),
         textOf(entry, "vip_level"),
+        textOf(entry, "real_name"),
+        textOf(entry, "idcard"),
+        textOf(entry, "is_unsubscribe") == "1",
     };
     if (account.userId.empty() || account.account.empty())
         return std::nullopt;

@@ -8,7 +8,8 @@
 namespace demo {
 
 // One account of the demo operator, as fixtures/accounts.json lists it ("user_id", "account",
-// "password", "phone", "email", "nickname", "vip_level"; numbers are read as their text).
+// "password", "phone", "email", "nickname", "vip_level", "real_name", "idcard" and "is_unsubscribe",
+// "1" while a closure of the account is pending; numbers are read as their text).
 struct DemoAccount {
     std::string userId;
     std::string account;
@@ -17,6 +18,9 @@ struct DemoAccount {
     std::string email;
     std::string nickname;
     std::string vipLevel;
+    std::string realName;
+    std::string idCard;
+    bool closurePending { false };
 
     // Nothing for an entry without a user id or an account name.
     static std::optional<DemoAccount> fromJson(const nlohmann::json& entry);

@@ -73,6 +73,9 @@ UserCenterArea::UserCenterArea(DemoServer& server)
             record["phone"] = account->phone;
             record["email"] = account->email;
             record["vip_level"] = account->vipLevel;
+            record["real_name"] = account->realName;
+            record["idcard"] = account->idCard;
+            record["is_unsubscribe"] = account->closurePending ? "1" : "0";
         }
         std::lock_guard lock(m_mutex);
         if (const auto avatar = m_avatarByUser.find(userId); avatar != m_avatarByUser.end())
@@ -87,6 +90,17 @@ UserCenterArea::UserCenterArea(DemoServer& server)
         if (game == m_versionGames.end())
             return envelope(kFailure, "游戏不存在");
         return envelope(kSuccess, "成功", *game);
+    });
+    // Withdrawing the account's pending closure, the one kind ("type" "0") the app sends.
+    server.route("user/unsubscribe", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string& userId) {
+        if (field(call.fields, "type") != "0")
+            return envelope(kFailure, "不支持的注销操作");
+        bool withdrawn = false;
+        this->server().area<AccountArea>().update(userId, [&withdrawn](DemoAccount& account) {
+            withdrawn = account.closurePending;
+            account.closurePending = false;
+        });
+        return withdrawn ? envelope(kSuccess, "已撤销注销申请") : envelope(kFailure, "当前没有待撤销的注销申请");
     });
     server.route("user/head_imag", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string& userId) {
         const auto part = call.files.find("head_imag");

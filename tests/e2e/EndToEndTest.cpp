@@ -72,7 +72,8 @@ protected:
     Run finish(const std::string& name, platform::testing::ChildProcess& app)
     {
         Run run;
-        run.status = app.waitForExit(120);
+        // The demo tour is long, and a sanitized build on a busy machine takes minutes over it.
+        run.status = app.waitForExit(300);
         run.output = app.standardOutput() + app.standardError();
         if (const auto dump = platform::core::FileIO::read(folder / (name + ".json")))
             run.dump = nlohmann::json::parse(*dump, nullptr, false);
@@ -227,6 +228,8 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     serveWithSwitches(nlohmann::json::object());
     const auto steps = platform::core::FileIO::read(std::filesystem::path(GAMEBOX_SOURCE_DIR) / "scripts" / "demo.tour");
     ASSERT_TRUE(steps);
+    // The tour picks its photo from beside itself.
+    std::filesystem::copy_file(std::filesystem::path(GAMEBOX_SOURCE_DIR) / "scripts" / "demo-avatar.png", folder / "demo-avatar.png");
     const auto run = runTour("demo", *steps);
     ASSERT_EQ(run.status, 0) << run.output;
     // The demo game is not installed: its page hands the install manifest to the system.
@@ -240,8 +243,13 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     EXPECT_NE(run.output.find("expect 删除成功\n  on JOVMyGiftVC, tab 4 of 5"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("expect 御剑飞行\n  on JOVGameDetailVC, tab 4 of 5"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("expect 激活码：\n  on JOVGiftDetailVC, tab 0 of 5"), std::string::npos) << run.output;
-    EXPECT_EQ(run.dump["topScreen"], "JOVMyGiftVC");
-    EXPECT_EQ(run.dump["tabs"]["selectedIndex"], 0);
+    EXPECT_NE(run.output.find("expect 剑侠风云周末狂欢礼包\n  on JOVMyGiftVC, tab 0 of 5"), std::string::npos) << run.output;
+    // The account settings upload the picked avatar; the log-out ends on the mine tab, logged out.
+    EXPECT_NE(run.output.find("expect 账户设置\n  on JOVAccountSettingVC, tab 4 of 5"), std::string::npos) << run.output;
+    EXPECT_TRUE(serverLogged("POST /app/user/get_protocol 200"));
+    EXPECT_TRUE(serverLogged("POST /app/user/head_imag 200"));
+    EXPECT_EQ(run.dump["topScreen"], "JOVTabMineVC");
+    EXPECT_EQ(run.dump["tabs"]["selectedIndex"], 4);
     EXPECT_TRUE(serverLogged("POST /app/user/get_tip_lists 200"));
     EXPECT_TRUE(serverLogged("POST /app/game/get_version_game_id 200"));
     EXPECT_TRUE(serverLogged("POST /app/Gt/init 200"));

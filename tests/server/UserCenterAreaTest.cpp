@@ -46,3 +46,39 @@ TEST_F(DemoServerOverHttp, AGamesOldIdLeadsToTheGameOfToday)
         EXPECT_EQ(missing["msg"], "游戏不存在") << unknown;
     }
 }
+
+TEST_F(DemoServerOverHttp, TheUserRecordCarriesTheRealNameAndAPendingClosureWhichTheUserMayWithdrawOnce)
+{
+    const auto wanjia = loginAs("10001");
+    auto record = post("user/userinfo", signedFields(session(wanjia, "10001")))["data"];
+    EXPECT_EQ(record["real_name"], "王小明");
+    EXPECT_EQ(record["idcard"], "110101199003071234");
+    EXPECT_EQ(record["email"], "wanjia2024@example.com");
+    EXPECT_EQ(record["is_unsubscribe"], "0");
+    const auto none = post("user/unsubscribe", signedFields({ { "token", wanjia }, { "user_id", "10001" }, { "type", "0" } }));
+    EXPECT_NE(none["code"], 200);
+    EXPECT_EQ(none["msg"], "当前没有待撤销的注销申请");
+
+    const auto lengyue = loginAs("10003");
+    const auto fields = [&](const char* type) { return signedFields({ { "token", lengyue }, { "user_id", "10003" }, { "type", type } }); };
+    EXPECT_EQ(post("user/userinfo", signedFields(session(lengyue, "10003")))["data"]["is_unsubscribe"], "1");
+    EXPECT_NE(post("user/unsubscribe", fields("1"))["code"], 200);
+    const auto withdrawn = post("user/unsubscribe", fields("0"));
+    EXPECT_EQ(withdrawn["code"], 200);
+    EXPECT_EQ(withdrawn["msg"], "已撤销注销申请");
+    EXPECT_EQ(post("user/userinfo", signedFields(session(lengyue, "10003")))["data"]["is_unsubscribe"], "0");
+    EXPECT_EQ(post("user/unsubscribe", fields("0"))["msg"], "当前没有待撤销的注销申请");
+    EXPECT_EQ(post("user/unsubscribe", signedFields({ { "type", "0" } }))["code"], 1002);
+}
+
+TEST_F(DemoServerOverHttp, TheClosureAgreementIsNamedAndItsPageServed)
+{
+    const auto reply = post("user/get_protocol", signedFields({}));
+    ASSERT_EQ(reply["code"], 200);
+    EXPECT_EQ(reply["data"]["unsubscribe_protocol_title"], "账号注销协议");
+    const std::string url = reply["data"]["unsubscribe_protocol_url"];
+    ASSERT_NE(url.find("/h5/unsubscribe"), std::string::npos) << url;
+    const auto page = get(url.substr(url.find("/h5/")));
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->body.find("<title>账号注销协议</title>"), std::string::npos);
+}

@@ -21,6 +21,7 @@ using namespace platform::graphics;
 struct Folders {
     std::filesystem::path bundle;        // resources/: the app's own images, by name
     std::filesystem::path serverImages;  // server/fixtures/images/: what the demo server's fixtures name
+    std::filesystem::path demoPictures;  // scripts/: pictures the demo tour hands the app's photo picker
 };
 
 extern const Color grey;

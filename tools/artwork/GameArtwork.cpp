@@ -354,6 +354,7 @@ void drawGameArtwork(const Folders& folders)
         [](Canvas&, cairo_t* cr) { cross(cr, Color::fromRGB(0x999999), 1.8, { 2, 2, 12, 12 }); });
     drawGameDetailArtwork(folders);
     drawCommentArtwork(folders);
+    drawGameDetailArtwork(folders);
 }
 
 } // namespace artwork

@@ -293,6 +293,34 @@ void drawMineArtwork(const Folders& folders)
 
     write(folder, "my_img_head", { 58, 58 }, [](Canvas&, cairo_t* cr) { headPlaceholder(cr, 58); });
 
+    // The account settings rows' arrow: a grey chevron pointing right.
+    write(folder, "common_btn_xiala", { 7, 12 }, [](Canvas&, cairo_t* cr) {
+        roundPen(cr, Color::fromRGB(0xBBBBBB), 1.5);
+        cairo_move_to(cr, 1.5, 1.5);
+        cairo_line_to(cr, 5.5, 6);
+        cairo_line_to(cr, 1.5, 10.5);
+        cairo_stroke(cr);
+    });
+
+    // The photo the demo tour picks as an avatar: a landscape, wider than high, so that the picker's
+    // square crop shows.
+    writePixels(folders.demoPictures, "demo-avatar.png", { 600, 400 }, [](Canvas&, cairo_t* cr) {
+        verticalGradient(cr, 400, Color::fromRGB(0x7FC4FF), Color::fromRGB(0xFFE3B3));
+        cairo_rectangle(cr, 0, 0, 600, 400);
+        cairo_fill(cr);
+        setColor(cr, Color::fromRGB(0xFFB03A));
+        circle(cr, 300, 150, 60);
+        cairo_fill(cr);
+        setColor(cr, Color::fromRGB(0x3C8D5A));
+        cairo_move_to(cr, 0, 400);
+        cairo_line_to(cr, 170, 220);
+        cairo_line_to(cr, 300, 330);
+        cairo_line_to(cr, 430, 200);
+        cairo_line_to(cr, 600, 400);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    });
+
     // The settings row's mark at its right: a white chevron.
     write(folder, "my_btn_set", { 10, 17 }, [](Canvas&, cairo_t* cr) {
         roundPen(cr, Color::white(), 2);

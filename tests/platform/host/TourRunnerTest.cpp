@@ -8,6 +8,7 @@
 #include "platform/testing/TestEnvironment.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TabBarController.h"
@@ -322,4 +323,33 @@ TEST_F(TourRunnerTest, TheAppGoesToTheBackgroundAndComesBackAsTheTourSays)
     // A move to where the app already is announces nothing.
     EXPECT_EQ(moves, (std::vector<std::string> { "out", "back" }));
     EXPECT_FALSE(platform::core::Application::current().isInBackground());
+}
+
+TEST_F(TourRunnerTest, APictureFileIsHandedToThePhotoPickerOnScreen)
+{
+    auto picker = std::make_shared<ImagePickerController>();
+    picker->setAllowsEditing(true);
+    std::shared_ptr<platform::graphics::Image> edited;
+    picker->onFinishPicking = [&](ImagePickerController&, const ImagePickerResult& result) { edited = result.editedImage; };
+    const auto photo = env.folder() / "photo.png";
+    ASSERT_TRUE(platform::core::FileIO::writeAtomically(photo, *platform::graphics::Image::filled(60, 40, Color::fromRGB(0x3366CC))->pngData()));
+    ASSERT_TRUE(platform::core::FileIO::writeAtomically(env.folder() / "note.txt", "no picture"));
+
+    // Nothing to pick from yet.
+    auto result = runner.run(tour("pick " + photo.string() + "\n"), log);
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.message.find("no photo picker is on screen"), std::string::npos) << result.message;
+
+    tabs->presentViewController(picker, false);
+    env.pump();
+    result = runner.run(tour("pick " + (env.folder() / "note.txt").string() + "\n"), log);
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.message.find("no PNG or JPEG picture at"), std::string::npos) << result.message;
+    EXPECT_EQ(edited, nullptr);
+
+    result = runner.run(tour("pick " + photo.string() + "\n"), log);
+    ASSERT_TRUE(result) << result.message;
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(edited->pixelWidth(), 40);
+    EXPECT_EQ(edited->pixelHeight(), 40);
 }

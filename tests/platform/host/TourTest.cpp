@@ -25,10 +25,11 @@ TEST(TourTest, ReadsEveryStepKindAndSkipsBlanksAndComments)
                                     "expect-not 温馨提示\n"
                                     "draw\n"
                                     "background\n"
-                                    "foreground");
+                                    "foreground\n"
+                                    "pick scripts/demo-avatar.png");
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const auto& steps = parsed.tour.steps;
-    ASSERT_EQ(steps.size(), 14u);
+    ASSERT_EQ(steps.size(), 15u);
     EXPECT_EQ(steps[0].kind, Kind::wait);
     EXPECT_DOUBLE_EQ(steps[0].seconds, 1.5);
     EXPECT_EQ(steps[0].line, 2);
@@ -50,6 +51,8 @@ TEST(TourTest, ReadsEveryStepKindAndSkipsBlanksAndComments)
     EXPECT_EQ(steps[11].kind, Kind::draw);
     EXPECT_EQ(steps[12].kind, Kind::background);
     EXPECT_EQ(steps[13].kind, Kind::foreground);
+    EXPECT_EQ(steps[14].kind, Kind::pick);
+    EXPECT_EQ(steps[14].text, "scripts/demo-avatar.png");
 }
 
 TEST(TourTest, RefusesALineThatIsNoStepAndSaysWhere)
@@ -71,6 +74,7 @@ TEST(TourTest, RefusesALineThatIsNoStepAndSaysWhere)
         { "dump ..", "dump takes a file name" },
         { "back now", "back takes nothing" },
         { "background 5", "background takes nothing" },
+        { "pick", "pick takes a picture file" },
         { "tap-at 187", "tap-at takes two numbers of points, across and down" },
         { "tap-at 187 -4", "tap-at takes two numbers of points, across and down" },
         { "tap-at here there", "tap-at takes two numbers of points, across and down" },

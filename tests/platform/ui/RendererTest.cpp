@@ -19,7 +19,7 @@ using RendererTest = EnvironmentTest;
 
 namespace {
 
-bool near(Color a, Color b)
+bool rendererNear(Color a, Color b)
 {
     constexpr double tolerance = 0.02;
     return std::abs(a.red - b.red) < tolerance && std::abs(a.green - b.green) < tolerance
@@ -51,11 +51,11 @@ TEST_F(RendererTest, ASmallTreeShowsBackgroundsRoundedCornersAndText)
 
     const auto bitmap = Renderer::render(*page, 2);
     ASSERT_EQ(bitmap->pixelWidth(), 400);
-    EXPECT_TRUE(near(bitmap->pixelAt({ 5, 5 }), Color::white()));
+    EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 5, 5 }), Color::white()));
     // The red child is clipped by the card's rounded corner: the corner pixel stays white.
-    EXPECT_TRUE(near(bitmap->pixelAt({ 21, 21 }), Color::white()));
-    EXPECT_TRUE(near(bitmap->pixelAt({ 100, 30 }), Color::fromRGB(0xff0000)));
-    EXPECT_TRUE(near(bitmap->pixelAt({ 100, 95 }), Color::fromRGB(0x2089fe)));
+    EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 21, 21 }), Color::white()));
+    EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 100, 30 }), Color::fromRGB(0xff0000)));
+    EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 100, 95 }), Color::fromRGB(0x2089fe)));
     // Somewhere in the label's area the text has inked dark pixels.
     bool inked = false;
     for (double x = 30; x < 170 && !inked; x += 0.5) {
@@ -98,10 +98,10 @@ TEST_F(RendererTest, AMaskShapeCutsTheBackgroundAndBorderOnItsRoundedCornersOnly
 
     const auto bitmap = Renderer::render(*page, 1);
     // The rounded top corners show the page behind; the square bottom ones keep the border.
-    EXPECT_TRUE(near(bitmap->pixelAt({ 1, 1 }), Color::white()));
-    EXPECT_TRUE(near(bitmap->pixelAt({ 98, 1 }), Color::white()));
-    EXPECT_TRUE(near(bitmap->pixelAt({ 1, 98 }), Color::fromRGB(0xff0000)));
-    EXPECT_TRUE(near(bitmap->pixelAt({ 50, 50 }), Color::fromRGB(0x2089fe)));
+    EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 1, 1 }), Color::white()));
+    EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 98, 1 }), Color::white()));
+    EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 1, 98 }), Color::fromRGB(0xff0000)));
+    EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 50, 50 }), Color::fromRGB(0x2089fe)));
 }
 
 TEST_F(RendererTest, ControlsDrawWhatTheirStateShows)
@@ -131,10 +131,10 @@ TEST_F(RendererTest, ControlsDrawWhatTheirStateShows)
     page->addSubview(faded);
 
     const auto bitmap = Renderer::render(*page, 2);
-    EXPECT_TRUE(near(bitmap->pixelAt({ 20, 20 }), Color::fromRGB(0x00ff00)));
-    EXPECT_TRUE(near(bitmap->pixelAt({ 70, 20 }), Color::fromRGB(0x0000ff)));
-    EXPECT_TRUE(near(bitmap->pixelAt({ 70, 5 }), Color::white()));
-    EXPECT_TRUE(near(bitmap->pixelAt({ 120, 20 }), Color { 0.5, 0.5, 0.5, 1 }));
+    EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 20, 20 }), Color::fromRGB(0x00ff00)));
+    EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 70, 20 }), Color::fromRGB(0x0000ff)));
+    EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 70, 5 }), Color::white()));
+    EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 120, 20 }), Color { 0.5, 0.5, 0.5, 1 }));
     bool placeholderInked = false;
     for (double x = 0; x < 120 && !placeholderInked; x += 0.5) {
         for (double y = 60; y < 100 && !placeholderInked; y += 0.5) {
@@ -160,9 +160,9 @@ TEST_F(RendererTest, APressedButtonDarkensItsImagesUnlessToldNotTo)
     pressedButton(50, false);
 
     const auto bitmap = Renderer::render(*page, 2);
-    EXPECT_TRUE(near(bitmap->pixelAt({ 20, 20 }), Color { 0.7, 0, 0, 1 }));
-    EXPECT_TRUE(near(bitmap->pixelAt({ 5, 5 }), Color::white())) << "the page around the image stays as it is";
-    EXPECT_TRUE(near(bitmap->pixelAt({ 70, 20 }), Color::fromRGB(0xff0000)));
+    EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 20, 20 }), Color { 0.7, 0, 0, 1 }));
+    EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 5, 5 }), Color::white())) << "the page around the image stays as it is";
+    EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 70, 20 }), Color::fromRGB(0xff0000)));
 }
 
 TEST_F(RendererTest, ATextViewKeepsLongTextInsideItsFrame)
@@ -215,7 +215,7 @@ TEST_F(RendererTest, AButtonsBackgroundImageMayFillItsBoundsKeepingItsProportion
     }
     const auto bitmap = Renderer::render(*page, 2);
     // Stretched, the red quarter reaches the top left; filled, it is cut off at the left.
-    EXPECT_TRUE(near(bitmap->pixelAt({ 5, 5 }), Color::fromRGB(0xff0000)));
-    EXPECT_TRUE(near(bitmap->pixelAt({ 55, 5 }), Color::fromRGB(0x0000ff)));
-    EXPECT_TRUE(near(bitmap->pixelAt({ 85, 35 }), Color::fromRGB(0x0000ff)));
+    EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 5, 5 }), Color::fromRGB(0xff0000)));
+    EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 55, 5 }), Color::fromRGB(0x0000ff)));
+    EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 85, 35 }), Color::fromRGB(0x0000ff)));
 }

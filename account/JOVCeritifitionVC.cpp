@@ -1,0 +1,7 @@
+#include "account/JOVCeritifitionVC.h"
+
+void JOVCeritifitionVC::viewDidLoad()
+{
+    JOVBaseViewController::viewDidLoad();
+    setNavTitle("实名认证");
+}

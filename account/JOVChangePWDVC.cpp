@@ -1,0 +1,7 @@
+#include "account/JOVChangePWDVC.h"
+
+void JOVChangePWDVC::viewDidLoad()
+{
+    JOVBaseViewController::viewDidLoad();
+    setNavTitle("修改密码");
+}

@@ -1,0 +1,7 @@
+#include "mine/JOVChangeNickNameVC.h"
+
+void JOVChangeNickNameVC::viewDidLoad()
+{
+    JOVBaseViewController::viewDidLoad();
+    setNavTitle("修改昵称");
+}
