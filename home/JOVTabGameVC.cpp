@@ -15,6 +15,7 @@
 #include "home/JOVTabGameDiscountView.h"
 #include "home/JOVTabGameRankBaseView.h"
 #include "home/JOVTabGameServerBaseView.h"
+#include "home/TitlePagerView.h"
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
 #include "platform/ui/Anchors.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
-#include <cmath>
 
 using namespace platform::ui;
 using platform::core::NotificationCenter;
@@ -191,14 +191,10 @@ void JOVTabGameVC::clickTopTitleExchange(Button& button)
 
 void JOVTabGameVC::scrollViewDidEndDecelerating()
 {
-    if (m_titleButtons.empty())
-        return;
-    const double width = platform::core::Device::current().profile().screenWidth;
     // A bounce can leave the pager resting before the first page or past the last: it counts as
     // the page at that end, never as a negative index.
-    const double page = std::trunc(m_scrollView->contentOffset().x / width);
-    const double last = static_cast<double>(m_titleButtons.size() - 1);
-    clickTopTitleExchange(*m_titleButtons[static_cast<std::size_t>(std::clamp(page, 0.0, last))]);
+    if (!m_titleButtons.empty())
+        clickTopTitleExchange(*m_titleButtons[TitlePagerView::restingPage(*m_scrollView, m_titleButtons.size())]);
 }
 
 void JOVTabGameVC::clickTopBtn(Button& button)

@@ -7,6 +7,8 @@
 #include "server/areas/FeedArea.h"
 #include "server/areas/GameArea.h"
 #include "server/areas/GiftArea.h"
+#include "server/areas/OpenServerArea.h"
+#include "server/areas/RankingArea.h"
 #include "server/areas/UserCenterArea.h"
 #include "server/areas/VideoArea.h"
 #include "server/areas/WalletArea.h"
@@ -56,6 +58,8 @@ DemoServer::DemoServer(std::filesystem::path fixtures, Options options)
     m_areas.push_back(std::make_unique<BindingArea>(*this));
     m_areas.push_back(std::make_unique<UserCenterArea>(*this));
     m_areas.push_back(std::make_unique<FeedArea>(*this));
+    m_areas.push_back(std::make_unique<OpenServerArea>(*this));
+    m_areas.push_back(std::make_unique<RankingArea>(*this));
     m_areas.push_back(std::make_unique<GameArea>(*this));
     m_areas.push_back(std::make_unique<GiftArea>(*this));
     m_areas.push_back(std::make_unique<ArticleArea>(*this));

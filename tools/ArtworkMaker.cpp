@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(folders.serverImages);
     std::filesystem::create_directories(folders.demoPictures);
     for (const auto draw : { artwork::drawShellArtwork, artwork::drawServerPictures, artwork::drawWebArtwork,
-             artwork::drawHomeArtwork, artwork::drawGameArtwork, artwork::drawAccountArtwork, artwork::drawGiftArtwork,
+             artwork::drawHomeArtwork, artwork::drawRankingArtwork, artwork::drawGameArtwork, artwork::drawAccountArtwork, artwork::drawGiftArtwork,
              artwork::drawMineArtwork, artwork::drawWalletArtwork, artwork::drawVideoArtwork })
         draw(folders);
     if (!artwork::allWritten())

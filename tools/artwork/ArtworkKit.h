@@ -60,6 +60,7 @@ void drawShellArtwork(const Folders& folders);
 void drawServerPictures(const Folders& folders);
 void drawWebArtwork(const Folders& folders);
 void drawHomeArtwork(const Folders& folders);
+void drawRankingArtwork(const Folders& folders);
 void drawGameArtwork(const Folders& folders);
 void drawAccountArtwork(const Folders& folders);
 void drawGiftArtwork(const Folders& folders);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "server/areas/DemoArea.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace demo {
+
+struct ApiCall;
+
+// The open-server timetables of open-servers/servers.json: today's servers in four time groups, and
+// 23 upcoming and 23 opened servers, each naming a catalogue game whose list fields it carries; and
+// the users' start reminders, kept in memory under this area's lock.
+//
+// "game/server_list": "type" "1" today's groups (not paged); "3" upcoming and "2" opened servers, a
+// page at a time ("page" from 1, "limit"), for a logged-in user with "notice_status" "1" on the
+// servers whose reminder is set. "game/set_notice" (login): sets the reminder of "server_id", or
+// takes it back.
+class OpenServerArea : public DemoArea {
+public:
+    explicit OpenServerArea(DemoServer& server);
+
+    bool reminds(const std::string& userId, const std::string& serverId) const;
+
+private:
+    nlohmann::json listServers(const ApiCall& call) const;
+    nlohmann::json toggleNotice(const ApiCall& call, const std::string& userId);
+    // A server as the app reads it, with its game's list fields, for the user asking ("" for nobody).
+    nlohmann::json record(const nlohmann::json& server, const std::string& baseURL, const std::string& userId) const;
+    bool knowsServer(const std::string& serverId) const;
+
+    // Read once; never changed.
+    nlohmann::json m_servers;
+
+    mutable std::mutex m_mutex;
+    std::map<std::string, std::set<std::string>> m_remindersByUser;
+};
+
+} // namespace demo
