@@ -11,6 +11,7 @@
 #include "foundation/ui/UIButtonAttribute.h"
 #include "platform/ui/Anchors.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 
 using namespace platform::ui;

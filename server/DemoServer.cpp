@@ -3,6 +3,7 @@
 #include "server/ApiSignature.h"
 #include "server/areas/AccountArea.h"
 #include "server/areas/ArticleArea.h"
+#include "server/areas/DiscoveryArea.h"
 #include "server/areas/FeedArea.h"
 #include "server/areas/GameArea.h"
 #include "server/areas/GiftArea.h"
@@ -54,6 +55,7 @@ DemoServer::DemoServer(std::filesystem::path fixtures, Options options)
     m_areas.push_back(std::make_unique<AccountArea>(*this));
     m_areas.push_back(std::make_unique<UserCenterArea>(*this));
     m_areas.push_back(std::make_unique<FeedArea>(*this));
+    m_areas.push_back(std::make_unique<DiscoveryArea>(*this));
     m_areas.push_back(std::make_unique<GameArea>(*this));
     m_areas.push_back(std::make_unique<GiftArea>(*this));
     m_areas.push_back(std::make_unique<ArticleArea>(*this));

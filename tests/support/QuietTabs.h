@@ -12,6 +12,6 @@ inline void answerTabPagesEmpty(platform::testing::FakeServer& server)
     using platform::testing::FakeReply;
     for (const char* objectPath : { "game/index" })
         server.route(objectPath, FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
-    for (const char* listPath : { "gift/gift" })
+    for (const char* listPath : { "gift/gift", "game/discount_game", "game/category_list", "game/category_game_list" })
         server.route(listPath, FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::array() } }));
 }
