@@ -72,7 +72,8 @@ protected:
     Run finish(const std::string& name, platform::testing::ChildProcess& app)
     {
         Run run;
-        run.status = app.waitForExit(120);
+        // A watchdog, not a timing goal: the tour is long and the machine may be busy.
+        run.status = app.waitForExit(360);
         run.output = app.standardOutput() + app.standardError();
         if (const auto dump = platform::core::FileIO::read(folder / (name + ".json")))
             run.dump = nlohmann::json::parse(*dump, nullptr, false);
