@@ -6,6 +6,7 @@
 #include "foundation/ui/UIImageViewAttribute.h"
 #include "foundation/ui/UILabelAttribute.h"
 #include "home/FeedCard.h"
+#include "home/GameTagLabels.h"
 #include "home/GameTypeServerLine.h"
 #include "home/JOVRecGameListsModel.h"
 #include "platform/core/Device.h"
@@ -21,7 +22,6 @@ using namespace design;
 
 namespace {
 
-constexpr const char* tagColours[] = { "#FFAB47", "#21A9FF", "#FF6551" };
 constexpr const char* markBlue = "#2089FE";
 constexpr const char* markGrey = "#d6d6d6";
 
@@ -66,21 +66,7 @@ void JOVTabGameHotNewBaseViewCell::setMainView()
         .centerY(of(m_iconImgView).centerY())
         .height(h(35));
 
-    for (std::size_t index = 0; index < m_tagLabs.size(); ++index) {
-        auto tag = View::make<Label>();
-        labelText(*tag, "", hex("#ffffff"), whole(JOVToolClass::sizeWithPX(30)));
-        tag->setTextAlignment(platform::graphics::TextAlignment::center);
-        tag->setBackgroundColor(hex(tagColours[index]));
-        labelRadiusPT(*tag, whole(w(10)));
-        card->addSubview(tag);
-        auto& anchors = tag->anchors();
-        if (index == 0)
-            anchors.left(of(m_gameNameLab).left());
-        else
-            anchors.left(of(m_tagLabs[index - 1]).right(), w(25));
-        anchors.bottom(of(m_iconImgView).bottom(), -h(3)).height(h(44)).width(0);
-        m_tagLabs[index] = tag;
-    }
+    m_tagLabs = GameTagLabels::addTo(*card, m_gameNameLab, m_iconImgView);
 }
 
 void JOVTabGameHotNewBaseViewCell::setTabGameHotNewViewCellWithModel(const JOVRecGameListsModel& model)

@@ -4,6 +4,7 @@
 #include "server/areas/AccountArea.h"
 #include "server/areas/BindingArea.h"
 #include "server/areas/ArticleArea.h"
+#include "server/areas/DiscoveryArea.h"
 #include "server/areas/FeedArea.h"
 #include "server/areas/GameArea.h"
 #include "server/areas/GiftArea.h"
@@ -60,6 +61,7 @@ DemoServer::DemoServer(std::filesystem::path fixtures, Options options)
     m_areas.push_back(std::make_unique<FeedArea>(*this));
     m_areas.push_back(std::make_unique<OpenServerArea>(*this));
     m_areas.push_back(std::make_unique<RankingArea>(*this));
+    m_areas.push_back(std::make_unique<DiscoveryArea>(*this));
     m_areas.push_back(std::make_unique<GameArea>(*this));
     m_areas.push_back(std::make_unique<GiftArea>(*this));
     m_areas.push_back(std::make_unique<ArticleArea>(*this));

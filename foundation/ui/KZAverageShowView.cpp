@@ -1,77 +1,86 @@
 #include "foundation/ui/KZAverageShowView.h"
 
-#include "platform/graphics/Image.h"
-#include "platform/ui/Control.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
+#include "foundation/ui/KZSubControlTableViewCell.h"
+#include "platform/ui/CollectionView.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 using namespace platform::ui;
-using platform::graphics::Color;
-using platform::graphics::Font;
-using platform::graphics::Image;
 
-namespace {
-
-constexpr double captionGap = 4;
-constexpr double captionFontSize = 12;
-
-} // namespace
-
-void KZAverageShowView::updateControlData(std::vector<KZSubControlEntity> entities)
+KZAverageShowView::KZAverageShowView(Rect initialFrame)
+    : View(initialFrame)
 {
-    for (const auto& item : m_items)
-        item.control->removeFromSuperview();
-    m_items.clear();
-    for (auto& entity : entities) {
-        auto item = View::make<Control>();
-        item->setAccessibilityIdentifier(entity.imgName);
-        item->setSelected(entity.isSelect);
-        if (entity.actionblock)
-            item->addAction(std::move(entity.actionblock));
+    CollectionViewFlowLayout layout;
+    layout.scrollDirection = ScrollDirection::vertical;
+    layout.minimumLineSpacing = 0;
+    layout.minimumInteritemSpacing = 0;
+    subControlView = View::make<CollectionView>(Rect { 0, 0, initialFrame.width(), initialFrame.height() }, layout);
+    subControlView->setBackgroundColor(Color::clear());
+    subControlView->registerCell<KZSubControlTableViewCell>(KZSubControlTableViewCell::reuseIdentifier);
+    // The list lives inside this strip, so its closures may use the strip plainly.
+    subControlView->numberOfSections = [] { return 1; };
+    subControlView->numberOfItems = [this](int) { return static_cast<int>(controlArray.size()); };
+    subControlView->cellForItem = [this](CollectionView& list, IndexPath path) -> std::shared_ptr<CollectionViewCell> {
+        auto cell = list.dequeueReusableCell<KZSubControlTableViewCell>(KZSubControlTableViewCell::reuseIdentifier);
+        cell->setEntityData(controlArray.at(static_cast<std::size_t>(path.item())));
+        return cell;
+    };
+    // Sizes come from the strip's own frame, so all items lie in one row.
+    subControlView->sizeForItem = [this](IndexPath) {
+        const double count = static_cast<double>(std::max<std::size_t>(1, controlArray.size()));
+        return Size { frame().width() / count, frame().height() };
+    };
+    subControlView->insetForSection = [](int) { return EdgeInsets {}; };
+    subControlView->minimumLineSpacingForSection = [](int) { return 0.0; };
+    subControlView->minimumInteritemSpacingForSection = [](int) { return 0.0; };
+    subControlView->onDidSelectItem = [this](CollectionView&, IndexPath path) {
+        const auto index = static_cast<std::size_t>(path.item());
+        if (index >= controlArray.size() || !controlArray[index].actionblock)
+            return;
+        // A copy: the action may replace the items, and with them itself.
+        auto action = controlArray[index].actionblock;
+        action();
+    };
+    addSubview(subControlView);
+}
 
-        auto icon = View::make<ImageView>();
-        icon->setContentMode(platform::graphics::ContentMode::scaleAspectFit);
-        if (!entity.imgName.empty())
-            icon->setImage(Image::named(entity.imgName));
-        icon->setHidden(entity.imgName.empty());
-        item->addSubview(icon);
+void KZAverageShowView::updateControlData(std::optional<std::vector<KZSubControlEntity>> entities)
+{
+    if (!entities)
+        return;
+    controlArray = std::move(*entities);
+    reloadData();
+}
 
-        auto caption = View::make<Label>();
-        caption->setText(entity.name);
-        caption->setFont(Font::system(captionFontSize));
-        caption->setTextColor(Color::fromRGB(0x666666));
-        caption->setTextAlignment(platform::graphics::TextAlignment::center);
-        caption->setHidden(entity.name.empty());
-        item->addSubview(caption);
+void KZAverageShowView::selectTabByIndex(std::int32_t index)
+{
+    for (auto& entity : controlArray)
+        entity.isSelect = false;
+    if (index >= 0 && static_cast<std::size_t>(index) < controlArray.size())
+        controlArray[static_cast<std::size_t>(index)].isSelect = true;
+    reloadData();
+}
 
-        addSubview(item);
-        m_items.push_back({ std::move(item), std::move(icon), std::move(caption) });
-    }
-    setNeedsLayout();
+void KZAverageShowView::reloadData()
+{
+    subControlView->reloadData();
+}
+
+View& KZAverageShowView::item(std::size_t index) const
+{
+    subControlView->layoutIfNeeded();
+    auto* cell = subControlView->cellForItemAt({ 0, static_cast<int>(index) });
+    if (!cell)
+        throw std::out_of_range("KZAverageShowView::item");
+    return *cell;
 }
 
 void KZAverageShowView::layoutSubviews()
 {
-    if (m_items.empty())
-        return;
-    const Rect area = bounds();
-    const double width = area.width() / static_cast<double>(m_items.size());
-    for (std::size_t index = 0; index < m_items.size(); ++index) {
-        auto& [control, icon, caption] = m_items[index];
-        control->setFrame({ width * static_cast<double>(index), 0, width, area.height() });
-        Size iconSize = icon->isHidden() ? Size {} : icon->sizeThatFits({});
-        // An icon larger than its item shrinks to fit, keeping its shape.
-        const double roomHeight = caption->isHidden() ? area.height() : std::max(0.0, area.height() - 2 * captionFontSize);
-        if (iconSize.width > width || iconSize.height > roomHeight) {
-            const double factor = std::min(width / iconSize.width, roomHeight / iconSize.height);
-            iconSize = { iconSize.width * factor, iconSize.height * factor };
-        }
-        const double captionHeight = caption->isHidden() ? 0 : caption->sizeThatFits({ width, 0 }).height;
-        const double gap = icon->isHidden() || caption->isHidden() ? 0 : captionGap;
-        const double top = (area.height() - iconSize.height - gap - captionHeight) / 2;
-        icon->setFrame({ (width - iconSize.width) / 2, top, iconSize.width, iconSize.height });
-        caption->setFrame({ 0, top + iconSize.height + gap, width, captionHeight });
+    View::layoutSubviews();
+    if (subControlView->frame().size != bounds().size) {
+        subControlView->setFrame(bounds());
+        subControlView->reloadData();
     }
 }

@@ -3,37 +3,37 @@
 #include "foundation/ui/KZSubControlEntity.h"
 #include "platform/ui/View.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::ui {
-class Control;
-class ImageView;
-class Label;
-} // namespace platform::ui
+class CollectionView;
+}
 
-// A strip of items side by side without gaps, each as wide as the strip divided by their number and
-// as high as the strip: an icon, a caption under it when it has one, both centred. A tap on an item
-// runs its action. Main thread only.
+// A strip of items in one row, each as wide as the strip divided by their number and as high as the
+// strip: an icon, a title or both, and an underline under the selected ones. A tap on an item runs its
+// action and nothing else; the owner moves the underline with selectTabByIndex when it wants to.
+// Main thread only.
 class KZAverageShowView : public platform::ui::View {
 public:
+    explicit KZAverageShowView(platform::ui::Rect frame = {});
     std::string className() const override { return "KZAverageShowView"; }
 
-    // Replaces the items.
-    void updateControlData(std::vector<KZSubControlEntity> entities);
+    std::vector<KZSubControlEntity> controlArray;
+    std::shared_ptr<platform::ui::CollectionView> subControlView;
 
-    std::size_t itemCount() const { return m_items.size(); }
-    // The tappable view of an item, in order.
-    platform::ui::Control& item(std::size_t index) const { return *m_items.at(index).control; }
+    // Replaces the items and redraws; a missing list keeps the items there are.
+    void updateControlData(std::optional<std::vector<KZSubControlEntity>> entities);
+    // Underlines the item at `index` alone; an index outside the items underlines none.
+    void selectTabByIndex(std::int32_t index);
+    // Redraws from the items as they are, after an owner changed them.
+    void reloadData();
+
+    std::size_t itemCount() const { return controlArray.size(); }
+    // The cell that shows an item, in order, laid out.
+    platform::ui::View& item(std::size_t index) const;
 
     void layoutSubviews() override;
-
-private:
-    struct Item {
-        std::shared_ptr<platform::ui::Control> control;
-        std::shared_ptr<platform::ui::ImageView> icon;
-        std::shared_ptr<platform::ui::Label> caption;
-    };
-
-    std::vector<Item> m_items;
 };

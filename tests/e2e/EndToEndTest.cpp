@@ -72,8 +72,8 @@ protected:
     Run finish(const std::string& name, platform::testing::ChildProcess& app)
     {
         Run run;
-        // The demo tour is long, and a sanitized build on a busy machine takes minutes over it.
-        run.status = app.waitForExit(300);
+        // A watchdog, not a timing goal: the tour is long and the machine may be busy.
+        run.status = app.waitForExit(360);
         run.output = app.standardOutput() + app.standardError();
         if (const auto dump = platform::core::FileIO::read(folder / (name + ".json")))
             run.dump = nlohmann::json::parse(*dump, nullptr, false);

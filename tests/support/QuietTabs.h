@@ -12,6 +12,7 @@ inline void answerTabPagesEmpty(platform::testing::FakeServer& server)
     using platform::testing::FakeReply;
     for (const char* objectPath : { "game/index" })
         server.route(objectPath, FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
-    for (const char* listPath : { "gift/gift", "game/server_list", "game/rank_list" })
+    for (const char* listPath : { "gift/gift", "game/server_list", "game/rank_list", "game/discount_game", "game/category_list",
+             "game/category_game_list" })
         server.route(listPath, FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::array() } }));
 }
