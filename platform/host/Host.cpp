@@ -21,6 +21,7 @@
 #include "platform/host/WindowDriver.h"
 #include "platform/host/WindowDump.h"
 #include "platform/net/CurlTransport.h"
+#include "platform/sdk/CarrierLogin.h"
 #include "platform/ui/ApplicationDelegate.h"
 
 #include <cstdlib>
@@ -196,6 +197,8 @@ int Host::main(int argc, char** argv, const HostConfiguration& configuration)
     if (!options.baseURL.empty() && !configuration.serverAddressSetting.empty())
         environment->bundle->overrideInfoDictionaryKey(configuration.serverAddressSetting, options.baseURL);
     core::EnvironmentScope scope(environment);
+    // Nothing plays the carrier in the running app: its stand-in answers by itself.
+    sdk::CarrierLogin::current().setAnswersOnItsOwn(true);
     return runApp(options, configuration, tour, stopSignals);
 }
 
