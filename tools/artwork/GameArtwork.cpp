@@ -353,6 +353,7 @@ void drawGameArtwork(const Folders& folders)
     write(folder, "detalis_windows_btn_close", { 16, 16 },
         [](Canvas&, cairo_t* cr) { cross(cr, Color::fromRGB(0x999999), 1.8, { 2, 2, 12, 12 }); });
     drawCommentArtwork(folders);
+    drawGameDetailArtwork(folders);
 }
 
 } // namespace artwork
