@@ -3,6 +3,7 @@
 #include "account/JOVAgreeWKWebView.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/DesignUnits.h"
+#include "foundation/ui/FormatText.h"
 #include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "foundation/ui/UIButtonAttribute.h"
@@ -25,23 +26,6 @@ using platform::graphics::TextAttributes;
 using namespace design;
 
 namespace {
-
-// Fills each "%@" of `format` with the next value, in one pass: a value that itself holds "%@" (a
-// title comes from the server) is taken as it is and never filled in turn.
-std::string fillFormat(const std::string& format, std::initializer_list<std::string> values)
-{
-    static constexpr std::string_view marker = "%@";
-    std::string filled;
-    std::size_t from = 0;
-    for (const auto& value : values) {
-        const auto at = format.find(marker, from);
-        if (at == std::string::npos)
-            break;
-        filled.append(format, from, at - from).append(value);
-        from = at + marker.size();
-    }
-    return filled.append(format, from);
-}
 
 std::shared_ptr<View> makePanel(View& parentView, int widthPx, int heightPx)
 {
@@ -100,7 +84,7 @@ void JOVAgreeTipsView::buildNoticePanel()
     const Text agreementTitle = agreements->post_title;
     const std::string privacyLink = privacyTitle.isEmpty() ? "《隐私政策》" : "《" + privacyTitle.str() + "》";
     const std::string agreementLink = agreementTitle.isEmpty() ? "《用户注册协议》" : "《" + agreementTitle.str() + "》";
-    const std::string text = fillFormat(noticeFormat, { privacyLink, agreementLink });
+    const std::string text = FormatText::fill(noticeFormat, { privacyLink, agreementLink });
 
     TextAttributes style;
     style.font = Font::named("PingFangSC-Regular", JOVToolClass::sizeWithPX(34));

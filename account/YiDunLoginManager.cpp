@@ -5,13 +5,16 @@
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/store/JsonRecord.h"
 #include "foundation/ui/JOVBaseTipsView.h"
+#include "foundation/ui/FormatText.h"
 #include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "foundation/ui/UILabelAttribute.h"
 #include "platform/core/Environment.h"
 #include "platform/core/MainQueue.h"
+#include "platform/graphics/WebImageLoader.h"
 #include "platform/sdk/CarrierLogin.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 
@@ -25,6 +28,7 @@ namespace {
 
 constexpr char oneClickLoginPath[] = "user/one_click_login";
 constexpr char loginButtonTitle[] = "本机号码一键登录";
+constexpr char pageTitle[] = "免密登录";
 // The carrier's codes for a refusal that its page has already explained; no result is reported.
 constexpr std::array<const char*, 3> quietRefusals { "200087", "200089", "200060" };
 
@@ -47,7 +51,6 @@ std::shared_ptr<YiDunLoginManager> YiDunLoginManager::shareInstance()
 
 void YiDunLoginManager::initYiDunLogin()
 {
-    m_initialised = true;
     m_token.clear();
     const Text businessId = JOVLoginInfoTools::getIndexAppInformation()->yidun_business_id;
     if (businessId.isEmpty())
@@ -106,8 +109,6 @@ void YiDunLoginManager::setPhoneNumberCompletionData(const nlohmann::json& resul
 void YiDunLoginManager::startYiDunLoginWithVC(const std::shared_ptr<platform::ui::ViewController>& viewController,
     unsigned loginType, Completion completion)
 {
-    if (!m_initialised)
-        initYiDunLogin();
     m_quickLoginModelEnum = loginType;
     m_loginManagerBlock = std::move(completion);
     m_viewController = viewController;
@@ -121,14 +122,49 @@ void YiDunLoginManager::startYiDunLoginWithVC(const std::shared_ptr<platform::ui
 
 void YiDunLoginManager::setQuickLoginModelUI()
 {
+    const auto screen = JOVDeviceFacts::screenBounds().size;
+    const auto blue = JOVToolClass::getColorWithHexString("#2089FE", 1);
+    const auto appInformation = JOVLoginInfoTools::getIndexAppInformation();
+    const auto agreements = JOVLoginInfoTools::getJOVUserProtocolModel();
+    const std::string privacyTitle = FormatText::fill("《%@》", { agreements->privacy_title.str() });
+    const std::string agreementTitle = FormatText::fill("《%@》", { agreements->post_title.str() });
+
     platform::sdk::CarrierLoginPageSettings settings;
     settings.presenter = m_viewController;
-    settings.hidesBackArrow = m_quickLoginModelEnum == 0 || m_quickLoginModelEnum == 1;
+    settings.presentationDirection = 0;
+    if (m_quickLoginModelEnum == 0 || m_quickLoginModelEnum == 1)
+        settings.hidesBackArrow = true;
+    settings.loginButtonTop = 0.28 * screen.height;
+    settings.loginButtonColor = blue;
+    settings.loginButtonCornerRadius = 22;
     settings.loginButtonTitle = loginButtonTitle;
+    settings.checkBoxUncheckedImage = "ico-xuanze-n";
+    settings.checkBoxCheckedImage = "ico-xuanze-s";
+    settings.checkBoxSize = 18;
+    settings.privacyBottom = 0.46 * screen.height;
+    settings.privacyText = FormatText::fill(privacyFormat, { privacyTitle, agreementTitle, appInformation->app_name.str() });
+    settings.firstAgreementText = privacyTitle;
+    settings.secondAgreementText = agreementTitle;
+    settings.agreementColor = blue;
+    settings.firstAgreementAddress = agreements->privacy_url.str();
+    settings.secondAgreementAddress = agreements->url.str();
+    settings.progressColor = blue;
+    settings.privacyState = true;
+    settings.title = pageTitle;
+    settings.hidesTitle = true;
+    const std::string logo = appInformation->app_login_logo.str();
+    if (!logo.empty() && logo.find("http") != std::string::npos) {
+        // Waits for the picture, as the carrier's page wants it before it shows.
+        settings.logo = platform::graphics::WebImageLoader::loadWaiting(logo);
+        settings.logoWidth = JOVToolClass::weightWithPX(360);
+        settings.logoHeight = JOVToolClass::heightWithPX(186);
+    } else {
+        settings.hidesLogo = true;
+    }
     std::weak_ptr<YiDunLoginManager> weak = weak_from_this();
     settings.customViewHook = [weak](platform::ui::View& customArea) {
-        const auto screen = JOVDeviceFacts::screenBounds().size;
-        auto otherWays = platform::ui::View::make<platform::ui::Label>(platform::ui::Rect { 0, 0.76 * screen.height, screen.width, 20 });
+        const auto bounds = JOVDeviceFacts::screenBounds().size;
+        auto otherWays = platform::ui::View::make<platform::ui::Label>(platform::ui::Rect { 0, 0.76 * bounds.height, bounds.width, 20 });
         labelText(*otherWays, otherWaysTitle, JOVToolClass::getColorWithHexString("#2089FE", 1), 16, "PingFangSC-Regular");
         otherWays->setTextAlignment(platform::graphics::TextAlignment::center);
         otherWays->setUserInteractionEnabled(true);
@@ -139,6 +175,14 @@ void YiDunLoginManager::setQuickLoginModelUI()
         customArea.addSubview(otherWays);
     };
     CarrierLogin::current().setUpPage(std::move(settings));
+}
+
+double YiDunLoginManager::getImageWidthWithURL(const std::string& url)
+{
+    const auto picture = platform::graphics::WebImageLoader::loadWaiting(url);
+    if (!picture || picture->size().height <= 0)
+        return 0;
+    return picture->size().width / picture->size().height * JOVToolClass::heightWithPX(180);
 }
 
 void YiDunLoginManager::authorizeCTCMCULogin()
@@ -163,6 +207,11 @@ void YiDunLoginManager::setCUCMCTAuthorizeLoginCompletionData(const nlohmann::js
     const std::string code = textOf(result, "resultCode");
     if (std::find(quietRefusals.begin(), quietRefusals.end(), code) == quietRefusals.end())
         report(2);
+    // The screen that encloses the presenter goes back one; the login screens present over their own
+    // navigation controller, which nothing encloses, so they stay.
+    if (auto presenter = m_viewController.lock())
+        if (auto* enclosing = presenter->navigationController())
+            enclosing->popViewController(true);
 }
 
 void YiDunLoginManager::requestForUserOneClickLogin()

@@ -27,6 +27,7 @@ public:
     static constexpr double prefetchInterval = 110.0;
     static constexpr char failureMessage[] = "登录失败，请稍后再试~";
     static constexpr char otherWaysTitle[] = "其他登录方式";
+    static constexpr char privacyFormat[] = "登录即同意《默认》、%@和%@并授权%@使用本机号码登录";
 
     static std::shared_ptr<YiDunLoginManager> shareInstance();
 
@@ -36,12 +37,16 @@ public:
     void initYiDunLogin();
     // Stops the repeating token prefetch and drops its timer; does nothing when none runs.
     void cancelNSTimer();
-    // Shows the carrier's authorisation page over `viewController` (held weakly) and reports to
-    // `completion`, which replaces any earlier one. Login types 0 and 1 hide the page's back arrow.
-    // Without a held token it fetches one first. In a run where nothing initialised the service, it
-    // initialises it first, so that the carrier knows the business.
+    // Shows the carrier's authorisation page over `viewController` and reports to `completion`, which
+    // replaces any earlier one. Login types 0 and 1 hide the page's back arrow. Without a held token
+    // it fetches one first. The controller is held weakly: a result for a screen that has gone closes
+    // nothing, and the screens' completions hold them weakly too.
     void startYiDunLoginWithVC(const std::shared_ptr<platform::ui::ViewController>& viewController, unsigned loginType,
         Completion completion);
+
+    // The width in points at which the picture of `url` shows 180 design px high; 0 for a picture that
+    // does not load or has no height. Loads it now, waiting for it.
+    static double getImageWidthWithURL(const std::string& url);
 
     // The carrier token held for the next login; "" while none is.
     const std::string& token() const { return m_token; }
@@ -60,7 +65,6 @@ private:
     void exitDismissVC();
     void report(int code);
 
-    bool m_initialised { false };
     std::weak_ptr<platform::ui::ViewController> m_viewController;
     std::string m_token;
     std::string m_accessToken;

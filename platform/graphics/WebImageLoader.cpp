@@ -197,6 +197,15 @@ struct WebImageLoader::State : std::enable_shared_from_this<WebImageLoader::Stat
     }
 };
 
+std::shared_ptr<Image> WebImageLoader::loadWaiting(const std::string& url)
+{
+    auto transport = core::Environment::current().transport;
+    if (!transport || !isLoadableURL(url))
+        return nullptr;
+    const auto response = transport->sendAndWait(net::HttpRequest::get(url));
+    return response.isSuccessStatus() ? Image::fromBytes(response.body) : nullptr;
+}
+
 WebImageLoader::WebImageLoader()
     : WebImageLoader(core::Environment::current().files.caches() / "WebImageCache")
 {

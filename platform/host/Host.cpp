@@ -22,6 +22,7 @@
 #include "platform/host/WindowDriver.h"
 #include "platform/host/WindowDump.h"
 #include "platform/net/CurlTransport.h"
+#include "platform/sdk/CarrierLogin.h"
 #include "platform/ui/ApplicationDelegate.h"
 
 #include <cstdlib>
@@ -206,6 +207,8 @@ int Host::main(int argc, char** argv, const HostConfiguration& configuration)
     // to the picker on screen.
     for (auto source : { ui::ImagePickerSourceType::photoLibrary, ui::ImagePickerSourceType::savedPhotosAlbum, ui::ImagePickerSourceType::camera })
         ui::ImagePickerController::setSourceTypeAvailable(source, true);
+    // Nothing plays the carrier in the running app: its stand-in answers by itself.
+    sdk::CarrierLogin::current().setAnswersOnItsOwn(true);
     return runApp(options, configuration, tour, stopSignals);
 }
 

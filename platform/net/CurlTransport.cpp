@@ -72,6 +72,14 @@ void CurlTransport::send(HttpRequest request, Completion completion)
     curl_multi_wakeup(m_multi);
 }
 
+HttpResponse CurlTransport::sendAndWait(HttpRequest request)
+{
+    CurlTransfer transfer(request, nullptr, m_connectTo.get());
+    if (auto failure = transfer.setupFailure())
+        return *failure;
+    return transfer.finish(curl_easy_perform(transfer.easy()));
+}
+
 void CurlTransport::run()
 {
     while (startSent()) {

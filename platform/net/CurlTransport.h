@@ -47,6 +47,8 @@ public:
     CurlTransport& operator=(const CurlTransport&) = delete;
 
     void send(HttpRequest request, Completion completion) override;
+    // On the calling thread, on an easy handle of its own, without the shared cookies.
+    HttpResponse sendAndWait(HttpRequest request) override;
 
 private:
     struct Exchange;

@@ -62,6 +62,9 @@ public:
     using Completion = std::function<void(HttpResponse)>;
     virtual ~HttpTransport() = default;
     virtual void send(HttpRequest request, Completion completion) = 0;
+    // Blocks the calling thread until the answer comes or the request's time-out ends it, as a
+    // synchronous load on the phone does; for the rare caller that cannot go on without the bytes.
+    virtual HttpResponse sendAndWait(HttpRequest request) = 0;
 };
 
 } // namespace platform::net

@@ -3,20 +3,35 @@
 #include "platform/core/Device.h"
 #include "platform/core/Environment.h"
 #include "platform/core/MainQueue.h"
-
+#include "platform/core/WorkQueue.h"
 
 namespace platform::sdk {
+
+namespace {
+
+nlohmann::json tokenResult(const std::string& token)
+{
+    return { { "success", true }, { "token", token } };
+}
+
+} // namespace
+
+CarrierLogin::CarrierLogin()
+    : m_thread(std::make_unique<core::WorkQueue>("carrier login"))
+{
+}
+
+CarrierLogin::~CarrierLogin() = default;
 
 CarrierLogin& CarrierLogin::current()
 {
     return *core::Environment::current().shared<CarrierLogin>();
 }
 
-void CarrierLogin::deliver(const Completion& completion, nlohmann::json result)
+void CarrierLogin::deliver(const Completion& completion, const nlohmann::json& result)
 {
-    if (!completion)
-        return;
-    core::MainQueue::post([completion, result = std::move(result)] { completion(result); });
+    if (completion)
+        m_thread->sync([&] { completion(result); });
 }
 
 void CarrierLogin::registerBusiness(std::string businessId)
@@ -28,10 +43,34 @@ void CarrierLogin::registerBusiness(std::string businessId)
 void CarrierLogin::prefetchToken(Completion completion)
 {
     ++m_prefetches;
-    if (m_prefetchSucceeds)
-        deliver(completion, { { "success", true }, { "token", core::Device::newUUID() } });
-    else
-        deliver(completion, { { "success", false } });
+    if (!m_answersOnItsOwn) {
+        m_pendingPrefetches.push_back(std::move(completion));
+        return;
+    }
+    // The environment outlives the host's loop, so the carrier is there when the delay ends.
+    core::MainQueue::after(prefetchDelay, [completion = std::move(completion)] {
+        current().deliver(completion, tokenResult(core::Device::newUUID()));
+    });
+}
+
+bool CarrierLogin::answerPrefetch(const std::string& token)
+{
+    if (m_pendingPrefetches.empty())
+        return false;
+    auto completion = std::move(m_pendingPrefetches.front());
+    m_pendingPrefetches.pop_front();
+    deliver(completion, tokenResult(token));
+    return true;
+}
+
+bool CarrierLogin::failPrefetch()
+{
+    if (m_pendingPrefetches.empty())
+        return false;
+    auto completion = std::move(m_pendingPrefetches.front());
+    m_pendingPrefetches.pop_front();
+    deliver(completion, { { "success", false } });
+    return true;
 }
 
 void CarrierLogin::setUpPage(CarrierLoginPageSettings settings)
@@ -52,15 +91,20 @@ void CarrierLogin::authorize(Completion completion)
     if (auto earlier = m_page.lock(); earlier && earlier->presentingViewController())
         earlier->dismissViewController(false);
     auto page = std::make_shared<CarrierLoginPage>(m_settings, m_maskedNumber,
-        [] { current().finishAuthorization({ { "success", true }, { "accessToken", core::Device::newUUID() } }); },
+        [] { current().answerAuthorization(core::Device::newUUID()); },
         [] {
             auto& carrier = current();
             carrier.closePage({});
-            carrier.finishAuthorization({ { "success", false }, { "resultCode", backArrowCode } });
+            carrier.refuseAuthorization(backArrowCode);
         });
     page->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
     m_page = page;
     presenter->presentViewController(page, true);
+}
+
+void CarrierLogin::answerAuthorization(const std::string& accessToken)
+{
+    finishAuthorization({ { "success", true }, { "accessToken", accessToken } });
 }
 
 void CarrierLogin::refuseAuthorization(const std::string& resultCode)
@@ -68,9 +112,11 @@ void CarrierLogin::refuseAuthorization(const std::string& resultCode)
     finishAuthorization({ { "success", false }, { "resultCode", resultCode } });
 }
 
-void CarrierLogin::finishAuthorization(nlohmann::json result)
+void CarrierLogin::finishAuthorization(const nlohmann::json& result)
 {
-    deliver(m_authorization, std::move(result));
+    // A copy: the completion may start another authorisation, which replaces the member.
+    const Completion completion = m_authorization;
+    deliver(completion, result);
 }
 
 void CarrierLogin::closePage(std::function<void()> completion)

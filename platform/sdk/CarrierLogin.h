@@ -4,44 +4,63 @@
 
 #include <nlohmann/json.hpp>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+
+namespace platform::core {
+class WorkQueue;
+}
 
 namespace platform::sdk {
 
 // Stands in for a mobile carrier's one-tap login library: the app registers its business id, has the
 // carrier hand out a token for the device's number ahead of time, sets up the authorisation page and
 // asks the user to authorise on it; the app's server trades the token and the access token for a
-// login. Results come as JSON objects, as the library gives them, on a later turn of the main queue:
+// login. Results come as JSON objects, as the library gives them, on a thread of the library's own
+// (the caller hands them to its main thread itself):
 //   token prefetch  {"success": bool, "token": text}
 //   authorisation   {"success": true, "accessToken": text} or {"success": false, "resultCode": text}
-// Each tap on the page's login button authorises, so that the user can try again while the page
-// stays; its back arrow closes it and refuses with backArrowCode. A page close that the app asks for
-// reports nothing.
+// Each tap on the page's login button authorises with a fresh access token, so that the user can try
+// again while the page stays; its back arrow closes it and refuses with backArrowCode. A page close
+// that the app asks for reports nothing.
 //
-// It records what it was asked, and tests and the demo host play the carrier: whether a prefetch gets
-// a token, and a refused authorisation. One per environment (CarrierLogin::current()). Main thread only.
+// It records what it was asked. Prefetches wait for the carrier's answer, which a test gives
+// (answerPrefetch, failPrefetch); one that answers on its own (the demo host's) gives a token after
+// prefetchDelay. One per environment (CarrierLogin::current()). Call it on the main thread only.
 class CarrierLogin {
 public:
     using Completion = std::function<void(const nlohmann::json& result)>;
 
     static constexpr char backArrowCode[] = "200020";
+    static constexpr double prefetchDelay = 0.4;
+
+    CarrierLogin();
+    ~CarrierLogin();
+    CarrierLogin(const CarrierLogin&) = delete;
+    CarrierLogin& operator=(const CarrierLogin&) = delete;
 
     static CarrierLogin& current();
 
     void registerBusiness(std::string businessId);
     void prefetchToken(Completion completion);
     void setUpPage(CarrierLoginPageSettings settings);
-    // Presents the page set up last over its presenter; without a presenter still there the
-    // authorisation fails at once.
+    // Presents the page set up last, full screen, over its presenter; without a presenter still there
+    // the authorisation fails at once.
     void authorize(Completion completion);
     void closePage(std::function<void()> completion);
 
     // The carrier's part.
-    void setPrefetchSucceeds(bool succeeds) { m_prefetchSucceeds = succeeds; }
+    void setAnswersOnItsOwn(bool answers) { m_answersOnItsOwn = answers; }
     void setMaskedNumber(std::string number) { m_maskedNumber = std::move(number); }
-    // The carrier turns the authorisation on the page down with `resultCode`; the page stays.
+    int pendingPrefetchCount() const { return static_cast<int>(m_pendingPrefetches.size()); }
+    // Answers the oldest waiting prefetch with a token, or with a failure; false when none waits.
+    bool answerPrefetch(const std::string& token);
+    bool failPrefetch();
+    // Answers the authorisation of the page on screen as its login button would, with this access
+    // token, or turns it down with `resultCode`; the page stays either way.
+    void answerAuthorization(const std::string& accessToken);
     void refuseAuthorization(const std::string& resultCode);
 
     // What it was asked.
@@ -54,14 +73,18 @@ public:
     std::shared_ptr<CarrierLoginPage> page() const { return m_page.lock(); }
 
 private:
-    static void deliver(const Completion& completion, nlohmann::json result);
-    void finishAuthorization(nlohmann::json result);
+    // Calls the completion on the library's thread and waits for it, so that what it hands on is
+    // posted before the carrier's call returns.
+    void deliver(const Completion& completion, const nlohmann::json& result);
+    void finishAuthorization(const nlohmann::json& result);
 
+    std::unique_ptr<core::WorkQueue> m_thread;
     std::string m_businessId;
     int m_registrations { 0 };
     int m_prefetches { 0 };
     int m_authorizations { 0 };
-    bool m_prefetchSucceeds { true };
+    bool m_answersOnItsOwn { false };
+    std::deque<Completion> m_pendingPrefetches;
     std::string m_maskedNumber { "138****8000" };
     CarrierLoginPageSettings m_settings;
     std::weak_ptr<CarrierLoginPage> m_page;

@@ -85,7 +85,7 @@ void FakeServer::route(const std::string& path, FakeReply reply)
     route(path, [reply](const FakeRequest&) { return reply; });
 }
 
-void FakeServer::send(net::HttpRequest request, Completion completion)
+net::HttpResponse FakeServer::answer(const net::HttpRequest& request, std::string& path)
 {
     FakeRequest seen;
     seen.method = request.method;
@@ -99,6 +99,7 @@ void FakeServer::send(net::HttpRequest request, Completion completion)
         seen.query = parts->query;
     }
     m_requests.push_back(seen);
+    path = seen.path;
 
     FakeReply reply = FakeReply::text("not found", 404);
     for (auto route = m_routes.rbegin(); route != m_routes.rend(); ++route) {
@@ -116,15 +117,28 @@ void FakeServer::send(net::HttpRequest request, Completion completion)
     response.headers = reply.headers;
     response.body = reply.body;
     response.error = reply.failure;
+    return response;
+}
+
+void FakeServer::send(net::HttpRequest request, Completion completion)
+{
+    std::string path;
+    auto response = answer(request, path);
     auto deliver = [runLoop = m_runLoop, completion = std::move(completion), response = std::move(response)]() mutable {
         runLoop->post([completion = std::move(completion), response = std::move(response)]() mutable {
             completion(std::move(response));
         });
     };
     if (m_holdsReplies)
-        m_held.push_back({ seen.path, std::move(deliver) });
+        m_held.push_back({ std::move(path), std::move(deliver) });
     else
         deliver();
+}
+
+net::HttpResponse FakeServer::sendAndWait(net::HttpRequest request)
+{
+    std::string path;
+    return answer(request, path);
 }
 
 std::vector<FakeRequest> FakeServer::requestsTo(const std::string& path) const

@@ -58,6 +58,8 @@ public:
     void route(const std::string& path, FakeReply reply);
 
     void send(net::HttpRequest request, Completion completion) override;
+    // Recorded and answered from the routes at once; never held.
+    net::HttpResponse sendAndWait(net::HttpRequest request) override;
 
     const std::vector<FakeRequest>& requests() const { return m_requests; }
     std::vector<FakeRequest> requestsTo(const std::string& path) const;
@@ -75,6 +77,8 @@ public:
 
 private:
     static bool matches(const std::string& route, const std::string& path);
+    // Records the request and answers it from the routes; `path` receives its URL path.
+    net::HttpResponse answer(const net::HttpRequest& request, std::string& path);
 
     std::shared_ptr<core::RunLoop> m_runLoop;
     std::vector<std::pair<std::string, Handler>> m_routes;

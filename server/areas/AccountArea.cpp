@@ -241,9 +241,9 @@ nlohmann::json AccountArea::editGuestAccount(const ApiCall& call, const std::str
     const std::string name = field(call.fields, "account");
     const std::string password = field(call.fields, "password");
     if (!isLettersOrDigits6To15(name))
-        return envelope(kFailure, "账号为6-15位字母或数字组合");
+        return envelope(kFailure, "账号需为6-15位字母或数字");
     if (!isLettersOrDigits6To15(password))
-        return envelope(kFailure, "密码为6-15位字母或数字组合");
+        return envelope(kFailure, "密码需为6-15位字母或数字");
     if (const auto holder = accountNamed(name); holder && holder->userId != userId)
         return envelope(kFailure, "该账号已被注册");
     if (!update(userId, [&](DemoAccount& account) {

@@ -54,6 +54,23 @@ TEST_F(GuestDialogTest, EmptyFieldsAreRefusedAccountFirst)
     EXPECT_EQ(stack->topViewController(), login.get());
 }
 
+TEST_F(GuestDialogTest, TheClearButtonEmptiesTheAccountWhichIsRefusedBeforeAnEmptyPassword)
+{
+    ui.screenshotNamed("new-guest-dialog");
+    // Both texts are shown as they are, the password too.
+    EXPECT_FALSE(dialog->pwdField->isSecureTextEntry());
+    EXPECT_EQ(dialog->pwdField->text(), "r8fk2m");
+    edit(*dialog->pwdField, "");
+    ASSERT_TRUE(ui.tap(*dialog->accountField));
+    ASSERT_TRUE(dialog->accountField->isClearButtonShown());
+    const auto field = dialog->accountField->convertRectToView(dialog->accountField->bounds(), nullptr);
+    ASSERT_TRUE(ui.tapAt({ field.maxX() - 4, field.midY() }));
+    EXPECT_EQ(dialog->accountField->text(), "");
+    ASSERT_TRUE(ui.tap(*dialog->registerBtn));
+    EXPECT_EQ(toast(), "请输入账号");
+    EXPECT_EQ(requestsTo(JOVYkLoginDialogView::editPath), 0u);
+}
+
 TEST_F(GuestDialogTest, KeptAsGivenItClosesTheLoginScreenAndTheDeviceRemembersNoGuest)
 {
     EXPECT_EQ(dialog->accountField->placeholder(), "6-15位字母或数字");
@@ -72,6 +89,7 @@ TEST_F(GuestDialogTest, AChangeIsSentAndOnSuccessTheAccountAndTheNewTokenAreKept
     ASSERT_TRUE(ui.tap(*dialog->registerBtn));
     const auto* sent = env.server().lastRequestTo(JOVYkLoginDialogView::editPath);
     ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->field("token"), "tk-guest");
     EXPECT_EQ(sent->field("user_id"), "10004");
     EXPECT_EQ(sent->field("account"), "yk731902");
     EXPECT_EQ(sent->field("password"), "mypass99");

@@ -49,6 +49,15 @@ protected:
         return shown;
     }
 
+    // The carrier answers every prefetch waiting with a token.
+    void carrierGivesTokens()
+    {
+        auto& carrier = CarrierLogin::current();
+        int given = 0;
+        while (carrier.answerPrefetch("ct-" + std::to_string(++given))) { }
+        ui.pump();
+    }
+
     void offerOneTap() { JOVLoginInfoTools::saveIndexAppInfo({ { "yidun_login_switch", "1" }, { "yidun_business_id", "biz-7" } }); }
 
     // The WeChat app answers the last login asked with this state.
@@ -267,6 +276,7 @@ TEST_F(LoginWaysTest, TheOneTapLoginClosesEachScreenItsOwnWayOrLeavesItAsItWas)
         auto shown = open(screen);
         ASSERT_NE(shown->yidunBtn, nullptr);
         ASSERT_TRUE(ui.tap(*shown->yidunBtn));
+        carrierGivesTokens();
         ASSERT_NE(carrier.page(), nullptr);
         ui.screenshotNamed("one-tap-carrier-page");
         ASSERT_TRUE(ui.tapText(YiDunLoginManager::otherWaysTitle));
@@ -278,6 +288,7 @@ TEST_F(LoginWaysTest, TheOneTapLoginClosesEachScreenItsOwnWayOrLeavesItAsItWas)
         // 2: the server refuses; its word shows, the carrier's page stays for another try.
         env.server().route("user/one_click_login", FakeReply::json(reply(0, {}, "本机号码校验失败")));
         ASSERT_TRUE(ui.tap(*shown->yidunBtn));
+        carrierGivesTokens();
         ASSERT_TRUE(ui.tap(carrier.page()->loginButton()));
         EXPECT_EQ(toast(), "本机号码校验失败");
         EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
@@ -287,6 +298,7 @@ TEST_F(LoginWaysTest, TheOneTapLoginClosesEachScreenItsOwnWayOrLeavesItAsItWas)
 
         // 0: logged in; the page closes and so do the login screens, the SMS screen past both.
         env.server().route("user/one_click_login", FakeReply::json(reply(200, loginData)));
+        carrierGivesTokens();
         ASSERT_TRUE(ui.tap(carrier.page()->loginButton()));
         EXPECT_TRUE(JOVLoginInfoTools::isLoggedIn());
         EXPECT_EQ(carrier.page(), nullptr);
@@ -298,37 +310,43 @@ TEST_F(LoginWaysTest, TheOneTapLoginClosesEachScreenItsOwnWayOrLeavesItAsItWas)
     }
 }
 
-TEST_F(LoginWaysTest, TheSmsScreenStartsTheOneTapServiceItselfWhenNothingStartedItInThisRun)
+TEST_F(LoginWaysTest, TheSmsScreenStartsTheOneTapLoginAloneThePasswordScreenRegistersAndFetchesAheadFirst)
 {
     offerOneTap();
     auto& carrier = CarrierLogin::current();
     auto sms = open(Screen::sms);
     ASSERT_TRUE(ui.tap(*sms->yidunBtn));
-    EXPECT_EQ(carrier.registerCount(), 1);
-    EXPECT_EQ(carrier.businessId(), "biz-7");
+    EXPECT_EQ(carrier.registerCount(), 0);
+    EXPECT_EQ(carrier.prefetchCount(), 1);
+    EXPECT_FALSE(YiDunLoginManager::shareInstance()->isPrefetching());
+    carrierGivesTokens();
     ASSERT_NE(carrier.page(), nullptr);
     ASSERT_TRUE(ui.tapText(YiDunLoginManager::otherWaysTitle));
 
-    // From then on a start from the SMS screen uses what is there; the password screen starts the
-    // service anew at each tap.
-    ASSERT_TRUE(ui.tap(*sms->yidunBtn));
-    EXPECT_EQ(carrier.registerCount(), 1);
-    ASSERT_TRUE(ui.tapText(YiDunLoginManager::otherWaysTitle));
     ASSERT_TRUE(ui.tapText("账户密码登录"));
     ASSERT_TRUE(ui.tap(*dynamic_cast<JOVLoginVC&>(*stack->topViewController()).yidunBtn));
-    EXPECT_EQ(carrier.registerCount(), 2);
+    EXPECT_EQ(carrier.registerCount(), 1);
+    EXPECT_EQ(carrier.businessId(), "biz-7");
+    EXPECT_TRUE(YiDunLoginManager::shareInstance()->isPrefetching());
 }
 
-TEST_F(LoginWaysTest, ACarrierThatGivesNoTokenEndsTheOneTapLoginWithItsToast)
+TEST_F(LoginWaysTest, AClosedLoginScreenIsLeftAloneByALateResult)
 {
     offerOneTap();
-    CarrierLogin::current().setPrefetchSucceeds(false);
+    env.server().route("user/one_click_login", FakeReply::json(reply(200, loginData)));
+    auto& carrier = CarrierLogin::current();
     auto login = open(Screen::password);
     ASSERT_TRUE(ui.tap(*login->yidunBtn));
-    EXPECT_EQ(toast(), YiDunLoginManager::failureMessage);
-    EXPECT_EQ(CarrierLogin::current().page(), nullptr);
-    EXPECT_EQ(stack->topViewController(), login.get());
-    EXPECT_EQ(requestsTo("user/one_click_login"), 0u);
+    std::weak_ptr<JOVLoginBaseVC> gone = login;
+    ASSERT_TRUE(ui.tap(*login->closeBtn));
+    login.reset();
+    EXPECT_FALSE(YiDunLoginManager::shareInstance()->isPrefetching());
+    carrierGivesTokens();
+    if (carrier.page())
+        carrier.answerAuthorization("at-late");
+    ui.pump();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(stack->topViewController(), opener.get());
 }
 
 TEST_F(LoginWaysTest, OnTheSmsScreenAWeChatLoginLeavesThePasswordScreenOnTopLoggedInAndItsCloseEndsByItsFlags)

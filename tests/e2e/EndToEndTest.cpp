@@ -236,9 +236,10 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     EXPECT_EQ(run.dump["openedURLs"],
         nlohmann::json({ "jianxiafengyun://", "itms-services://?action=download-manifest&url=" + server.baseURL() + "/download/manifest/1001.plist" }));
     EXPECT_TRUE(serverLogged("POST /app/game/getdetail 200"));
-    // The login closed without a login ends on the mine tab; a demo account logs in through the
-    // captcha and the trade page shows; the account's gifts open from the mine tab, and an expired
-    // one is deleted; the message centre leads to the game of its new-game message.
+    // The login closed without a login ends on the mine tab; the captcha closed unsolved, a demo
+    // account logs in with the one-tap carrier login and the trade page shows; the account's gifts
+    // open from the mine tab, and an expired one is deleted; the message centre leads to the game of
+    // its new-game message.
     EXPECT_NE(run.output.find("tap loading_btn_close\n  on JOVTabMineVC, tab 4 of 5\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("expect 删除成功\n  on JOVMyGiftVC, tab 4 of 5"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("expect 御剑飞行\n  on JOVGameDetailVC, tab 4 of 5"), std::string::npos) << run.output;
@@ -253,7 +254,8 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     EXPECT_TRUE(serverLogged("POST /app/user/get_tip_lists 200"));
     EXPECT_TRUE(serverLogged("POST /app/game/get_version_game_id 200"));
     EXPECT_TRUE(serverLogged("POST /app/Gt/init 200"));
-    EXPECT_TRUE(serverLogged("POST /app/user/login 200"));
+    EXPECT_TRUE(serverLogged("POST /app/user/one_click_login 200"));
+    EXPECT_NE(run.output.find("shot 11a-one-tap-carrier-page\n  on CarrierLoginPage"), std::string::npos) << run.output;
     EXPECT_TRUE(serverLogged("POST /app/user/gift 200"));
     EXPECT_TRUE(serverLogged("POST /app/gift/deleteGift 200"));
     EXPECT_TRUE(serverLogged("POST /app/user/send_sms 200"));

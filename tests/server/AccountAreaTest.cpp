@@ -369,9 +369,9 @@ TEST(DemoOtherLogins, AGuestNamesItsAccountAndPasswordUnderANewToken)
         fields.emplace("password", password);
         return server.post("user/edit_account_pwd", signedFields(fields));
     };
-    EXPECT_EQ(edit("short", "mypass99")["msg"], "账号为6-15位字母或数字组合");
-    EXPECT_EQ(edit("mine_2024", "mypass99")["msg"], "账号为6-15位字母或数字组合");
-    EXPECT_EQ(edit("mine2024", "12345")["msg"], "密码为6-15位字母或数字组合");
+    EXPECT_EQ(edit("short", "mypass99")["msg"], "账号需为6-15位字母或数字");
+    EXPECT_EQ(edit("mine_2024", "mypass99")["msg"], "账号需为6-15位字母或数字");
+    EXPECT_EQ(edit("mine2024", "12345")["msg"], "密码需为6-15位字母或数字");
     EXPECT_EQ(edit("wanjia2024", "mypass99")["msg"], "该账号已被注册");
 
     const auto renamed = edit("mine2024", "mypass99");

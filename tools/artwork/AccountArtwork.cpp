@@ -217,6 +217,23 @@ void drawAccountArtwork(const Folders& folders)
         wayBadge(cr, Color::fromRGB(0xFF9A2E), [cr] { drawScaled(cr, { 10, 9, 24, 24 }, 25, [cr] { person(cr, Color::white()); }); });
     });
 
+    // The one-tap carrier page's agreement check box: an empty ring, and a blue disc with a tick.
+    write(folder, "ico-xuanze-n", icon, [](Canvas&, cairo_t* cr) {
+        roundPen(cr, dim, 1.4);
+        cairo_arc(cr, 9, 9, 7.5, 0, 2 * std::numbers::pi);
+        cairo_stroke(cr);
+    });
+    write(folder, "ico-xuanze-s", icon, [](Canvas&, cairo_t* cr) {
+        setColor(cr, blue);
+        cairo_arc(cr, 9, 9, 8.2, 0, 2 * std::numbers::pi);
+        cairo_fill(cr);
+        roundPen(cr, Color::white(), 1.8);
+        cairo_move_to(cr, 5, 9.2);
+        cairo_line_to(cr, 8, 12);
+        cairo_line_to(cr, 13, 6.5);
+        cairo_stroke(cr);
+    });
+
     // The demo server's picture captchas, each named by its answer.
     const auto captchas = folders.serverImages / "captcha";
     std::filesystem::create_directories(captchas);

@@ -1,11 +1,14 @@
 #include "platform/sdk/CarrierLogin.h"
 #include "platform/testing/UiDriver.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 using namespace platform::sdk;
@@ -45,22 +48,74 @@ protected:
 
 } // namespace
 
-TEST_F(CarrierLoginTest, APrefetchAnswersOnALaterTurnWithATokenOrWithout)
+TEST_F(CarrierLoginTest, APrefetchWaitsForTheCarrierWhoAnswersOnItsOwnThreadOrByItselfAfterADelay)
 {
     carrier.registerBusiness("biz-1");
     EXPECT_EQ(carrier.businessId(), "biz-1");
-    carrier.prefetchToken(recorder());
+    std::vector<std::thread::id> threads;
+    const auto onThread = [&](const nlohmann::json& result) {
+        threads.push_back(std::this_thread::get_id());
+        results.push_back(result);
+    };
+    carrier.prefetchToken(onThread);
+    carrier.prefetchToken(onThread);
+    env.advance(60);
     EXPECT_TRUE(results.empty());
-    env.pump();
-    ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0]["success"], true);
-    EXPECT_FALSE(results[0]["token"].get<std::string>().empty());
+    EXPECT_EQ(carrier.pendingPrefetchCount(), 2);
 
-    carrier.setPrefetchSucceeds(false);
+    ASSERT_TRUE(carrier.answerPrefetch("ct-1"));
+    ASSERT_TRUE(carrier.failPrefetch());
+    EXPECT_FALSE(carrier.failPrefetch());
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0], nlohmann::json({ { "success", true }, { "token", "ct-1" } }));
+    EXPECT_EQ(results[1], nlohmann::json({ { "success", false } }));
+    EXPECT_NE(threads[0], std::this_thread::get_id());
+
+    carrier.setAnswersOnItsOwn(true);
     carrier.prefetchToken(recorder());
-    env.pump();
-    EXPECT_EQ(results.at(1), nlohmann::json({ { "success", false } }));
-    EXPECT_EQ(carrier.prefetchCount(), 2);
+    env.advance(CarrierLogin::prefetchDelay / 2);
+    EXPECT_EQ(results.size(), 2u);
+    env.advance(CarrierLogin::prefetchDelay);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[2]["success"], true);
+    EXPECT_FALSE(results[2]["token"].get<std::string>().empty());
+    EXPECT_EQ(carrier.prefetchCount(), 3);
+}
+
+TEST_F(CarrierLoginTest, ThePageShowsTheAgreementTheLogoAndTheTitleAsSetUp)
+{
+    CarrierLoginPageSettings settings;
+    settings.presenter = presenter;
+    settings.loginButtonTitle = "一键登录";
+    settings.checkBoxCheckedImage = "checked-box";
+    settings.checkBoxSize = 18;
+    settings.privacyBottom = 300;
+    settings.privacyText = "登录即同意《默认》、《隐私》和《协议》";
+    settings.privacyState = true;
+    settings.title = "页面标题";
+    settings.logo = platform::graphics::Image::filled(90, 45, platform::graphics::Color::fromRGB(0x2089FE));
+    settings.logoWidth = 120;
+    settings.logoHeight = 60;
+    carrier.setUpPage(settings);
+    carrier.authorize(recorder());
+    ui.pump();
+    EXPECT_NE(ui.findText("登录即同意《默认》、《隐私》和《协议》"), nullptr);
+    EXPECT_NE(ui.findText("页面标题"), nullptr);
+    auto* logo = ui.findIdentifier(CarrierLoginPage::logoName);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->frame().size.width, 120);
+    auto* checkBox = dynamic_cast<platform::ui::ImageView*>(ui.findIdentifier(CarrierLoginPage::checkBoxName));
+    ASSERT_NE(checkBox, nullptr);
+    EXPECT_EQ(checkBox->frame().size.height, 18);
+    ui.screenshotNamed("carrier-page-set-up");
+
+    settings.hidesTitle = true;
+    settings.hidesLogo = true;
+    carrier.setUpPage(settings);
+    carrier.authorize(recorder());
+    ui.pump();
+    EXPECT_EQ(ui.findText("页面标题"), nullptr);
+    EXPECT_EQ(ui.findIdentifier(CarrierLoginPage::logoName), nullptr);
 }
 
 TEST_F(CarrierLoginTest, ThePageShowsOverItsPresenterAndEachTapOnItsLoginButtonAuthorises)
@@ -77,7 +132,9 @@ TEST_F(CarrierLoginTest, ThePageShowsOverItsPresenterAndEachTapOnItsLoginButtonA
 
     ASSERT_TRUE(ui.tapText("一键登录"));
     ASSERT_TRUE(ui.tapText("一键登录"));
-    ASSERT_EQ(results.size(), 2u);
+    carrier.answerAuthorization("at-test");
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[2]["accessToken"], "at-test");
     EXPECT_EQ(results[0]["success"], true);
     EXPECT_FALSE(results[0]["accessToken"].get<std::string>().empty());
     EXPECT_NE(results[1]["accessToken"], results[0]["accessToken"]);
