@@ -19,14 +19,17 @@ std::string AuthCodeHandOffURL::siteTarget(const std::string& path)
     return SYGetBaseSettingTools::getAPPBaseURLStr() + path + JOVLoginInfoTools::getUserInfomationToken().str() + ".html";
 }
 
-void AuthCodeHandOffURL::requestCode(std::weak_ptr<const void> requester, std::function<void(const std::string& code)> onCode)
+void AuthCodeHandOffURL::requestCode(std::weak_ptr<const void> requester, std::function<void(const std::string& code)> onCode,
+    std::function<void()> onReply)
 {
     if (JOVLoginInfoTools::getUserInfomationToken().isEmpty())
         return;
     RequestHttpEngine::httpPOSTWithUrl(requestPath, {},
-        [requester = std::move(requester), onCode = std::move(onCode)](const nlohmann::json& reply) {
+        [requester = std::move(requester), onCode = std::move(onCode), onReply = std::move(onReply)](const nlohmann::json& reply) {
             if (requester.expired())
                 return;
+            if (onReply)
+                onReply();
             if (!RequestHttpEngine::resultIsSuccess(reply)) {
                 JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
                 return;

@@ -116,6 +116,9 @@ void FakeServer::send(net::HttpRequest request, Completion completion)
     response.headers = reply.headers;
     response.body = reply.body;
     response.error = reply.failure;
+    // As the real transport does: an answer over the request's limit never reaches the caller.
+    if (!response.error && response.body.size() > request.maximumBodyBytes)
+        response = net::HttpResponse { 0, {}, {}, net::TransportError { net::TransportError::Kind::tooLarge, "too large" } };
     auto deliver = [runLoop = m_runLoop, completion = std::move(completion), response = std::move(response)]() mutable {
         runLoop->post([completion = std::move(completion), response = std::move(response)]() mutable {
             completion(std::move(response));
