@@ -30,9 +30,8 @@ const char* const names[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    using namespace platform;
     static auto* environment = [] {
-        auto* made = new testing::TestEnvironment(std::filesystem::path(GAMEBOX_SOURCE_DIR) / "resources");
+        auto* made = new platform::testing::TestEnvironment(std::filesystem::path(GAMEBOX_SOURCE_DIR) / "resources");
         // Logged in, so that the messages that fetch page codes do.
         JOVLoginInfoTools::saveUserInfomationToken({ { "token", "tk-fuzz" } });
         return made;
@@ -42,13 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::string name = names[data[0] % std::size(names)];
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    const auto body = core::SafeJson::parse(text).value_or(nlohmann::json(text));
+    const auto body = platform::core::SafeJson::parse(text).value_or(nlohmann::json(text));
 
-    testing::UiDriver ui(*environment);
-    auto stack = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
-    ui.boot(stack);
+    platform::testing::UiDriver driver(*environment);
+    auto stack = std::make_shared<platform::ui::NavigationController>(std::make_shared<platform::ui::ViewController>());
+    driver.boot(stack);
     // The two kinds of host take different names; the top bit picks one.
-    std::shared_ptr<ui::ViewController> page;
+    std::shared_ptr<platform::ui::ViewController> page;
     WebPageHost* host = nullptr;
     if (data[0] & 0x80) {
         auto trade = std::make_shared<JOVTabTransViewController>();
@@ -62,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         page = general;
     }
     stack->pushViewController(page, false);
-    ui.pump();
+    driver.pump();
     if (host->wkWebview())
         host->wkWebview()->deliverScriptMessage(name, body);
     environment->advance(2);
