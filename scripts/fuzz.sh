@@ -30,7 +30,7 @@ for seeds in "$root"/fuzz/corpus/*/; do
   # Inputs are capped at 64 KiB: larger ones only slow the run; size limits have tests of their own.
   if "$target" -seed=1 -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
       -artifact_prefix="$scratch/$name-" -print_final_stats=0 "${corpus[@]}" >"$scratch/$name.log" 2>&1; then
-    echo "fuzz $name: $(grep -Eo '#[0-9]+ +DONE.*' "$scratch/$name.log" | tail -1 || true)"
+    echo "fuzz $name: $(grep -Eo '#[0-9]+[[:space:]]+DONE.*' "$scratch/$name.log" | tail -1 || true)"
   else
     echo "fuzz $name FAILED; its last lines:" >&2
     tail -40 "$scratch/$name.log" >&2
