@@ -2,8 +2,13 @@
 JOBS ?= $(shell nproc)
 TEST_DIR := build/test
 RELEASE_DIR := build/release
+FUZZ_DIR := build/fuzz
+# Seconds each fuzz target runs: a few in `make test`, over the seed corpus with a fixed seed, to
+# prove that they build and pass; longer in `make fuzz`.
+FUZZ_CHECK_SECONDS ?= 3
+FUZZ_SECONDS ?= 300
 
-.PHONY: deps test run bench configure-test configure-release
+.PHONY: deps test run bench fuzz fuzz-check configure-test configure-release configure-fuzz
 
 deps:
 	@bash scripts/install-deps.sh
@@ -14,9 +19,22 @@ configure-test: deps
 configure-release: deps
 	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON >/dev/null
 
+configure-fuzz: deps
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DGAMEBOX_FUZZ=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
+
 test: configure-test
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz-check
+
+fuzz-check: configure-fuzz
+	@bash scripts/build-quietly.sh $(FUZZ_DIR) $(JOBS) fuzzers
+	bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_CHECK_SECONDS)
+
+fuzz: configure-fuzz
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
+	bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) --keep
 
 run: configure-release
 	@bash scripts/build-quietly.sh $(RELEASE_DIR) $(JOBS) gamebox gamebox-demo-server

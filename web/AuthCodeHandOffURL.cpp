@@ -20,14 +20,17 @@ std::string AuthCodeHandOffURL::siteTarget(const std::string& path)
 }
 
 void AuthCodeHandOffURL::requestCode(std::weak_ptr<const void> requester, std::function<void(const std::string& code)> onCode,
-    std::function<void()> onFailure)
+    std::function<void()> onFailure, std::function<void()> onReply)
 {
     if (JOVLoginInfoTools::getUserInfomationToken().isEmpty())
         return;
     RequestHttpEngine::httpPOSTWithUrl(requestPath, {},
-        [requester = std::move(requester), onCode = std::move(onCode), onFailure = std::move(onFailure)](const nlohmann::json& reply) {
+        [requester = std::move(requester), onCode = std::move(onCode), onFailure = std::move(onFailure),
+            onReply = std::move(onReply)](const nlohmann::json& reply) {
             if (requester.expired())
                 return;
+            if (onReply)
+                onReply();
             if (!RequestHttpEngine::resultIsSuccess(reply)) {
                 if (onFailure)
                     onFailure();

@@ -1,6 +1,7 @@
 #include "web/WebPageHost.h"
 
 #include "foundation/ui/JOVDeviceFacts.h"
+#include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "platform/web/WebView.h"
 #include "web/AuthCodeHandOffURL.h"
@@ -44,7 +45,15 @@ void WebPageHost::requestForkUserGetAuthCode()
 {
     if (m_self.expired())
         return;
+    const std::string token = JOVLoginInfoTools::getUserInfomationToken().str();
+    if (!token.empty() && m_codeRequestInFlightFor == token)
+        return;
+    // Also without a token: a log-out supersedes the request still out.
     m_newestCodeRequest = std::make_shared<const int>(0);
+    m_codeRequestInFlightFor.reset();
+    if (token.empty())
+        return;
+    m_codeRequestInFlightFor = token;
     std::weak_ptr<WebPageHost> weak = m_self;
     AuthCodeHandOffURL::requestCode(
         m_newestCodeRequest,
@@ -55,5 +64,10 @@ void WebPageHost::requestForkUserGetAuthCode()
         [weak] {
             if (auto host = weak.lock())
                 host->willShowCodeFailure();
+        },
+        [weak] {
+            // Only the newest request's reply gets here: the next ask is a new request.
+            if (auto host = weak.lock())
+                host->m_codeRequestInFlightFor.reset();
         });
 }

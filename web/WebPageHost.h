@@ -6,6 +6,7 @@
 #include "platform/web/UIDelegate.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ public:
     // Asks for a page code (nothing without a stored token); the code reaches reloadWebViewWithCode
     // while the host lives. Only the newest request counts: a reply to one that a later request
     // replaced does nothing, so a slow code of an earlier login never overwrites the page of the
-    // current one.
+    // current one. An ask for the same login while its request is still out is folded into that
+    // request, whose code serves both: a page that posts a message a hundred times asks once.
     void requestForkUserGetAuthCode();
     // Loads the hand-off address that leads to this host's page.
     virtual void reloadWebViewWithCode(const std::string& code) = 0;
@@ -54,4 +56,6 @@ private:
     std::vector<std::string> m_scriptMessageNames;
     // Stands for the newest code request; replacing it lets every older reply go unheard.
     std::shared_ptr<const int> m_newestCodeRequest;
+    // The login the newest request was made for, while its reply has not come.
+    std::optional<std::string> m_codeRequestInFlightFor;
 };

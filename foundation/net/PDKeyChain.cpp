@@ -2,6 +2,7 @@
 
 #include "platform/core/Keychain.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,9 +23,10 @@ std::optional<std::string> archive(const std::string& text)
 
 std::optional<std::string> unarchive(const std::string& data)
 {
-    const auto parsed = nlohmann::json::parse(data, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object())
+    const auto read = platform::core::SafeJson::parse(data);
+    if (!read || !read->is_object())
         return std::nullopt;
+    const auto& parsed = *read;
     const auto version = parsed.find("archive");
     const auto text = parsed.find("text");
     if (version == parsed.end() || *version != archiveVersion || text == parsed.end() || !text->is_string())

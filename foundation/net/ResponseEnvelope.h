@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/SafeJson.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -15,7 +17,7 @@ public:
     static constexpr char successCode[] = "200";
 
     // Objects and arrays nested deeper than this make a body unreadable.
-    static constexpr int maximumNesting = 512;
+    static constexpr int maximumNesting = platform::core::SafeJson::maximumNesting;
 
     // A body read as JSON with any value allowed at the top (an object, an array, a text, a number);
     // null ("nothing") when the body is not JSON or nests more than maximumNesting levels.

@@ -14,6 +14,8 @@ const char* kindName(platform::net::TransportError::Kind kind)
         return "cannotConnect";
     case Kind::badURL:
         return "badURL";
+    case Kind::tooLarge:
+        return "tooLarge";
     case Kind::other:
         break;
     }

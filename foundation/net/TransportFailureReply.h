@@ -7,8 +7,9 @@
 // What a caller receives when the exchange itself failed (no connection, a time-out, an HTTP status
 // outside 200-299, any other transport error): exactly {"code": "-1", "error": {...}, "msg":
 // "盒子开小差啦"}. The error object says what went wrong for developers:
-// {"kind": "cannotConnect" | "timedOut" | "badURL" | "other" | "badStatus", "message": text}, with
-// "status" (the HTTP status) when an answer did arrive.
+// {"kind": "cannotConnect" | "timedOut" | "badURL" | "tooLarge" | "other" | "badStatus", "message":
+// text}, with "status" (the HTTP status) when an answer did arrive. "tooLarge" is a body over the
+// request's limit (8 MB for the API): no reply is worth holding that much.
 class TransportFailureReply {
 public:
     TransportFailureReply() = delete;

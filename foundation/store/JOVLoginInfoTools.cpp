@@ -6,6 +6,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/SafeJson.h"
+#include "platform/core/SecretTexts.h"
 #include "platform/core/UserDefaults.h"
 
 using platform::core::UserDefaults;
@@ -31,8 +33,14 @@ Text recordText(const char* key, const nlohmann::json& data)
     Text text;
     if (data.is_object())
         text = JOVLoginInfoTools::convertNSDictionaryToJsonString(data);
-    if (!text.isPresent())
+    if (!text.isPresent()) {
         platform::core::Log::warning(std::string("not stored under ") + key + ": the value cannot be kept as a JSON object");
+    } else if (text.str().size() > JOVLoginInfoTools::maximumRecordBytes) {
+        // Every later settings write would carry it, and every read parse it again: what is stored
+        // stays as it was.
+        platform::core::Log::warning(std::string("not stored under ") + key + ": the record is larger than any record can be");
+        return {};
+    }
     return text;
 }
 
@@ -52,6 +60,15 @@ OptionalRecord<Record> readRecord(const char* key)
     if (!json)
         return std::nullopt;
     return JsonRecord::readOptional<Record>(*json);
+}
+
+// Whatever token is stored is kept out of dumps and drawn addresses; the source reads the store at
+// each use, so a new login is covered the moment it is saved.
+void keepTokenSecret()
+{
+    auto& secrets = platform::core::SecretTexts::current();
+    if (!secrets.hasSource(tokenKey))
+        secrets.setSource(tokenKey, [] { return std::vector<std::string> { UserDefaults::current().stringForKey(tokenKey).value_or("") }; });
 }
 
 void postLoginChange()
@@ -83,11 +100,13 @@ OptionalRecord<BaseLoginInfo> JOVLoginInfoTools::getUserLoginInfo()
 
 void JOVLoginInfoTools::saveUserInfomationToken(const nlohmann::json& data)
 {
+    keepTokenSecret();
     UserDefaults::current().setString(tokenKey, JsonRecord::textOfEntry(data, "token").str());
 }
 
 Text JOVLoginInfoTools::getUserInfomationToken()
 {
+    keepTokenSecret();
     return UserDefaults::current().stringForKey(tokenKey);
 }
 
@@ -203,6 +222,8 @@ Text JOVLoginInfoTools::convertNSDictionaryToJsonString(const nlohmann::json& ob
 {
     if (!object.is_object() && !object.is_array())
         return {};
+    if (platform::core::SafeJson::nesting(object) > platform::core::SafeJson::maximumNesting)
+        return {};
     try {
         return object.dump(2);
     } catch (const nlohmann::json::type_error&) {
@@ -215,8 +236,8 @@ std::optional<nlohmann::json> JOVLoginInfoTools::convertJsonStringToNSDictionary
 {
     if (!text.isPresent())
         return std::nullopt;
-    auto json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (json.is_discarded() || !(json.is_object() || json.is_array()))
+    auto json = platform::core::SafeJson::parse(text.str());
+    if (!json || !(json->is_object() || json->is_array()))
         return std::nullopt;
     return json;
 }

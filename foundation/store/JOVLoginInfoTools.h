@@ -58,8 +58,12 @@ public:
     // the consent marks.
     static void removeLoginInfo();
 
-    // Record saves keep the object as JSON text; anything that is not a JSON object leaves the key's
-    // previous content. Record reads give nothing for a missing key or a text that is not an object.
+    // The largest record text stored: far above any real record, far below what would slow every
+    // settings write and every read of the record.
+    static constexpr std::size_t maximumRecordBytes = 256 * 1024;
+
+    // Record saves keep the object as JSON text; anything that is not a JSON object, or whose text is
+    // over maximumRecordBytes, leaves the key's previous content. Record reads give nothing for a missing key or a text that is not an object.
     // Saving the user record posts kDAZADAINFOForUserInfoChange before returning.
     static void saveUserInfo(const nlohmann::json& data);
     static OptionalRecord<BaseUserInfomation> getUserInformation();

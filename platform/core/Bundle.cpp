@@ -3,6 +3,7 @@
 #include "platform/core/Environment.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeJson.h"
 
 #include <algorithm>
 
@@ -25,9 +26,9 @@ const nlohmann::ordered_json& Bundle::infoDictionary() const
         return m_settings;
     m_settings = nlohmann::ordered_json::object();
     if (const auto& text = m_infoFile.contents()) {
-        auto parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
-        if (!parsed.is_discarded() && parsed.is_object())
-            m_settings = std::move(parsed);
+        auto parsed = SafeJson::parseOrdered(*text);
+        if (parsed && parsed->is_object())
+            m_settings = std::move(*parsed);
         else
             Log::error("bundle settings " + file.string() + " are damaged");
     }

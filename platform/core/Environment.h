@@ -54,6 +54,9 @@ struct Environment {
     std::shared_ptr<Application> application;
     std::shared_ptr<Reachability> reachability;
     std::shared_ptr<WorkQueue> globalQueue;
+    // Decodes downloaded pictures off the main thread; without one (in tests) they are decoded on a
+    // later turn of the main loop, so that a test decides when they arrive.
+    std::shared_ptr<WorkQueue> pictureDecoding;
     // Makes the engines of web views; none gives every web view the recording engine.
     std::shared_ptr<web::WebEngineFactory> webEngines;
     // Makes video players: the host's decode real video, tests' record. Needed once a video plays.

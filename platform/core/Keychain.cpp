@@ -4,6 +4,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/Hex.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,19 +35,20 @@ Keychain::Contents Keychain::read() const
     auto text = FileIO::read(m_file);
     if (!text)
         return contents;
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::error("keychain file " + m_file.string() + " is damaged; reading it as empty");
+    auto parsed = SafeJson::parse(*text);
+    if (!parsed || !parsed->is_object()) {
+        Log::error("keychain file " + m_file.string() + " is damaged; reading it as empty, the file kept as .damaged");
+        FileIO::setAside(m_file);
         return contents;
     }
-    contents.items = std::move(parsed);
+    contents.items = std::move(*parsed);
     return contents;
 }
 
 bool Keychain::write(const Contents& contents)
 {
-    using std::filesystem::perms;
-    return FileIO::writeAtomically(m_file, contents.items.dump(2), perms::owner_read | perms::owner_write);
+    const auto text = SafeJson::write(contents.items, 2);
+    return text && FileIO::writeAtomically(m_file, *text, FileIO::privateFile);
 }
 
 Keychain::Status Keychain::add(const std::string& service, const std::string& account, const std::string& data)

@@ -4,6 +4,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SafeJson.h"
 
 namespace platform::core {
 
@@ -34,12 +35,15 @@ void UserDefaults::load()
     auto contents = FileIO::read(m_file);
     if (!contents)
         return;
-    auto parsed = nlohmann::json::parse(*contents, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::error("settings file " + m_file.string() + " is damaged; starting with empty settings");
+    auto parsed = SafeJson::parse(*contents);
+    if (!parsed || !parsed->is_object()) {
+        // Kept aside rather than written over, and never read again: a file that cannot be read
+        // would otherwise stop every launch the same way.
+        Log::error("settings file " + m_file.string() + " is damaged; starting with empty settings, the file kept as .damaged");
+        FileIO::setAside(m_file);
         return;
     }
-    m_values = std::move(parsed);
+    m_values = std::move(*parsed);
 }
 
 nlohmann::json UserDefaults::objectForKey(const std::string& key) const
@@ -77,6 +81,11 @@ void UserDefaults::setObject(const std::string& key, nlohmann::json value)
         removeObjectForKey(key);
         return;
     }
+    // Every value must survive being written and read back; one that could not is not taken.
+    if (SafeJson::nesting(value) >= SafeJson::maximumNesting) {
+        Log::error("setting " + key + " not stored: its value nests too deep");
+        return;
+    }
     m_values[key] = std::move(value);
     changed();
 }
@@ -108,7 +117,8 @@ bool UserDefaults::synchronize()
         return true;
     m_unwritten = false;
     // Bytes that are not valid UTF-8 are written as U+FFFD rather than failing the whole write.
-    return FileIO::writeAtomically(m_file, m_values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+    const auto text = SafeJson::write(m_values, 2);
+    return text && FileIO::writeAtomically(m_file, *text);
 }
 
 } // namespace platform::core

@@ -152,6 +152,11 @@ std::shared_ptr<Image> Image::fromBytes(const std::string& bytes, double scale)
     return adopt(ImageCodec::decode(bytes), scale);
 }
 
+std::shared_ptr<Image> Image::fromBytes(const std::string& bytes, long long pixelLimit, double scale)
+{
+    return adopt(ImageCodec::decode(bytes, pixelLimit), scale);
+}
+
 std::shared_ptr<Image> Image::filled(int pixelWidth, int pixelHeight, Color color, double scale)
 {
     if (pixelWidth <= 0 || pixelHeight <= 0 || pixelWidth > ImageCodec::maximumSide || pixelHeight > ImageCodec::maximumSide)

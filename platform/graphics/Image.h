@@ -29,6 +29,9 @@ public:
     // PNG or JPEG; null when the data is neither or is damaged (a truncated file is damaged).
     static std::shared_ptr<Image> fromFile(const std::filesystem::path& path, double scale = 1);
     static std::shared_ptr<Image> fromBytes(const std::string& bytes, double scale = 1);
+    // The same for bytes from outside: null, before any pixel memory is taken, for a picture of
+    // more than `pixelLimit` pixels.
+    static std::shared_ptr<Image> fromBytes(const std::string& bytes, long long pixelLimit, double scale);
     // A solid image, for tests and placeholders; null for a size that is not positive.
     static std::shared_ptr<Image> filled(int pixelWidth, int pixelHeight, Color color, double scale = 1);
     // A copy of a Cairo image surface's pixels; null when the surface is unusable.

@@ -24,10 +24,10 @@ namespace platform::graphics {
 
 namespace {
 
-bool sizeIsSane(long long width, long long height)
+bool sizeIsSane(long long width, long long height, long long pixelLimit)
 {
     return width > 0 && height > 0 && width <= ImageCodec::maximumSide && height <= ImageCodec::maximumSide
-        && width * height <= ImageCodec::maximumPixels;
+        && width * height <= std::min(pixelLimit, ImageCodec::maximumPixels);
 }
 
 bool startsWith(std::string_view bytes, std::string_view signature) { return bytes.substr(0, signature.size()) == signature; }
@@ -180,19 +180,46 @@ void cmykRowToArgb(const unsigned char* cmyk, unsigned char* target, unsigned wi
 
 } // namespace
 
-cairo_surface_t* ImageCodec::decode(std::string_view bytes)
+cairo_surface_t* ImageCodec::decode(std::string_view bytes, long long pixelLimit)
 {
     if (startsWith(bytes, pngSignature))
-        return decodePng(bytes);
+        return decodePng(bytes, pixelLimit);
     if (startsWith(bytes, jpegSignature))
-        return decodeJpeg(bytes);
+        return decodeJpeg(bytes, pixelLimit);
     return nullptr;
 }
 
-cairo_surface_t* ImageCodec::decodePng(std::string_view bytes)
+std::optional<ImageCodec::PixelSize> ImageCodec::pixelSize(std::string_view bytes)
+{
+    if (startsWith(bytes, pngSignature)) {
+        if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR")
+            return std::nullopt;
+        return PixelSize { bigEndian32(bytes, 16), bigEndian32(bytes, 20) };
+    }
+    if (!startsWith(bytes, jpegSignature))
+        return std::nullopt;
+    // libjpeg reads the header alone here: its tables, no pixel memory.
+    jpeg_decompress_struct info;
+    std::memset(&info, 0, sizeof info);
+    JpegErrors errors;
+    installJpegErrors(errors, reinterpret_cast<j_common_ptr>(&info));
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return std::nullopt;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    std::optional<PixelSize> size;
+    if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK)
+        size = PixelSize { info.image_width, info.image_height };
+    jpeg_destroy_decompress(&info);
+    return size;
+}
+
+cairo_surface_t* ImageCodec::decodePng(std::string_view bytes, long long pixelLimit)
 {
     // The header chunk must come first; its size is checked before the decoder takes any memory.
-    if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR" || !sizeIsSane(bigEndian32(bytes, 16), bigEndian32(bytes, 20)))
+    if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR" || !sizeIsSane(bigEndian32(bytes, 16), bigEndian32(bytes, 20), pixelLimit))
         return nullptr;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -260,7 +287,7 @@ cairo_surface_t* ImageCodec::decodePng(std::string_view bytes)
     return decoded;
 }
 
-cairo_surface_t* ImageCodec::decodeJpeg(std::string_view bytes)
+cairo_surface_t* ImageCodec::decodeJpeg(std::string_view bytes, long long pixelLimit)
 {
     jpeg_decompress_struct info;
     std::memset(&info, 0, sizeof info);
@@ -278,7 +305,8 @@ cairo_surface_t* ImageCodec::decodeJpeg(std::string_view bytes)
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !sizeIsSane(info.image_width, info.image_height)) {
+    // Checked before jpeg_start_decompress, which takes the memory of a whole progressive picture.
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !sizeIsSane(info.image_width, info.image_height, pixelLimit)) {
         jpeg_destroy_decompress(&info);
         return nullptr;
     }

@@ -20,15 +20,26 @@ public:
     static constexpr long long maximumPixels = 64LL * 1024 * 1024;
     static constexpr int maximumSide = 32767;
 
-    // A new ARGB32 surface, or null.
-    static cairo_surface_t* decode(std::string_view bytes);
+    struct PixelSize {
+        long long width;
+        long long height;
+        long long pixels() const { return width * height; }
+    };
+
+    // A new ARGB32 surface, or null. A picture of more than `pixelLimit` pixels (by its header) is
+    // refused before any pixel memory is taken, so a small file that claims a huge picture costs
+    // nothing.
+    static cairo_surface_t* decode(std::string_view bytes, long long pixelLimit = maximumPixels);
+    // The size a PNG or JPEG header claims, read without decoding; nothing when there is no readable
+    // header.
+    static std::optional<PixelSize> pixelSize(std::string_view bytes);
     static std::optional<std::string> encodePng(cairo_surface_t* surface);
     // quality 0...1.
     static std::optional<std::string> encodeJpeg(cairo_surface_t* surface, double quality);
 
 private:
-    static cairo_surface_t* decodePng(std::string_view bytes);
-    static cairo_surface_t* decodeJpeg(std::string_view bytes);
+    static cairo_surface_t* decodePng(std::string_view bytes, long long pixelLimit);
+    static cairo_surface_t* decodeJpeg(std::string_view bytes, long long pixelLimit);
 };
 
 } // namespace platform::graphics

@@ -5,6 +5,9 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/Hex.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainQueue.h"
+#include "platform/core/WorkQueue.h"
+#include "platform/graphics/ImageCodec.h"
 #include "platform/core/RunLoop.h"
 #include "platform/net/HttpTransport.h"
 #include "platform/net/Url.h"
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <list>
 #include <map>
 #include <optional>
@@ -27,10 +31,15 @@ std::size_t costOf(const Image& image)
     return static_cast<std::size_t>(image.pixelWidth()) * static_cast<std::size_t>(image.pixelHeight()) * 4;
 }
 
-std::size_t screensOfPictures(const core::DeviceProfile& device, int screens)
+std::size_t screensOfPixels(const core::DeviceProfile& device, int screens)
 {
     const auto pixels = [&](double points) { return static_cast<std::size_t>(std::ceil(std::max(0.0, points * device.scale))); };
-    return static_cast<std::size_t>(screens) * pixels(device.screenWidth) * pixels(device.screenHeight) * 4;
+    return static_cast<std::size_t>(screens) * pixels(device.screenWidth) * pixels(device.screenHeight);
+}
+
+std::size_t screensOfPictures(const core::DeviceProfile& device, int screens)
+{
+    return screensOfPixels(device, screens) * 4;
 }
 
 } // namespace
@@ -57,6 +66,18 @@ struct WebImageLoader::State : std::enable_shared_from_this<WebImageLoader::Stat
     std::map<std::string, Cached> memory;
     std::list<std::string> recency;
     std::size_t memoryUsed { 0 };
+
+    // Bytes waiting for their turn to be decoded, in arrival order.
+    struct Decoding {
+        std::string url;
+        std::string bytes;
+        bool fromDisk;
+        std::size_t cost;
+    };
+    long long pixelLimit { 0 };
+    std::size_t decodeBudget { 0 };
+    std::deque<Decoding> toDecode;
+    std::size_t bytesDecoding { 0 };
 
     std::filesystem::path fileFor(const std::string& url) const { return folder / cacheKey(url); }
 
@@ -145,17 +166,10 @@ struct WebImageLoader::State : std::enable_shared_from_this<WebImageLoader::Stat
 
     void readFromDisk(const std::string& url)
     {
-        const auto path = fileFor(url);
-        if (auto bytes = core::FileIO::read(path)) {
-            if (auto image = Image::fromBytes(*bytes)) {
-                remember(url, image);
-                resolve(url, image, WebImageError::none);
-                return;
-            }
+        if (auto bytes = core::FileIO::read(fileFor(url))) {
+            decode(url, std::move(*bytes), true);
+            return;
         }
-        // A damaged file is dropped and the image fetched again.
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
         download(url);
     }
 
@@ -169,13 +183,15 @@ struct WebImageLoader::State : std::enable_shared_from_this<WebImageLoader::Stat
             });
             return;
         }
-        transport->send(net::HttpRequest::get(url), [weak = weak_from_this(), url](net::HttpResponse response) {
+        auto request = net::HttpRequest::get(url);
+        request.maximumBodyBytes = maximumPictureBytes;
+        transport->send(std::move(request), [weak = weak_from_this(), url](net::HttpResponse response) {
             if (auto self = weak.lock())
-                self->downloaded(url, response);
+                self->downloaded(url, std::move(response));
         });
     }
 
-    void downloaded(const std::string& url, const net::HttpResponse& response)
+    void downloaded(const std::string& url, net::HttpResponse response)
     {
         if (response.error) {
             resolve(url, nullptr, WebImageError::transport);
@@ -185,13 +201,64 @@ struct WebImageLoader::State : std::enable_shared_from_this<WebImageLoader::Stat
             resolve(url, nullptr, WebImageError::badStatus);
             return;
         }
-        auto image = Image::fromBytes(response.body);
+        decode(url, std::move(response.body), false);
+    }
+
+    // A picture whose header is unreadable or claims too many pixels fails here, before anything
+    // is decoded; any other waits for its turn.
+    void decode(const std::string& url, std::string bytes, bool fromDisk)
+    {
+        const auto size = ImageCodec::pixelSize(bytes);
+        if (!size || size->width <= 0 || size->height <= 0 || size->pixels() > pixelLimit) {
+            decoded(url, nullptr, fromDisk, {});
+            return;
+        }
+        toDecode.push_back({ url, std::move(bytes), fromDisk, static_cast<std::size_t>(size->pixels()) * 4 });
+        startDecoding();
+    }
+
+    void startDecoding()
+    {
+        // The first in line always goes when nothing else is decoding, so any picture within the
+        // pixel limit gets its turn.
+        while (!toDecode.empty() && (bytesDecoding == 0 || bytesDecoding + toDecode.front().cost <= decodeBudget)) {
+            auto job = std::move(toDecode.front());
+            toDecode.pop_front();
+            bytesDecoding += job.cost;
+            auto task = [weak = weak_from_this(), job = std::move(job), limit = pixelLimit]() mutable {
+                // Off the main thread: nothing of the state is touched here.
+                auto image = Image::fromBytes(job.bytes, limit, 1);
+                core::MainQueue::post([weak, job = std::move(job), image = std::move(image)]() mutable {
+                    if (auto self = weak.lock()) {
+                        self->bytesDecoding -= job.cost;
+                        self->decoded(job.url, image, job.fromDisk, std::move(job.bytes));
+                        self->startDecoding();
+                    }
+                });
+            };
+            auto& environment = core::Environment::current();
+            if (environment.pictureDecoding)
+                environment.pictureDecoding->async(std::move(task));
+            else
+                environment.runLoop->post(std::move(task));
+        }
+    }
+
+    void decoded(const std::string& url, const std::shared_ptr<Image>& image, bool fromDisk, std::string bytes)
+    {
         if (!image) {
+            if (fromDisk) {
+                // A damaged file is dropped and the image fetched again.
+                std::error_code ignored;
+                std::filesystem::remove(fileFor(url), ignored);
+                download(url);
+                return;
+            }
             resolve(url, nullptr, WebImageError::notAnImage);
             return;
         }
         remember(url, image);
-        if (!core::FileIO::writeAtomically(fileFor(url), response.body))
+        if (!fromDisk && !core::FileIO::writeAtomically(fileFor(url), bytes))
             core::Log::warning("web image: cannot write to the disk cache");
         resolve(url, image, WebImageError::none);
     }
@@ -215,7 +282,10 @@ WebImageLoader::WebImageLoader(std::filesystem::path diskFolder, std::optional<s
     : m_state(std::make_shared<State>())
 {
     m_state->folder = std::move(diskFolder);
-    m_state->memoryLimit = memoryLimitBytes.value_or(screensOfPictures(core::Device::current().profile(), fullScreensInMemory));
+    const auto& device = core::Device::current().profile();
+    m_state->memoryLimit = memoryLimitBytes.value_or(screensOfPictures(device, fullScreensInMemory));
+    m_state->pixelLimit = static_cast<long long>(screensOfPixels(device, fullScreensPerPicture));
+    m_state->decodeBudget = screensOfPictures(device, fullScreensDecoding);
 }
 
 WebImageLoader::~WebImageLoader() = default;
@@ -300,6 +370,16 @@ std::size_t WebImageLoader::memoryLimit() const
 std::size_t WebImageLoader::memoryUsed() const
 {
     return m_state->memoryUsed;
+}
+
+long long WebImageLoader::pixelLimit() const
+{
+    return m_state->pixelLimit;
+}
+
+std::size_t WebImageLoader::bytesDecoding() const
+{
+    return m_state->bytesDecoding;
 }
 
 bool WebImageLoader::isDiskCached(const std::string& url) const

@@ -22,22 +22,27 @@ enum class WebImageError : int {
     transport = 1001,
     // An answer outside 2xx.
     badStatus = 1002,
-    // Bytes that are neither PNG nor JPEG, or are damaged.
+    // Bytes that are neither PNG nor JPEG, are damaged, or claim a picture over the pixel limit.
     notAnImage = 1003,
 };
 
 // Images from web addresses, each downloaded once with a GET through the environment's transport and
 // then kept: in memory (the least recently used go first once their decoded bytes pass a limit of a
 // few full screens of the device, since a decoded full-screen picture is many megabytes) and on disk
-// in a folder of
-// the caches directory, one file of the downloaded bytes per address, named by the SHA-256 of the
-// address. Two requests for an address share one download.
+// in a folder of the caches directory, one file of the downloaded bytes per address, named by the
+// SHA-256 of the address. Two requests for an address share one download.
+//
+// Pictures come from anyone, so none may cost more than a few screens: a download over
+// maximumPictureBytes fails, and a picture whose header claims more than fullScreensPerPicture
+// screens of pixels is refused before any pixel memory is taken. Decoding runs on the environment's
+// picture queue, one picture after another, so the order of deliveries is the order of arrivals; the
+// decoded bytes in flight (taken from the headers) stay within fullScreensDecoding screens, and a
+// picture that would pass that waits for those before it.
 //
 // A memory hit completes at once, inside load(); anything else completes on a later turn of the run
-// loop. Decoding happens on the main thread when the bytes arrive: the images are small, and it keeps
-// the order of deliveries the order of arrivals. A request may name a target (an image view, a
-// button's image for a state): a new request for the same target cancels the earlier one, whose
-// completion then never runs, so a reused cell never shows the picture of the row it showed before.
+// loop. A request may name a target (an image view, a button's image for a state): a new request for
+// the same target cancels the earlier one, whose completion then never runs, so a reused cell never
+// shows the picture of the row it showed before.
 //
 // Main thread only; completions run on the main thread. Pending work holds the loader weakly.
 class WebImageLoader {
@@ -53,6 +58,11 @@ public:
 
     // How many full screens of decoded pictures the memory keeps by default.
     static constexpr int fullScreensInMemory = 2;
+    // The most pixels one picture may have, in full screens of the device.
+    static constexpr int fullScreensPerPicture = 4;
+    // The most decoded bytes on their way at once, in full screens of the device.
+    static constexpr int fullScreensDecoding = 8;
+    static constexpr std::size_t maximumPictureBytes = 10 * 1024 * 1024;
 
     // Keeps its files in "WebImageCache" under the environment's caches folder.
     WebImageLoader();
@@ -76,6 +86,9 @@ public:
     // The decoded bytes the memory holds at most, and holds now.
     std::size_t memoryLimit() const;
     std::size_t memoryUsed() const;
+    // The pixels one picture may have; the decoded bytes of the pictures being decoded now.
+    long long pixelLimit() const;
+    std::size_t bytesDecoding() const;
     bool isDiskCached(const std::string& url) const;
     // Drops the address's picture from memory (not from disk): for a large picture that will not be
     // shown again soon, so that its megabytes go as soon as nobody shows it.

@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::host {
@@ -57,9 +58,6 @@ std::shared_ptr<core::Environment> makeEnvironment(const HostOptions& options)
 {
     auto environment = std::make_shared<core::Environment>();
     environment->files.dataFolder = options.data;
-    std::error_code error;
-    std::filesystem::create_directories(environment->files.caches(), error);
-    std::filesystem::create_directories(environment->files.documents(), error);
 
     environment->runLoop = std::make_shared<core::RunLoop>(std::make_shared<core::SteadyClock>());
     environment->transport = std::make_shared<net::CurlTransport>(environment->runLoop, options.connectTo);
@@ -76,6 +74,7 @@ std::shared_ptr<core::Environment> makeEnvironment(const HostOptions& options)
         environment->application->setCanOpenScheme(scheme, true);
     environment->reachability = std::make_shared<core::Reachability>();
     environment->globalQueue = std::make_shared<core::WorkQueue>("global", 2, environment->runLoop);
+    environment->pictureDecoding = std::make_shared<core::WorkQueue>("pictures", 1, environment->runLoop);
     return environment;
 }
 
@@ -165,13 +164,19 @@ int Host::main(int argc, char** argv, const HostConfiguration& configuration)
         return 2;
     }
     // An app that cannot keep its files would forget the consent, the login and the settings
-    // without saying so.
-    std::error_code folderError;
-    std::filesystem::create_directories(options.data, folderError);
-    if (!std::filesystem::is_directory(options.data) || ::access(options.data.c_str(), W_OK) != 0) {
-        std::cerr << configuration.programName << ": cannot keep the app's files in " << options.data << "\n";
-        return 2;
+    // without saying so: every folder it writes to must take a file.
+    const core::FileLocations files { options.data };
+    for (const auto& folder : { options.data, files.defaultsFile().parent_path(), files.caches(),
+             files.keychainFile().parent_path(), files.documents() }) {
+        if (!core::FileIO::makeFolders(folder) || !core::FileIO::canWriteIn(folder)) {
+            std::cerr << configuration.programName << ": cannot keep the app's files in " << folder << "\n";
+            return 2;
+        }
     }
+    // The files hold the login: no other user may read them, those of earlier versions included,
+    // nor anything the process makes from here on (the web engine's files too).
+    ::umask(077);
+    core::FileIO::makePrivate(options.data);
 
     Tour tour;
     if (!options.tour.empty()) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/SecretTexts.h"
 #include "platform/host/WindowDriver.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
@@ -16,7 +17,7 @@ nlohmann::ordered_json WindowDump::view(const ui::View& view)
     nlohmann::ordered_json node {
         { "class", view.className() },
         { "frame", { frame.origin.x, frame.origin.y, frame.size.width, frame.size.height } },
-        { "text", view.visibleText() },
+        { "text", core::SecretTexts::maskedIfInstalled(view.visibleText()) },
         { "hidden", view.isHidden() },
         { "alpha", view.alpha() },
     };
@@ -46,13 +47,16 @@ nlohmann::ordered_json WindowDump::make(const WindowDriver& driver)
     for (ui::View* overlay : driver.overlays()) {
         if (overlay->isHidden())
             continue;
-        overlays.push_back({ { "class", overlay->className() }, { "texts", driver.visibleTexts(overlay) } });
+        auto texts = driver.visibleTexts(overlay);
+        for (auto& text : texts)
+            text = core::SecretTexts::maskedIfInstalled(std::move(text));
+        overlays.push_back({ { "class", overlay->className() }, { "texts", std::move(texts) } });
     }
     dump["overlays"] = std::move(overlays);
 
     auto opened = nlohmann::ordered_json::array();
     for (const auto& request : core::Application::current().openedURLs())
-        opened.push_back(request.url);
+        opened.push_back(core::SecretTexts::maskedIfInstalled(request.url));
     dump["openedURLs"] = std::move(opened);
 
     const auto window = driver.window();

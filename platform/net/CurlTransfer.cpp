@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 namespace platform::net {
@@ -53,6 +54,7 @@ std::string_view trimmed(std::string_view text)
 
 CurlTransfer::CurlTransfer(const HttpRequest& request, CURLSH* cookies, curl_slist* connectTo)
     : m_easy(curl_easy_init())
+    , m_maximumBodyBytes(request.maximumBodyBytes)
 {
     if (!m_easy) {
         fail(TransportError::Kind::other, "cannot make a transfer");
@@ -73,6 +75,9 @@ CurlTransfer::CurlTransfer(const HttpRequest& request, CURLSH* cookies, curl_sli
     setOption(CURLOPT_SHARE, cookies);
     // The empty file name switches the cookie engine on without reading a file.
     setOption(CURLOPT_COOKIEFILE, "");
+    // A declared length over the limit is refused before any of the body comes; an undeclared one is
+    // counted as it comes (receiveBody).
+    setOption(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::size_t>(m_maximumBodyBytes, INT64_MAX)));
     setOption(CURLOPT_WRITEFUNCTION, &CurlTransfer::receiveBody);
     setOption(CURLOPT_WRITEDATA, this);
     setOption(CURLOPT_HEADERFUNCTION, &CurlTransfer::receiveHeader);
@@ -167,6 +172,8 @@ std::optional<HttpResponse> CurlTransfer::setupFailure() const
 
 HttpResponse CurlTransfer::finish(CURLcode code)
 {
+    if (m_bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        return failure(TransportError::Kind::tooLarge, "the answer is larger than " + std::to_string(m_maximumBodyBytes) + " bytes");
     if (code != CURLE_OK)
         return failure(kindOf(code), m_errorText[0] ? m_errorText : curl_easy_strerror(code));
     long status = 0;
@@ -177,7 +184,15 @@ HttpResponse CurlTransfer::finish(CURLcode code)
 
 std::size_t CurlTransfer::receiveBody(char* data, std::size_t size, std::size_t count, void* transfer)
 {
-    static_cast<CurlTransfer*>(transfer)->m_response.body.append(data, size * count);
+    auto* self = static_cast<CurlTransfer*>(transfer);
+    auto& body = self->m_response.body;
+    if (size * count > self->m_maximumBodyBytes - body.size()) {
+        // Anything but the count given stops the exchange.
+        self->m_bodyTooLarge = true;
+        std::string().swap(body);
+        return 0;
+    }
+    body.append(data, size * count);
     return size * count;
 }
 

@@ -52,6 +52,9 @@ private:
     char m_errorText[CURL_ERROR_SIZE] {};
     // Set when the request cannot even be started.
     std::optional<TransportError> m_setupError;
+    std::size_t m_maximumBodyBytes;
+    // Set when the body passed its limit and the exchange was stopped for it.
+    bool m_bodyTooLarge { false };
     HttpResponse m_response;
 };
 

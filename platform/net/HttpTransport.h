@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,6 +32,11 @@ struct HttpRequest {
     // A POST of these bytes as they are, in place of a form; a header may say what they are.
     std::optional<std::string> body;
     double timeoutSeconds { 60 };
+    // An answer whose body is longer ends as a transport failure (tooLarge), its bytes let go as
+    // soon as the limit is passed: no server can make the app hold more than this for one request.
+    std::size_t maximumBodyBytes { defaultMaximumBodyBytes };
+
+    static constexpr std::size_t defaultMaximumBodyBytes = 8 * 1024 * 1024;
 
     static HttpRequest get(std::string url);
     static HttpRequest formPost(std::string url, FormFields fields);
@@ -41,7 +47,7 @@ struct HttpRequest {
 };
 
 struct TransportError {
-    enum class Kind { timedOut, cannotConnect, badURL, other };
+    enum class Kind { timedOut, cannotConnect, badURL, tooLarge, other };
     Kind kind { Kind::other };
     std::string message;
 };

@@ -3,6 +3,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Environment.h"
 #include "platform/core/Hex.h"
+#include "platform/core/SafeJson.h"
 #include "platform/core/WallClock.h"
 #include "platform/net/Url.h"
 #include "platform/ui/AnimationGroup.h"
@@ -97,7 +98,7 @@ void SlideCaptcha::receiveChallenge(const net::HttpResponse& response)
         fail({ exchangeError, exchangeFailure(response) });
         return;
     }
-    const auto reply = nlohmann::json::parse(response.body, nullptr, false);
+    const auto reply = core::SafeJson::parse(response.body).value_or(nullptr);
     const bool succeeded = reply.is_object() && reply.contains("success")
         && (reply["success"] == 1 || reply["success"] == "1");
     if (!succeeded || !reply.contains("challenge") || !reply["challenge"].is_string() || reply["challenge"].get<std::string>().empty()) {

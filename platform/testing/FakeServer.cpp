@@ -117,6 +117,9 @@ net::HttpResponse FakeServer::answer(const net::HttpRequest& request, std::strin
     response.headers = reply.headers;
     response.body = reply.body;
     response.error = reply.failure;
+    // As the real transport does: an answer over the request's limit never reaches the caller.
+    if (!response.error && response.body.size() > request.maximumBodyBytes)
+        response = net::HttpResponse { 0, {}, {}, net::TransportError { net::TransportError::Kind::tooLarge, "too large" } };
     return response;
 }
 

@@ -122,6 +122,9 @@ public:
     // or nothing when drawing failed.
     std::optional<std::filesystem::path> screenshotNamed(const std::string& name) const;
 
+    // The driver the host's dumps and tours use, over this window.
+    const host::WindowDriver& windowDriver() const { return m_driver; }
+
 private:
     static ::testing::AssertionResult asserted(const host::DriveResult& result);
 

@@ -171,8 +171,10 @@ Rect Anchors::resolve(const View& view) const
     };
 
     const auto [x, width] = solve(m_x, true, frame.x(), frame.width(), [&] { return view.sizeThatFits({ 0, 0 }).width; });
+    // A copy for the lambda: not every compiler of the fuzzing build lets one capture a structured binding.
+    const double fittedWidth = width;
     const auto [y, height]
-        = solve(m_y, false, frame.y(), frame.height(), [&] { return view.sizeThatFits({ width, 0 }).height; });
+        = solve(m_y, false, frame.y(), frame.height(), [&] { return view.sizeThatFits({ fittedWidth, 0 }).height; });
     return { x, y, std::max(0.0, width), std::max(0.0, height) };
 }
 

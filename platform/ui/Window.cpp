@@ -3,6 +3,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
 #include "platform/core/Environment.h"
+#include "platform/core/SecretTexts.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
@@ -298,7 +299,7 @@ std::string Window::outline() const
     std::string text;
     std::function<void(const View&, int)> walk = [&](const View& view, int depth) {
         text.append(static_cast<std::size_t>(depth) * 2, ' ');
-        text += view.describe();
+        text += core::SecretTexts::maskedIfInstalled(view.describe());
         if (const auto* controller = view.viewController())
             text += " <" + controller->className() + ">";
         text += '\n';

@@ -1,6 +1,7 @@
 #include "platform/web/RecordingWebEngine.h"
 
 #include "platform/core/MainQueue.h"
+#include "platform/core/SecretTexts.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/TextLayout.h"
 
@@ -284,11 +285,11 @@ void RecordingWebEngine::draw(graphics::Canvas& canvas, graphics::Rect bounds) c
     options.numberOfLines = 0;
     options.lineBreakMode = graphics::LineBreakMode::charWrap;
     const auto textArea = area.inset({ 16, 16, 16, 16 });
-    const graphics::AttributedString title(m_title.empty() ? std::string("(web page)") : m_title, titleStyle);
+    const graphics::AttributedString title(m_title.empty() ? std::string("(web page)") : core::SecretTexts::maskedIfInstalled(m_title), titleStyle);
     options.maxSize = { textArea.width(), 0 };
     const auto titleSize = graphics::TextLayout::measure(title, options);
     canvas.drawText(title, { textArea.x(), textArea.y(), textArea.width(), titleSize.height }, options);
-    const graphics::AttributedString address(url(), addressStyle);
+    const graphics::AttributedString address(core::SecretTexts::maskedIfInstalled(url()), addressStyle);
     const auto addressSize = graphics::TextLayout::measure(address, options);
     canvas.drawText(address, { textArea.x(), textArea.y() + titleSize.height + 8, textArea.width(), addressSize.height },
         options);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeJson.h"
 #include "platform/core/MainQueue.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Image.h"
@@ -111,9 +112,9 @@ nlohmann::json jsonOf(JSCValue* value)
     gchar* text = jsc_value_to_json(value, 0);
     if (!text)
         return nullptr;
-    auto json = nlohmann::json::parse(text, nullptr, false);
+    auto json = core::SafeJson::parse(text);
     g_free(text);
-    return json.is_discarded() ? nlohmann::json() : json;
+    return json.value_or(nullptr);
 }
 
 web::WebError webErrorOf(const GError* error)
@@ -467,12 +468,12 @@ void WebKitWebEngine::syncScriptMessageNames()
 
 void WebKitWebEngine::didReceiveScriptMessage(const std::string& name, const std::string& json)
 {
-    auto body = nlohmann::json::parse(json, nullptr, false);
-    if (json.empty() || body.is_discarded()) {
+    auto body = core::SafeJson::parse(json);
+    if (json.empty() || !body) {
         core::Log::warning("a page's message \"" + name + "\" was dropped: its body is not a value JSON can carry");
         return;
     }
-    m_client.didReceiveScriptMessage(web::ScriptMessage { name, std::move(body) });
+    m_client.didReceiveScriptMessage(web::ScriptMessage { name, std::move(*body) });
 }
 
 // ---- JavaScript panels ----

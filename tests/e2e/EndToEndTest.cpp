@@ -307,6 +307,12 @@ TEST_F(EndToEndTest, AFailingTourEndsWithStatusOneTheStepAndTheWindowsOutlineAnd
 TEST_F(EndToEndTest, AnAppWithoutATourStopsInOrderWhenAskedAndWritesItsDump)
 {
     serveWithSwitches(nlohmann::json::object());
+    // Files of an earlier version, readable by every local user.
+    const auto oldSettings = folder / "data" / "Library" / "Preferences" / "defaults.json";
+    std::filesystem::create_directories(oldSettings.parent_path());
+    ASSERT_TRUE(platform::core::FileIO::writeAtomically(oldSettings, "{}", std::filesystem::perms(0644)));
+    for (const auto& made : { folder / "data", folder / "data" / "Library", oldSettings.parent_path() })
+        std::filesystem::permissions(made, std::filesystem::perms(0755));
     auto app = startApp("stopped", {});
     // The launch request shows that the app runs with its stop handling in place.
     const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -319,21 +325,38 @@ TEST_F(EndToEndTest, AnAppWithoutATourStopsInOrderWhenAskedAndWritesItsDump)
     ASSERT_TRUE(run.dump.is_object()) << run.output;
     EXPECT_FALSE(run.dump["topScreen"].is_null());
     EXPECT_EQ(run.dump["window"]["class"], "Window");
+
+    // Everything in the data folder is the user's alone, what was there before included.
+    std::size_t checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "data")) {
+        const auto mode = entry.symlink_status().permissions();
+        if (entry.is_symlink())
+            continue;
+        EXPECT_EQ(mode, entry.is_directory() ? std::filesystem::perms(0700) : std::filesystem::perms(0600)) << entry.path();
+        ++checked;
+    }
+    EXPECT_EQ(std::filesystem::status(folder / "data").permissions(), std::filesystem::perms(0700));
+    EXPECT_GT(checked, 3u);
 }
 
 TEST_F(EndToEndTest, ACommandLineItCannotRunWithEndsWithStatusTwoAndSaysWhy)
 {
     const auto aFile = folder / "a-file";
     ASSERT_TRUE(platform::core::FileIO::writeAtomically(aFile, "not a folder"));
+    // A writable data folder in which the settings cannot be kept.
+    const auto blocked = folder / "blocked";
+    ASSERT_TRUE(platform::core::FileIO::writeAtomically(blocked / "Library" / "Preferences", "not a folder"));
     const auto badTour = folder / "bad.tour";
     ASSERT_TRUE(platform::core::FileIO::writeAtomically(badTour, "wait 1\njump 3\n"));
     struct Case {
         const char* name;
         std::vector<std::string> arguments;
-        const char* why;
+        std::string why;
     };
     const Case cases[] = {
         { "a data folder that is a file", { "--headless", "--data", aFile.string() }, "cannot keep the app's files in" },
+        { "a data folder whose settings folder is a file", { "--headless", "--data", blocked.string() },
+            "cannot keep the app's files in \"" + (blocked / "Library" / "Preferences").string() + "\"" },
         { "a tour with a line that is no step", { "--headless", "--data", (folder / "data").string(), "--tour", badTour.string() },
             "bad.tour, line 2: unknown step: jump 3" },
         { "an option it does not know", { "--fast" }, "unknown option --fast" },

@@ -3,6 +3,8 @@
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
+#include "platform/core/SecretTexts.h"
+#include "platform/host/WindowDump.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBar.h"
@@ -422,4 +424,55 @@ TEST_F(TabWebHostTest, OnlyTheNewestCodeRequestLoadsOrToasts)
     EXPECT_EQ(handOff->code, "code-tk-b");
     EXPECT_EQ(handOff->target, "http://box.example/mobile/trade/index/is_app/1/app_token/tk-b.html");
     EXPECT_EQ(ui.findText("授权失败"), nullptr);
+}
+
+TEST_F(TabWebHostTest, ABurstOfTheSameMessageAsksForOneCodeAtATime)
+{
+    logIn("tk1");
+    answerCode("c0de");
+    auto page = pushCloudGame();
+    ASSERT_EQ(codeRequests(), 1u);
+
+    env.server().setHoldsReplies(true);
+    for (int i = 0; i < 500; ++i)
+        page->wkWebview()->deliverScriptMessage("historyBack", nullptr);
+    ui.pump();
+    EXPECT_EQ(codeRequests(), 2u);
+
+    // The one reply serves the whole burst; the next ask after it is a request of its own.
+    env.server().deliverHeldReply(codePath, 0);
+    ui.pump();
+    EXPECT_EQ(page->wkWebview()->loadedRequests().size(), 2u);
+    page->wkWebview()->deliverScriptMessage("historyBack", nullptr);
+    ui.pump();
+    EXPECT_EQ(codeRequests(), 3u);
+
+    // A new login while a request is out is no repeat: it asks afresh, and only its code loads.
+    logIn("tk2");
+    page->wkWebview()->deliverScriptMessage("historyBack", nullptr);
+    ui.pump();
+    EXPECT_EQ(codeRequests(), 4u);
+    env.server().deliverHeldReply(codePath, 1);
+    env.server().deliverHeldReply(codePath, 0);
+    ui.pump();
+    ASSERT_EQ(page->wkWebview()->loadedRequests().size(), 3u);
+}
+
+TEST_F(TabWebHostTest, TheDumpOfALoggedInTradeTabShowsNoToken)
+{
+    const std::string token = "tok-5e3f9a0c71d24b8e";
+    logIn(token);
+    answerCode("c0de");
+    bootTabs();
+    showTradeTab();
+    ASSERT_EQ(trade->wkWebview()->loadedRequests().size(), 1u);
+    // The page's address carries the token inside its Base64 target.
+    ASSERT_EQ(loadedTarget(*trade->wkWebview()), "http://box.example/mobile/trade/index/is_app/1/app_token/" + token + ".html");
+
+    const auto dump = platform::host::WindowDump::make(ui.windowDriver()).dump();
+    EXPECT_EQ(dump.find(token), std::string::npos);
+    for (const auto& run : platform::core::SecretTexts::encodedRuns(token))
+        EXPECT_EQ(dump.find(run), std::string::npos) << run;
+    EXPECT_NE(dump.find("***"), std::string::npos);
+    EXPECT_EQ(ui.window().outline().find(token), std::string::npos);
 }

@@ -94,6 +94,13 @@ TEST_F(BaseNetManagerTest, FailedExchangeGivesTheTransportFailureReply)
 
     env.server().route("game/index", FakeReply::transportFailure(platform::net::TransportError::Kind::timedOut, "late"));
     EXPECT_EQ(replyTo("game/index")["error"]["kind"], "timedOut");
+
+    // A well-formed reply one byte over the limit is no reply at all.
+    const std::string padding(platform::net::HttpRequest::defaultMaximumBodyBytes, ' ');
+    env.server().route("game/index", FakeReply::text(R"({"code": 200})" + padding));
+    const auto oversize = replyTo("game/index");
+    EXPECT_EQ(oversize["code"], "-1");
+    EXPECT_EQ(oversize["error"]["kind"], "tooLarge");
 }
 
 TEST_F(BaseNetManagerTest, BlockRunsOnceOnALaterTurnOfTheMainLoop)

@@ -243,7 +243,9 @@ TEST_F(JOVLoginInfoToolsTest, RecordsAreStoredAsTheServersJsonText)
 
 TEST_F(JOVLoginInfoToolsTest, SavingSomethingThatIsNotAnObjectKeepsTheOldContent)
 {
-    const json notObjects[] = { nullptr, "text", 12, json::array({ 1, 2 }), json::object({ { "bad", "\xff" } }) };
+    // The last is an object, but larger than any record can be.
+    const json notObjects[] = { nullptr, "text", 12, json::array({ 1, 2 }), json::object({ { "bad", "\xff" } }),
+        json::object({ { "nickname", std::string(JOVLoginInfoTools::maximumRecordBytes, 'x') } }) };
     for (const auto& kind : recordKinds()) {
         SCOPED_TRACE(kind.key);
         kind.save(kind.reply);

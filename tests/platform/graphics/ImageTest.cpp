@@ -3,6 +3,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/ImageCodec.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <cairo.h>
@@ -375,4 +376,22 @@ TEST_F(NamedImageTest, RepeatedLookupsShareOneImageUntilTheFileChanges)
     const auto changed = Image::named("tab");
     ASSERT_TRUE(changed);
     EXPECT_EQ(changed->pixelWidth(), 60);
+}
+
+TEST(ImageTest, APixelLimitRefusesLargerPicturesOfEitherKindAndTheHeaderTellsTheSize)
+{
+    const auto picture = Image::filled(4, 2, Color::white());
+    const std::string files[] = { *picture->pngData(), *picture->jpegData(0.9) };
+    for (const auto& bytes : files) {
+        const auto size = ImageCodec::pixelSize(bytes);
+        ASSERT_TRUE(size);
+        EXPECT_EQ(size->width, 4);
+        EXPECT_EQ(size->height, 2);
+        EXPECT_EQ(Image::fromBytes(bytes, 7, 1), nullptr);
+        const auto decoded = Image::fromBytes(bytes, 8, 1);
+        ASSERT_NE(decoded, nullptr);
+        EXPECT_EQ(decoded->pixelWidth(), 4);
+        EXPECT_FALSE(ImageCodec::pixelSize(bytes.substr(0, 12)));
+    }
+    EXPECT_FALSE(ImageCodec::pixelSize("GIF89a"));
 }

@@ -1,3 +1,4 @@
+#include "platform/graphics/WebImageLoader.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/Url.h"
 #include "platform/testing/LoopbackServer.h"
@@ -553,4 +554,53 @@ TEST_F(CurlTransportTest, ManyConcurrentRequestsAllComplete)
     }
     ASSERT_TRUE(env.runUntil([&] { return completions == count; }));
     EXPECT_EQ(recorder->seen().size(), static_cast<std::size_t>(count));
+}
+
+TEST_F(CurlTransportTest, AnAnswerOverTheRequestsLimitIsATooLargeFailure)
+{
+    const std::string big(64 * 1024 + 1, 'x');
+    recordAndAnswer("/big", big);
+    // Told by its length first, or only as the bytes come.
+    loopback.server().Get("/big-unannounced", [big](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("text/plain", [big](std::size_t, httplib::DataSink& sink) {
+            for (std::size_t at = 0; at < big.size(); at += 4096)
+                sink.write(big.data() + at, std::min<std::size_t>(4096, big.size() - at));
+            sink.done();
+            return true;
+        });
+    });
+    for (const char* path : { "/big", "/big-unannounced" }) {
+        SCOPED_TRACE(path);
+        auto request = HttpRequest::get(url(path));
+        request.maximumBodyBytes = 64 * 1024;
+        const auto response = sendAndWait(request);
+        ASSERT_TRUE(response.error);
+        EXPECT_EQ(response.error->kind, TransportError::Kind::tooLarge);
+        EXPECT_TRUE(response.body.empty());
+
+        request.maximumBodyBytes = big.size();
+        EXPECT_EQ(sendAndWait(request).body, big);
+    }
+    EXPECT_EQ(HttpRequest::get("x").maximumBodyBytes, 8u * 1024 * 1024);
+}
+
+TEST_F(CurlTransportTest, PicturesOnAHostThatNeverAnswersDelayNoRequest)
+{
+    recordAndAnswer("/app/user/get_auth_code", R"({"code":200,"data":"c0de"})");
+    std::shared_ptr<HttpTransport> shared = std::move(transport);
+    env.environment().transport = shared;
+    platform::graphics::WebImageLoader pictures(env.folder() / "pictures");
+    int pictureCompletions = 0;
+    for (int i = 0; i < 4; ++i)
+        pictures.load(url("/hold") + "?guide=" + std::to_string(i), [&](auto, int) { ++pictureCompletions; });
+    ASSERT_TRUE(recorder->waitForCount(4));
+
+    std::optional<HttpResponse> answer;
+    shared->send(HttpRequest::formPost(url("/app/user/get_auth_code"), {}), [&](HttpResponse response) { answer = std::move(response); });
+    ASSERT_TRUE(env.runUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(pictureCompletions, 0);
+
+    gate->open();
+    EXPECT_TRUE(env.runUntil([&] { return pictureCompletions == 4; }));
 }
