@@ -19,6 +19,7 @@
 #include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -42,12 +43,31 @@ bool drawsNothing(const View& view)
         && layer.shadowOpacity == 0;
 }
 
-// A view that takes no touches itself (a label laid over a row's button) hands a finger to the
-// control under it, as long as that control is part of the same screen: a screen or overlay above
-// still covers it.
+// Whether `upper` is drawn after `lower`, so over it where they meet: by the order of the subtrees
+// that hold them under their nearest common ancestor.
+bool isDrawnAbove(const View& upper, const View& lower)
+{
+    for (const View* upperSide = &upper; upperSide->superview(); upperSide = upperSide->superview()) {
+        const View* parent = upperSide->superview();
+        for (const View* lowerSide = &lower; lowerSide->superview(); lowerSide = lowerSide->superview()) {
+            if (lowerSide->superview() != parent)
+                continue;
+            const auto& siblings = parent->subviews();
+            const auto position = [&](const View* child) {
+                return std::find_if(siblings.begin(), siblings.end(), [child](const auto& each) { return each.get() == child; });
+            };
+            return position(upperSide) > position(lowerSide);
+        }
+    }
+    return false;
+}
+
+// A view that takes no touches itself, laid over a control (a label over a row's button), hands a
+// finger to that control, as long as it is part of the same screen: a screen or overlay above still
+// covers it, and so does a control drawn over the view.
 bool passesTouchesToControlUnder(const View& view, const View& hit)
 {
-    if (view.isUserInteractionEnabled() || !dynamic_cast<const ui::Control*>(&hit))
+    if (view.isUserInteractionEnabled() || !dynamic_cast<const ui::Control*>(&hit) || !isDrawnAbove(view, hit))
         return false;
     const ui::ViewController* screen = view.owningViewController();
     return screen && screen == hit.owningViewController();
