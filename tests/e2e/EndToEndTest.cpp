@@ -249,6 +249,9 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     EXPECT_NE(run.output.find("expect 账户设置\n  on JOVAccountSettingVC, tab 4 of 5"), std::string::npos) << run.output;
     EXPECT_TRUE(serverLogged("POST /app/user/get_protocol 200"));
     EXPECT_TRUE(serverLogged("POST /app/user/head_imag 200"));
+    EXPECT_TRUE(serverLogged("SMS code 123456 to 13800138000 (reg 3)"));
+    EXPECT_TRUE(serverLogged("POST /app/user/phone 200"));
+    EXPECT_NE(run.output.find("expect 请输入您要绑定的密保手机\n  on JOVBindPhoneOrEmailVC, tab 4 of 5"), std::string::npos) << run.output;
     EXPECT_EQ(run.dump["topScreen"], "JOVTabMineVC");
     EXPECT_EQ(run.dump["tabs"]["selectedIndex"], 4);
     EXPECT_TRUE(serverLogged("POST /app/user/get_tip_lists 200"));
