@@ -6,6 +6,7 @@
 #include "account/JOVBindPhoneOrEmailVC.h"
 #include "account/JOVBindSucVC.h"
 #include "account/LoginFlowStack.h"
+#include "account/SmsCodeRequest.h"
 #include "account/VerifyCodeView.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
@@ -17,6 +18,7 @@
 #include "foundation/ui/UITextFieldAttribute.h"
 #include "foundation/ui/UIViewAttribute.h"
 #include "foundation/ui/Utf16Text.h"
+#include "mine/AccountMasks.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Anchors.h"
 #include "platform/ui/Button.h"
@@ -32,7 +34,6 @@ using platform::graphics::Image;
 
 namespace {
 
-constexpr char bindingSmsPath[] = "user/send_sms";
 constexpr char bindingEmailPath[] = "user/send_email";
 constexpr char bindPhonePath[] = "user/phone";
 constexpr char bindEmailPath[] = "user/email";
@@ -49,13 +50,8 @@ JOVSendCodeVC::~JOVSendCodeVC() = default;
 
 std::string JOVSendCodeVC::maskedNumber(const std::string& number, bool isPhone)
 {
-    if (isPhone)
-        return Utf16Text::prefix(number, 3) + "****" + Utf16Text::substring(number, 7, Utf16Text::length(number));
-    const std::size_t at = number.find('@');
-    // From the character just before the at sign; an address without one keeps its end as it is.
-    const std::size_t tailStart = at == std::string::npos || at == 0 ? Utf16Text::length(number)
-                                                                     : Utf16Text::unitOffset(number, at) - 1;
-    return Utf16Text::prefix(number, 1) + "****" + Utf16Text::substring(number, tailStart, Utf16Text::length(number));
+    // A number the masks do not take is shown as it is.
+    return (isPhone ? AccountMasks::phone(number) : AccountMasks::email(number)).value_or(number);
 }
 
 void JOVSendCodeVC::viewDidLoad()
@@ -170,7 +166,7 @@ void JOVSendCodeVC::requestForkUserSendCode()
     RequestParameters parameters = dataDic;
     parameters["img_verify_code"] = imgCodeTF->text();
     auto self = std::static_pointer_cast<JOVSendCodeVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(isPhone ? bindingSmsPath : bindingEmailPath, parameters, [self](const nlohmann::json& reply) {
+    RequestHttpEngine::httpPOSTWithUrl(isPhone ? SmsCodeRequest::path : bindingEmailPath, parameters, [self](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             // The picture answered is spent: a new one with the message.
             self->clickImgCodeBtn();

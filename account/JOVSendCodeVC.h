@@ -67,8 +67,7 @@ public:
     void statusCenterUserInfoChange(const platform::core::Notification&) override { }
     void statuskCenterModelInfoChange(const platform::core::Notification&) override { }
 
-    // The number as the target line shows it: a phone's first 3 and last 4 digits, an address's
-    // first character and the one before its at sign, with four stars between.
+    // The number partly hidden, as the target line and the binding screen show it.
     static std::string maskedNumber(const std::string& number, bool isPhone);
 
 private:

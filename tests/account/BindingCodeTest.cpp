@@ -404,6 +404,7 @@ TEST_F(BindingCodeTest, TheBindingScreenHandsItsNumberOnWithThePurpose)
     ui.pump();
     EXPECT_EQ(bound->bTitleLab->text(), "绑定手机号");
     EXPECT_NE(ui.findText("您绑定的手机号：138****8000"), nullptr);
+    ASSERT_TRUE(ui.screenshotNamed("binding-bound-phone"));
     ASSERT_TRUE(ui.tapText("解绑手机号"));
     auto* code = top<JOVSendCodeVC>();
     ASSERT_NE(code, nullptr);
@@ -417,6 +418,7 @@ TEST_F(BindingCodeTest, TheBindingScreenHandsItsNumberOnWithThePurpose)
     ui.pump();
     EXPECT_FALSE(fresh->nextBtn->isEnabled());
     ASSERT_TRUE(ui.type(*fresh->numberTF, "1360013600"));
+    ASSERT_TRUE(ui.screenshotNamed("binding-new-phone"));
     ASSERT_TRUE(ui.tap(*fresh->nextBtn));
     EXPECT_EQ(toast(), "请输入11位手机号码");
     ui.advance(1.5);
