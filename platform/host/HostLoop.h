@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Clock.h"
+
 #include <functional>
 #include <optional>
 
@@ -27,6 +29,9 @@ public:
     void end(int code) { m_exitCode = code; }
     bool hasEnded() const { return m_exitCode.has_value(); }
     std::optional<int> exitCode() const { return m_exitCode; }
+
+    // The time its waits are measured in, in seconds: real time, unless the loop keeps its own.
+    virtual double now() const { return core::SteadyClock().now(); }
 
     // How many pictures of the app it has put on a screen: none when nothing is shown.
     virtual int framesPresented() const { return 0; }

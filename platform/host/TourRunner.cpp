@@ -25,8 +25,8 @@ TourRunner::TourRunner(WindowDriver& driver, HostLoop& loop, std::filesystem::pa
 
 DriveResult TourRunner::tap(const std::string& text)
 {
-    core::SteadyClock realTime;
-    const double giveUpAt = realTime.now() + patienceSeconds;
+    // On the loop's own time, so a loop that lets time pass on a test's clock gives up at once.
+    const double giveUpAt = m_loop.now() + patienceSeconds;
     for (;;) {
         ui::View* target = nullptr;
         web::WebView* page = nullptr;
@@ -34,22 +34,22 @@ DriveResult TourRunner::tap(const std::string& text)
             target = m_driver.findTappable(text);
             page = target ? nullptr : m_driver.findPageShowing(text);
             return target || page;
-        }, std::max(0.0, giveUpAt - realTime.now()));
+        }, std::max(0.0, giveUpAt - m_loop.now()));
         if (target)
             return m_driver.tap(*target);
         // A web page shows the text: its element showing exactly that is tapped, as a finger would.
         if (page) {
             std::optional<bool> tapped;
             page->tapElementShowingText(text, [&tapped](bool found) { tapped = found; });
-            m_loop.runUntil([&] { return tapped.has_value(); }, std::max(0.0, giveUpAt - realTime.now()));
+            m_loop.runUntil([&] { return tapped.has_value(); }, std::max(0.0, giveUpAt - m_loop.now()));
             if (tapped.value_or(false)) {
                 m_driver.pump();
                 return DriveResult::success();
             }
             // The text is part of a longer one for now; the page may still change.
-            m_loop.runFor(std::min(pageRetrySeconds, std::max(0.0, giveUpAt - realTime.now())));
+            m_loop.runFor(std::min(pageRetrySeconds, std::max(0.0, giveUpAt - m_loop.now())));
         }
-        if (realTime.now() >= giveUpAt || m_loop.hasEnded())
+        if (m_loop.now() >= giveUpAt || m_loop.hasEnded())
             break;
     }
     // When nothing became reachable, the driver says why the view cannot be tapped.

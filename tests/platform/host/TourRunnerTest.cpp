@@ -43,6 +43,8 @@ public:
     }
     double elapsed { 0 };
 
+    double now() const override { return elapsed; }
+
 protected:
     bool runUntilOrEnded(const std::function<bool()>& condition, double seconds) override
     {
