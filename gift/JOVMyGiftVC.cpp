@@ -65,13 +65,8 @@ void JOVMyGiftVC::clickTitleTypeBtn(Button& button)
 
 void JOVMyGiftVC::clickTopTitleExchange(Button& button)
 {
-    const auto index = static_cast<std::size_t>(button.tag() - firstTitleTag);
-    if (&button == selectBtn.get() || index >= lineMutArr.size())
+    if (!JOVBarTitleButtons::moveChoice(selectBtn, button, lineMutArr, firstTitleTag))
         return;
-    if (selectBtn)
-        JOVBarTitleButtons::showLeft(*selectBtn, *lineMutArr.at(static_cast<std::size_t>(selectBtn->tag() - firstTitleTag)));
-    selectBtn = std::static_pointer_cast<Button>(button.shared_from_this());
-    JOVBarTitleButtons::showChosen(button, *lineMutArr[index]);
     const double width = JOVDeviceFacts::screenBounds().width();
     scrollView->setContentOffset({ width * (button.tag() - firstTitleTag), scrollView->contentOffset().y }, false);
 }

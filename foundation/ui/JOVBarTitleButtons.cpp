@@ -12,18 +12,18 @@ using platform::graphics::Font;
 using namespace design;
 
 JOVBarTitleButtons JOVBarTitleButtons::make(View& bar, const std::shared_ptr<Label>& titleLabel,
-    const std::vector<std::string>& titles, int firstTag)
+    const std::vector<std::string>& titles, int firstTag, int sideMargin)
 {
     JOVBarTitleButtons made;
     const double count = static_cast<double>(titles.size());
-    const double titleWidth = (JOVDeviceFacts::screenBounds().width() - 2 * w(300) - w(80) * (count - 1)) / count;
+    const double titleWidth = (JOVDeviceFacts::screenBounds().width() - 2 * w(sideMargin) - w(80) * (count - 1)) / count;
     for (std::size_t i = 0; i < titles.size(); ++i) {
         auto button = View::make<Button>();
         buttonTitle(*button, titles[i], whole(JOVToolClass::sizeWithPX(48)), hex("#999999"), hex("#2089FE"));
         button->setTag(firstTag + static_cast<int>(i));
         bar.addSubview(button);
         button->anchors()
-            .left(parent().left(), w(300) + (w(80) + titleWidth) * static_cast<double>(i))
+            .left(parent().left(), w(sideMargin) + (w(80) + titleWidth) * static_cast<double>(i))
             .top(of(titleLabel).top())
             .bottom(of(titleLabel).bottom())
             .width(titleWidth);
@@ -55,4 +55,23 @@ void JOVBarTitleButtons::showLeft(Button& button, View& line)
     button.setSelected(false);
     button.setTitleFont(Font::named("PingFang-SC-Regular", JOVToolClass::sizeWithPX(48)));
     line.setBackgroundColor(Color::clear());
+}
+
+bool JOVBarTitleButtons::moveChoice(std::shared_ptr<Button>& selected, Button& button, const std::vector<std::shared_ptr<View>>& lines,
+    int firstTag)
+{
+    const auto lineOf = [&](const Button& tagged) -> View* {
+        const auto index = static_cast<std::size_t>(tagged.tag() - firstTag);
+        return tagged.tag() >= firstTag && index < lines.size() ? lines[index].get() : nullptr;
+    };
+    View* line = lineOf(button);
+    if (&button == selected.get() || !line)
+        return false;
+    if (selected) {
+        if (View* left = lineOf(*selected))
+            showLeft(*selected, *left);
+    }
+    selected = std::static_pointer_cast<Button>(button.shared_from_this());
+    showChosen(button, *line);
+    return true;
 }

@@ -12,9 +12,9 @@ class View;
 } // namespace platform::ui
 
 // The title buttons that a pushed page shows in its bar in place of a title (my gifts, the balance
-// screen): side by side, 80 design pixels apart and 300 from the bar's sides, level with the bar's
-// title label, grey with a blue selected title, each over an underline that is clear until its button
-// is chosen. Main thread only.
+// screen, the information centre): side by side, 80 design pixels apart and `sideMargin` (300 unless
+// told) from the bar's sides, level with the bar's title label, grey with a blue selected title, each
+// over an underline that is clear until its button is chosen. Main thread only.
 struct JOVBarTitleButtons {
     // Button i carries the tag firstTag + i.
     std::vector<std::shared_ptr<platform::ui::Button>> buttons;
@@ -22,10 +22,14 @@ struct JOVBarTitleButtons {
     std::vector<std::shared_ptr<platform::ui::View>> lines;
 
     static JOVBarTitleButtons make(platform::ui::View& bar, const std::shared_ptr<platform::ui::Label>& titleLabel,
-        const std::vector<std::string>& titles, int firstTag);
+        const std::vector<std::string>& titles, int firstTag, int sideMargin = 300);
 
     // The chosen one: selected, in the bold face, over the blue line; and the one left, back in the
     // regular face over a clear line.
     static void showChosen(platform::ui::Button& button, platform::ui::View& line);
     static void showLeft(platform::ui::Button& button, platform::ui::View& line);
+    // Moves the choice from `selected` to `button` (tag firstTag + i, over lines[i]) and makes it
+    // `selected`. False, with nothing changed, when it is chosen already or names no line.
+    static bool moveChoice(std::shared_ptr<platform::ui::Button>& selected, platform::ui::Button& button,
+        const std::vector<std::shared_ptr<platform::ui::View>>& lines, int firstTag);
 };

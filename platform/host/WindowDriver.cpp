@@ -5,6 +5,7 @@
 #include "platform/core/Unicode.h"
 #include "platform/net/Url.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarButton.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
@@ -62,13 +64,30 @@ bool isDrawnAbove(const View& upper, const View& lower)
     return false;
 }
 
+// The table or collection cell that holds `view`, or null.
+const View* enclosingRow(const View& view)
+{
+    for (const View* each = &view; each; each = each->superview()) {
+        if (dynamic_cast<const ui::TableViewCell*>(each) || dynamic_cast<const ui::CollectionViewCell*>(each))
+            return each;
+    }
+    return nullptr;
+}
+
 // A view that takes no touches itself, laid over a control (a label over a row's button), hands a
 // finger to that control, as long as it is part of the same screen: a screen or overlay above still
 // covers it, and so does a control drawn over the view.
+//
+// Inside a list's row the same holds for any view under it: a finger on the row's card behind a label
+// selects the row, as the card passes the touch up to its row.
 bool passesTouchesToControlUnder(const View& view, const View& hit)
 {
-    if (view.isUserInteractionEnabled() || !dynamic_cast<const ui::Control*>(&hit) || !isDrawnAbove(view, hit))
+    if (view.isUserInteractionEnabled() || !isDrawnAbove(view, hit))
         return false;
+    if (!dynamic_cast<const ui::Control*>(&hit)) {
+        const View* row = enclosingRow(view);
+        return row && row == enclosingRow(hit);
+    }
     const ui::ViewController* screen = view.owningViewController();
     return screen && screen == hit.owningViewController();
 }

@@ -2,11 +2,125 @@
 
 #include "server/DemoServer.h"
 
+#include <httplib.h>
+
 namespace demo {
+
+namespace {
+
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+bool isOffline(const nlohmann::json& article)
+{
+    return article.value("offline", false);
+}
+
+std::string withBase(std::string text, const std::string& baseURL)
+{
+    replaceAll(text, "{{BASE}}", baseURL);
+    return text;
+}
+
+// The catalogue's facts of the article's game, under the names of the article's record.
+void addGame(nlohmann::json& record, const nlohmann::json& game)
+{
+    for (const char* key : { "dow_num", "down_status", "features", "game_id", "game_name", "game_size", "game_type_name", "icon", "tag_name" }) {
+        if (game.contains(key))
+            record[key] = game[key];
+    }
+    if (game.contains("score"))
+        record["game_score"] = game["score"];
+    record["screenshot"] = nlohmann::json::array();
+}
+
+} // namespace
 
 ArticleArea::ArticleArea(DemoServer& server)
     : DemoArea(server)
 {
+    const auto parsed = nlohmann::json::parse(readFile(server.fixturesFolder() / "articles" / "articles.json"), nullptr, false);
+    m_articles = parsed.is_object() && parsed.contains("articles") && parsed["articles"].is_array() ? parsed["articles"] : nlohmann::json::array();
+
+    using Access = DemoServer::Access;
+    server.route("article/articlelists", Access::Anyone, [this](const ApiCall& call, const std::string&) { return list(call); });
+    server.route("article/articledetail", Access::Anyone, [this](const ApiCall& call, const std::string&) { return detail(call); });
+}
+
+void ArticleArea::attach(httplib::Server& server)
+{
+    // Registered before the other /h5/ pages, which would match it too.
+    server.Get(R"(/h5/article/([0-9A-Za-z]+))", [this](const httplib::Request& request, httplib::Response& response) {
+        const auto* article = find(request.matches[1]);
+        if (!article || isOffline(*article)) {
+            response.status = 404;
+            response.set_content(htmlPage("文章不存在", "这篇文章已下线。"), "text/html; charset=utf-8");
+            return;
+        }
+        response.set_content(page(*article), "text/html; charset=utf-8");
+    });
+}
+
+nlohmann::json ArticleArea::list(const ApiCall& call) const
+{
+    const std::string category = field(call.fields, "category");
+    auto items = nlohmann::json::array();
+    for (const auto& article : m_articles) {
+        if (article.value("category", "") != category)
+            continue;
+        items.push_back({ { "article_id", article.value("article_id", "") }, { "post_title", article.value("post_title", "") },
+            { "create_time", article.value("create_time", "") },
+            { "thumbnail", withBase(article.value("thumbnail", ""), call.baseURL) } });
+    }
+    return envelope(kSuccess, "成功", pageOf(items, call.fields));
+}
+
+nlohmann::json ArticleArea::detail(const ApiCall& call) const
+{
+    const std::string articleId = field(call.fields, "article_id");
+    const auto* article = find(articleId);
+    if (!article)
+        return envelope(kFailure, "文章不存在");
+    nlohmann::json record { { "article_url", isOffline(*article) ? "" : call.baseURL + "/h5/article/" + articleId } };
+    if (const auto game = server().games().find(article->value("game_id", ""), call.baseURL); game.is_object())
+        addGame(record, game);
+    return envelope(kSuccess, "成功", record);
+}
+
+const nlohmann::json* ArticleArea::find(const std::string& articleId) const
+{
+    for (const auto& article : m_articles) {
+        if (!articleId.empty() && article.value("article_id", "") == articleId)
+            return &article;
+    }
+    return nullptr;
+}
+
+std::string ArticleArea::page(const nlohmann::json& article) const
+{
+    const std::string title = escaped(article.value("post_title", ""));
+    std::string body;
+    for (const auto& paragraph : article.value("body", nlohmann::json::array()))
+        body += "<p>" + escaped(paragraph.is_string() ? paragraph.get<std::string>() : std::string()) + "</p>\n";
+    // The link asks for a new window: the app opens such links in the article's own page.
+    return "<!doctype html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
+        + title + "</title>\n<link rel=\"stylesheet\" href=\"/h5/page.css\">\n</head>\n<body>\n<article>\n<h1>" + title
+        + "</h1>\n<p class=\"time\">发布时间：" + escaped(article.value("create_time", "")) + "</p>\n" + body
+        + "<p><a href=\"/h5/activity\" target=\"_blank\">查看更多活动</a></p>\n</article>\n</body>\n</html>\n";
 }
 
 } // namespace demo

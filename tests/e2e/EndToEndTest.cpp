@@ -257,6 +257,11 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     EXPECT_TRUE(serverLogged("POST /app/user/get_tip_lists 200"));
     EXPECT_TRUE(serverLogged("POST /app/game/get_version_game_id 200"));
     EXPECT_TRUE(serverLogged("POST /app/Gt/init 200"));
+    // The information centre's four lists and the articles opened from it and from the game's page.
+    EXPECT_NE(run.output.find("expect 新手必看：五大门派怎么选\n  on JOVInformationVC"), std::string::npos) << run.output;
+    EXPECT_TRUE(serverLogged("POST /app/article/articledetail 200"));
+    EXPECT_TRUE(serverLogged("GET /h5/article/9103 200"));
+    EXPECT_TRUE(serverLogged("GET /h5/article/9101 200"));
     EXPECT_TRUE(serverLogged("POST /app/user/one_click_login 200"));
     EXPECT_NE(run.output.find("shot 11a-one-tap-carrier-page\n  on CarrierLoginPage"), std::string::npos) << run.output;
     EXPECT_TRUE(serverLogged("POST /app/user/gift 200"));

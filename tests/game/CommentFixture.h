@@ -3,6 +3,7 @@
 #include "game/JOVCommentInputView.h"
 #include "game/JOVCusCommentListView.h"
 #include "platform/core/Application.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Window.h"
 #include "tests/game/GameDetailFixture.h"
 

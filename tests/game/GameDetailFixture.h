@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/ShownToast.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -90,16 +91,7 @@ protected:
         return *cell;
     }
 
-    // The text of the newest toast on screen, or "" when none stands.
-    std::string toastText()
-    {
-        std::string text;
-        for (auto* overlay : ui.overlays()) {
-            if (overlay->className() == "JOVBaseTipsView" && !ui.visibleTexts(overlay).empty())
-                text = ui.visibleTexts(overlay).front();
-        }
-        return text;
-    }
+    std::string toastText() { return shownToast(ui); }
 
     std::shared_ptr<JOVBaseViewController> opener = std::make_shared<JOVBaseViewController>();
     std::shared_ptr<platform::ui::NavigationController> navigation = std::make_shared<platform::ui::NavigationController>(opener);

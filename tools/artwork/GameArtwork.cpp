@@ -352,9 +352,21 @@ void drawGameArtwork(const Folders& folders)
     // The gift instructions' close cross (48 design pixels inside its tap area).
     write(folder, "detalis_windows_btn_close", { 16, 16 },
         [](Canvas&, cairo_t* cr) { cross(cr, Color::fromRGB(0x999999), 1.8, { 2, 2, 12, 12 }); });
+    // The information centre's timeline mark (54 design pixels): a clock face on the timeline's blue.
+    write(folder, "information_img_time", { 18, 18 }, [white](Canvas&, cairo_t* cr) {
+        setColor(cr, Color::fromRGB(0x2089FE));
+        cairo_arc(cr, 9, 9, 9, 0, 2 * std::numbers::pi);
+        cairo_fill(cr);
+        roundPen(cr, white, 1.4);
+        cairo_arc(cr, 9, 9, 5.6, 0, 2 * std::numbers::pi);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 9, 5.6);
+        cairo_line_to(cr, 9, 9);
+        cairo_line_to(cr, 11.6, 10.4);
+        cairo_stroke(cr);
+    });
     drawGameDetailArtwork(folders);
     drawCommentArtwork(folders);
-    drawGameDetailArtwork(folders);
 }
 
 } // namespace artwork

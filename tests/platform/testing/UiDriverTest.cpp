@@ -2,6 +2,8 @@
 #include "platform/testing/UiDriver.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -179,4 +181,36 @@ TEST_F(UiDriverTest, ATextThatTakesNoTouchesHandsThemToTheControlOfItsScreenUnde
     EXPECT_FALSE(covered);
     EXPECT_THAT(covered.message(), HasSubstr("covered"));
     EXPECT_EQ(taps, 1);
+}
+
+TEST_F(UiDriverTest, ATextOverItsRowsCardSelectsTheRow)
+{
+    boot();
+    // A list row drawn as a card with a title over it: a finger on the title lands on the card, which
+    // hands the touch up to its row.
+    auto table = View::make<TableView>(Rect { 0, 300, 375, 300 });
+    table->numberOfRows = [](int) { return 1; };
+    table->heightForRow = [](IndexPath) { return 60.0; };
+    table->cellForRow = [](TableView&, IndexPath) {
+        auto cell = View::make<TableViewCell>("card");
+        auto cardView = View::make(Rect { 10, 0, 355, 60 });
+        cardView->setBackgroundColor(Color::white());
+        cell->contentView().addSubview(cardView);
+        cell->contentView().addSubview(label("一篇文章", { 20, 20, 200, 20 }));
+        return cell;
+    };
+    int selected = 0;
+    table->onDidSelectRow = [&](TableView&, IndexPath) { ++selected; };
+    screen->view()->addSubview(table);
+    table->reloadData();
+    ASSERT_TRUE(ui.tapText("一篇文章"));
+    EXPECT_EQ(selected, 1);
+
+    // A view of the screen laid over the row still covers it.
+    auto banner = View::make(Rect { 0, 300, 375, 60 });
+    banner->setBackgroundColor(Color::white());
+    screen->view()->addSubview(banner);
+    const auto covered = ui.tapText("一篇文章");
+    EXPECT_FALSE(covered);
+    EXPECT_EQ(selected, 1);
 }
