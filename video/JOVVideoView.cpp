@@ -11,6 +11,7 @@
 #include "video/JOVVideoControlView.h"
 #include "video/JOVVideoPlayerTools.h"
 #include "video/QHDanmuManager.h"
+#include "video/QHDanmuView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,6 +4,7 @@
 #include "platform/core/RunLoop.h"
 
 #include <future>
+#include <utility>
 
 namespace platform::core {
 
@@ -43,12 +44,32 @@ void WorkQueue::async(std::function<void()> task)
 
 void WorkQueue::sync(const std::function<void()>& task)
 {
-    std::promise<void> done;
-    async([&] {
-        task();
-        done.set_value();
+    // The worker takes a place in line and then waits, so the queue is held while the caller runs
+    // the task itself: the task sees everything queued before it done, and nothing queued after it
+    // starts until it returns.
+    std::promise<void> reached;
+    std::promise<void> released;
+    auto release = released.get_future().share();
+    async([&reached, release] {
+        reached.set_value();
+        release.wait();
     });
-    done.get_future().wait();
+    reached.get_future().wait();
+
+    // While the task runs here, its hand-offs still go to the loop this queue serves.
+    struct Handoff {
+        RunLoop* previous;
+        explicit Handoff(RunLoop* loop)
+            : previous(std::exchange(mainRunLoopOfWorker, loop))
+        {
+        }
+        ~Handoff() { mainRunLoopOfWorker = previous; }
+    } handoff(m_mainRunLoop.get());
+    struct Release {
+        std::promise<void>& released;
+        ~Release() { released.set_value(); }
+    } releaseOnExit { released };
+    task();
 }
 
 RunLoop* WorkQueue::mainRunLoopOfThisThread()

@@ -26,7 +26,9 @@ public:
 
     const std::string& label() const { return m_label; }
     void async(std::function<void()> task);
-    // Runs `task` on the queue and waits for it. Never call it from the queue's own worker.
+    // Runs `task` on the calling thread once every task queued before it has run, holding the queue
+    // meanwhile (on a serial queue nothing else of it runs alongside); MainQueue::post inside the task
+    // still goes to the loop this queue serves. Never call it from the queue's own worker.
     void sync(const std::function<void()>& task);
 
     // On a worker of a queue made while an environment was installed: that environment's run loop.

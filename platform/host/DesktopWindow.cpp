@@ -103,6 +103,9 @@ bool DesktopWindow::runUntilOrEnded(const std::function<bool()>& condition, doub
     for (;;) {
         changed = takeEvents() || changed;
         changed = m_runLoop.pump() > 0 || changed;
+        // A moving view moves on every frame, whether or not any work ran.
+        if (const auto key = m_driver.window(); key && key->hasAnimationsInTree())
+            changed = true;
         if (changed)
             present();
         if (hasEnded())

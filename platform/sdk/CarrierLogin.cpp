@@ -5,6 +5,8 @@
 #include "platform/core/MainQueue.h"
 #include "platform/core/WorkQueue.h"
 
+#include <future>
+
 namespace platform::sdk {
 
 namespace {
@@ -30,8 +32,15 @@ CarrierLogin& CarrierLogin::current()
 
 void CarrierLogin::deliver(const Completion& completion, const nlohmann::json& result)
 {
-    if (completion)
-        m_thread->sync([&] { completion(result); });
+    if (!completion)
+        return;
+    // The carrier answers on a thread of its own, and the caller waits for the answer to be taken.
+    std::promise<void> taken;
+    m_thread->async([&] {
+        completion(result);
+        taken.set_value();
+    });
+    taken.get_future().wait();
 }
 
 void CarrierLogin::registerBusiness(std::string businessId)

@@ -14,16 +14,20 @@ void drawTree(const View& view, graphics::Canvas& canvas)
 {
     if (!view.isVisibleItself())
         return;
-    const Rect frame = view.frame();
+    // A view that animates is drawn where and as it is seen at this moment, not at its end values.
+    const double alpha = view.hasAnimations() ? view.presentationAlpha() : view.alpha();
+    if (alpha < View::invisibleAlpha)
+        return;
+    const Rect frame = view.hasAnimations() ? view.presentationFrame() : view.frame();
     const Rect local { 0, 0, frame.width(), frame.height() };
     const Layer& layer = view.layer();
     const auto corners = layer.maskedCorners;
 
     canvas.save();
     canvas.translate(frame.x(), frame.y());
-    const bool translucent = view.alpha() < 1;
+    const bool translucent = alpha < 1;
     if (translucent)
-        canvas.beginTransparencyLayer(view.alpha());
+        canvas.beginTransparencyLayer(alpha);
     // A mask shape cuts all the layer draws: shadow, background, content, children and border.
     if (layer.mask)
         canvas.clipToRoundedRect(layer.mask->rect, layer.mask->radius, layer.mask->corners);

@@ -11,8 +11,8 @@ class View;
 
 // Draws a view tree as a person would see it: each view's shadow, background, content and border, its
 // children clipped where it clips, hidden and transparent views left out, alpha applied to a whole
-// subtree. Frames are read as the model holds them (the end of any running animation). A key window
-// shows the status bar over its top.
+// subtree. A view that animates is drawn at its presentation frame and alpha (where the animation has
+// it now); the view given is placed at its model origin. A key window shows the status bar over its top.
 class Renderer {
 public:
     Renderer() = delete;

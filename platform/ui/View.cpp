@@ -11,13 +11,6 @@
 
 namespace platform::ui {
 
-namespace {
-
-// Below this a view counts as invisible: it is not drawn and takes no touches.
-constexpr double invisibleAlpha = 0.01;
-
-} // namespace
-
 View::View(Rect frame)
     : m_frame(frame)
 {
@@ -357,6 +350,17 @@ double View::presentationAlpha() const
             return *alpha;
     }
     return m_alpha;
+}
+
+bool View::hasAnimationsInTree() const
+{
+    if (hasAnimations())
+        return true;
+    for (const auto& child : m_subviews) {
+        if (child->hasAnimationsInTree())
+            return true;
+    }
+    return false;
 }
 
 void View::removeAllAnimations()

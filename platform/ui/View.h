@@ -63,6 +63,9 @@ struct Touch {
 // Setting a property in code never runs a user callback; only input does (a tap, typing, a drag).
 class View : public std::enable_shared_from_this<View> {
 public:
+    // Below this alpha a view counts as invisible: it is not drawn and takes no touches.
+    static constexpr double invisibleAlpha = 0.01;
+
     explicit View(Rect frame = {});
     virtual ~View();
     View(const View&) = delete;
@@ -173,6 +176,8 @@ public:
     Rect presentationFrame() const;
     double presentationAlpha() const;
     bool hasAnimations() const { return !m_animations.empty(); }
+    // Whether this view or any view inside it animates now.
+    bool hasAnimationsInTree() const;
     // Ends this view's animations at their final values; their completions get finished = false.
     void removeAllAnimations();
 

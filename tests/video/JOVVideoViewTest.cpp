@@ -5,7 +5,9 @@
 #include "video/JOVVideoControlView.h"
 #include "video/JOVVideoPlayerTools.h"
 #include "video/JOVVideoView.h"
+#include "video/QHDanmuLabel.h"
 #include "video/QHDanmuManager.h"
+#include "video/QHDanmuView.h"
 
 #include <gmock/gmock.h>
 
@@ -78,6 +80,19 @@ protected:
         const std::string& url = player().url();
         const auto name = url.substr(url.find_last_of('/') + 1);
         return name.substr(0, name.find('.'));
+    }
+
+    // The texts of the comments in the engine's container now, in the order they were placed.
+    std::vector<std::string> comments() const
+    {
+        std::vector<std::string> texts;
+        if (const auto& container = pager->danmuManager().danmuView()) {
+            for (const auto& view : container->subviews()) {
+                if (auto label = std::dynamic_pointer_cast<QHDanmuLabel>(view))
+                    texts.push_back(label->text());
+            }
+        }
+        return texts;
     }
 
     std::shared_ptr<JOVVideoView> pager = JOVVideoView::initWithType(false);
@@ -314,15 +329,36 @@ TEST_F(VideoViewTest, TheCommentsOfThePlayingVideoStartAFewTenthsApartAndLongOne
     EXPECT_EQ(pager->countTime(), -1);
     ASSERT_NE(pager->danmuManager().danmuView(), nullptr);
     EXPECT_FALSE(pager->danmuManager().danmuView()->isHidden());
+    // The first tick (clock 0) takes the first second's comment, the second tick the next two.
     ui.advance(JOVVideoView::commentTick);
-    EXPECT_EQ(pager->danmuManager().lastRolledTime(), 0);
-    ui.advance(2 * JOVVideoView::commentTick);
-    EXPECT_EQ(pager->danmuManager().lastRolledTime(), 2);
+    EXPECT_THAT(comments(), ElementsAre("短评"));
+    ui.advance(JOVVideoView::commentTick);
+    EXPECT_THAT(comments(), ElementsAre("短评", "一二三四五六七八九十一二三四五六七八九十...", "😀一二三四五六七八九十一二三四五六七八..."));
+    EXPECT_EQ(pager->countTime(), 1);
 
-    // The next video's comments start over on their own clock.
+    // The next video's comments start over on their own clock, in a new container: the old one goes
+    // with the comments still on their way.
+    const auto oldContainer = pager->danmuManager().danmuView();
     swipe(true);
     EXPECT_EQ(pager->danmuManager().infos().size(), 2u);
     EXPECT_EQ(pager->countTime(), -1);
+    EXPECT_EQ(oldContainer->superview(), nullptr);
+    ASSERT_NE(pager->danmuManager().danmuView(), oldContainer);
+    EXPECT_THAT(comments(), IsEmpty());
+    ui.advance(2 * JOVVideoView::commentTick);
+    EXPECT_THAT(comments(), ElementsAre("第一条", "第二条"));
+}
+
+TEST_F(VideoViewTest, TheCommentTickEndsWithThePager)
+{
+    pager->setModels(records(3), 0);
+    ui.advance(JOVVideoView::commentTick);
+    const std::weak_ptr<QHDanmuView> container = pager->danmuManager().danmuView();
+    pager->removeFromSuperview();
+    pager.reset();
+    // Under the sanitizers a tick reaching the engine of a pager that is gone would not pass unseen.
+    ui.advance(10 * JOVVideoView::commentTick);
+    EXPECT_TRUE(container.expired());
 }
 
 TEST_F(VideoViewTest, CommentsSwitchedOffRunUnseenAndSwitchedOnStartOverForThePlayingVideo)
@@ -337,14 +373,19 @@ TEST_F(VideoViewTest, CommentsSwitchedOffRunUnseenAndSwitchedOnStartOverForThePl
     list[1].comment = { "另一个视频的评论" };
     pager->setModels(list, 1);
     EXPECT_EQ(pager->danmuManager().infos().size(), 2u);
+    // The tick runs on: the first video's comments roll, unseen.
     ui.advance(2);
-    EXPECT_EQ(pager->danmuManager().lastRolledTime(), 1);
+    EXPECT_THAT(comments(), ElementsAre("第一条", "第二条"));
+    EXPECT_TRUE(pager->danmuManager().danmuView()->isHidden());
 
     center.post(JOVVideoView::kCommentsButtonStatus, nullptr, { { "status", 1 } });
     EXPECT_TRUE(pager->canShowCommentsView());
     EXPECT_EQ(pager->danmuManager().infos()[0]["c"], "另一个视频的评论");
     EXPECT_FALSE(pager->danmuManager().danmuView()->isHidden());
     EXPECT_EQ(pager->countTime(), -1);
+    EXPECT_THAT(comments(), IsEmpty());
+    ui.advance(1);
+    EXPECT_THAT(comments(), ElementsAre("另一个视频的评论"));
     // Any other status, or none, switches them off.
     center.post(JOVVideoView::kCommentsButtonStatus, nullptr, {});
     EXPECT_FALSE(pager->canShowCommentsView());

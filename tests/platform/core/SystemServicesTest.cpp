@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
+#include <thread>
 #include <regex>
 
 using namespace platform::core;
@@ -106,6 +108,43 @@ TEST_F(SystemServicesTest, SerialQueueRunsInOrderAndSyncWaits)
     ASSERT_EQ(order.size(), 51u);
     for (int i = 0; i <= 50; ++i)
         EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
+}
+
+TEST_F(SystemServicesTest, SyncRunsOnTheCallersThreadAfterEarlierTasksWithTheQueueHeld)
+{
+    WorkQueue queue("com.test.held");
+    std::promise<void> gate;
+    std::atomic<int> earlierDone { 0 };
+    queue.async([held = gate.get_future().share(), &earlierDone] {
+        held.wait();
+        ++earlierDone;
+    });
+    queue.async([&earlierDone] { ++earlierDone; });
+
+    std::thread opener([&gate] { gate.set_value(); });
+    const auto caller = std::this_thread::get_id();
+    std::atomic<bool> laterRan { false };
+    bool ranHere = false;
+    int doneBefore = -1;
+    bool laterRanMeanwhile = true;
+    queue.sync([&] {
+        ranHere = std::this_thread::get_id() == caller;
+        doneBefore = earlierDone;
+        // A task queued now waits until this one returns, however long the wait.
+        auto later = std::make_shared<std::promise<void>>();
+        auto laterDone = later->get_future();
+        queue.async([&laterRan, later] {
+            laterRan = true;
+            later->set_value();
+        });
+        laterRanMeanwhile = laterDone.wait_for(std::chrono::milliseconds(30)) == std::future_status::ready;
+    });
+    opener.join();
+    EXPECT_TRUE(ranHere);
+    EXPECT_EQ(doneBefore, 2);
+    EXPECT_FALSE(laterRanMeanwhile);
+    queue.sync([] {});
+    EXPECT_TRUE(laterRan);
 }
 
 TEST_F(SystemServicesTest, GlobalQueueHandsResultsBackToTheMainLoop)
