@@ -5,6 +5,7 @@
 #include "account/CodeCountdown.h"
 #include "account/JOVSetPWDVC.h"
 #include "account/LoginFlowStack.h"
+#include "account/PhoneCodeCheck.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
@@ -199,15 +200,8 @@ void JOVForgetPWDVC1::clickNextBtn()
 
 void JOVForgetPWDVC1::requestForkUserCheckPhoneCode()
 {
-    const RequestParameters parameters { { "phone", phoneTF->text() }, { "code", codeTF->text() } };
     auto self = std::static_pointer_cast<JOVForgetPWDVC1>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(checkPhoneCodePath, parameters, [self](const nlohmann::json& reply) {
-        if (!RequestHttpEngine::resultIsSuccess(reply)) {
-            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
-            return;
-        }
-        self->clickToSetPWDView();
-    });
+    PhoneCodeCheck::send(phoneTF->text(), codeTF->text(), [self] { self->clickToSetPWDView(); });
 }
 
 void JOVForgetPWDVC1::clickToSetPWDView()

@@ -20,7 +20,6 @@ class JOVForgetPWDVC1 : public JOVBaseViewController {
 public:
     static constexpr int imgCodeBtnTag = 220220220;
     static constexpr char sendCodePath[] = "user/sendCode";
-    static constexpr char checkPhoneCodePath[] = "user/checkphonecode";
     // The recovery's value of the code request's "reg".
     static constexpr char recoveryReg[] = "2";
 

@@ -9,6 +9,7 @@
 #include "account/JOVMsgLoginVC.h"
 #include "account/JOVSetPWDVC.h"
 #include "account/LoginFlowStack.h"
+#include "account/PhoneCodeCheck.h"
 #include "account/SmsCodeRequest.h"
 #include "account/RegistrationSender.h"
 #include "foundation/net/RequestHttpEngine.h"
@@ -30,7 +31,6 @@ using namespace design;
 
 namespace {
 
-constexpr char checkPhoneCodePath[] = "user/checkphonecode";
 // The phone registration's value of the code request's "reg".
 constexpr char phoneRegisterReg[] = "1";
 // Both pictures' rows end where the picture begins.
@@ -274,15 +274,8 @@ void JOVRegisterVC::clickRegisterBtn()
 
 void JOVRegisterVC::requestForkUserCheckPhoneCode()
 {
-    const RequestParameters parameters { { "phone", phoneTF->text() }, { "code", codeTF->text() } };
     auto self = std::static_pointer_cast<JOVRegisterVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(checkPhoneCodePath, parameters, [self](const nlohmann::json& reply) {
-        if (!RequestHttpEngine::resultIsSuccess(reply)) {
-            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
-            return;
-        }
-        self->clickToSetPWDView();
-    });
+    PhoneCodeCheck::send(phoneTF->text(), codeTF->text(), [self] { self->clickToSetPWDView(); });
 }
 
 void JOVRegisterVC::clickToSetPWDView()
