@@ -1,6 +1,7 @@
 #include "account/JOVAuthenticationVC.h"
 
 #include "account/AccountForm.h"
+#include "account/AgreementLine.h"
 #include "account/JOVLoginVC.h"
 #include "account/JOVMsgLoginVC.h"
 #include "account/JOVRegisterVC.h"
@@ -10,7 +11,9 @@
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVBaseTipsView.h"
+#include "foundation/ui/UIButtonAttribute.h"
 #include "foundation/ui/Utf16Text.h"
+#include "platform/ui/Anchors.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -22,7 +25,7 @@ namespace {
 
 constexpr AccountForm::RowLook realNameRows[] = {
     { "loading_input_btn_account_n", "loading_input_btn_account_s", "请填写姓名", 80, 0 },
-    { "loading_input_btn_account_n", "loading_input_btn_account_s", "请填写身份证号", 80, 0 },
+    { "loading_input_ico_card_n", "loading_input_ico_card_s", "请填写身份证号", 80, 0 },
 };
 
 Text realRegisterSwitch()
@@ -56,6 +59,15 @@ void JOVAuthenticationVC::viewDidLoad()
     // "2" asks nothing: the button works at once.
     AccountForm::setMainButtonEnabled(*registerBtn, realRegisterSwitch() == Text("2"));
     registerBtn->addAction([this] { clickRegisterBtn(); });
+
+    agreeLab = AgreementLine::add(content, registerBtn, [this](const Button& sender) { clickAgreeBtn(sender); }, agreeBtns);
+
+    // Where it stands with or without the agreement line.
+    changeBtn = View::make<Button>();
+    buttonTitle(*changeBtn, "上一步", fontPt(40), hex("#2089FE"), "MicrosoftYaHei");
+    changeBtn->addAction([this] { clickChangeBtn(); });
+    content.addSubview(changeBtn);
+    changeBtn->anchors().left(of(registerBtn).left()).right(of(registerBtn).right()).top(of(registerBtn).bottom(), h(60 + 52 + 70)).height(h(60));
 }
 
 void JOVAuthenticationVC::viewDidDisappear(bool animated)
@@ -101,6 +113,17 @@ void JOVAuthenticationVC::clickRegisterBtn()
         fields["idcard"] = idCardTF->text();
     }
     m_registration->send(std::move(fields));
+}
+
+void JOVAuthenticationVC::clickAgreeBtn(const Button& sender)
+{
+    view()->endEditing();
+    AgreementLine::open(*this, sender.tag());
+}
+
+void JOVAuthenticationVC::clickChangeBtn()
+{
+    clickBackBtn();
 }
 
 void JOVAuthenticationVC::closeLoginVC()

@@ -4,6 +4,7 @@
 #include "foundation/ui/JOVBaseViewController.h"
 
 #include <memory>
+#include <vector>
 
 class RegistrationSender;
 namespace platform::ui {
@@ -31,12 +32,19 @@ public:
     std::shared_ptr<platform::ui::TextField> nameTF;
     std::shared_ptr<platform::ui::TextField> idCardTF;
     std::shared_ptr<platform::ui::Button> registerBtn;
+    // The agreement line and its two zones, when the agreement record names both agreements.
+    std::shared_ptr<platform::ui::Label> agreeLab;
+    std::vector<std::shared_ptr<platform::ui::Button>> agreeBtns;
+    // "上一步".
+    std::shared_ptr<platform::ui::Button> changeBtn;
 
     void viewDidLoad() override;
     void viewDidDisappear(bool animated) override;
 
     void textFieldDidChange(const platform::ui::TextField& field);
     void clickRegisterBtn();
+    void clickAgreeBtn(const platform::ui::Button& sender);
+    void clickChangeBtn();
     void closeLoginVC();
 
 private:

@@ -1,6 +1,7 @@
 #include "account/JOVRegisterVC.h"
 
 #include "account/AccountForm.h"
+#include "account/AgreementLine.h"
 #include "account/CaptchaPicture.h"
 #include "account/CodeCountdown.h"
 #include "account/JOVAuthenticationVC.h"
@@ -8,6 +9,7 @@
 #include "account/JOVMsgLoginVC.h"
 #include "account/JOVSetPWDVC.h"
 #include "account/LoginFlowStack.h"
+#include "account/PhoneCodeCheck.h"
 #include "account/SmsCodeRequest.h"
 #include "account/RegistrationSender.h"
 #include "foundation/net/RequestHttpEngine.h"
@@ -23,14 +25,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
-#include "web/JOVWkWebViewVC.h"
 
 using namespace platform::ui;
 using namespace design;
 
 namespace {
 
-constexpr char checkPhoneCodePath[] = "user/checkphonecode";
 // The phone registration's value of the code request's "reg".
 constexpr char phoneRegisterReg[] = "1";
 // Both pictures' rows end where the picture begins.
@@ -172,34 +172,7 @@ void JOVRegisterVC::setAccountMainView()
 
 std::shared_ptr<Label> JOVRegisterVC::addFooter(View& form, const std::shared_ptr<Button>& mainButton, const char* switchTitle)
 {
-    std::shared_ptr<Label> agreement;
-    const auto protocol = JOVLoginInfoTools::getJOVUserProtocolModel();
-    if (!protocol->privacy_title.isEmpty() && !protocol->post_title.isEmpty()) {
-        agreement = View::make<Label>();
-        const std::string text = "继续即表示同意《" + protocol->privacy_title.str() + "》与《" + protocol->post_title.str() + "》";
-        labelText(*agreement, text, hex("#2089FE"), fontPt(40), "PingFang-SC-Medium");
-        auto styled = JOVToolClass::mutAttStrWithBaseStr(text, "与", hex("#666666"));
-        platform::graphics::TextAttributes grey;
-        grey.color = hex("#666666");
-        styled.addAttributes({ 0, Utf16Text::length("继续即表示同意") }, grey);
-        agreement->setAttributedText(std::move(styled));
-        form.addSubview(agreement);
-        agreement->anchors().left(of(mainButton).left()).right(of(mainButton).right()).top(of(mainButton).bottom(), h(60)).height(h(52));
-
-        const double half = JOVDeviceFacts::screenBounds().size.width / 2;
-        for (const int tag : { 0, 1 }) {
-            auto area = View::make<Button>();
-            area->setTag(tag);
-            std::weak_ptr<Button> sender = area;
-            area->addAction([this, sender] {
-                if (auto tapped = sender.lock())
-                    clickAgreeBtn(*tapped);
-            });
-            form.addSubview(area);
-            area->anchors().left(parent().left(), tag * half).width(half).top(of(agreement).top()).bottom(of(agreement).bottom());
-            agreeBtns.push_back(area);
-        }
-    }
+    auto agreement = AgreementLine::add(form, mainButton, [this](const Button& sender) { clickAgreeBtn(sender); }, agreeBtns);
 
     auto change = View::make<Button>();
     buttonTitle(*change, switchTitle, fontPt(40), hex("#2089FE"), "MicrosoftYaHei");
@@ -301,15 +274,8 @@ void JOVRegisterVC::clickRegisterBtn()
 
 void JOVRegisterVC::requestForkUserCheckPhoneCode()
 {
-    const RequestParameters parameters { { "phone", phoneTF->text() }, { "code", codeTF->text() } };
     auto self = std::static_pointer_cast<JOVRegisterVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(checkPhoneCodePath, parameters, [self](const nlohmann::json& reply) {
-        if (!RequestHttpEngine::resultIsSuccess(reply)) {
-            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
-            return;
-        }
-        self->clickToSetPWDView();
-    });
+    PhoneCodeCheck::send(phoneTF->text(), codeTF->text(), [self] { self->clickToSetPWDView(); });
 }
 
 void JOVRegisterVC::clickToSetPWDView()
@@ -366,18 +332,7 @@ void JOVRegisterVC::clickNextBtn()
 void JOVRegisterVC::clickAgreeBtn(const Button& sender)
 {
     view()->endEditing();
-    const auto protocol = JOVLoginInfoTools::getJOVUserProtocolModel();
-    auto page = std::make_shared<JOVWkWebViewVC>();
-    page->setWkWebViewType(WkWebViewType::url);
-    if (sender.tag() == 0) {
-        page->setUrlStr(protocol->privacy_url.str());
-        page->setTitleStr(protocol->privacy_title.str());
-    } else {
-        page->setUrlStr(protocol->url.str());
-        page->setTitleStr(protocol->post_title.str());
-    }
-    if (auto* navigation = navigationController())
-        navigation->pushViewController(page, true);
+    AgreementLine::open(*this, sender.tag());
 }
 
 void JOVRegisterVC::closeLoginVC()

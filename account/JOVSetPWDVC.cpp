@@ -3,14 +3,22 @@
 #include "account/AccountForm.h"
 #include "account/JOVAuthenticationVC.h"
 #include "account/JOVForgetPWDVC.h"
+#include "account/JOVForgetPWDVC1.h"
 #include "account/JOVLoginVC.h"
 #include "account/JOVMsgLoginVC.h"
 #include "account/JOVRegisterVC.h"
 #include "account/LoginFlowStack.h"
 #include "account/RegistrationSender.h"
+#include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/DesignUnits.h"
+#include "foundation/ui/JOVBaseTipsView.h"
+#include "foundation/ui/UIButtonAttribute.h"
+#include "foundation/ui/UILabelAttribute.h"
 #include "foundation/ui/Utf16Text.h"
+#include "platform/core/Timer.h"
+#include "platform/ui/Anchors.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -20,6 +28,7 @@ using namespace design;
 
 namespace {
 
+constexpr char forgetPasswordPath[] = "user/forget_password";
 constexpr AccountForm::RowLook setPasswordRow { "set_input_ico_password_n", "set_input_ico_password_s", "请输入密码", 158, 0 };
 
 bool setPasswordRegistersDirectly()
@@ -42,20 +51,36 @@ void JOVSetPWDVC::viewDidLoad()
 
     const auto title = AccountForm::addTitle(content, "设置密码");
 
-    const auto row = AccountForm::addRow(content, 0, setPasswordRow, title, title, 130, [this](const TextField& field) { textFieldDidChange(field); });
+    auto subtitle = View::make<Label>();
+    labelText(*subtitle, "密码由6-15位数字和字母组合", hex("#333333"), fontPt(36));
+    content.addSubview(subtitle);
+    subtitle->anchors().left(of(title).left()).right(parent().right(), -w(78)).top(of(title).bottom(), h(40)).height(h(50));
+
+    const auto row = AccountForm::addRow(content, 0, setPasswordRow, title, subtitle, 130, [this](const TextField& field) { textFieldDidChange(field); });
     m_icon = row.icon;
     pwdTF = row.field;
     pwdTF->setSecureTextEntry(true);
 
+    eyeBtn = View::make<Button>();
+    buttonNormalImg(*eyeBtn, "set_input_btn_see_s", "set_input_btn_see_n");
+    eyeBtn->setSelected(true);
+    eyeBtn->addAction([this] { clickEyeBtn(*eyeBtn); });
+    content.addSubview(eyeBtn);
+    eyeBtn->anchors().right(parent().right(), -w(78)).centerY(of(row.icon).centerY()).width(w(56)).height(h(56));
+
+    // The title tells what a tap will do as the switch stands now; the tap reads it again.
     confirmBtn = AccountForm::addMainButton(content, m_isRegister && !setPasswordRegistersDirectly() ? "下一步" : "确认", row.separator);
     confirmBtn->addAction([this] { clickConfirmBtn(); });
 }
 
+// A pending close ends with the page; a page pushed above it leaves it be.
 void JOVSetPWDVC::viewDidDisappear(bool animated)
 {
     JOVBaseViewController::viewDidDisappear(animated);
-    if (!LoginFlowStack::holds(*this))
-        m_registration->stop();
+    if (LoginFlowStack::holds(*this))
+        return;
+    m_registration->stop();
+    m_resetCloseTimer.reset();
 }
 
 void JOVSetPWDVC::textFieldDidChange(const TextField& field)
@@ -66,24 +91,62 @@ void JOVSetPWDVC::textFieldDidChange(const TextField& field)
     m_icon->setSelected(!pwdTF->text().empty());
 }
 
+void JOVSetPWDVC::clickEyeBtn(Button& button)
+{
+    button.setSelected(!button.isSelected());
+    pwdTF->setSecureTextEntry(button.isSelected());
+}
+
 void JOVSetPWDVC::clickConfirmBtn()
 {
     view()->endEditing();
-    if (!m_isRegister)
-        return;
-    auto fields = m_dataDic;
-    fields["password"] = pwdTF->text();
-    if (setPasswordRegistersDirectly()) {
-        m_registration->send(std::move(fields));
+    if (!m_isRegister) {
+        requestForkUserForgetPassword();
         return;
     }
+    if (setPasswordRegistersDirectly()) {
+        requestForkUserRegister();
+        return;
+    }
+    auto fields = m_dataDic;
+    fields["password"] = pwdTF->text();
     auto realName = std::make_shared<JOVAuthenticationVC>();
     realName->setDataDic(std::move(fields));
     if (auto* navigation = navigationController())
         navigation->pushViewController(realName, true);
 }
 
+void JOVSetPWDVC::requestForkUserRegister()
+{
+    auto fields = m_dataDic;
+    fields["password"] = pwdTF->text();
+    m_registration->send(std::move(fields));
+}
+
+void JOVSetPWDVC::requestForkUserForgetPassword()
+{
+    auto fields = m_dataDic;
+    fields["password"] = pwdTF->text();
+    auto self = std::static_pointer_cast<JOVSetPWDVC>(shared_from_this());
+    RequestHttpEngine::httpPOSTWithUrl(forgetPasswordPath, fields, [self](const nlohmann::json& reply) {
+        if (!RequestHttpEngine::resultIsSuccess(reply)) {
+            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+            return;
+        }
+        JOVBaseTipsView::showWithTitle("密码重置成功");
+        // A page that the user left while the reply was on its way has nothing to close.
+        if (!LoginFlowStack::holds(*self))
+            return;
+        self->m_resetCloseTimer = platform::core::Timer::scheduled(RegistrationSender::closeDelaySeconds, platform::core::Timer::Repeats::no,
+            [page = self.get()] { page->closeLoginVC(); });
+    });
+}
+
 void JOVSetPWDVC::closeLoginVC()
 {
-    LoginFlowStack::popPast<JOVLoginVC, JOVMsgLoginVC, JOVRegisterVC, JOVForgetPWDVC, JOVSetPWDVC>(*this);
+    if (!m_isRegister) {
+        LoginFlowStack::popTo<JOVLoginVC>(*this);
+        return;
+    }
+    LoginFlowStack::popPast<JOVLoginVC, JOVMsgLoginVC, JOVRegisterVC, JOVForgetPWDVC, JOVForgetPWDVC1, JOVSetPWDVC>(*this);
 }

@@ -6,6 +6,9 @@
 #include <memory>
 
 class RegistrationSender;
+namespace platform::core {
+class Timer;
+}
 namespace platform::ui {
 class TextField;
 }
@@ -14,7 +17,8 @@ class TextField;
 // password recovery). The user chooses a password of 6 to 15 characters; with the server's switch
 // "real_register" at "0" the screen registers at once, through the captcha step, and closes every
 // login and registration screen with it; otherwise the real-name step follows with the fields and
-// the password. So far the registration road only; the recovery's reset comes with the recovery.
+// the password. In recovery it sends the new password with the proven phone or e-mail and its code,
+// and returns to the password login screen that opened the recovery.
 class JOVSetPWDVC : public JOVBaseViewController {
 public:
     static constexpr int passwordMaxLength = 15;
@@ -34,13 +38,19 @@ public:
 
     std::shared_ptr<platform::ui::TextField> pwdTF;
     std::shared_ptr<platform::ui::Button> confirmBtn;
+    // Selected while the password is hidden, as it starts.
+    std::shared_ptr<platform::ui::Button> eyeBtn;
 
     void viewDidLoad() override;
     void viewDidDisappear(bool animated) override;
 
     void textFieldDidChange(const platform::ui::TextField& field);
     void clickConfirmBtn();
-    // Past every login and registration screen to the one that opened them.
+    void clickEyeBtn(platform::ui::Button& button);
+    void requestForkUserRegister();
+    void requestForkUserForgetPassword();
+    // A registration: past every login and registration screen to the one that opened them. A
+    // reset: back to the password login screen. Nothing when there is no such screen.
     void closeLoginVC();
 
 private:
@@ -48,4 +58,5 @@ private:
     RequestParameters m_dataDic;
     std::shared_ptr<platform::ui::Button> m_icon;
     std::unique_ptr<RegistrationSender> m_registration;
+    std::unique_ptr<platform::core::Timer> m_resetCloseTimer;
 };

@@ -25,3 +25,19 @@ void LoginFlowStack::popPast(platform::ui::ViewController& screen, const std::fu
     if (opener)
         navigation->popToViewController(*opener, true);
 }
+
+void LoginFlowStack::popTo(platform::ui::ViewController& screen, const std::function<bool(const platform::ui::ViewController&)>& isTarget)
+{
+    if (!holds(screen))
+        return;
+    auto* navigation = screen.navigationController();
+    const platform::ui::ViewController* target = nullptr;
+    for (const auto& each : navigation->viewControllers()) {
+        if (each.get() == &screen)
+            break;
+        if (isTarget(*each))
+            target = each.get();
+    }
+    if (target)
+        navigation->popToViewController(*target, true);
+}

@@ -24,4 +24,13 @@ public:
         popPast(screen, [](const platform::ui::ViewController& each) { return (dynamic_cast<const Flow*>(&each) || ...); });
     }
     static void popPast(platform::ui::ViewController& screen, const std::function<bool(const platform::ui::ViewController&)>& isFlowScreen);
+
+    // Pops `screen`'s navigation controller, animated, to the last screen below it of kind `Target`.
+    // Without one, or with `screen` off its stack, nothing is popped.
+    template<class Target>
+    static void popTo(platform::ui::ViewController& screen)
+    {
+        popTo(screen, [](const platform::ui::ViewController& each) { return dynamic_cast<const Target*>(&each) != nullptr; });
+    }
+    static void popTo(platform::ui::ViewController& screen, const std::function<bool(const platform::ui::ViewController&)>& isTarget);
 };

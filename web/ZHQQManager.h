@@ -6,6 +6,9 @@
 #include <string>
 
 class ZHOauthManagerDelegate;
+namespace platform::ui {
+class ViewController;
+}
 
 // The app's one bridge to QQ. At launch it registers the app with QQ; every URL the app is opened
 // with passes through it. It runs the QQ login for the login screens and reports the outcome to the
@@ -23,6 +26,12 @@ public:
     // reports nothing; otherwise `delegate` (held weakly, in place of any earlier one) hears the end.
     void qqLoginWithdelegate(std::weak_ptr<ZHOauthManagerDelegate> delegate);
     std::shared_ptr<ZHOauthManagerDelegate> delegate() const { return m_delegate.lock(); }
+
+    // Customer service. The page: an empty address takes the app information's "app_kzkf_url"; a
+    // general page titled "客服中心" is pushed on `screen`'s stack. The chat: a number of five
+    // characters or fewer takes the app information's "qq"; without QQ on the device nothing happens.
+    void clickToServicePageWithURL(const std::string& url, platform::ui::ViewController& screen);
+    void clickToServiceWithQQ(const std::string& number);
 
     // QQ's reports on the login.
     void qqDidLogin() override;

@@ -75,6 +75,10 @@ AccountArea::AccountArea(DemoServer& server)
     server.route("user/checkphonecode", DemoServer::Access::Anyone,
         [this](const ApiCall& call, const std::string&) { return checkPhoneCode(call); });
     server.route("user/register", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return registerAccount(call); });
+    server.route("user/forget_account", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return forgetAccount(call); });
+    server.route("user/sendCode", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return sendRecoveryCode(call); });
+    server.route("user/forget_password", DemoServer::Access::Anyone,
+        [this](const ApiCall& call, const std::string&) { return forgetPassword(call); });
     server.route("Gt/init", DemoServer::Access::Unsigned, [this](const ApiCall& call, const std::string&) { return issueChallenge(call); });
     server.route("User/user_login", DemoServer::Access::Unsigned,
         [this](const ApiCall& call, const std::string&) { return checkSolvedCaptcha(call); });
@@ -332,6 +336,8 @@ nlohmann::json AccountArea::registerAccount(const ApiCall& call)
     made.phone = byPhone ? name : std::string();
     made.password = password;
     made.nickname = byPhone ? "玩家" + name.substr(name.size() - 4) : name;
+    made.realName = field(call.fields, "real_name");
+    made.idCard = field(call.fields, "idcard");
     std::optional<DemoAccount> kept;
     {
         std::lock_guard lock(m_mutex);
@@ -343,6 +349,50 @@ nlohmann::json AccountArea::registerAccount(const ApiCall& call)
         m_verification.checkLastCode(name, code, true);
     server().note("registered " + kept->account + " as user " + kept->userId);
     return envelope(kSuccess, "注册成功", loginData(*kept));
+}
+
+nlohmann::json AccountArea::forgetAccount(const ApiCall& call)
+{
+    const auto found = accountNamed(field(call.fields, "account"));
+    if (!found)
+        return envelope(kFailure, "账号不存在");
+    return envelope(kSuccess, "查询成功", { { "user_id", found->userId } });
+}
+
+// The code goes to the phone or e-mail address bound to the account, and nowhere else.
+nlohmann::json AccountArea::sendRecoveryCode(const ApiCall& call)
+{
+    const std::string target = field(call.fields, "phone");
+    const auto found = accountNamed(field(call.fields, "account"));
+    if (!found)
+        return envelope(kFailure, "账号不存在");
+    if (field(call.fields, "img_verify_code").empty())
+        return envelope(kFailure, "图片验证码不能为空");
+    if (target.empty() || (target != found->phone && target != found->email))
+        return envelope(kFailure, "该手机号或邮箱未绑定此账号");
+    const std::string reg = field(call.fields, "reg");
+    const std::string code = server().newCode();
+    m_verification.keepCode(reg, target, code);
+    server().note("recovery code " + code + " to " + target + " (reg " + reg + ")");
+    return envelope(kSuccess, "发送成功");
+}
+
+// The proven phone or e-mail must be the account's; the code is used up by the reset.
+nlohmann::json AccountArea::forgetPassword(const ApiCall& call)
+{
+    const std::string target = field(call.fields, "phone");
+    const std::string userId = field(call.fields, "user_id");
+    const std::string password = field(call.fields, "password");
+    const auto found = account(userId);
+    if (!found || target.empty() || (target != found->phone && target != found->email))
+        return envelope(kFailure, "账号数据有误");
+    if (!isLettersOrDigits6To15(password))
+        return envelope(kFailure, "密码为6-15位字母或数字组合");
+    if (!m_verification.checkLastCode(target, field(call.fields, "code"), true))
+        return envelope(kFailure, "验证码错误");
+    update(userId, [&](DemoAccount& account) { account.password = password; });
+    server().note("password reset for user " + userId);
+    return envelope(kSuccess, "密码重置成功");
 }
 
 void AccountArea::attach(httplib::Server& server)

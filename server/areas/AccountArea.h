@@ -35,7 +35,12 @@ struct ApiCall;
 //
 // Registration: by a phone number proven by the last code sent to it (a registration code goes only
 // to a phone without an account), or by an account name under "phone"; both pass the captcha as a
-// login does. A new account lives until the server stops and is logged in at once.
+// login does. A new account lives until the server stops and is logged in at once; a real name and ID
+// number sent with it are kept.
+//
+// Recovery: an account found by its name, phone or e-mail gives its user id; a recovery code goes
+// only to the phone or e-mail address bound to the named account (any picture characters pass), and
+// the new password, sent with that code and the user id, replaces the old one for the next login.
 class AccountArea : public DemoArea {
 public:
     // The device's own number, as the carrier confirms it for the one-tap login.
@@ -69,6 +74,9 @@ private:
     nlohmann::json phoneLogin(const ApiCall& call);
     nlohmann::json checkPhoneCode(const ApiCall& call);
     nlohmann::json registerAccount(const ApiCall& call);
+    nlohmann::json forgetAccount(const ApiCall& call);
+    nlohmann::json sendRecoveryCode(const ApiCall& call);
+    nlohmann::json forgetPassword(const ApiCall& call);
     // A fresh session for the account, as every login answers.
     nlohmann::json loginData(const DemoAccount& account);
     // Makes an account named `prefix` + six digits, unused so far.

@@ -271,7 +271,9 @@ TEST_F(LoginScreenTest, SwipingBackIsOffOnTheLoginScreenAndOnOnTheScreensAboveIt
     ASSERT_TRUE(ui.tapText("找回密码"));
     auto* forget = stack->topViewController();
     ASSERT_EQ(forget->className(), "JOVForgetPWDVC");
-    EXPECT_EQ(dynamic_cast<JOVBaseViewController&>(*forget).bTitleLab->text(), "找回密码");
+    // Its title stands on the page, not in the bar.
+    EXPECT_EQ(dynamic_cast<JOVBaseViewController&>(*forget).bTitleLab->text(), "");
+    EXPECT_NE(ui.findText("请输入账号"), nullptr);
     EXPECT_TRUE(stack->lastTransitionAnimated());
     ASSERT_TRUE(ui.swipeBack());
     EXPECT_EQ(stack->topViewController(), login.get());

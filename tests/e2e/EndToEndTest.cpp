@@ -275,6 +275,12 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     EXPECT_TRUE(serverLogged("POST /app/game/comment 200"));
     ASSERT_EQ(demo->area<demo::GameArea>().comments().awaitingReview().size(), 1u);
     EXPECT_EQ(demo->area<demo::GameArea>().comments().awaitingReview()[0].commentId, "");
+    // A new phone registered from the SMS login through the password and real-name steps, and its
+    // password was reset through the recovery pages.
+    EXPECT_NE(run.output.find("expect 账号：13500135000\n  on JOVTabMineVC, tab 4 of 5"), std::string::npos) << run.output;
+    EXPECT_TRUE(serverLogged("POST /app/user/register 200"));
+    EXPECT_TRUE(serverLogged("POST /app/user/sendCode 200"));
+    EXPECT_TRUE(serverLogged("POST /app/user/forget_password 200"));
 }
 
 TEST_F(EndToEndTest, ANewGuestLogsInThroughTheCaptchaAndKeepsTheAccountItWasGiven)

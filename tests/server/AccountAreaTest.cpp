@@ -537,3 +537,51 @@ TEST(DemoRegistration, APhoneThatTheSmsLoginFoundNewRegistersWithItsLoginCodeAnd
     ASSERT_EQ(made["code"], 200) << made;
     EXPECT_EQ(phoneLogin(server, "13500135000", "123456")["msg"], "验证码错误");
 }
+
+TEST(DemoRegistration, ARealNameAndIdNumberSentAreKeptWithTheAccount)
+{
+    AccountServer server(fixtures, fixedCodes());
+    const auto named = registerWith(server, { { "phone", "realname01" }, { "password", "secret12" }, { "type", "2" },
+        { "real_name", "张三" }, { "idcard", "11010519491231002X" } });
+    ASSERT_EQ(named["code"], 200) << named;
+    const auto kept = server.demo.area<demo::AccountArea>().account(named["data"]["user_id"].get<std::string>());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->realName, "张三");
+    EXPECT_EQ(kept->idCard, "11010519491231002X");
+}
+
+TEST(DemoRecovery, TheAccountsBoundPhoneOrAddressGetsTheCodeAndTheResetTakesTheNewPasswordForTheNextLogin)
+{
+    AccountServer server(fixtures, fixedCodes());
+    EXPECT_EQ(server.post("user/forget_account", signedFields({ { "account", "nobody123" } }))["msg"], "账号不存在");
+    const auto found = server.post("user/forget_account", signedFields({ { "account", "wanjia2024" } }));
+    ASSERT_EQ(found["code"], 200) << found;
+    EXPECT_EQ(found["data"]["user_id"], "10001");
+
+    const auto sendCode = [&server](const std::string& target, const std::string& account) {
+        return server.post("user/sendCode",
+            signedFields({ { "phone", target }, { "account", account }, { "reg", "2" }, { "img_verify_code", "anything" } }));
+    };
+    // Only the account's own phone or address; any picture characters pass.
+    EXPECT_EQ(sendCode("13900139000", "wanjia2024")["code"], 0);
+    EXPECT_EQ(sendCode("13800138000", "nobody123")["msg"], "账号不存在");
+    ASSERT_EQ(sendCode("wanjia2024@example.com", "wanjia2024")["code"], 200);
+    EXPECT_EQ(server.post("user/checkphonecode", signedFields({ { "phone", "wanjia2024@example.com" }, { "code", "111111" } }))["code"], 0);
+    EXPECT_EQ(server.post("user/checkphonecode", signedFields({ { "phone", "wanjia2024@example.com" }, { "code", "123456" } }))["code"], 200);
+
+    const auto reset = [&server](const std::string& target, const std::string& userId, const std::string& password) {
+        return server.post("user/forget_password",
+            signedFields({ { "phone", target }, { "code", "123456" }, { "user_id", userId }, { "password", password } }));
+    };
+    // Another account's user id, or a password the rules refuse, changes nothing.
+    EXPECT_EQ(reset("wanjia2024@example.com", "10002", "newpass99")["code"], 0);
+    EXPECT_EQ(reset("wanjia2024@example.com", "10001", "abc")["msg"], "密码为6-15位字母或数字组合");
+    const auto done = reset("wanjia2024@example.com", "10001", "newpass99");
+    ASSERT_EQ(done["code"], 200) << done;
+    EXPECT_EQ(server.login("wanjia2024", "game1234", server.challenge())["code"], 0);
+    EXPECT_EQ(server.login("wanjia2024", "newpass99", server.challenge())["code"], 200);
+    // The code is spent.
+    EXPECT_EQ(reset("wanjia2024@example.com", "10001", "again1234")["msg"], "验证码错误");
+    EXPECT_THAT(server.logged("password reset"), Not(::testing::IsEmpty()));
+    EXPECT_THAT(server.logged("newpass99"), ::testing::IsEmpty());
+}

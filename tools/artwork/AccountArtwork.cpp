@@ -57,17 +57,23 @@ void eye(cairo_t* cr, Color color, bool open)
     cairo_stroke(cr);
 }
 
-// A phone in an 18-point square.
-void phone(cairo_t* cr, Color color)
+// The outline of a rectangle with round corners, as a path to stroke.
+void roundedRectangle(cairo_t* cr, double x, double y, double width, double height, double radius)
 {
-    roundPen(cr, color, 1.6);
-    const double x = 4.5, y = 1.5, width = 9, height = 15, radius = 2;
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + width - radius, y + radius, radius, -std::numbers::pi / 2, 0);
     cairo_arc(cr, x + width - radius, y + height - radius, radius, 0, std::numbers::pi / 2);
     cairo_arc(cr, x + radius, y + height - radius, radius, std::numbers::pi / 2, std::numbers::pi);
     cairo_arc(cr, x + radius, y + radius, radius, std::numbers::pi, 3 * std::numbers::pi / 2);
     cairo_close_path(cr);
+}
+
+// A phone in an 18-point square.
+void phone(cairo_t* cr, Color color)
+{
+    roundPen(cr, color, 1.6);
+    const double x = 4.5, y = 1.5, width = 9, height = 15, radius = 2;
+    roundedRectangle(cr, x, y, width, height, radius);
     cairo_stroke(cr);
     setColor(cr, color);
     cairo_arc(cr, 9, 13.6, 1, 0, 2 * std::numbers::pi);
@@ -87,6 +93,25 @@ void shield(cairo_t* cr, Color color)
     cairo_move_to(cr, 6, 8.8);
     cairo_line_to(cr, 8.3, 11);
     cairo_line_to(cr, 12.2, 6.8);
+    cairo_stroke(cr);
+}
+
+// An identity card: a rounded card with a face on the left and two lines of text on the right.
+void idCard(cairo_t* cr, Color color)
+{
+    roundPen(cr, color, 1.5);
+    const double x = 1.5, y = 3.5, width = 15, height = 11, radius = 2;
+    roundedRectangle(cr, x, y, width, height, radius);
+    cairo_stroke(cr);
+    cairo_arc(cr, 6, 8, 1.6, 0, 2 * std::numbers::pi);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 3.8, 12);
+    cairo_curve_to(cr, 4.3, 10.4, 7.7, 10.4, 8.2, 12);
+    cairo_stroke(cr);
+    for (const double lineY : { 7.5, 10.5 }) {
+        cairo_move_to(cr, 10.5, lineY);
+        cairo_line_to(cr, 14, lineY);
+    }
     cairo_stroke(cr);
 }
 
@@ -204,6 +229,10 @@ void drawAccountArtwork(const Folders& folders)
     write(folder, "registration_input_ico_ipone_s", icon, [](Canvas&, cairo_t* cr) { phone(cr, blue); });
     write(folder, "loading_input_btn_verification_n", icon, [](Canvas&, cairo_t* cr) { shield(cr, dim); });
     write(folder, "loading_input_btn_verification_s", icon, [](Canvas&, cairo_t* cr) { shield(cr, blue); });
+
+    // The real-name step's ID number row.
+    write(folder, "loading_input_ico_card_n", icon, [](Canvas&, cairo_t* cr) { idCard(cr, dim); });
+    write(folder, "loading_input_ico_card_s", icon, [](Canvas&, cairo_t* cr) { idCard(cr, blue); });
 
     // The other ways in, under the login button.
     const Size badge { 44, 44 };

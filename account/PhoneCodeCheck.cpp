@@ -1,0 +1,16 @@
+#include "account/PhoneCodeCheck.h"
+
+#include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/ResponseEnvelope.h"
+#include "foundation/ui/JOVBaseTipsView.h"
+
+void PhoneCodeCheck::send(const std::string& phone, const std::string& code, std::function<void()> accepted)
+{
+    RequestHttpEngine::httpPOSTWithUrl(path, { { "phone", phone }, { "code", code } }, [accepted = std::move(accepted)](const nlohmann::json& reply) {
+        if (!RequestHttpEngine::resultIsSuccess(reply)) {
+            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+            return;
+        }
+        accepted();
+    });
+}
