@@ -37,3 +37,23 @@ std::optional<std::string> AccountMasks::realName(const Text& name, const Text& 
     return Utf16Text::firstCharacter(name) + "**" + "，" + Utf16Text::firstCharacter(idCard) + "************"
         + Utf16Text::lastCharacter(idCard);
 }
+
+std::string AccountMasks::closureNumber(const Text& number)
+{
+    const std::string& value = number.str();
+    if (Utf16Text::length(number) <= 10)
+        return value;
+    const std::string run = Utf16Text::substring(number, 3, 4);
+    if (run.empty())
+        return value;
+    // UTF-8 finds a whole character's bytes only where that character starts, so no match cuts one.
+    std::string shown;
+    std::size_t from = 0;
+    for (auto at = value.find(run); at != std::string::npos; at = value.find(run, from)) {
+        shown.append(value, from, at - from);
+        shown += "****";
+        from = at + run.size();
+    }
+    shown.append(value, from);
+    return shown;
+}

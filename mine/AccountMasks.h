@@ -20,4 +20,8 @@ public:
     static std::optional<std::string> email(const Text& address);
     // A name and an ID of more than ten units: "张**，1************X".
     static std::optional<std::string> realName(const Text& name, const Text& idCard);
+    // The number that a closure code went to, as its card names it: over ten units, every
+    // occurrence of the run of four units from the fourth on becomes "****" (the middle of a phone
+    // number, and wherever the same run comes again); a shorter text is shown whole.
+    static std::string closureNumber(const Text& number);
 };

@@ -31,6 +31,7 @@ std::optional<DemoAccount> DemoAccount::fromJson(const nlohmann::json& entry)
         textOf(entry, "real_name"),
         textOf(entry, "idcard"),
         textOf(entry, "is_unsubscribe") == "1",
+        textOf(entry, "qq"),
     };
     if (account.userId.empty() || account.account.empty())
         return std::nullopt;

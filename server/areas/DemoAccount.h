@@ -8,7 +8,7 @@
 namespace demo {
 
 // One account of the demo operator, as fixtures/accounts.json lists it ("user_id", "account",
-// "password", "phone", "email", "nickname", "vip_level", "real_name", "idcard" and "is_unsubscribe",
+// "password", "phone", "email", "nickname", "qq", "vip_level", "real_name", "idcard" and "is_unsubscribe",
 // "1" while a closure of the account is pending; numbers are read as their text).
 struct DemoAccount {
     std::string userId;
@@ -21,6 +21,7 @@ struct DemoAccount {
     std::string realName;
     std::string idCard;
     bool closurePending { false };
+    std::string qq;
 
     // Nothing for an entry without a user id or an account name.
     static std::optional<DemoAccount> fromJson(const nlohmann::json& entry);

@@ -1,5 +1,6 @@
 #include "server/areas/UserCenterArea.h"
 
+#include "server/DemoReplies.h"
 #include "server/DemoServer.h"
 #include "server/areas/AccountArea.h"
 
@@ -10,6 +11,29 @@ namespace demo {
 namespace {
 
 constexpr std::size_t kLargestAvatar = 2 * 1024 * 1024;
+constexpr std::size_t kLongestNickname = 24;
+// The purpose under which a closure code is kept with the other codes.
+constexpr char kClosureReg[] = "unsubscribe";
+
+// Characters, not bytes: every UTF-8 byte but a continuation byte starts one.
+std::size_t characterCount(const std::string& text)
+{
+    std::size_t count = 0;
+    for (const unsigned char byte : text)
+        count += (byte & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+bool isQQNumber(const std::string& text)
+{
+    if (text.size() < 5 || text.size() > 11)
+        return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
 
 // What the bytes are, whatever the upload claims.
 std::string imageTypeOfContent(const std::string& content)
@@ -70,6 +94,7 @@ UserCenterArea::UserCenterArea(DemoServer& server)
         if (const auto account = this->server().area<AccountArea>().account(userId)) {
             record["account"] = account->account;
             record["nickname"] = account->nickname;
+            record["qq"] = account->qq;
             record["phone"] = account->phone;
             record["email"] = account->email;
             record["vip_level"] = account->vipLevel;
@@ -102,6 +127,12 @@ UserCenterArea::UserCenterArea(DemoServer& server)
         });
         return withdrawn ? envelope(kSuccess, "已撤销注销申请") : envelope(kFailure, "当前没有待撤销的注销申请");
     });
+    server.route("user/user_update_data", DemoServer::Access::LoggedIn,
+        [this](const ApiCall& call, const std::string& userId) { return updateData(call, userId); });
+    server.route("user/verifyUnsub", DemoServer::Access::LoggedIn,
+        [this](const ApiCall& call, const std::string& userId) { return verifyUnsub(call, userId); });
+    server.route("user/verifyCode", DemoServer::Access::LoggedIn,
+        [this](const ApiCall& call, const std::string& userId) { return verifyClosureCode(call, userId); });
     server.route("user/head_imag", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string& userId) {
         const auto part = call.files.find("head_imag");
         if (part == call.files.end() || part->second.content.empty())
@@ -118,6 +149,72 @@ UserCenterArea::UserCenterArea(DemoServer& server)
         avatar.content = part->second.content;
         return envelope(kSuccess, "头像修改成功", { { "head_img", call.baseURL + "/avatars/" + avatarFileName(userId, avatar) } });
     });
+}
+
+nlohmann::json UserCenterArea::updateData(const ApiCall& call, const std::string& userId)
+{
+    const std::string codeType = field(call.fields, "code_type");
+    if (codeType == "nickname")
+        return updateNickname(call, userId);
+    if (codeType == "qq")
+        return updateQQ(call, userId);
+    return envelope(kFailure, "不支持的修改类型");
+}
+
+nlohmann::json UserCenterArea::updateNickname(const ApiCall& call, const std::string& userId)
+{
+    const std::string nickname = field(call.fields, "nickname");
+    const std::size_t length = characterCount(nickname);
+    if (length < 1 || length > kLongestNickname)
+        return envelope(kFailure, "昵称为1-24字符");
+    if (!server().area<AccountArea>().update(userId, [&nickname](DemoAccount& account) { account.nickname = nickname; }))
+        return envelope(kFailure, "账户不存在");
+    return envelope(kSuccess, "修改成功");
+}
+
+nlohmann::json UserCenterArea::updateQQ(const ApiCall& call, const std::string& userId)
+{
+    const std::string qq = field(call.fields, "qq");
+    if (!isQQNumber(qq))
+        return envelope(kFailure, "请输入正确的QQ号");
+    if (!server().area<AccountArea>().update(userId, [&qq](DemoAccount& account) { account.qq = qq; }))
+        return envelope(kFailure, "账户不存在");
+    return envelope(kSuccess, "修改成功");
+}
+
+// An account with a phone proves the closure with a code sent to it ("type" "1"); one without is
+// taken at once ("type" "3").
+nlohmann::json UserCenterArea::verifyUnsub(const ApiCall&, const std::string& userId)
+{
+    auto& accounts = server().area<AccountArea>();
+    const auto account = accounts.account(userId);
+    if (!account)
+        return envelope(kFailure, "账户不存在");
+    if (account->closurePending)
+        return envelope(kFailure, "注销申请已提交，请勿重复申请");
+    if (account->phone.empty()) {
+        accounts.update(userId, [](DemoAccount& changed) { changed.closurePending = true; });
+        server().note("closure of " + account->account + " pending");
+        return envelope(kSuccess, "注销申请已提交", { { "type", "3" }, { "phone", "" } });
+    }
+    const std::string code = server().newCode();
+    accounts.verification().keepCode(kClosureReg, account->phone, code);
+    server().note("SMS code " + code + " to " + account->phone + " (closure)");
+    return envelope(kSuccess, "验证码已发送", { { "type", "1" }, { "phone", account->phone } });
+}
+
+// The code counts only for the account's own phone, whatever number the request names.
+nlohmann::json UserCenterArea::verifyClosureCode(const ApiCall& call, const std::string& userId)
+{
+    auto& accounts = server().area<AccountArea>();
+    const auto account = accounts.account(userId);
+    if (!account)
+        return envelope(kFailure, "账户不存在");
+    if (account->phone.empty() || !accounts.verification().checkCode(kClosureReg, account->phone, field(call.fields, "code"), true))
+        return envelope(kFailure, "验证码错误");
+    accounts.update(userId, [](DemoAccount& changed) { changed.closurePending = true; });
+    server().note("closure of " + account->account + " pending");
+    return envelope(kSuccess, "注销申请已提交");
 }
 
 void UserCenterArea::attach(httplib::Server& server)

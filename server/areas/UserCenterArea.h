@@ -14,10 +14,14 @@ struct Response;
 
 namespace demo {
 
+struct ApiCall;
+
 // The user centre: the user record (the logged-in account's, over the fixture's), the avatar upload (kept per user and served under /avatars/),
 // the message centre's messages (user-center/messages.json, the same for every user and never marked
 // read, so the record's "tip_count" is their unread count) with the games their old ids name, and
-// what the mine tab and the account settings ask.
+// what the mine tab and the account settings ask: the profile's nickname and QQ number, kept per
+// account, and the account closure, which a code sent to the account's phone (written to the
+// server's log) confirms, or which is taken at once from an account without a phone.
 class UserCenterArea : public DemoArea {
 public:
     explicit UserCenterArea(DemoServer& server);
@@ -29,6 +33,13 @@ private:
         std::string contentType;
         std::string content;
     };
+
+    // "user/user_update_data", one small function per "code_type".
+    nlohmann::json updateData(const ApiCall& call, const std::string& userId);
+    nlohmann::json updateNickname(const ApiCall& call, const std::string& userId);
+    nlohmann::json updateQQ(const ApiCall& call, const std::string& userId);
+    nlohmann::json verifyUnsub(const ApiCall& call, const std::string& userId);
+    nlohmann::json verifyClosureCode(const ApiCall& call, const std::string& userId);
 
     static std::string avatarFileName(const std::string& userId, const Avatar& avatar);
     void serveAvatar(const std::string& fileName, httplib::Response& response) const;

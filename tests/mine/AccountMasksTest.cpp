@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -69,5 +70,25 @@ TEST(AccountMasks, ARealNameNeedsANameAndAnIdOfMoreThanTenUnits)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.str() + " " + c.id.str());
         EXPECT_EQ(AccountMasks::realName(c.name, c.id), c.shown);
+    }
+}
+
+TEST(AccountMasks, AClosureNumberHidesEveryOccurrenceOfItsFourUnitsFromTheFourthOnlyWhenLongerThanTen)
+{
+    const std::pair<Text, std::string> cases[] = {
+        { "13800138000", "138****8000" },
+        { "12312341234", "123********" },
+        // The run found first, from the start, even where it overlaps the leading digits.
+        { "13813813813", "****38****3" },
+        { "1380013800", "1380013800" },
+        { "wanjia2024@example.com", "wan****024@example.com" },
+        // An emoji across the run's start is left whole and out of it.
+        { "12😀4567890123", "12😀****7890123" },
+        { "", "" },
+        { Text(), "" },
+    };
+    for (const auto& [number, shown] : cases) {
+        SCOPED_TRACE(number.str());
+        EXPECT_EQ(AccountMasks::closureNumber(number), shown);
     }
 }

@@ -361,7 +361,7 @@ TEST_F(AccountSettingsTest, TheClosureViewNamesItsAgreementOnlyOnceTheServerGave
     auto* first = ui.find<KZCloseAccountView>();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->superview(), settings->view().get());
-    EXPECT_TRUE(first->protocolNameBtn->isHidden());
+    EXPECT_TRUE(first->protocolBtn->isHidden());
     ASSERT_TRUE(ui.tapText("我再想想"));
     EXPECT_EQ(ui.find<KZCloseAccountView>(), nullptr);
 
@@ -371,8 +371,8 @@ TEST_F(AccountSettingsTest, TheClosureViewNamesItsAgreementOnlyOnceTheServerGave
     auto* second = ui.find<KZCloseAccountView>();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(settings->closeAccountView.get(), second);
-    ASSERT_FALSE(second->protocolNameBtn->isHidden());
-    ASSERT_TRUE(ui.tap(*second->protocolNameBtn));
+    ASSERT_FALSE(second->protocolBtn->isHidden());
+    ASSERT_TRUE(ui.tap(*second->protocolBtn));
     auto* page = dynamic_cast<JOVWkWebViewVC*>(stack->topViewController());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->urlStr(), "http://box.example/h5/unsubscribe");

@@ -1,4 +1,7 @@
 #include "DemoServerFixture.h"
+#include "server/areas/AccountArea.h"
+
+#include <gmock/gmock.h>
 
 using namespace demo_test;
 
@@ -81,4 +84,109 @@ TEST_F(DemoServerOverHttp, TheClosureAgreementIsNamedAndItsPageServed)
     const auto page = get(url.substr(url.find("/h5/")));
     ASSERT_TRUE(page);
     EXPECT_NE(page->body.find("<title>账号注销协议</title>"), std::string::npos);
+}
+
+TEST_F(DemoServerOverHttp, ANicknameOfOneTo24CharactersAndAQQNumberOfFiveTo11DigitsAreKeptAndShownInTheRecord)
+{
+    const auto wanjia = loginAs("10001");
+    const auto update = [&](demo::Fields own) {
+        auto all = session(wanjia, "10001");
+        all.insert(own.begin(), own.end());
+        return post("user/user_update_data", signedFields(all));
+    };
+    struct Case {
+        const char* name;
+        demo::Fields fields;
+        const char* message;
+    };
+    const Case refused[] = {
+        { "an empty nickname", { { "code_type", "nickname" }, { "nickname", "" } }, "昵称为1-24字符" },
+        { "25 characters", { { "code_type", "nickname" }, { "nickname", std::string(25, 'a') } }, "昵称为1-24字符" },
+        { "four digits", { { "code_type", "qq" }, { "qq", "1234" } }, "请输入正确的QQ号" },
+        { "12 digits", { { "code_type", "qq" }, { "qq", "123456789012" } }, "请输入正确的QQ号" },
+        { "a letter", { { "code_type", "qq" }, { "qq", "12345a" } }, "请输入正确的QQ号" },
+        { "no kind", { { "qq", "12345" } }, "不支持的修改类型" },
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const auto answer = update(c.fields);
+        EXPECT_NE(answer["code"], 200);
+        EXPECT_EQ(answer["msg"], c.message);
+    }
+    // 24 Chinese characters are 72 bytes but 24 characters.
+    std::string longest;
+    for (int i = 0; i < 24; ++i)
+        longest += "玩";
+    for (const auto& fields : { demo::Fields { { "code_type", "nickname" }, { "nickname", longest } },
+             demo::Fields { { "code_type", "qq" }, { "qq", "12345678901" } } }) {
+        const auto answer = update(fields);
+        EXPECT_EQ(answer["code"], 200);
+        EXPECT_EQ(answer["msg"], "修改成功");
+    }
+    const auto record = post("user/userinfo", signedFields(session(wanjia, "10001")))["data"];
+    EXPECT_EQ(record["nickname"], longest);
+    EXPECT_EQ(record["qq"], "12345678901");
+    // Another user's record is untouched.
+    EXPECT_EQ(post("user/userinfo", signedFields(session(loginAs("10002"), "10002")))["data"]["qq"], "");
+    EXPECT_EQ(post("user/user_update_data", signedFields({ { "code_type", "qq" }, { "qq", "12345" } }))["code"], 1002);
+}
+
+namespace {
+
+// Every code is 123456.
+class ClosureServer : public DemoServerOverHttp {
+protected:
+    static demo::DemoServer::Options closureFixedCodes()
+    {
+        demo::DemoServer::Options options;
+        options.fixedCodes = true;
+        return options;
+    }
+
+    ClosureServer()
+        : DemoServerOverHttp(closureFixedCodes())
+    {
+    }
+};
+
+} // namespace
+
+TEST_F(ClosureServer, AClosureIsProvedByTheCodeLoggedForTheAccountsPhoneAndThenPending)
+{
+    const auto wanjia = loginAs("10001");
+    const auto call = [&](const char* path, demo::Fields own = {}) {
+        auto all = session(wanjia, "10001");
+        all.insert(own.begin(), own.end());
+        return post(path, signedFields(all));
+    };
+    const auto asked = call("user/verifyUnsub");
+    EXPECT_EQ(asked["code"], 200);
+    EXPECT_EQ(asked["data"]["type"], "1");
+    EXPECT_EQ(asked["data"]["phone"], "13800138000");
+    EXPECT_THAT(logLines(1), ::testing::Contains(::testing::HasSubstr("SMS code 123456 to 13800138000 (closure)")));
+
+    const auto wrong = call("user/verifyCode", { { "type", "1" }, { "phone", "13800138000" }, { "code", "654321" } });
+    EXPECT_NE(wrong["code"], 200);
+    EXPECT_EQ(wrong["msg"], "验证码错误");
+    EXPECT_EQ(call("user/userinfo")["data"]["is_unsubscribe"], "0");
+    const auto proved = call("user/verifyCode", { { "type", "1" }, { "phone", "13800138000" }, { "code", "123456" } });
+    EXPECT_EQ(proved["code"], 200);
+    EXPECT_EQ(call("user/userinfo")["data"]["is_unsubscribe"], "1");
+    // A used code is gone, and the withdrawal clears the closure.
+    EXPECT_NE(call("user/verifyCode", { { "code", "123456" } })["code"], 200);
+    EXPECT_EQ(call("user/unsubscribe", { { "type", "0" } })["code"], 200);
+    EXPECT_EQ(call("user/userinfo")["data"]["is_unsubscribe"], "0");
+    EXPECT_EQ(post("user/verifyUnsub", signedFields({}))["code"], 1002);
+}
+
+TEST_F(ClosureServer, AnAccountWithoutAPhoneIsTakenAtOnceWithTypeThree)
+{
+    const auto xiaoyu = loginAs("10002");
+    auto fields = session(xiaoyu, "10002");
+    demoServer.area<demo::AccountArea>().update("10002", [](demo::DemoAccount& account) { account.phone.clear(); });
+    const auto taken = post("user/verifyUnsub", signedFields(fields));
+    EXPECT_EQ(taken["code"], 200);
+    EXPECT_EQ(taken["data"]["type"], "3");
+    EXPECT_EQ(taken["data"]["phone"], "");
+    EXPECT_EQ(post("user/userinfo", signedFields(fields))["data"]["is_unsubscribe"], "1");
 }

@@ -391,6 +391,28 @@ void drawMineArtwork(const Folders& folders)
         cairo_restore(cr);
     });
 
+    // The account closure's confirmation: a pale accent disc holding a person with a minus badge.
+    write(folder, "home_logout_btn", { 66, 66 }, [](Canvas&, cairo_t* cr) {
+        const Color accent = Color::fromRGB(0x21B1EB);
+        setColor(cr, accent.withAlpha(0.15));
+        circle(cr, 33, 33, 32);
+        cairo_fill(cr);
+        setColor(cr, accent.withAlpha(0.3));
+        circle(cr, 33, 33, 25);
+        cairo_fill(cr);
+        drawScaled(cr, { 15, 13, 36, 36 }, 25, [cr, accent] { person(cr, accent); });
+        setColor(cr, Color::white());
+        circle(cr, 45, 44, 9);
+        cairo_fill(cr);
+        setColor(cr, Color::fromRGB(0xFF5A5A));
+        circle(cr, 45, 44, 7.5);
+        cairo_fill(cr);
+        roundPen(cr, Color::white(), 2.2);
+        cairo_move_to(cr, 41, 44);
+        cairo_line_to(cr, 49, 44);
+        cairo_stroke(cr);
+    });
+
     // The grid's eleven entries.
     tile(folder, "my_ico_conpouns", Color::fromRGB(0xFF6B4A), ticket);
     tile(folder, "my_ico_invite", Color::fromRGB(0x2089FE), invite);
