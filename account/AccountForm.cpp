@@ -55,6 +55,14 @@ AccountForm::Row AccountForm::addRow(View& container, int row, const RowLook& lo
     return { icon, field, separator };
 }
 
+std::shared_ptr<Button> AccountForm::makeActionButton(const std::string& title)
+{
+    auto button = View::make<Button>();
+    buttonTitle(*button, title, fontPt(42), hex("#ffffff"));
+    buttonRadiusPT(*button, whole(h(57)), hex("#2089FE"), hex("#2089FE"));
+    return button;
+}
+
 std::shared_ptr<Button> AccountForm::makeMainButton(const std::string& title)
 {
     auto button = View::make<Button>();

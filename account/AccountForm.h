@@ -49,6 +49,8 @@ public:
 
     // The main button with its white title, round ends and shadow, off.
     static std::shared_ptr<platform::ui::Button> makeMainButton(const std::string& title);
+    // The same button always on ("#2089FE"), as the pages that need no input have it.
+    static std::shared_ptr<platform::ui::Button> makeActionButton(const std::string& title);
     // A main button across `container` between the margins, 100 px under the form's last separator.
     static std::shared_ptr<platform::ui::Button> addMainButton(platform::ui::View& container, const std::string& title,
         const std::shared_ptr<platform::ui::View>& lastSeparator);

@@ -1,7 +1,13 @@
 #include "account/JOVBindPhoneOrEmailVC.h"
 
 #include "account/AccountForm.h"
+#include "account/CodeCountdown.h"
 #include "account/JOVSendCodeVC.h"
+#include "account/LoginFlowStack.h"
+#include "account/SmsCodeRequest.h"
+#include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/ResponseEnvelope.h"
+#include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "foundation/ui/UIButtonAttribute.h"
@@ -14,29 +20,61 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 
+#include <cstdio>
+
 using namespace platform::ui;
 using namespace design;
 
 namespace {
 
-// The values of the code request's "reg" here.
+// The values of the code requests' "reg" here.
 constexpr char unbindReg[] = "3";
 constexpr char bindReg[] = "4";
+constexpr char phoneProofReg[] = "8";
+
+std::string proofCountdownTitle(long seconds)
+{
+    char title[48];
+    std::snprintf(title, sizeof title, "%lds后重新获取", seconds);
+    return title;
+}
+
+std::string cachedPhone()
+{
+    return JOVLoginInfoTools::getUserInformation()->phone.str();
+}
 
 } // namespace
+
+JOVBindPhoneOrEmailVC::JOVBindPhoneOrEmailVC() = default;
+JOVBindPhoneOrEmailVC::~JOVBindPhoneOrEmailVC() = default;
 
 void JOVBindPhoneOrEmailVC::viewDidLoad()
 {
     JOVBaseViewController::viewDidLoad();
     verifyPhoneStr.clear();
+    std::string title = "输入邮箱";
+    if (!m_numberStr.empty())
+        title = "绑定邮箱";
     if (m_isPhone)
-        setNavTitle(m_numberStr.empty() ? "输入手机" : "绑定手机号");
-    else
-        setNavTitle(m_numberStr.empty() ? "输入邮箱" : "绑定邮箱");
-    if (m_numberStr.empty())
+        title = "输入手机";
+    if (m_isPhone && !m_numberStr.empty())
+        title = "绑定手机号";
+    setNavTitle(title);
+    if (!m_numberStr.empty())
+        setBindedMainView();
+    else if (m_isPhone)
         setUnBindMainView();
     else
-        setBindedMainView();
+        verifyPhone();
+}
+
+// The proof's countdown stops with its screen, so no tick comes once it has left the stack.
+void JOVBindPhoneOrEmailVC::viewDidDisappear(bool animated)
+{
+    JOVBaseViewController::viewDidDisappear(animated);
+    if (!LoginFlowStack::holds(*this) && m_countdown)
+        m_countdown->stop();
 }
 
 void JOVBindPhoneOrEmailVC::setBindedMainView()
@@ -57,9 +95,7 @@ void JOVBindPhoneOrEmailVC::setBindedMainView()
     content.addSubview(noteLab);
     noteLab->anchors().left(of(numberLab).left()).right(of(numberLab).right()).top(of(numberLab).bottom(), h(70)).height(h(100));
 
-    auto unbindBtn = View::make<Button>();
-    buttonTitle(*unbindBtn, m_isPhone ? "解绑手机号" : "解绑邮箱", fontPt(42), hex("#ffffff"));
-    buttonRadiusPT(*unbindBtn, whole(h(57)), hex("#2089FE"), hex("#2089FE"));
+    auto unbindBtn = AccountForm::makeActionButton(m_isPhone ? "解绑手机号" : "解绑邮箱");
     unbindBtn->addAction([this] { requestForkUserSendCode(); });
     content.addSubview(unbindBtn);
     unbindBtn->anchors().left(of(numberLab).left()).right(of(numberLab).right()).top(of(noteLab).bottom(), h(68)).height(h(114));
@@ -67,6 +103,8 @@ void JOVBindPhoneOrEmailVC::setBindedMainView()
 
 void JOVBindPhoneOrEmailVC::setUnBindMainView()
 {
+    if (!m_isPhone)
+        setNavTitle("输入邮箱");
     auto& content = *bContentView;
     auto promptLab = View::make<Label>();
     labelText(*promptLab, m_isPhone ? "请输入您要绑定的密保手机" : "请输入您要绑定的邮箱地址", hex("#222222"), fontPt(38), "PingFang-SC-Medium");
@@ -78,27 +116,25 @@ void JOVBindPhoneOrEmailVC::setUnBindMainView()
     content.addSubview(box);
     box->anchors().left(of(promptLab).left()).right(of(promptLab).right()).top(of(promptLab).bottom(), h(78)).height(h(114));
 
-    auto icon = View::make<Button>();
+    leftImgBtn = View::make<Button>();
     if (m_isPhone)
-        buttonNormalImg(*icon, "registration_input_ico_ipone_n", "registration_input_ico_ipone_s");
+        buttonNormalImg(*leftImgBtn, "registration_input_ico_ipone_n", "registration_input_ico_ipone_s");
     else
-        buttonNormalImg(*icon, "me_input_ico_email_n", "me_input_ico_email_s");
-    icon->setUserInteractionEnabled(false);
-    box->addSubview(icon);
-    icon->anchors().left(parent().left()).top(parent().top()).bottom(parent().bottom()).width(w(96));
+        buttonNormalImg(*leftImgBtn, "me_input_ico_email_n", "me_input_ico_email_s");
+    leftImgBtn->setUserInteractionEnabled(false);
+    box->addSubview(leftImgBtn);
+    leftImgBtn->anchors().left(parent().left()).top(parent().top()).bottom(parent().bottom()).width(w(96));
 
-    numberTF = View::make<TextField>();
-    textFieldTextColor(*numberTF, hex("#333333"), fontPt(42), m_isPhone ? "输入11位手机号" : "输入邮箱地址", hex("#D0D0D0"), fontPt(42));
-    numberTF->setKeyboardType(m_isPhone ? KeyboardType::numberPad : KeyboardType::emailAddress);
-    std::weak_ptr<Button> weakIcon = icon;
-    numberTF->setOnEditingChanged([this, weakIcon] {
-        const bool filled = !numberTF->text().empty();
-        if (auto shown = weakIcon.lock())
-            shown->setSelected(filled);
-        AccountForm::setMainButtonEnabled(*nextBtn, filled);
+    textField = View::make<TextField>();
+    textFieldTextColor(*textField, hex("#333333"), fontPt(42), m_isPhone ? "输入11位手机号" : "输入邮箱地址", hex("#D0D0D0"), fontPt(42));
+    textField->setKeyboardType(m_isPhone ? KeyboardType::numberPad : KeyboardType::emailAddress);
+    std::weak_ptr<TextField> weakField = textField;
+    textField->setOnEditingChanged([this, weakField] {
+        if (auto edited = weakField.lock())
+            textFieldDidChange(*edited);
     });
-    box->addSubview(numberTF);
-    numberTF->anchors().left(of(icon).right()).right(parent().right()).top(parent().top()).bottom(parent().bottom());
+    box->addSubview(textField);
+    textField->anchors().left(of(leftImgBtn).right()).right(parent().right()).top(parent().top()).bottom(parent().bottom());
 
     nextBtn = AccountForm::makeMainButton("下一步");
     nextBtn->addAction([this] { clickNextBtn(); });
@@ -106,9 +142,107 @@ void JOVBindPhoneOrEmailVC::setUnBindMainView()
     nextBtn->anchors().left(of(box).left()).right(of(box).right()).top(of(box).bottom(), h(68)).height(h(114));
 }
 
+// Binding an address wants the bound phone proven first. Without one (a web page may open this
+// screen for any user) there is nothing to prove: the screen refuses as the account settings do.
+void JOVBindPhoneOrEmailVC::verifyPhone()
+{
+    setNavTitle("验证手机");
+    if (cachedPhone().empty()) {
+        JOVBaseTipsView::showWithTitle("绑定邮箱前需先绑定手机号");
+        if (auto* navigation = navigationController())
+            navigation->popViewController(true);
+        return;
+    }
+    auto& content = *bContentView;
+    verifyPhoneView = View::make();
+    content.addSubview(verifyPhoneView);
+    verifyPhoneView->anchors().left(parent().left(), w(78)).right(parent().right(), -w(78)).top(parent().top(), h(60)).height(h(400));
+
+    verifyPhoneLab = View::make<Label>();
+    labelText(*verifyPhoneLab, JOVSendCodeVC::maskedNumber(cachedPhone(), true), hex("#222222"), fontPt(38), "PingFang-SC-Medium");
+    verifyPhoneView->addSubview(verifyPhoneLab);
+    verifyPhoneLab->anchors().left(parent().left()).right(parent().right()).top(parent().top()).height(h(40));
+
+    auto box = View::make();
+    viewRadiusPT(*box, whole(w(10)), hex("#F7F7F7"));
+    verifyPhoneView->addSubview(box);
+    box->anchors().left(parent().left()).right(parent().right()).top(of(verifyPhoneLab).bottom(), h(78)).height(h(114));
+
+    verifyPhoneCodeBtn = View::make<Button>();
+    buttonTitle(*verifyPhoneCodeBtn, "获取验证码", fontPt(40), hex("#2089FE"));
+    verifyPhoneCodeBtn->addAction([this] { requestForkUserSendSms(); });
+    box->addSubview(verifyPhoneCodeBtn);
+    verifyPhoneCodeBtn->anchors().right(parent().right()).top(parent().top()).width(w(300)).height(h(100));
+    m_countdown = std::make_unique<CodeCountdown>(verifyPhoneCodeBtn, proofCountdownTitle, "获取验证码");
+
+    verifyPhoneField = View::make<TextField>();
+    textFieldTextColor(*verifyPhoneField, hex("#333333"), fontPt(42), "请输入验证码", hex("#D0D0D0"), fontPt(42));
+    verifyPhoneField->setKeyboardType(KeyboardType::numberPad);
+    box->addSubview(verifyPhoneField);
+    verifyPhoneField->anchors().left(parent().left(), w(15)).right(of(verifyPhoneCodeBtn).left()).centerY(of(verifyPhoneCodeBtn).centerY()).height(h(100));
+
+    // Beside the container rather than in it: it reaches below the container's bottom, where a
+    // child could not be touched.
+    verifyPhoneNextBtn = AccountForm::makeActionButton("下一步");
+    verifyPhoneNextBtn->addAction([this] { verifyPhoneNext(); });
+    content.addSubview(verifyPhoneNextBtn);
+    verifyPhoneNextBtn->anchors().left(of(verifyPhoneView).left()).right(of(verifyPhoneView).right()).bottom(of(verifyPhoneView).bottom(), h(68)).height(h(114));
+}
+
+void JOVBindPhoneOrEmailVC::requestForkUserSendSms()
+{
+    auto self = std::static_pointer_cast<JOVBindPhoneOrEmailVC>(shared_from_this());
+    SmsCodeRequest::send(phoneProofReg, cachedPhone(), [] { }, [self] { self->startCountdown(); });
+}
+
+void JOVBindPhoneOrEmailVC::startCountdown()
+{
+    if (m_countdown)
+        m_countdown->start();
+}
+
+long JOVBindPhoneOrEmailVC::secondsCountDown() const
+{
+    return m_countdown ? m_countdown->secondsLeft() : 0;
+}
+
+void JOVBindPhoneOrEmailVC::verifyPhoneNext()
+{
+    const std::string code = verifyPhoneField->text();
+    if (code.empty()) {
+        JOVBaseTipsView::showWithTitle("请输入验证码");
+        return;
+    }
+    const RequestParameters parameters { { "phone", cachedPhone() }, { "code", code } };
+    auto self = std::static_pointer_cast<JOVBindPhoneOrEmailVC>(shared_from_this());
+    RequestHttpEngine::httpPOSTWithUrl(checkCodePath, parameters, [self, code](const nlohmann::json& reply) {
+        if (!RequestHttpEngine::resultIsSuccess(reply)) {
+            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+            return;
+        }
+        // A second answer (a repeated tap) finds the proof done.
+        if (self->verifyPhoneView->isHidden())
+            return;
+        self->verifyPhoneView->setHidden(true);
+        self->verifyPhoneNextBtn->setHidden(true);
+        if (self->m_countdown)
+            self->m_countdown->stop();
+        self->view()->endEditing();
+        self->verifyPhoneStr = code;
+        self->setUnBindMainView();
+    });
+}
+
+void JOVBindPhoneOrEmailVC::textFieldDidChange(const TextField& field)
+{
+    const bool filled = !field.text().empty();
+    leftImgBtn->setSelected(filled);
+    AccountForm::setMainButtonEnabled(*nextBtn, filled);
+}
+
 void JOVBindPhoneOrEmailVC::clickNextBtn()
 {
-    const std::string& typed = numberTF->text();
+    const std::string& typed = textField->text();
     if (m_isPhone && Utf16Text::length(typed) != 11) {
         JOVBaseTipsView::showWithTitle("请输入11位手机号码");
         return;
@@ -123,7 +257,7 @@ void JOVBindPhoneOrEmailVC::clickNextBtn()
 void JOVBindPhoneOrEmailVC::requestForkUserSendCode()
 {
     const bool unbinding = !m_numberStr.empty();
-    const std::string number = unbinding ? m_numberStr : (numberTF ? numberTF->text() : std::string());
+    const std::string number = unbinding ? m_numberStr : (textField ? textField->text() : std::string());
     dataDic = { { "reg", unbinding ? unbindReg : bindReg } };
     if (m_isPhone) {
         dataDic["phone"] = number;
@@ -131,10 +265,15 @@ void JOVBindPhoneOrEmailVC::requestForkUserSendCode()
     } else {
         dataDic["email"] = number;
     }
+    clickSendCodeWithType(unbinding);
+}
+
+void JOVBindPhoneOrEmailVC::clickSendCodeWithType(bool isBinded)
+{
     auto codeScreen = std::make_shared<JOVSendCodeVC>();
     codeScreen->isPhone = m_isPhone;
-    codeScreen->isBinded = unbinding;
-    codeScreen->numberStr = number;
+    codeScreen->isBinded = isBinded;
+    codeScreen->numberStr = isBinded ? m_numberStr : (textField ? textField->text() : std::string());
     codeScreen->dataDic = dataDic;
     codeScreen->verifyPhoneStr = verifyPhoneStr;
     if (auto* navigation = navigationController())

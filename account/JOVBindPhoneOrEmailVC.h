@@ -6,16 +6,22 @@
 #include <memory>
 #include <string>
 
+class CodeCountdown;
+
 namespace platform::ui {
 class TextField;
 }
 
 // Binding and unbinding the account's security phone or e-mail address. With a bound number it shows
-// that number and offers to unbind it; with none, a form for the new one. Either way the next step is
-// the code screen, given the code request's fields. For now the bound form and the new-number form;
-// the proof of the bound phone before an e-mail address is bound comes with the binding screens.
+// that number partly hidden and offers to unbind it; with none, a form for the new one, which for an
+// e-mail address follows a proof of the bound phone by an SMS code on the same screen. Either way the
+// next step is the code screen, given the code request's fields.
 class JOVBindPhoneOrEmailVC : public JOVBaseViewController {
 public:
+    static constexpr char checkCodePath[] = "user/checkphonecode";
+
+    JOVBindPhoneOrEmailVC();
+    ~JOVBindPhoneOrEmailVC() override;
     std::string className() const override { return "JOVBindPhoneOrEmailVC"; }
 
     void setIsPhone(bool isPhone) { m_isPhone = isPhone; }
@@ -26,22 +32,43 @@ public:
 
     // The code request's fields, as the code screen is given them.
     RequestParameters dataDic;
-    // The code that proved the bound phone; empty while no proof was asked.
+    // The code that proved the bound phone; empty while no proof took place here.
     std::string verifyPhoneStr;
 
-    std::shared_ptr<platform::ui::TextField> numberTF;
+    // The new-value form.
+    std::shared_ptr<platform::ui::TextField> textField;
+    std::shared_ptr<platform::ui::Button> leftImgBtn;
     std::shared_ptr<platform::ui::Button> nextBtn;
+    // The proof of the bound phone.
+    std::shared_ptr<platform::ui::View> verifyPhoneView;
+    std::shared_ptr<platform::ui::Label> verifyPhoneLab;
+    std::shared_ptr<platform::ui::TextField> verifyPhoneField;
+    std::shared_ptr<platform::ui::Button> verifyPhoneCodeBtn;
+    std::shared_ptr<platform::ui::Button> verifyPhoneNextBtn;
 
     void viewDidLoad() override;
+    void viewDidDisappear(bool animated) override;
 
-    // Prepares the code request's fields for the number concerned and pushes the code screen.
-    void requestForkUserSendCode();
+    // The screen shows what it was opened with, not the profile: both notices change nothing.
+    void statusCenterUserInfoChange(const platform::core::Notification&) override { }
+    void statuskCenterModelInfoChange(const platform::core::Notification&) override { }
+
+    void verifyPhone();
+    void setUnBindMainView();
+    void setBindedMainView();
+    void requestForkUserSendSms();
+    void verifyPhoneNext();
     void clickNextBtn();
+    // Prepares the code request's fields for the number concerned and opens the code screen.
+    void requestForkUserSendCode();
+    void clickSendCodeWithType(bool isBinded);
+    void textFieldDidChange(const platform::ui::TextField& field);
+    void startCountdown();
+    // Seconds left before a new proof code may be asked for; 0 when it may.
+    long secondsCountDown() const;
 
 private:
-    void setBindedMainView();
-    void setUnBindMainView();
-
     bool m_isPhone { true };
     std::string m_numberStr;
+    std::unique_ptr<CodeCountdown> m_countdown;
 };

@@ -2,10 +2,56 @@
 
 #include "foundation/ui/JOVBaseViewController.h"
 
-// The login-password change, "修改密码". For now the page under its title; the form comes with the password screens.
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace platform::core {
+class Timer;
+}
+
+namespace platform::ui {
+class TextField;
+}
+
+// The login-password change, "修改密码": the current password and the new one twice, each row with
+// its own show-password button. The server answers a change with a new session token, which goes
+// into a fresh login record; the page closes a second later. Opened by the account settings for a
+// logged-in user.
 class JOVChangePWDVC : public JOVBaseViewController {
 public:
+    static constexpr char updatePath[] = "user/user_update_data";
+    static constexpr double closeDelay = 1.0;
+
+    JOVChangePWDVC();
+    ~JOVChangePWDVC() override;
     std::string className() const override { return "JOVChangePWDVC"; }
 
+    // Rows and tags 0, 1 and 2.
+    std::shared_ptr<platform::ui::TextField> oldPWDTF;
+    std::shared_ptr<platform::ui::TextField> firstPWDTF;
+    std::shared_ptr<platform::ui::TextField> secondPWDTF;
+    std::shared_ptr<platform::ui::Button> submitBtn;
+    // Each field's text by tag, as last edited.
+    std::array<std::string, 3> tfTextMutArr;
+    std::array<std::shared_ptr<platform::ui::ImageView>, 3> imgViewMutArr;
+    std::array<std::shared_ptr<platform::ui::Button>, 3> eyeBtnArr;
+
     void viewDidLoad() override;
+
+    void textFieldDidChange(const platform::ui::TextField& field);
+    void clickEyeBtn(platform::ui::Button& button);
+    void clickSubmitBtn();
+    void requestForkUserUserUpdateData();
+    // Stores the login with the reply's new token.
+    void setRequestDataWithData(const nlohmann::json& reply);
+
+private:
+    void setMainView();
+    std::shared_ptr<platform::ui::TextField> addRow(int tag, const char* placeholder);
+    void closeAfterChange();
+
+    std::unique_ptr<platform::core::Timer> m_closeTimer;
 };

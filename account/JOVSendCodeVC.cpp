@@ -51,7 +51,7 @@ JOVSendCodeVC::~JOVSendCodeVC() = default;
 std::string JOVSendCodeVC::maskedNumber(const std::string& number, bool isPhone)
 {
     // A number the masks do not take is shown as it is.
-    return (isPhone ? AccountMasks::phone(number) : AccountMasks::email(number)).value_or(number);
+    return (isPhone ? AccountMasks::boundPhone(number) : AccountMasks::email(number)).value_or(number);
 }
 
 void JOVSendCodeVC::viewDidLoad()

@@ -7,12 +7,24 @@
 void SmsCodeRequest::send(const std::string& reg, const std::string& phone, const std::string& pictureCode, std::function<void()> refused,
     std::function<void()> sent)
 {
-    const RequestParameters parameters {
+    post(reg, phone, &pictureCode, std::move(refused), std::move(sent));
+}
+
+void SmsCodeRequest::send(const std::string& reg, const std::string& phone, std::function<void()> refused, std::function<void()> sent)
+{
+    post(reg, phone, nullptr, std::move(refused), std::move(sent));
+}
+
+void SmsCodeRequest::post(const std::string& reg, const std::string& phone, const std::string* pictureCode, std::function<void()> refused,
+    std::function<void()> sent)
+{
+    RequestParameters parameters {
         { "phone", phone },
         { "account", phone },
         { "reg", reg },
-        { "img_verify_code", pictureCode },
     };
+    if (pictureCode)
+        parameters["img_verify_code"] = *pictureCode;
     RequestHttpEngine::httpPOSTWithUrl(path, parameters,
         [refused = std::move(refused), sent = std::move(sent)](const nlohmann::json& reply) {
             if (!RequestHttpEngine::resultIsSuccess(reply)) {

@@ -5,7 +5,7 @@
 
 // The request for an SMS code to a phone, as the code screens send it: "user/send_sms" with the
 // number as "phone" and "account", the purpose as "reg" and the picture captcha's characters as
-// "img_verify_code". A refusal spends the picture: `refused` runs (for a new one) before the reply's
+// "img_verify_code" (where there is one). A refusal spends the picture: `refused` runs (for a new one) before the reply's
 // message shows; a success shows "发送成功" and then runs `sent`. Main thread only.
 class SmsCodeRequest {
 public:
@@ -14,5 +14,11 @@ public:
     static constexpr char path[] = "user/send_sms";
 
     static void send(const std::string& reg, const std::string& phone, const std::string& pictureCode, std::function<void()> refused,
+        std::function<void()> sent);
+    // The same without a picture: the logged-in user's proof of the bound phone.
+    static void send(const std::string& reg, const std::string& phone, std::function<void()> refused, std::function<void()> sent);
+
+private:
+    static void post(const std::string& reg, const std::string& phone, const std::string* pictureCode, std::function<void()> refused,
         std::function<void()> sent);
 };

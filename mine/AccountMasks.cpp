@@ -13,6 +13,14 @@ std::optional<std::string> AccountMasks::phone(const Text& number)
     return Utf16Text::prefix(number, 3) + "****" + Utf16Text::substring(number, 7, length - 7);
 }
 
+std::optional<std::string> AccountMasks::boundPhone(const Text& number)
+{
+    const std::size_t length = Utf16Text::length(number);
+    if (length < 7)
+        return std::nullopt;
+    return Utf16Text::prefix(number, 3) + "****" + Utf16Text::substring(number, 7, length - 7);
+}
+
 std::optional<std::string> AccountMasks::email(const Text& address)
 {
     const std::string& value = address.str();

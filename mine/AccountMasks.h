@@ -14,6 +14,9 @@ public:
 
     // Exactly 11 units: the first three, "****", then from the eighth on.
     static std::optional<std::string> phone(const Text& number);
+    // The binding screens' rule, which any number of seven units or more takes: the first three,
+    // "****", then from the eighth on.
+    static std::optional<std::string> boundPhone(const Text& number);
     // Three units or more with an at sign: the first character, "****", then from the character
     // before the first at sign to the end. An address that begins with the at sign has no name to
     // hide and is shown as it is.

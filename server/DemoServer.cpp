@@ -10,6 +10,7 @@
 #include "server/areas/GiftArea.h"
 #include "server/areas/OpenServerArea.h"
 #include "server/areas/RankingArea.h"
+#include "server/areas/SecurityArea.h"
 #include "server/areas/UserCenterArea.h"
 #include "server/areas/VideoArea.h"
 #include "server/areas/WalletArea.h"
@@ -57,6 +58,7 @@ DemoServer::DemoServer(std::filesystem::path fixtures, Options options)
     // any request is answered.
     m_areas.push_back(std::make_unique<AccountArea>(*this));
     m_areas.push_back(std::make_unique<BindingArea>(*this));
+    m_areas.push_back(std::make_unique<SecurityArea>(*this));
     m_areas.push_back(std::make_unique<UserCenterArea>(*this));
     m_areas.push_back(std::make_unique<FeedArea>(*this));
     m_areas.push_back(std::make_unique<OpenServerArea>(*this));
@@ -81,6 +83,22 @@ std::string DemoServer::baseURLOf(const httplib::Request& request)
 void DemoServer::route(const std::string& path, Access access, Handler handler)
 {
     m_routes[path] = { access, std::move(handler) };
+}
+
+void DemoServer::route(const std::string& path, const std::string& kindField, const std::string& kind, Access access, Handler handler)
+{
+    m_kindFields[path] = kindField;
+    m_routes[path + "#" + kind] = { access, std::move(handler) };
+}
+
+const DemoServer::Route* DemoServer::routeFor(const ApiCall& call) const
+{
+    auto found = m_routes.find(call.path);
+    if (found == m_routes.end()) {
+        if (const auto kinds = m_kindFields.find(call.path); kinds != m_kindFields.end())
+            found = m_routes.find(call.path + "#" + field(call.fields, kinds->second));
+    }
+    return found == m_routes.end() ? nullptr : &found->second;
 }
 
 std::string DemoServer::issueToken(const std::string& userId)
@@ -153,20 +171,22 @@ void DemoServer::note(const std::string& line) const
 
 nlohmann::json DemoServer::answer(const ApiCall& call)
 {
-    const auto route = m_routes.find(call.path);
-    const bool checksItself = route != m_routes.end() && route->second.access == Access::Unsigned;
+    const Route* route = routeFor(call);
+    const bool checksItself = route && route->access == Access::Unsigned;
     if (!checksItself && !ApiSignature::isValid(call.fields))
         return envelope(kBadSignature, "签名错误");
-    if (route == m_routes.end())
+    if (!route && m_kindFields.contains(call.path))
+        return envelope(kFailure, "参数错误");
+    if (!route)
         return fixture(call.path, call.baseURL);
     std::string userId;
-    if (route->second.access == Access::LoggedIn) {
+    if (route->access == Access::LoggedIn) {
         const auto user = loggedInUser(call.fields);
         if (!user)
             return envelope(kLoginExpired, "登录已过期，请重新登录");
         userId = *user;
     }
-    return route->second.handler(call, userId);
+    return route->handler(call, userId);
 }
 
 std::string DemoServer::logLine(const httplib::Request& request, const httplib::Response& response)

@@ -90,6 +90,9 @@ public:
 
     // For the areas.
     void route(const std::string& path, Access access, Handler handler);
+    // A path that carries several operations told apart by one field (as "user/user_update_data" by
+    // its "code_type"): each operation its own handler; a request naming none of them is refused.
+    void route(const std::string& path, const std::string& kindField, const std::string& kind, Access access, Handler handler);
     nlohmann::json fixture(const std::string& path, const std::string& baseURL) const;
     const std::filesystem::path& fixturesFolder() const { return m_fixtures; }
     const Options& options() const { return m_options; }
@@ -125,11 +128,15 @@ private:
     static std::string logLine(const httplib::Request& request, const httplib::Response& response);
 
     nlohmann::json answer(const ApiCall& call);
+    // The handler of the call's path, and of its kind where the path has kinds; null for none.
+    const Route* routeFor(const ApiCall& call) const;
 
     std::filesystem::path m_fixtures;
     Options m_options;
     GameCatalogue m_games;
     std::map<std::string, Route> m_routes;
+    // The field that tells the kinds of a path apart; its routes are kept as "<path>#<kind>".
+    std::map<std::string, std::string> m_kindFields;
     std::vector<std::unique_ptr<DemoArea>> m_areas;
     mutable std::mutex m_sessionMutex;
     std::map<std::string, Session> m_sessions;

@@ -18,6 +18,7 @@ namespace {
 constexpr std::size_t kChallengesKept = 256;
 constexpr char kSmsLoginReg[] = "5";
 constexpr char kRegisterReg[] = "1";
+constexpr char kBoundPhoneProofReg[] = "8";
 // "type" of a registration by account name; any other is one by phone.
 constexpr char kAccountNameRegistration[] = "2";
 
@@ -275,9 +276,10 @@ nlohmann::json AccountArea::sendSms(const ApiCall& call)
     const std::string phone = field(call.fields, "phone");
     if (!isPhoneNumber(phone))
         return envelope(kFailure, "请输入11位手机号码");
-    if (!m_verification.answersPicture(call.cookie, field(call.fields, "img_verify_code")))
-        return envelope(kFailure, "图片验证码错误");
     const std::string reg = field(call.fields, "reg");
+    // The proof of the account's own phone comes from a logged-in user and has no picture.
+    if (reg != kBoundPhoneProofReg && !m_verification.answersPicture(call.cookie, field(call.fields, "img_verify_code")))
+        return envelope(kFailure, "图片验证码错误");
     if (auto refusal = server().area<BindingArea>().refusesCodeTarget(call, reg, phone, true))
         return envelope(kFailure, *refusal);
     if (reg == kRegisterReg && accountWithPhone(phone))

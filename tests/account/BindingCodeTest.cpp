@@ -417,12 +417,12 @@ TEST_F(BindingCodeTest, TheBindingScreenHandsItsNumberOnWithThePurpose)
     stack->pushViewController(fresh, false);
     ui.pump();
     EXPECT_FALSE(fresh->nextBtn->isEnabled());
-    ASSERT_TRUE(ui.type(*fresh->numberTF, "1360013600"));
+    ASSERT_TRUE(ui.type(*fresh->textField, "1360013600"));
     ASSERT_TRUE(ui.screenshotNamed("binding-new-phone"));
     ASSERT_TRUE(ui.tap(*fresh->nextBtn));
     EXPECT_EQ(toast(), "请输入11位手机号码");
     ui.advance(1.5);
-    ASSERT_TRUE(ui.type(*fresh->numberTF, "0"));
+    ASSERT_TRUE(ui.type(*fresh->textField, "0"));
     ASSERT_TRUE(ui.tap(*fresh->nextBtn));
     code = top<JOVSendCodeVC>();
     ASSERT_NE(code, nullptr);

@@ -2,6 +2,7 @@
 #include "platform/testing/ChildProcess.h"
 #include "platform/testing/LoopbackServer.h"
 #include "server/DemoServer.h"
+#include "server/areas/AccountArea.h"
 #include "server/areas/GameArea.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +253,12 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     EXPECT_TRUE(serverLogged("SMS code 123456 to 13800138000 (reg 3)"));
     EXPECT_TRUE(serverLogged("POST /app/user/phone 200"));
     EXPECT_NE(run.output.find("expect 请输入您要绑定的密保手机\n  on JOVBindPhoneOrEmailVC, tab 4 of 5"), std::string::npos) << run.output;
+    // The password changed and changed back; the e-mail address bound again after the phone's proof.
+    EXPECT_TRUE(serverLogged("POST /app/user/user_update_data 200"));
+    EXPECT_EQ(demo->area<demo::AccountArea>().account("10001")->password, "game1234");
+    EXPECT_TRUE(serverLogged("SMS code 123456 to 13800138000 (reg 8)"));
+    EXPECT_TRUE(serverLogged("POST /app/user/email 200"));
+    EXPECT_EQ(demo->area<demo::AccountArea>().account("10001")->email, "wanjia2024@example.com");
     EXPECT_EQ(run.dump["topScreen"], "JOVTabMineVC");
     EXPECT_EQ(run.dump["tabs"]["selectedIndex"], 4);
     EXPECT_TRUE(serverLogged("POST /app/user/get_tip_lists 200"));

@@ -30,6 +30,22 @@ TEST(AccountMasks, APhoneShowsItsEndsOnlyAtExactlyElevenUnits)
     }
 }
 
+TEST(AccountMasks, ABoundPhoneOfSevenUnitsOrMoreKeepsItsFirstThreeAndFromTheEighthOn)
+{
+    const std::pair<Text, std::optional<std::string>> cases[] = {
+        { "13800138000", "138****8000" },
+        { "138001380001", "138****80001" },
+        { "1234567", "123****" },
+        { "123456", unbound },
+        { "", unbound },
+        { "13😀0013800", "13****3800" },
+    };
+    for (const auto& [phone, shown] : cases) {
+        SCOPED_TRACE(phone.str());
+        EXPECT_EQ(AccountMasks::boundPhone(phone), shown);
+    }
+}
+
 TEST(AccountMasks, AnEmailKeepsItsFirstCharacterAndTheOneBeforeTheAtSign)
 {
     const std::pair<Text, std::optional<std::string>> cases[] = {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace artwork {
@@ -196,6 +197,76 @@ void captchaPicture(Canvas& canvas, cairo_t* cr, const std::string& answer)
     }
 }
 
+// An envelope in an 18-point square.
+void envelope(cairo_t* cr, Color color)
+{
+    roundPen(cr, color, 1.6);
+    cairo_rectangle(cr, 2, 4, 14, 10.5);
+    cairo_move_to(cr, 2.5, 4.8);
+    cairo_line_to(cr, 9, 10);
+    cairo_line_to(cr, 15.5, 4.8);
+    cairo_stroke(cr);
+}
+
+// An identity card in an 18-point square: a face on the left, lines on the right.
+void idCard(cairo_t* cr, Color color)
+{
+    roundPen(cr, color, 1.5);
+    cairo_rectangle(cr, 1.5, 3.5, 15, 11);
+    cairo_stroke(cr);
+    setColor(cr, color);
+    cairo_arc(cr, 6, 7.8, 1.7, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_arc(cr, 6, 12.6, 2.8, std::numbers::pi, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    roundPen(cr, color, 1.3);
+    for (const double y : { 7.0, 10.0, 12.5 }) {
+        cairo_move_to(cr, 10, y);
+        cairo_line_to(cr, 14.5, y);
+    }
+    cairo_stroke(cr);
+}
+
+// A large round mark with a tick, ringed by a few sparks: the centre of the success pictures, which
+// are 100 by 73 points.
+void tickMedal(cairo_t* cr, Color color)
+{
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, 0.15);
+    cairo_arc(cr, 50, 36.5, 34, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    setColor(cr, color);
+    cairo_arc(cr, 50, 36.5, 25, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    roundPen(cr, Color::white(), 5);
+    cairo_move_to(cr, 38.5, 37);
+    cairo_line_to(cr, 46.5, 45);
+    cairo_line_to(cr, 62, 29);
+    cairo_stroke(cr);
+    setColor(cr, color);
+    for (const auto& [x, y, r] : { std::tuple { 10.0, 18.0, 2.5 }, std::tuple { 90.0, 14.0, 2.0 }, std::tuple { 14.0, 60.0, 1.8 },
+             std::tuple { 88.0, 58.0, 2.8 } }) {
+        cairo_arc(cr, x, y, r, 0, 2 * std::numbers::pi);
+        cairo_fill(cr);
+    }
+}
+
+// The verified record's picture: a card behind the medal.
+void verifiedCard(cairo_t* cr)
+{
+    cairo_set_source_rgba(cr, blue.red, blue.green, blue.blue, 0.12);
+    cairo_rectangle(cr, 8, 10, 84, 53);
+    cairo_fill(cr);
+    roundPen(cr, blue, 2);
+    cairo_rectangle(cr, 8, 10, 84, 53);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 50, 36.5);
+    cairo_scale(cr, 0.78, 0.78);
+    cairo_translate(cr, -50, -36.5);
+    tickMedal(cr, blue);
+    cairo_restore(cr);
+}
+
 } // namespace
 
 // The pictures of the login, registration, recovery, binding and real-name screens.
@@ -262,6 +333,16 @@ void drawAccountArtwork(const Folders& folders)
         cairo_line_to(cr, 13, 6.5);
         cairo_stroke(cr);
     });
+
+    // The binding and real-name screens: the e-mail row, the name and ID rows, the success pictures.
+    write(folder, "me_input_ico_email_n", icon, [](Canvas&, cairo_t* cr) { envelope(cr, dim); });
+    write(folder, "me_input_ico_email_s", icon, [](Canvas&, cairo_t* cr) { envelope(cr, blue); });
+    write(folder, "me_input_ico_name_n", icon, [](Canvas&, cairo_t* cr) { drawScaled(cr, { -1, -1, 20, 20 }, 25, [cr] { person(cr, dim); }); });
+    write(folder, "me_input_ico_name_s", icon, [](Canvas&, cairo_t* cr) { drawScaled(cr, { -1, -1, 20, 20 }, 25, [cr] { person(cr, blue); }); });
+    write(folder, "me_input_ico_card_n", icon, [](Canvas&, cairo_t* cr) { idCard(cr, dim); });
+    write(folder, "me_input_ico_card_s", icon, [](Canvas&, cairo_t* cr) { idCard(cr, blue); });
+    write(folder, "success", { 100, 73 }, [](Canvas&, cairo_t* cr) { tickMedal(cr, blue); });
+    write(folder, "yirenzheng", { 100, 73 }, [](Canvas&, cairo_t* cr) { verifiedCard(cr); });
 
     // The demo server's picture captchas, each named by its answer.
     const auto captchas = folders.serverImages / "captcha";

@@ -1,0 +1,210 @@
+#include "account/JOVChangePWDVC.h"
+#include "foundation/store/JOVLoginInfoTools.h"
+#include "foundation/ui/JOVBaseTipsView.h"
+#include "foundation/ui/JOVToolClass.h"
+#include "mine/JOVAccountSettingVC.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/graphics/Image.h"
+#include "platform/testing/UiDriver.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
+#include "tests/support/AppTest.h"
+
+#include <gmock/gmock.h>
+
+using namespace platform::ui;
+using platform::testing::FakeReply;
+
+namespace {
+
+// A logged-in user on the account settings, the password page pushed over them.
+class ChangePasswordTest : public AppTest {
+protected:
+    ChangePasswordTest()
+    {
+        JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tk-old" }, { "user_id", "10001" }, { "account", "wanjia2024" },
+            { "balance", "12.5" }, { "head_img", "http://pictures.test/a.png" }, { "nickname", "逍遥玩家" }, { "password", "game1234" },
+            { "is_register", "0" } });
+        env.server().route("user/userinfo", FakeReply::json({ { "code", 200 }, { "msg", "成功" }, { "data", nlohmann::json::object() } }));
+        env.server().route("user/get_protocol", FakeReply::json({ { "code", 200 }, { "msg", "成功" }, { "data", nlohmann::json::object() } }));
+        settings = std::make_shared<JOVAccountSettingVC>();
+        stack = std::make_shared<NavigationController>(settings);
+        ui.boot(stack);
+        page = std::make_shared<JOVChangePWDVC>();
+        stack->pushViewController(page, false);
+        ui.pump();
+    }
+
+    void answer(const nlohmann::json& reply) { env.server().route("user/user_update_data", FakeReply::json(reply)); }
+
+    void fill(const std::string& oldPassword, const std::string& first, const std::string& second)
+    {
+        for (auto* field : { page->oldPWDTF.get(), page->firstPWDTF.get(), page->secondPWDTF.get() }) {
+            if (!field->text().empty()) {
+                ASSERT_TRUE(ui.clear(*field));
+            }
+        }
+        if (!oldPassword.empty()) {
+            ASSERT_TRUE(ui.type(*page->oldPWDTF, oldPassword));
+        }
+        if (!first.empty()) {
+            ASSERT_TRUE(ui.type(*page->firstPWDTF, first));
+        }
+        if (!second.empty()) {
+            ASSERT_TRUE(ui.type(*page->secondPWDTF, second));
+        }
+    }
+
+    std::string toast()
+    {
+        const auto shown = ui.findAll<JOVBaseTipsView>();
+        return shown.empty() ? std::string() : shown.back()->label().text();
+    }
+
+    std::shared_ptr<JOVAccountSettingVC> settings;
+    std::shared_ptr<NavigationController> stack;
+    std::shared_ptr<JOVChangePWDVC> page;
+    platform::testing::UiDriver ui { env };
+};
+
+} // namespace
+
+TEST_F(ChangePasswordTest, TheButtonWantsAllThreeTextsAndEachRowsIconFollowsItsText)
+{
+    EXPECT_EQ(page->bTitleLab->text(), "修改密码");
+    EXPECT_NE(ui.findText("原密码"), nullptr);
+    EXPECT_NE(ui.findText("新密码(6-15位字母或数字组合)"), nullptr);
+    EXPECT_NE(ui.findText("再次输入确认密码"), nullptr);
+    EXPECT_FALSE(page->submitBtn->isEnabled());
+    EXPECT_EQ(page->submitBtn->backgroundColor(), JOVToolClass::getColorWithHexString("#3C93FF", 0.46));
+
+    ASSERT_TRUE(ui.type(*page->oldPWDTF, "game1234"));
+    ASSERT_TRUE(ui.type(*page->firstPWDTF, "a"));
+    EXPECT_FALSE(page->submitBtn->isEnabled());
+    EXPECT_EQ(page->imgViewMutArr[0]->image()->name(), "set_input_ico_password_s");
+    EXPECT_EQ(page->imgViewMutArr[2]->image()->name(), "set_input_ico_password_n");
+    ASSERT_TRUE(ui.type(*page->secondPWDTF, "b"));
+    EXPECT_TRUE(page->submitBtn->isEnabled());
+    EXPECT_EQ(page->submitBtn->backgroundColor(), JOVToolClass::getColorWithHexString("#2089FE", 1));
+    ASSERT_TRUE(ui.screenshotNamed("change-password"));
+
+    ASSERT_TRUE(ui.clear(*page->oldPWDTF));
+    EXPECT_FALSE(page->submitBtn->isEnabled());
+    EXPECT_EQ(page->imgViewMutArr[0]->image()->name(), "set_input_ico_password_n");
+}
+
+TEST_F(ChangePasswordTest, EachEyeShowsOnlyItsOwnRow)
+{
+    for (const auto* field : { page->oldPWDTF.get(), page->firstPWDTF.get(), page->secondPWDTF.get() })
+        EXPECT_TRUE(field->isSecureTextEntry());
+    ASSERT_TRUE(ui.tap(*page->eyeBtnArr[1]));
+    EXPECT_TRUE(page->oldPWDTF->isSecureTextEntry());
+    EXPECT_FALSE(page->firstPWDTF->isSecureTextEntry());
+    EXPECT_TRUE(page->secondPWDTF->isSecureTextEntry());
+    EXPECT_FALSE(page->eyeBtnArr[1]->isSelected());
+    ASSERT_TRUE(ui.tap(*page->eyeBtnArr[2]));
+    EXPECT_FALSE(page->secondPWDTF->isSecureTextEntry());
+    ASSERT_TRUE(ui.tap(*page->eyeBtnArr[1]));
+    EXPECT_TRUE(page->firstPWDTF->isSecureTextEntry());
+    EXPECT_FALSE(page->secondPWDTF->isSecureTextEntry());
+}
+
+TEST_F(ChangePasswordTest, TheChecksRefuseInOrderAndSendNothing)
+{
+    const struct {
+        const char* oldPassword;
+        const char* first;
+        const char* second;
+        const char* message;
+    } cases[] = {
+        // The button wants three texts; the old one's check reads the field, cleared here afterwards.
+        { "", "abc123", "abc123", "原密码错误" },
+        { "game1234", "abc12", "abc12", "密码由6-15位字母或数字组合" },
+        { "game1234", "abc12345678901234", "abc12345678901234", "密码由6-15位字母或数字组合" },
+        { "game1234", "abc_123", "abc_123", "密码由6-15位字母或数字组合" },
+        { "game1234", "密码abc123", "密码abc123", "密码由6-15位字母或数字组合" },
+        { "game1234", "abcD123", "abcd123", "两次输入的密码不一致" },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.message);
+        fill(*each.oldPassword ? each.oldPassword : "x", each.first, each.second);
+        if (!*each.oldPassword)
+            page->oldPWDTF->setText("");
+        ASSERT_TRUE(ui.tap(*page->submitBtn));
+        EXPECT_EQ(toast(), each.message);
+        ui.advance(1.5);
+    }
+    EXPECT_TRUE(env.server().requestsTo("user/user_update_data").empty());
+}
+
+TEST_F(ChangePasswordTest, ASuccessStoresTheSixFieldsWithTheNewTokenAndClosesASecondLater)
+{
+    answer({ { "code", 200 }, { "msg", "修改成功" }, { "data", { { "token", "tk-new" } } } });
+    fill("game1234", "newpass99", "newpass99");
+    ASSERT_TRUE(ui.tap(*page->submitBtn));
+    const auto* sent = env.server().lastRequestTo("user/user_update_data");
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->field("password"), "newpass99");
+    EXPECT_EQ(sent->field("old_password"), "game1234");
+    EXPECT_EQ(sent->field("code_type"), "pwd");
+    EXPECT_EQ(sent->field("token"), "tk-old");
+    EXPECT_EQ(toast(), "密码修改成功");
+
+    const auto stored = JOVLoginInfoTools::convertJsonStringToNSDictionary(
+        platform::core::UserDefaults::current().stringForKey("kRURAVOAccountLoginInfo").value_or(""));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(*stored, (nlohmann::json { { "account", "wanjia2024" }, { "balance", "12.5" }, { "head_img", "http://pictures.test/a.png" },
+                           { "nickname", "逍遥玩家" }, { "user_id", "10001" }, { "token", "tk-new" } }));
+    EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken().str(), "tk-new");
+    EXPECT_TRUE(JOVLoginInfoTools::isLoggedIn());
+    ASSERT_EQ(env.server().requestsTo("user/userinfo").size(), 1u);
+    EXPECT_EQ(env.server().lastRequestTo("user/userinfo")->field("token"), "tk-new") << "later requests carry the new token";
+
+    ui.advance(0.9);
+    EXPECT_EQ(stack->topViewController(), page.get()) << "still open within the second";
+    ui.advance(0.2);
+    EXPECT_EQ(stack->topViewController(), settings.get());
+}
+
+TEST_F(ChangePasswordTest, DataThatIsNoObjectStoresAnEmptyToken)
+{
+    answer({ { "code", 200 }, { "msg", "修改成功" }, { "data", nlohmann::json::array({ "tk-new" }) } });
+    fill("game1234", "newpass99", "newpass99");
+    ASSERT_TRUE(ui.tap(*page->submitBtn));
+    EXPECT_EQ(JOVLoginInfoTools::getUserLoginInfo()->token.str(), "");
+    EXPECT_EQ(JOVLoginInfoTools::getUserLoginInfo()->account.str(), "wanjia2024");
+}
+
+TEST_F(ChangePasswordTest, ARefusalOrAFailedTransportKeepsThePageAndItsTexts)
+{
+    answer({ { "code", 0 }, { "msg", "原密码错误" } });
+    fill("wrong123", "newpass99", "newpass99");
+    ASSERT_TRUE(ui.tap(*page->submitBtn));
+    EXPECT_EQ(toast(), "原密码错误");
+    ui.advance(2);
+    EXPECT_EQ(stack->topViewController(), page.get());
+    EXPECT_EQ(page->oldPWDTF->text(), "wrong123");
+    EXPECT_EQ(page->firstPWDTF->text(), "newpass99");
+    EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken().str(), "tk-old");
+
+    env.server().route("user/user_update_data", FakeReply::transportFailure());
+    ASSERT_TRUE(ui.tap(*page->submitBtn));
+    EXPECT_EQ(toast(), "盒子开小差啦");
+    EXPECT_EQ(stack->topViewController(), page.get());
+}
+
+TEST_F(ChangePasswordTest, TheCloseDoesNothingOnceThePageWasLeft)
+{
+    answer({ { "code", 200 }, { "msg", "修改成功" }, { "data", { { "token", "tk-new" } } } });
+    fill("game1234", "newpass99", "newpass99");
+    ASSERT_TRUE(ui.tap(*page->submitBtn));
+    stack->popViewController(false);
+    ui.pump();
+    auto other = std::make_shared<JOVChangePWDVC>();
+    stack->pushViewController(other, false);
+    ui.advance(1.5);
+    EXPECT_EQ(stack->topViewController(), other.get()) << "the close of the page that left pops nothing";
+}
