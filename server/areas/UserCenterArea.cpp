@@ -127,8 +127,10 @@ UserCenterArea::UserCenterArea(DemoServer& server)
         });
         return withdrawn ? envelope(kSuccess, "已撤销注销申请") : envelope(kFailure, "当前没有待撤销的注销申请");
     });
-    server.route("user/user_update_data", DemoServer::Access::LoggedIn,
-        [this](const ApiCall& call, const std::string& userId) { return updateData(call, userId); });
+    server.route("user/user_update_data", "code_type", "nickname", DemoServer::Access::LoggedIn,
+        [this](const ApiCall& call, const std::string& userId) { return updateNickname(call, userId); });
+    server.route("user/user_update_data", "code_type", "qq", DemoServer::Access::LoggedIn,
+        [this](const ApiCall& call, const std::string& userId) { return updateQQ(call, userId); });
     server.route("user/verifyUnsub", DemoServer::Access::LoggedIn,
         [this](const ApiCall& call, const std::string& userId) { return verifyUnsub(call, userId); });
     server.route("user/verifyCode", DemoServer::Access::LoggedIn,
@@ -149,16 +151,6 @@ UserCenterArea::UserCenterArea(DemoServer& server)
         avatar.content = part->second.content;
         return envelope(kSuccess, "头像修改成功", { { "head_img", call.baseURL + "/avatars/" + avatarFileName(userId, avatar) } });
     });
-}
-
-nlohmann::json UserCenterArea::updateData(const ApiCall& call, const std::string& userId)
-{
-    const std::string codeType = field(call.fields, "code_type");
-    if (codeType == "nickname")
-        return updateNickname(call, userId);
-    if (codeType == "qq")
-        return updateQQ(call, userId);
-    return envelope(kFailure, "不支持的修改类型");
 }
 
 nlohmann::json UserCenterArea::updateNickname(const ApiCall& call, const std::string& userId)

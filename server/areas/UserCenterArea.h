@@ -34,8 +34,7 @@ private:
         std::string content;
     };
 
-    // "user/user_update_data", one small function per "code_type".
-    nlohmann::json updateData(const ApiCall& call, const std::string& userId);
+    // "user/user_update_data", one operation per "code_type".
     nlohmann::json updateNickname(const ApiCall& call, const std::string& userId);
     nlohmann::json updateQQ(const ApiCall& call, const std::string& userId);
     nlohmann::json verifyUnsub(const ApiCall& call, const std::string& userId);

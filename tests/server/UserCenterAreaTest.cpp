@@ -105,7 +105,7 @@ TEST_F(DemoServerOverHttp, ANicknameOfOneTo24CharactersAndAQQNumberOfFiveTo11Dig
         { "four digits", { { "code_type", "qq" }, { "qq", "1234" } }, "请输入正确的QQ号" },
         { "12 digits", { { "code_type", "qq" }, { "qq", "123456789012" } }, "请输入正确的QQ号" },
         { "a letter", { { "code_type", "qq" }, { "qq", "12345a" } }, "请输入正确的QQ号" },
-        { "no kind", { { "qq", "12345" } }, "不支持的修改类型" },
+        { "no kind", { { "qq", "12345" } }, "参数错误" },
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
