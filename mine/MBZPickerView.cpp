@@ -108,8 +108,9 @@ std::vector<std::string> pickerTexts(const nlohmann::json& list)
 {
     std::vector<std::string> texts;
     if (list.is_array()) {
+        // A row that is no text shows its text form: a list or an object as its JSON.
         for (const auto& element : list)
-            texts.push_back(JsonRecord::textOf(element).str());
+            texts.push_back(element.is_structured() ? element.dump() : JsonRecord::textOf(element).str());
     }
     return texts;
 }
@@ -386,8 +387,9 @@ std::string MBZPickerView::titleForRow(int row, int component) const
     const std::string& text = column[static_cast<std::size_t>(row)];
     switch (pickerViewType) {
     case dateAndTime:
-    case time:
         return component == 1 || component == 2 ? text + ":" : text;
+    case time:
+        return component == 0 || component == 1 ? text + ":" : text;
     case fullDateAndTime: {
         static const char* const units[] = { "年", "月", "日", "时", "分", "秒" };
         return component < 6 ? text + units[component] : text;

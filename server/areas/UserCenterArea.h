@@ -17,7 +17,8 @@ namespace demo {
 // The user centre: the user record (the logged-in account's, over the fixture's), the avatar upload (kept per user and served under /avatars/),
 // the message centre's messages (user-center/messages.json, the same for every user and never marked
 // read, so the record's "tip_count" is their unread count) with the games their old ids name, and
-// what the mine tab and the account settings ask.
+// what the mine tab and the account settings ask; and the shipping address, which starts as
+// user-center/addresses.json or the record fixture's and is kept per user once saved.
 class UserCenterArea : public DemoArea {
 public:
     explicit UserCenterArea(DemoServer& server);
@@ -40,6 +41,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::map<std::string, Avatar> m_avatarByUser;
+    std::map<std::string, nlohmann::json> m_addressByUser;
 };
 
 } // namespace demo
