@@ -252,6 +252,9 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     EXPECT_TRUE(serverLogged("SMS code 123456 to 13800138000 (reg 3)"));
     EXPECT_TRUE(serverLogged("POST /app/user/phone 200"));
     EXPECT_NE(run.output.find("expect 请输入您要绑定的密保手机\n  on JOVBindPhoneOrEmailVC, tab 4 of 5"), std::string::npos) << run.output;
+    // A shipping address added with the region sheet is listed.
+    EXPECT_TRUE(serverLogged("POST /app/user/receive_address_edit 200"));
+    EXPECT_NE(run.output.find("expect 东长安街1号\n  on JOVMyAddressVC, tab 4 of 5"), std::string::npos) << run.output;
     EXPECT_EQ(run.dump["topScreen"], "JOVTabMineVC");
     EXPECT_EQ(run.dump["tabs"]["selectedIndex"], 4);
     EXPECT_TRUE(serverLogged("POST /app/user/get_tip_lists 200"));
