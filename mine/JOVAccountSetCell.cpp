@@ -4,6 +4,7 @@
 #include "foundation/ui/UIButtonAttribute.h"
 #include "foundation/ui/UIImageViewAttribute.h"
 #include "foundation/ui/UILabelAttribute.h"
+#include "mine/JOVRowParts.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Anchors.h"
 #include "platform/ui/Button.h"
@@ -48,12 +49,8 @@ Label& JOVAccountSetCell::rightTitleLab()
 
 ImageView& JOVAccountSetCell::arrowImgView()
 {
-    if (!m_arrowImgView) {
-        m_arrowImgView = View::make<ImageView>();
-        m_arrowImgView->setImage(platform::graphics::Image::named("common_btn_xiala"));
-        contentView().addSubview(m_arrowImgView);
-        m_arrowImgView->anchors().right(parent().right(), -w(30)).centerY(parent().centerY()).width(w(20)).height(h(36));
-    }
+    if (!m_arrowImgView)
+        m_arrowImgView = JOVRowParts::addArrow(contentView());
     return *m_arrowImgView;
 }
 
@@ -70,12 +67,8 @@ ImageView& JOVAccountSetCell::headImgView()
 
 View& JOVAccountSetCell::lineView()
 {
-    if (!m_lineView) {
-        m_lineView = View::make();
-        m_lineView->setBackgroundColor(hex("#F1F1F1"));
-        contentView().addSubview(m_lineView);
-        m_lineView->anchors().left(parent().left()).right(parent().right()).bottom(parent().bottom()).height(h(3));
-    }
+    if (!m_lineView)
+        m_lineView = JOVRowParts::addBottomLine(contentView());
     return *m_lineView;
 }
 

@@ -54,12 +54,6 @@ constexpr const char* kDark = "#222222";
 // The picker's sources as the sheet offers them.
 enum PickerSource { pickFromAlbum = 0, pickFromCamera = 1 };
 
-bool isComplete(const ReceiveAddressModel& address)
-{
-    return !address.address_name.isEmpty() && !address.address_detail.isEmpty() && !address.address_phone.isEmpty()
-        && !address.consignee_address.isEmpty();
-}
-
 std::string megabytes(std::int64_t bytes)
 {
     char text[64];
@@ -192,7 +186,7 @@ void JOVAccountSettingVC::fillRow(JOVAccountSetCell& cell, int section, int row)
     } else if (title == "QQ") {
         showOrGrey(user->qq.isEmpty() ? std::nullopt : std::optional(user->qq.str()), "未添加");
     } else if (title == "收货地址") {
-        if (!isComplete(*user->addressModel))
+        if (!user->addressModel->isComplete())
             showOrGrey(std::nullopt, "未添加");
     } else if (title == "手机绑定") {
         showOrGrey(AccountMasks::phone(user->phone), "未绑定");

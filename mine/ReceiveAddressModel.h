@@ -9,6 +9,12 @@ struct ReceiveAddressModel {
     Text consignee_address {};
     Text address_detail {};
 
+    // All four given and not empty: an address short of one counts as no address at all.
+    bool isComplete() const
+    {
+        return !address_name.isEmpty() && !address_phone.isEmpty() && !consignee_address.isEmpty() && !address_detail.isEmpty();
+    }
+
     static const RecordFields<ReceiveAddressModel>& jsonFields();
     friend bool operator==(const ReceiveAddressModel&, const ReceiveAddressModel&) = default;
 };

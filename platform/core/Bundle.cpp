@@ -3,6 +3,7 @@
 #include "platform/core/Environment.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
+#include "platform/core/PropertyList.h"
 #include "platform/core/SafeJson.h"
 
 #include <algorithm>
@@ -69,6 +70,14 @@ std::optional<std::filesystem::path> Bundle::pathForResource(const std::string& 
     if (!std::filesystem::is_regular_file(path, error))
         return std::nullopt;
     return path;
+}
+
+std::optional<nlohmann::ordered_json> Bundle::propertyListForResource(const std::string& name) const
+{
+    const auto path = pathForResource(name);
+    if (!path)
+        return std::nullopt;
+    return PropertyList::readFile(*path);
 }
 
 std::vector<std::string> Bundle::contentsOfFolder(const std::string& folder) const

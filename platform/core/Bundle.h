@@ -38,6 +38,9 @@ public:
 
     // The path of `name` (a relative path, extension included) when the file exists.
     std::optional<std::filesystem::path> pathForResource(const std::string& name) const;
+    // The XML property list `name` (extension included) as ordered JSON, keys in document order;
+    // nothing when the file is missing or no well-formed property list. Read afresh at each call.
+    std::optional<nlohmann::ordered_json> propertyListForResource(const std::string& name) const;
     // The entries of a folder of the bundle, in byte order of their names; empty when there is none.
     std::vector<std::string> contentsOfFolder(const std::string& folder) const;
 

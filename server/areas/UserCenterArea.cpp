@@ -64,6 +64,20 @@ MessageFixture messageFixtureFrom(const std::filesystem::path& fixtures)
     return fixture;
 }
 
+// The addresses of user-center/addresses.json, by user id.
+std::map<std::string, nlohmann::json> addressFixtureFrom(const std::filesystem::path& fixtures)
+{
+    std::map<std::string, nlohmann::json> addresses;
+    const auto parsed = nlohmann::json::parse(readFile(fixtures / "user-center" / "addresses.json"), nullptr, false);
+    if (!parsed.is_object() || !parsed.contains("addresses") || !parsed["addresses"].is_object())
+        return addresses;
+    for (const auto& [userId, address] : parsed["addresses"].items()) {
+        if (address.is_object())
+            addresses[userId] = address;
+    }
+    return addresses;
+}
+
 int unreadCount(const nlohmann::json& messages)
 {
     int unread = 0;
@@ -83,6 +97,7 @@ UserCenterArea::UserCenterArea(DemoServer& server)
     m_messages = std::move(messages.messages);
     m_versionGames = std::move(messages.versionGames);
     m_unreadMessages = unreadCount(m_messages);
+    m_addressByUser = addressFixtureFrom(server.fixturesFolder());
     server.route("user/userinfo", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string& userId) {
         auto reply = this->server().fixture("user/userinfo", call.baseURL);
         if (!reply.contains("data") || !reply["data"].is_object())
@@ -105,7 +120,22 @@ UserCenterArea::UserCenterArea(DemoServer& server)
         std::lock_guard lock(m_mutex);
         if (const auto avatar = m_avatarByUser.find(userId); avatar != m_avatarByUser.end())
             reply["data"]["head_img"] = call.baseURL + "/avatars/" + avatarFileName(userId, avatar->second);
+        if (const auto address = m_addressByUser.find(userId); address != m_addressByUser.end())
+            reply["data"]["receive_address"] = address->second;
         return reply;
+    });
+    // The one shipping address of the user, all four parts given.
+    server.route("user/receive_address_edit", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string& userId) {
+        nlohmann::json address = nlohmann::json::object();
+        for (const char* key : { "address_name", "address_phone", "consignee_address", "address_detail" }) {
+            const std::string value = field(call.fields, key);
+            if (value.empty())
+                return envelope(kFailure, "请完善收货信息");
+            address[key] = value;
+        }
+        std::lock_guard lock(m_mutex);
+        m_addressByUser[userId] = std::move(address);
+        return envelope(kSuccess, "保存成功");
     });
     server.route("user/get_tip_lists", DemoServer::Access::LoggedIn,
         [this](const ApiCall&, const std::string&) { return envelope(kSuccess, "成功", m_messages); });

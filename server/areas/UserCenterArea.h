@@ -20,8 +20,10 @@ struct ApiCall;
 // the message centre's messages (user-center/messages.json, the same for every user and never marked
 // read, so the record's "tip_count" is their unread count) with the games their old ids name, and
 // what the mine tab and the account settings ask: the profile's nickname and QQ number, kept per
-// account, and the account closure, which a code sent to the account's phone (written to the
-// server's log) confirms, or which is taken at once from an account without a phone.
+// account; the account closure, which a code sent to the account's phone (written to the server's
+// log) confirms, or which is taken at once from an account without a phone; and the shipping
+// address, which starts as user-center/addresses.json or the record fixture's and is kept per user
+// once saved.
 class UserCenterArea : public DemoArea {
 public:
     explicit UserCenterArea(DemoServer& server);
@@ -50,6 +52,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::map<std::string, Avatar> m_avatarByUser;
+    std::map<std::string, nlohmann::json> m_addressByUser;
 };
 
 } // namespace demo

@@ -259,6 +259,9 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     EXPECT_TRUE(serverLogged("SMS code 123456 to 13800138000 (reg 8)"));
     EXPECT_TRUE(serverLogged("POST /app/user/email 200"));
     EXPECT_EQ(demo->area<demo::AccountArea>().account("10001")->email, "wanjia2024@example.com");
+    // A shipping address added with the region sheet is listed.
+    EXPECT_TRUE(serverLogged("POST /app/user/receive_address_edit 200"));
+    EXPECT_NE(run.output.find("expect 东长安街1号\n  on JOVMyAddressVC, tab 4 of 5"), std::string::npos) << run.output;
     EXPECT_EQ(run.dump["topScreen"], "JOVTabMineVC");
     EXPECT_EQ(run.dump["tabs"]["selectedIndex"], 4);
     EXPECT_TRUE(serverLogged("POST /app/user/get_tip_lists 200"));

@@ -190,3 +190,39 @@ TEST_F(ClosureServer, AnAccountWithoutAPhoneIsTakenAtOnceWithTypeThree)
     EXPECT_EQ(taken["data"]["phone"], "");
     EXPECT_EQ(post("user/userinfo", signedFields(fields))["data"]["is_unsubscribe"], "1");
 }
+
+TEST_F(DemoServerOverHttp, TheShippingAddressIsSavedWholePerUserAndComesBackInTheRecord)
+{
+    const auto wanjia = loginAs("10001");
+    const auto xiaoyu = loginAs("10002");
+    const auto addressOf = [&](const std::string& token, const char* userId) {
+        return post("user/userinfo", signedFields(session(token, userId)))["data"]["receive_address"];
+    };
+    // 10001 starts without one; the others with the record fixture's.
+    EXPECT_EQ(addressOf(wanjia, "10001")["address_name"], "");
+    EXPECT_EQ(addressOf(xiaoyu, "10002")["consignee_address"], "广东省-广州市-天河区");
+
+    const std::map<std::string, std::string> address = { { "address_name", "张三" }, { "address_phone", "13800138000" },
+        { "consignee_address", "北京市-市辖区-东城区" }, { "address_detail", "东长安街 1 号" } };
+    const auto edit = [&](const std::map<std::string, std::string>& parts, bool loggedIn = true) {
+        demo::Fields fields = loggedIn ? session(wanjia, "10001") : demo::Fields {};
+        for (const auto& [key, value] : parts)
+            fields.emplace(key, value);
+        return post("user/receive_address_edit", signedFields(fields));
+    };
+    for (const auto& [missing, value] : address) {
+        auto partial = address;
+        partial[missing] = "";
+        const auto refused = edit(partial);
+        EXPECT_NE(refused["code"], 200) << missing;
+        EXPECT_EQ(refused["msg"], "请完善收货信息") << missing;
+    }
+    EXPECT_EQ(addressOf(wanjia, "10001")["address_name"], "");
+
+    const auto saved = edit(address);
+    EXPECT_EQ(saved["code"], 200);
+    EXPECT_EQ(saved["msg"], "保存成功");
+    EXPECT_EQ(addressOf(wanjia, "10001"), nlohmann::json(address));
+    EXPECT_EQ(addressOf(xiaoyu, "10002")["address_name"], "李明");
+    EXPECT_EQ(edit(address, false)["code"], 1002);
+}
