@@ -8,6 +8,7 @@
 #include "server/areas/FeedArea.h"
 #include "server/areas/GameArea.h"
 #include "server/areas/GiftArea.h"
+#include "server/areas/MyGamesArea.h"
 #include "server/areas/OpenServerArea.h"
 #include "server/areas/RankingArea.h"
 #include "server/areas/SecurityArea.h"
@@ -66,6 +67,7 @@ DemoServer::DemoServer(std::filesystem::path fixtures, Options options)
     m_areas.push_back(std::make_unique<DiscoveryArea>(*this));
     m_areas.push_back(std::make_unique<GameArea>(*this));
     m_areas.push_back(std::make_unique<GiftArea>(*this));
+    m_areas.push_back(std::make_unique<MyGamesArea>(*this));
     m_areas.push_back(std::make_unique<ArticleArea>(*this));
     m_areas.push_back(std::make_unique<WalletArea>(*this));
     m_areas.push_back(std::make_unique<VideoArea>(*this));

@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(folders.demoPictures);
     for (const auto draw : { artwork::drawShellArtwork, artwork::drawServerPictures, artwork::drawWebArtwork,
              artwork::drawHomeArtwork, artwork::drawRankingArtwork, artwork::drawGameArtwork, artwork::drawAccountArtwork, artwork::drawGiftArtwork,
-             artwork::drawMineArtwork, artwork::drawWalletArtwork, artwork::drawVideoArtwork })
+             artwork::drawMineArtwork, artwork::drawMyGamesArtwork, artwork::drawWalletArtwork, artwork::drawVideoArtwork })
         draw(folders);
     if (!artwork::allWritten())
         return 1;

@@ -8,7 +8,8 @@
 
 // One entry of a record's field table: the JSON key and the member that holds it. The member's type
 // says how the entry is read: Text for text, OptionalRecord<R> for a nested record, std::vector<R>
-// for a list of records, std::vector<Text> for a list of texts. Members are written `Text account {};` so that a designated initializer may
+// for a list of records, std::vector<Text> for a list of texts, nlohmann::json for an entry kept as the
+// reply gave it (null when missing), which the record reads in its own way when it needs it. Members are written `Text account {};` so that a designated initializer may
 // leave fields out. A record declares its table once, in its .cpp:
 //
 //     const RecordFields<BaseUserInfomation>& BaseUserInfomation::jsonFields()
@@ -67,6 +68,13 @@ public:
                 list.push_back(JsonRecord::jsonOf(element));
             return list;
         })
+    {
+    }
+
+    RecordField(std::string key, nlohmann::json Record::*member)
+        : m_key(std::move(key))
+        , m_read([member](Record& record, const nlohmann::json& value) { record.*member = value; })
+        , m_write([member](const Record& record) { return record.*member; })
     {
     }
 

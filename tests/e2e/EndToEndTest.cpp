@@ -275,6 +275,9 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     EXPECT_TRUE(serverLogged("POST /app/user/one_click_login 200"));
     EXPECT_NE(run.output.find("shot 11a-one-tap-carrier-page\n  on CarrierLoginPage"), std::string::npos) << run.output;
     EXPECT_TRUE(serverLogged("POST /app/user/gift 200"));
+    // My games: two recently played games deleted, then the rest; the collection in delete mode.
+    EXPECT_TRUE(serverLogged("POST /app/user/delete_down_game 200"));
+    EXPECT_NE(run.output.find("expect 完成\n  on JOVMyGameVC, tab 4 of 5"), std::string::npos) << run.output;
     EXPECT_TRUE(serverLogged("POST /app/gift/deleteGift 200"));
     EXPECT_TRUE(serverLogged("POST /app/user/send_sms 200"));
     EXPECT_TRUE(serverLogged("SMS code 123456 to 13800138000 (reg 5)"));

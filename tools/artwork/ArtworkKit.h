@@ -65,6 +65,7 @@ void drawGameArtwork(const Folders& folders);
 void drawAccountArtwork(const Folders& folders);
 void drawGiftArtwork(const Folders& folders);
 void drawMineArtwork(const Folders& folders);
+void drawMyGamesArtwork(const Folders& folders);
 void drawWalletArtwork(const Folders& folders);
 void drawVideoArtwork(const Folders& folders);
 
