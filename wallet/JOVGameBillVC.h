@@ -1,12 +1,48 @@
 #pragma once
 
+#include "foundation/store/Text.h"
 #include "foundation/ui/JOVBaseViewController.h"
+#include "foundation/ui/TablePager.h"
+#include "wallet/JOVGameBillListsModel.h"
 
-// The game bill, "游戏账单": the user's game payments with the total spent. For now the page with its
-// title; its list comes with the wallet's bills. Its opener checks the login.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+class Label;
+class TableView;
+}
+
+// The game bill, "游戏账单": the user's game payments ten a page under a strip with the total spent.
+// Its opener checks the login. Rows only show. Main thread only.
 class JOVGameBillVC : public JOVBaseViewController {
 public:
+    static constexpr char listPath[] = "user/myorder";
+    static constexpr char totalColor[] = "#FF7E00";
+
     std::string className() const override { return "JOVGameBillVC"; }
 
+    std::shared_ptr<platform::ui::Label> allConsumeLab;
+    std::shared_ptr<platform::ui::TableView> tableView;
+    std::vector<JOVGameBillListsModel> dataArr;
+
+    // The page asked for last.
+    int page() const { return m_pager.page(); }
+
     void viewDidLoad() override;
+    // Builds the strip and the table, asks page 1 and installs the pull controls.
+    void setMainView();
+    // A successful reply's "data"; page 1 replaces the list.
+    void setRequestDataWithData(const nlohmann::json& data, bool replacesList);
+
+    // The total as the strip prints it: the number at the start of the text (leading blanks skipped;
+    // 0 when there is none), read in double precision so that a money total keeps its cents, with
+    // two decimals.
+    static std::string totalWithTwoDecimals(const Text& total);
+
+private:
+    void showTotal(const Text& total);
+
+    TablePager m_pager { listPath, [this](const nlohmann::json& data, bool replacesList) { setRequestDataWithData(data, replacesList); } };
 };

@@ -1,7 +1,112 @@
 #include "wallet/JOVGameCouponVC.h"
 
+#include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/ResponseEnvelope.h"
+#include "foundation/store/JOVLoginInfoTools.h"
+#include "foundation/store/JsonRecord.h"
+#include "foundation/ui/DesignUnits.h"
+#include "foundation/ui/JOVBaseTipsView.h"
+#include "platform/ui/Anchors.h"
+#include "platform/ui/TableView.h"
+#include "wallet/JOVGameCouponCell.h"
+
+#include <algorithm>
+
+using namespace platform::ui;
+using namespace design;
+
 void JOVGameCouponVC::viewDidLoad()
 {
     JOVBaseViewController::viewDidLoad();
     setNavTitle("代金券");
+    setMainView();
+}
+
+void JOVGameCouponVC::setMainView()
+{
+    tableView = View::make<TableView>(Rect {}, TableViewStyle::plain);
+    tableView->setSeparatorStyle(TableViewSeparatorStyle::none);
+    tableView->setBackgroundColor(hex("#ffffff"));
+    tableView->numberOfSections = [] { return 1; };
+    tableView->numberOfRows = [this](int) { return dataArr.empty() ? 1 : static_cast<int>(dataArr.size()); };
+    tableView->heightForRow = [this](IndexPath) { return dataArr.empty() ? tableView->frame().height() : h(340); };
+    std::weak_ptr<JOVGameCouponVC> weak = std::static_pointer_cast<JOVGameCouponVC>(shared_from_this());
+    tableView->cellForRow = [this, weak](TableView& table, IndexPath path) -> std::shared_ptr<TableViewCell> {
+        auto cell = table.dequeueReusableCell<JOVGameCouponCell>(JOVGameCouponCell::reuseIdentifier);
+        if (!cell)
+            cell = View::make<JOVGameCouponCell>();
+        if (dataArr.empty()) {
+            cell->showEmpty();
+        } else {
+            cell->showCoupon(dataArr.at(static_cast<std::size_t>(path.row)), path.row, [weak](const Text& couponId) {
+                if (auto self = weak.lock())
+                    self->clickReceiveBtn(couponId);
+            });
+        }
+        return cell;
+    };
+    bContentView->addSubview(tableView);
+    tableView->anchors().left(parent().left()).right(parent().right()).top(parent().top(), h(16)).bottom(parent().bottom());
+
+    dataArr.clear();
+    requestForkGameCouponList();
+}
+
+void JOVGameCouponVC::requestForkGameCouponList()
+{
+    // Coupons belong to a game: without one there is nothing to ask, and the empty row stays.
+    if (m_gameId.empty())
+        return;
+    const auto ticket = m_listRequests.issue();
+    std::weak_ptr<JOVGameCouponVC> weak = std::static_pointer_cast<JOVGameCouponVC>(shared_from_this());
+    RequestHttpEngine::httpPOSTWithUrl(listPath, { { "game_id", m_gameId } }, [weak, ticket](const nlohmann::json& reply) {
+        auto self = weak.lock();
+        // An older list arriving last would show a claimed coupon unclaimed again.
+        if (!self || !self->m_listRequests.isNewest(ticket) || !RequestHttpEngine::resultIsSuccess(reply))
+            return;
+        self->setRequestDataWithData(reply);
+    });
+}
+
+void JOVGameCouponVC::setRequestDataWithData(const nlohmann::json& reply)
+{
+    dataArr = JsonRecord::readList<JOVGameCouponModel>(ResponseEnvelope::data(reply));
+    // The empty row is as tall as the table, which a reply may reach before the first layout.
+    view()->layoutIfNeeded();
+    tableView->reloadData();
+}
+
+bool JOVGameCouponVC::lists(const Text& couponId) const
+{
+    return std::any_of(dataArr.begin(), dataArr.end(), [&couponId](const JOVGameCouponModel& coupon) { return coupon.coupon_id == couponId; });
+}
+
+void JOVGameCouponVC::clickReceiveBtn(const Text& couponId)
+{
+    if (JOVLoginInfoTools::getUserInfomationToken().isEmpty()) {
+        addLoginVC();
+        return;
+    }
+    // A coupon without an id cannot be claimed: say so in the toast's own words.
+    if (couponId.isEmpty()) {
+        JOVBaseTipsView::showWithTitle("");
+        return;
+    }
+    if (!lists(couponId))
+        return;
+    requestForkGameGetCoupon(couponId.str());
+}
+
+void JOVGameCouponVC::requestForkGameGetCoupon(const std::string& couponId)
+{
+    std::weak_ptr<JOVGameCouponVC> weak = std::static_pointer_cast<JOVGameCouponVC>(shared_from_this());
+    RequestHttpEngine::httpPOSTWithUrl(claimPath, { { "coupon_id", couponId } }, [weak](const nlohmann::json& reply) {
+        if (!RequestHttpEngine::resultIsSuccess(reply)) {
+            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+            return;
+        }
+        JOVBaseTipsView::showWithTitle("领取成功");
+        if (auto self = weak.lock())
+            self->requestForkGameCouponList();
+    });
 }

@@ -1,20 +1,52 @@
 #pragma once
 
+#include "foundation/net/NewestRequest.h"
+#include "foundation/store/Text.h"
 #include "foundation/ui/JOVBaseViewController.h"
+#include "wallet/JOVGameCouponModel.h"
 
+#include <nlohmann/json.hpp>
+
+#include <memory>
 #include <string>
+#include <vector>
 
-// A game's coupon page, opened for a logged-in user with the game's id. Its list and claims come
-// with the wallet's screens; for now it is the page titled "代金券" that keeps the game it was given.
+namespace platform::ui {
+class TableView;
+}
+
+// A game's coupons, "代金券": the whole list in one reply, asked when the page is built and after each
+// successful claim; "领取" claims a coupon for a logged-in user (else opens the login). Only the
+// newest list reply is shown, and a claim sends the coupon that its row showed, only while the list
+// still holds it. A page without a game id asks nothing. Main thread only.
 class JOVGameCouponVC : public JOVBaseViewController {
 public:
+    static constexpr char listPath[] = "game/get_coupon";
+    static constexpr char claimPath[] = "game/getcoupon";
+
     std::string className() const override { return "JOVGameCouponVC"; }
 
     const std::string& game_id() const { return m_gameId; }
     void setGame_id(std::string gameId) { m_gameId = std::move(gameId); }
 
+    std::shared_ptr<platform::ui::TableView> tableView;
+    std::vector<JOVGameCouponModel> dataArr;
+
     void viewDidLoad() override;
+    void setMainView();
+    void requestForkGameCouponList();
+    // A successful list reply: its coupons replace the list.
+    void setRequestDataWithData(const nlohmann::json& reply);
+    // A tap on a row's "领取", with the id of the coupon the row shows.
+    void clickReceiveBtn(const Text& couponId);
+    void requestForkGameGetCoupon(const std::string& couponId);
+
+    // The list does not follow the login: a claim after a login goes out with it on the next tap.
+    void statusCenterUserInfoChange(const platform::core::Notification&) override { }
 
 private:
+    bool lists(const Text& couponId) const;
+
     std::string m_gameId;
+    NewestRequest m_listRequests;
 };

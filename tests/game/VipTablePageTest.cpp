@@ -5,6 +5,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
 #include "tests/support/AppTest.h"
 #include "wallet/JOVVIPVC.h"
 
@@ -97,4 +98,45 @@ TEST_F(VipTablePageTest, AFailureAfterThePageWasLeftChangesNothing)
     EXPECT_EQ(ui.topScreen(), opener.get());
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
     EXPECT_FALSE(toastShows(JOVVIPVC::failureMessage));
+}
+
+TEST_F(VipTablePageTest, TallAndWidePicturesAreFittedWholeWithBlankBandsBeside)
+{
+    using platform::graphics::Image;
+    env.server().route("/tall.png", FakeReply::bytes(*Image::filled(100, 1000, Color::fromRGB(0xFF0000))->pngData(), "image/png"));
+    env.server().route("/wide.png", FakeReply::bytes(*Image::filled(1000, 100, Color::fromRGB(0x0000FF))->pngData(), "image/png"));
+    struct Case {
+        const char* address;
+        Color colour;
+        bool tall;
+    };
+    for (const auto& c : { Case { "http://box.example/tall.png", Color::fromRGB(0xFF0000), true },
+             Case { "http://box.example/wide.png", Color::fromRGB(0x0000FF), false } }) {
+        SCOPED_TRACE(c.address);
+        auto vip = open(c.address);
+        const auto bitmap = platform::ui::Renderer::render(*vip->imgView, 1);
+        ASSERT_NE(bitmap, nullptr);
+        const Rect area = vip->imgView->bounds();
+        const Point centre { area.width() / 2, area.height() / 2 };
+        EXPECT_EQ(bitmap->pixelAt(centre), c.colour);
+        // A tall picture fills the height and leaves the sides blank; a wide one the other way.
+        const Point side { 2, area.height() / 2 };
+        const Point top { area.width() / 2, 2 };
+        EXPECT_EQ(bitmap->pixelAt(side) == c.colour, !c.tall);
+        EXPECT_EQ(bitmap->pixelAt(top) == c.colour, c.tall);
+        navigation->popViewController(false);
+        ui.pump();
+    }
+}
+
+TEST_F(VipTablePageTest, ASecondOpeningIsServedFromTheCache)
+{
+    env.server().route("/vip.png", FakeReply::bytes(*platform::graphics::Image::filled(90, 140, Color::white())->pngData(), "image/png"));
+    open("http://box.example/vip.png");
+    navigation->popViewController(false);
+    ui.pump();
+    auto again = open("http://box.example/vip.png");
+    ASSERT_NE(again->imgView->image(), nullptr);
+    EXPECT_EQ(again->imgView->image()->pixelWidth(), 90);
+    EXPECT_EQ(env.server().requestsTo("/vip.png").size(), 1u);
 }

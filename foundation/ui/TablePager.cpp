@@ -1,0 +1,68 @@
+#include "foundation/ui/TablePager.h"
+
+#include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/ResponseEnvelope.h"
+#include "foundation/ui/JOVBaseTipsView.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
+
+using namespace platform::ui;
+
+TablePager::TablePager(std::string path, Apply apply)
+    : m_path(std::move(path))
+    , m_apply(std::move(apply))
+{
+}
+
+void TablePager::install(TableView& table)
+{
+    std::weak_ptr<const int> alive = m_lifetime;
+    auto header = RefreshHeader::make([this, alive, &table] {
+        if (alive.expired())
+            return;
+        requestFirstPage();
+        table.refreshHeader()->endRefreshing();
+    });
+    header->setAutomaticallyChangesAlpha(true);
+    table.setRefreshHeader(header);
+    table.setLoadMoreFooter(LoadMoreFooter::make([this, alive, &table] {
+        if (alive.expired())
+            return;
+        requestNextPage();
+        table.loadMoreFooter()->endRefreshing();
+    }));
+}
+
+void TablePager::requestFirstPage()
+{
+    request(m_cursor.first());
+}
+
+void TablePager::requestNextPage()
+{
+    request(m_cursor.next());
+}
+
+void TablePager::request(const PageCursor::Request& request)
+{
+    m_page = request.page;
+    RequestHttpEngine::httpPOSTWithUrl(m_path, { { "limit", "10" }, { "page", request.pageText() } },
+        [this, alive = std::weak_ptr<const int>(m_lifetime), request](const nlohmann::json& reply) {
+            if (!alive.expired())
+                take(reply, request);
+        });
+}
+
+void TablePager::take(const nlohmann::json& reply, const PageCursor::Request& request)
+{
+    if (!m_cursor.isCurrent(request))
+        return;
+    if (!RequestHttpEngine::resultIsSuccess(reply)) {
+        JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+        return;
+    }
+    if (!m_cursor.take(request))
+        return;
+    m_apply(RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply)), request.replacesList());
+}

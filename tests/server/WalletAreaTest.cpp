@@ -1,0 +1,110 @@
+#include "tests/server/DemoServerFixture.h"
+
+using namespace demo_test;
+
+namespace {
+
+class WalletServer : public DemoServerOverHttp {
+protected:
+    nlohmann::json as(const std::string& userId, const std::string& path, demo::Fields fields = {})
+    {
+        fields.merge(session(loginAs(userId), userId));
+        return post(path, signedFields(std::move(fields)));
+    }
+};
+
+double sumOf(const nlohmann::json& list, const char* key, const char* onlyStatus = nullptr)
+{
+    double sum = 0;
+    for (const auto& entry : list) {
+        if (!onlyStatus || entry["status"] == onlyStatus)
+            sum += std::stod(entry[key].get<std::string>());
+    }
+    return sum;
+}
+
+} // namespace
+
+TEST_F(WalletServer, WalletListsAskALogin)
+{
+    for (const char* path : { "cash_out/cash_out_record", "user/myorder", "game/getcoupon" }) {
+        const auto reply = post(path, signedFields({ { "page", "1" }, { "limit", "10" } }));
+        EXPECT_EQ(reply["code"], 1002) << path;
+    }
+}
+
+TEST_F(WalletServer, TwelveWithdrawalsInPagesWithThePaidOutTotal)
+{
+    auto all = nlohmann::json::array();
+    nlohmann::json first;
+    for (const char* page : { "1", "2", "3" }) {
+        const auto reply = as("10001", "cash_out/cash_out_record", { { "page", page }, { "limit", "10" } });
+        ASSERT_EQ(reply["code"], 200);
+        if (all.empty())
+            first = reply["data"];
+        for (const auto& record : reply["data"]["list"])
+            all.push_back(record);
+    }
+    ASSERT_EQ(all.size(), 12u);
+    bool weChat = false;
+    bool alipay = false;
+    for (const auto& record : all) {
+        weChat = weChat || record["type"] == "微信";
+        alipay = alipay || record["type"] == "支付宝";
+        for (const char* key : { "apply_amount", "create_time", "type", "status" })
+            EXPECT_TRUE(record[key].is_string()) << key;
+    }
+    EXPECT_TRUE(weChat && alipay);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.2f", sumOf(all, "apply_amount", "已打款"));
+    EXPECT_EQ(first["total_success"], expected);
+}
+
+TEST_F(WalletServer, TwentyFivePaymentsMakeThreePagesWithTheirTotal)
+{
+    std::size_t count = 0;
+    double sum = 0;
+    std::string total;
+    for (const char* page : { "1", "2", "3", "4" }) {
+        const auto reply = as("10002", "user/myorder", { { "page", page }, { "limit", "10" } });
+        ASSERT_EQ(reply["code"], 200);
+        count += reply["data"]["data"].size();
+        sum += sumOf(reply["data"]["data"], "pay_amount");
+        total = reply["data"]["total"];
+        if (std::string(page) == "4") {
+            EXPECT_TRUE(reply["data"]["data"].empty());
+        }
+    }
+    EXPECT_EQ(count, 25u);
+    EXPECT_DOUBLE_EQ(std::stod(total), sum);
+}
+
+TEST_F(WalletServer, FourCouponsPerGameClaimedOncePerUserTheLimitedOneRunsOut)
+{
+    const auto listed = post("game/get_coupon", signedFields({ { "game_id", "1001" } }));
+    ASSERT_EQ(listed["code"], 200);
+    const auto& coupons = listed["data"];
+    ASSERT_EQ(coupons.size(), 4u);
+    EXPECT_EQ(coupons[0]["limit_money"], "0");
+    EXPECT_NE(coupons[1]["limit_money"], "0");
+    EXPECT_EQ(coupons[2]["limit_num"], "3");
+    EXPECT_EQ(coupons[3]["mold"], "0");
+    EXPECT_EQ(coupons[3]["coupon_game"], "");
+    EXPECT_TRUE(post("game/get_coupon", signedFields({ { "game_id", "nope" } }))["data"].empty());
+
+    const std::string first = coupons[0]["id"];
+    EXPECT_EQ(as("10001", "game/getcoupon", { { "coupon_id", first } })["msg"], "领取成功");
+    const auto again = as("10001", "game/getcoupon", { { "coupon_id", first } });
+    EXPECT_EQ(again["code"], 0);
+    EXPECT_EQ(again["msg"], "您已领取过该代金券");
+    demo::Fields mine { { "game_id", "1001" } };
+    EXPECT_EQ(as("10001", "game/get_coupon", mine)["data"][0]["receive_status"], "1");
+    EXPECT_EQ(as("10002", "game/get_coupon", mine)["data"][0]["receive_status"], "0");
+
+    const std::string limited = coupons[2]["id"];
+    for (const char* user : { "10001", "10002", "10003" })
+        EXPECT_EQ(as(user, "game/getcoupon", { { "coupon_id", limited } })["code"], 200) << user;
+    EXPECT_EQ(post("game/get_coupon", signedFields({ { "game_id", "1001" } }))["data"][2]["limit_num"], "0");
+    EXPECT_EQ(as("10004", "game/getcoupon", { { "coupon_id", limited } })["msg"], "代金券已领完");
+    EXPECT_EQ(as("10001", "game/getcoupon", { { "coupon_id", "999901" } })["code"], 0);
+}

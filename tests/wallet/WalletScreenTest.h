@@ -1,0 +1,55 @@
+#pragma once
+
+// What the wallet's screen tests share: the user centre's screen fixture (bundle, stack, login,
+// toast) with a screen pushed over a plain root, and the rows of its table.
+
+#include "platform/ui/TableView.h"
+#include "tests/mine/MineScreenTest.h"
+
+#include <memory>
+
+namespace wallet_test {
+
+using mine_test::reply;
+
+class WalletScreenTest : public mine_test::MineScreenTest {
+protected:
+    WalletScreenTest()
+    {
+        stack = std::make_shared<platform::ui::NavigationController>(root);
+        ui.boot(stack);
+    }
+
+    template<typename Screen>
+    std::shared_ptr<Screen> push(std::shared_ptr<Screen> screen)
+    {
+        stack->pushViewController(screen, false);
+        ui.pump();
+        return screen;
+    }
+
+    template<typename Cell>
+    Cell& cellAt(platform::ui::TableView& table, int row)
+    {
+        auto* cell = dynamic_cast<Cell*>(table.cellForRowAt({ 0, row }));
+        if (!cell)
+            throw std::runtime_error("no cell shown at row " + std::to_string(row));
+        return *cell;
+    }
+
+    // The pull-down and the pull-up, as a finger starts them.
+    void pullDown(platform::ui::TableView& table)
+    {
+        table.refreshHeader()->beginRefreshing();
+        ui.pump();
+    }
+    void pullUp(platform::ui::TableView& table)
+    {
+        table.loadMoreFooter()->beginRefreshing();
+        ui.pump();
+    }
+
+    std::shared_ptr<platform::ui::ViewController> root = std::make_shared<platform::ui::ViewController>();
+};
+
+} // namespace wallet_test
