@@ -375,6 +375,8 @@ public:
 // Hears the URLs the app is opened with, as an application delegate does.
 class OpenedWith : public ApplicationDelegate {
 public:
+    bool didFinishLaunching(const nlohmann::json&) override { return true; }
+    std::shared_ptr<Window> window() const override { return nullptr; }
     bool openURL(const std::string& url, const nlohmann::json&) override
     {
         urls.push_back(url);
