@@ -219,7 +219,7 @@ void JOVForgetPWDVC1::clickServiceBtn()
 {
     view()->endEditing();
     if (JOVLoginInfoTools::getIndexAppInformation()->app_kzkf_switch == Text("1"))
-        ZHQQManager::shareInstance()->clickToServicePageWithURL("", *this);
+        ZHQQManager::shareInstance()->clickToServicePageWithURL("", this);
     else
         ZHQQManager::shareInstance()->clickToServiceWithQQ("");
 }

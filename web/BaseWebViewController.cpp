@@ -12,6 +12,12 @@
 #include "web/AuthCodeHandOffURL.h"
 #include "web/WebBridgeMessage.h"
 #include "web/WebHostNavigation.h"
+#include "mine/JOVAccountSettingVC.h"
+#include "mine/JOVChangeNickNameVC.h"
+#include "web/JOVWkWebViewVC.h"
+#include "web/ZHALiPayManager.h"
+#include "web/ZHQQManager.h"
+#include "web/ZHWechatManager.h"
 
 using namespace platform::web;
 using platform::core::Device;
@@ -128,13 +134,71 @@ void BaseWebViewController::exitView()
         wkWebview()->setUIDelegate({});
         wkWebview()->setNavigationDelegate({});
     }
+    // Only this page's claim on the bridges ends: a login waiting on WeChat keeps its answer.
+    const ZHOauthManagerDelegate* self = this;
+    if (auto wechat = ZHWechatManager::shareInstance(); wechat->delegate().get() == self)
+        wechat->setDelegate({});
+    if (auto alipay = ZHALiPayManager::shareInstance(); alipay->delegate().get() == self)
+        alipay->setDelegate({});
     WebHostNavigation::closePage(*this, true);
+}
+
+void BaseWebViewController::clickServiceBtn()
+{
+    ZHQQManager::shareInstance()->clickToServiceWithQQ("");
+}
+
+void BaseWebViewController::clickServiceKZKFURLStr(const std::string& url)
+{
+    ZHQQManager::shareInstance()->clickToServicePageWithURL(url, this);
+}
+
+void BaseWebViewController::clickToWXPage()
+{
+    auto& application = platform::core::Application::current();
+    if (application.canOpenURL("weixin://"))
+        application.openURL("weixin://");
+}
+
+void BaseWebViewController::clickToSettingVCWithType(const std::string& type)
+{
+    auto* navigation = navigationController();
+    if (JOVLoginInfoTools::getUserInfomationToken().isEmpty() || !navigation)
+        return;
+    auto settings = std::make_shared<JOVAccountSettingVC>();
+    settings->setTypeStr(type);
+    navigation->pushViewController(std::move(settings), true);
 }
 
 void BaseWebViewController::didReceiveScriptMessage(UserContentController&, const ScriptMessage& message)
 {
-    // The page's calls into the app, one branch per name; a registered name without a branch is
-    // accepted and does nothing.
-    if (message.name == WebBridgeMessage::historyBack || message.name == WebBridgeMessage::exchangeResult)
+    using M = WebBridgeMessage;
+    const auto& name = message.name;
+    auto keep = shared_from_this();
+    auto* navigation = navigationController();
+    if (name == M::gameGoBack) {
+        exitView();
+    } else if (name == M::historyBack || name == M::exchangeResult) {
         requestForkUserGetAuthCode();
+    } else if (name == M::sy_small_serviceQQ) {
+        clickServiceBtn();
+    } else if (name == M::sy_app_kzkf_url) {
+        clickServiceKZKFURLStr(bodyTextForm(message.body));
+    } else if (name == M::launcherWX) {
+        clickToWXPage();
+    } else if (name == M::zadav_toChangeHeadImg) {
+        clickToSettingVCWithType("icon");
+    } else if (name == M::zadav_toBindQQ) {
+        clickToSettingVCWithType("qq");
+    } else if (name == M::zadav_toChangeNickname) {
+        if (navigation)
+            navigation->pushViewController(std::make_shared<JOVChangeNickNameVC>(), true);
+    } else if (name == M::shareRegister) {
+        auto page = std::make_shared<JOVWkWebViewVC>();
+        page->setWkWebViewType(WkWebViewType::inviteFriends);
+        if (navigation)
+            navigation->pushViewController(std::move(page), true);
+    } else {
+        runSharedMessage(name, message.body);
+    }
 }

@@ -41,14 +41,24 @@ public:
     void statusAccountLoginInfoChange(const platform::core::Notification& notice);
     // Each new page code reloads the whole page.
     void reloadWebViewWithCode(const std::string& code) override;
-    // Leaves the page for good: the web view stops asking it anything and the page is popped.
+    // Leaves the page for good: the web view stops asking it anything, the WeChat and Alipay bridges
+    // forget it (a bridge that now reports to another screen keeps that one) and the page is popped.
     void exitView();
+
+    // Customer service: the QQ chat with the configured number, or the service page.
+    void clickServiceBtn();
+    void clickServiceKZKFURLStr(const std::string& url);
+    // Opens WeChat when the system can.
+    void clickToWXPage();
+    // With a stored token, pushes the account settings opened for `type` ("icon", "qq", ...).
+    void clickToSettingVCWithType(const std::string& type);
 
     // Every message the page posts arrives here, under one of scriptMessageNames().
     void didReceiveScriptMessage(platform::web::UserContentController& controller,
         const platform::web::ScriptMessage& message) override;
 
 protected:
+    platform::ui::ViewController& hostScreen() override { return *this; }
     void setIsFullScreen(bool isFullScreen) { m_isFullScreen = isFullScreen; }
 
 private:

@@ -18,6 +18,14 @@
 #include "web/AuthCodeHandOffURL.h"
 #include "web/WebBridgeMessage.h"
 #include "web/WebHostNavigation.h"
+#include "foundation/store/JsonRecord.h"
+#include "platform/core/WorkQueue.h"
+#include "platform/net/Url.h"
+#include "web/WebLinkRules.h"
+#include "web/ZHQQManager.h"
+
+#include <algorithm>
+#include <cctype>
 
 using namespace platform::web;
 using platform::core::Application;
@@ -31,6 +39,13 @@ constexpr int portraitOrientation = 1;
 constexpr int landscapeHomeButtonRight = 3;
 // The page's safe area starts this much higher, so the game reaches under the status bar's place.
 constexpr double playerSafeAreaTopShift = -44;
+
+bool equalsIgnoringCase(const std::string& a, const std::string& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
+}
 
 } // namespace
 
@@ -222,4 +237,58 @@ void JOVPlayGameWkWebViewVC::didReceiveScriptMessage(UserContentController&, con
         requestForkUserGetAuthCode();
     else if (name == M::copyMsg && message.body.is_string())
         platform::core::Pasteboard::current().setString(message.body.get<std::string>());
+    else if (name == M::chatqq) {
+        if (Application::current().canOpenURL("mqq://"))
+            clickServiceBtnWithQQ(bodyTextForm(message.body));
+    } else if (name == M::Add_game_to_desktop)
+        addGameToDesktop(message.body);
+    else if (name == M::RealName)
+        return;
+    else
+        runSharedMessage(name, message.body);
+}
+
+void JOVPlayGameWkWebViewVC::clickServiceBtnWithQQ(const std::string& qq)
+{
+    ZHQQManager::shareInstance()->clickToServiceWithQQ(qq);
+}
+
+void JOVPlayGameWkWebViewVC::clickServiceKZKFURLStr(const std::string& url)
+{
+    ZHQQManager::shareInstance()->clickToServicePageWithURL(url, this);
+}
+
+void JOVPlayGameWkWebViewVC::launcherQQGroupByNumber(const std::string& number)
+{
+    ZHQQManager::shareInstance()->launcherQQGroupByNumber(number);
+}
+
+void JOVPlayGameWkWebViewVC::addGameToDesktop(const nlohmann::json& body)
+{
+    if (!body.is_object())
+        return;
+    const std::string url = JsonRecord::textOfEntry(body, "url").str();
+    // The token opens the account: only the operator's own server may receive it.
+    const auto target = platform::net::Url::parse(url);
+    const auto own = platform::net::Url::parse(SYGetBaseSettingTools::getAPPBaseURLStr());
+    if (!target || !own || (target->scheme != "http" && target->scheme != "https") || target->host.empty()
+        || !equalsIgnoringCase(target->host, own->host))
+        return;
+    Application::current().openURL(url + "/token/" + JOVLoginInfoTools::getUserInfomationToken().str());
+}
+
+void JOVPlayGameWkWebViewVC::decidePolicyForNavigationAction(WebView& webView, const NavigationAction& action,
+    NavigationDecisionHandler decisionHandler)
+{
+    if (!action.hasTargetFrame)
+        webView.load(action.request);
+    const std::string& url = action.request.url;
+    if (Application::schemeOf(url) == "tel") {
+        const std::string dial = "telprompt://" + url.substr(url.find(':') + 1);
+        platform::core::GlobalQueue::async([dial] { Application::current().openURL(dial); });
+    }
+    const auto decision = WebLinkRules::decide(url, false);
+    if (decision.handedOn)
+        Application::current().openURL(*decision.handedOn);
+    decisionHandler(decision.allow ? NavigationActionPolicy::allow : NavigationActionPolicy::cancel);
 }

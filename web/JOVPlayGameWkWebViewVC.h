@@ -59,9 +59,23 @@ public:
     // Takes the player, and only it, off its stack; a player no longer on a stack stays as it is.
     void exitView();
 
+    // Customer service and the QQ group, through the QQ bridge.
+    void clickServiceBtnWithQQ(const std::string& qq);
+    void clickServiceKZKFURLStr(const std::string& url);
+    void launcherQQGroupByNumber(const std::string& number);
+    // Hands "<url>/token/<token>" to the browser, for an http(s) address on the app's own server only.
+    void addGameToDesktop(const nlohmann::json& body);
+    // Dial links ask the system to call; WeChat and Alipay links go to those apps.
+    void decidePolicyForNavigationAction(platform::web::WebView& webView, const platform::web::NavigationAction& action,
+        platform::web::NavigationDecisionHandler decisionHandler) override;
+
     // Every message the game posts arrives here, under one of scriptMessageNames().
     void didReceiveScriptMessage(platform::web::UserContentController& controller,
         const platform::web::ScriptMessage& message) override;
+
+protected:
+    platform::ui::ViewController& hostScreen() override { return *this; }
+    bool showsJavaScriptPanels() const override { return true; }
 
 private:
     bool isLandscapeGame() const { return m_screenType == "1"; }

@@ -10,6 +10,13 @@
 #include "web/AuthCodeHandOffURL.h"
 #include "web/WebBridgeMessage.h"
 #include "web/WebHostNavigation.h"
+#include "foundation/ui/JOVBaseTipsView.h"
+#include "platform/core/Application.h"
+#include "platform/core/MainQueue.h"
+#include "platform/core/Pasteboard.h"
+#include "platform/ui/Window.h"
+#include "web/WebLinkRules.h"
+#include "web/ZHQQManager.h"
 
 using namespace platform::web;
 using platform::core::Device;
@@ -193,11 +200,77 @@ void JOVWkWebViewVC::appGoForegroud(const platform::core::Notification& notice)
         clickBackBtn();
 }
 
+void JOVWkWebViewVC::clickServiceBtnWithQQ(const std::string& qq)
+{
+    ZHQQManager::shareInstance()->clickToServiceWithQQ(qq);
+}
+
+void JOVWkWebViewVC::clickServiceKZKFURLStr(const std::string& url)
+{
+    ZHQQManager::shareInstance()->clickToServicePageWithURL(url, this);
+}
+
+void JOVWkWebViewVC::launcherQQGroupByNumber(const std::string& number)
+{
+    ZHQQManager::shareInstance()->launcherQQGroupByNumber(number);
+}
+
+void JOVWkWebViewVC::kefuPhone(const std::string& number)
+{
+    if (number.empty())
+        return;
+    // One hidden view serves every call: a view per call would pile up on the window for good.
+    if (!m_phoneWebView) {
+        m_phoneWebView = View::make<WebView>(platform::ui::Rect {});
+        m_phoneWebView->setHidden(true);
+        if (auto window = platform::core::Application::current().keyWindow())
+            window->addSubview(m_phoneWebView);
+    }
+    m_phoneWebView->load({ "tel:" + number, {} });
+}
+
+void JOVWkWebViewVC::launcherWX(const std::string& name)
+{
+    auto& pasteboard = platform::core::Pasteboard::current();
+    pasteboard.setString(name);
+    if (pasteboard.string())
+        JOVBaseTipsView::showWithTitle("已复制公众号");
+    auto& application = platform::core::Application::current();
+    if (application.canOpenURL("weixin://"))
+        application.openURL("weixin://");
+}
+
+void JOVWkWebViewVC::decidePolicyForNavigationAction(WebView& webView, const NavigationAction& action,
+    NavigationDecisionHandler decisionHandler)
+{
+    if (!action.hasTargetFrame)
+        webView.load(action.request);
+    const auto decision = WebLinkRules::decide(action.request.url, true);
+    if (decision.handedOn)
+        platform::core::Application::current().openURL(*decision.handedOn);
+    if (decision.allow) {
+        decisionHandler(NavigationActionPolicy::allow);
+        return;
+    }
+    decisionHandler(NavigationActionPolicy::cancel);
+    platform::core::MainQueue::after(closeAfterHandOff,
+        [self = std::static_pointer_cast<JOVWkWebViewVC>(shared_from_this())] { self->clickBackBtn(); });
+}
+
 void JOVWkWebViewVC::didReceiveScriptMessage(UserContentController&, const ScriptMessage& message)
 {
-    // The page's calls into the app, one branch per name; a registered name without a branch is
-    // accepted and does nothing. The operator's pages lie over the bar's back button, so closing
-    // themselves is their own way out.
-    if (message.name == WebBridgeMessage::zadav_finishPage || message.name == WebBridgeMessage::exchangeResult)
+    // The operator's pages lie over the bar's back button, so closing themselves is their own way out.
+    using M = WebBridgeMessage;
+    const auto& name = message.name;
+    auto keep = shared_from_this();
+    if (name == M::zadav_finishPage || name == M::exchangeResult)
         clickBackBtn();
+    else if (name == M::sy_small_serviceQQ)
+        clickServiceBtnWithQQ(bodyTextForm(message.body));
+    else if (name == M::kefuPhone && message.body.is_string())
+        kefuPhone(message.body.get<std::string>());
+    else if (name == M::launcherWX)
+        launcherWX(bodyTextForm(message.body));
+    else
+        runSharedMessage(name, message.body);
 }

@@ -58,9 +58,31 @@ public:
     // A payment app came back: the page closes (once; it stops listening at the first notice).
     void appGoForegroud(const platform::core::Notification& notice);
 
+    // Customer service and the QQ group, through the QQ bridge.
+    void clickServiceBtnWithQQ(const std::string& qq);
+    void clickServiceKZKFURLStr(const std::string& url);
+    void launcherQQGroupByNumber(const std::string& number);
+    // Offers a call to `number` through the system, from one hidden web view kept for the purpose.
+    void kefuPhone(const std::string& number);
+    // Copies the official account's name, says so, and opens WeChat when the system can.
+    void launcherWX(const std::string& name);
+    // The hidden web view that offers calls, once one was needed.
+    const std::shared_ptr<platform::web::WebView>& phoneWebView() const { return m_phoneWebView; }
+
+    // Links to WeChat and Alipay go to those apps and the page closes half a second later; a link
+    // that asks for a new window loads here.
+    void decidePolicyForNavigationAction(platform::web::WebView& webView, const platform::web::NavigationAction& action,
+        platform::web::NavigationDecisionHandler decisionHandler) override;
+    // How long the page stays after handing a link to another app.
+    static constexpr double closeAfterHandOff = 0.5;
+
     // Every message the page posts arrives here, under one of scriptMessageNames().
     void didReceiveScriptMessage(platform::web::UserContentController& controller,
         const platform::web::ScriptMessage& message) override;
+
+protected:
+    platform::ui::ViewController& hostScreen() override { return *this; }
+    bool showsJavaScriptPanels() const override { return true; }
 
 private:
     // Types 2-12 lie over the bar and have no title.
@@ -71,4 +93,5 @@ private:
     std::string m_urlStr;
     std::function<void()> m_block;
     platform::core::NotificationCenter::Observation m_payObservation;
+    std::shared_ptr<platform::web::WebView> m_phoneWebView;
 };

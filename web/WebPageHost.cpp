@@ -6,6 +6,21 @@
 #include "platform/web/WebView.h"
 #include "web/AuthCodeHandOffURL.h"
 #include "web/WebBridgeMessage.h"
+#include "account/JOVBindPhoneOrEmailVC.h"
+#include "account/JOVCeritifitionVC.h"
+#include "foundation/store/JsonRecord.h"
+#include "foundation/ui/JOVBaseTipsView.h"
+#include "mine/JOVMyAddressVC.h"
+#include "platform/core/Application.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "web/JOVShareView.h"
+#include "web/ShareTarget.h"
+#include "web/ZHALiPayManager.h"
+#include "web/ZHQQManager.h"
+#include "web/ZHWechatManager.h"
 
 namespace {
 
@@ -70,4 +85,152 @@ void WebPageHost::requestForkUserGetAuthCode()
             if (auto host = weak.lock())
                 host->m_codeRequestInFlightFor.reset();
         });
+}
+
+void WebPageHost::jumpToBizPay(const nlohmann::json& body)
+{
+    auto wechat = ZHWechatManager::shareInstance();
+    wechat->setDelegate(std::static_pointer_cast<ZHOauthManagerDelegate>(m_self.lock()));
+    wechat->requestWXDataDic(body);
+}
+
+void WebPageHost::jumpToZFBPayWithData(const nlohmann::json& body)
+{
+    auto alipay = ZHALiPayManager::shareInstance();
+    alipay->setDelegate(std::static_pointer_cast<ZHOauthManagerDelegate>(m_self.lock()));
+    alipay->requestZFBDataDic(body);
+}
+
+void WebPageHost::clickShareWithType(int type)
+{
+    if (!m_wkWebview)
+        return;
+    std::string script = shareOutCompleteTask;
+    script.replace(script.find("%@"), 2, shareTargetName(type));
+    m_wkWebview->evaluateJavaScript(script);
+}
+
+void WebPageHost::oauthResult(int, ZHOauthType, const std::string& callBackMsg)
+{
+    JOVBaseTipsView::showWithTitle(callBackMsg);
+}
+
+std::string WebPageHost::bodyTextForm(const nlohmann::json& body)
+{
+    return JsonRecord::textOf(body).str();
+}
+
+void WebPageHost::showShareSheet(const nlohmann::json& body)
+{
+    const auto field = [&body](const char* key) { return JsonRecord::textOfEntry(body, key).str(); };
+    auto sheet = JOVShareView::initShareViewWithTitle(field("title"), field("logo"), field("decri"),
+        JOVShareView::WithURL { field("url") });
+    std::weak_ptr<WebPageHost> weak = m_self;
+    sheet->setBlock([weak](int type) {
+        if (auto host = weak.lock())
+            host->clickShareWithType(type);
+    });
+    if (auto window = platform::core::Application::current().keyWindow())
+        window->addSubview(std::move(sheet));
+}
+
+bool WebPageHost::runSharedMessage(const std::string& name, const nlohmann::json& body)
+{
+    using M = WebBridgeMessage;
+    auto& screen = hostScreen();
+    auto* navigation = screen.navigationController();
+    const auto push = [navigation](std::shared_ptr<platform::ui::ViewController> page) {
+        if (navigation)
+            navigation->pushViewController(std::move(page), true);
+    };
+    if (name == M::wxAppPay) {
+        jumpToBizPay(body);
+    } else if (name == M::zfbAppPay) {
+        jumpToZFBPayWithData(body);
+    } else if (name == M::zadav_shareFriends) {
+        if (body.is_object())
+            showShareSheet(body);
+    } else if (name == M::sy_app_kzkf_url) {
+        ZHQQManager::shareInstance()->clickToServicePageWithURL(bodyTextForm(body), &screen);
+    } else if (name == M::chatQQGroup) {
+        ZHQQManager::shareInstance()->launcherQQGroupByNumber(bodyTextForm(body));
+    } else if (name == M::zadav_toCertificate) {
+        auto page = std::make_shared<JOVCeritifitionVC>();
+        page->setReal_name("");
+        page->setUserIdCard("");
+        push(std::move(page));
+    } else if (name == M::zadav_toAddress) {
+        push(std::make_shared<JOVMyAddressVC>());
+    } else if (name == M::zadav_toBindPhone || name == M::zadav_toBindMail) {
+        auto page = std::make_shared<JOVBindPhoneOrEmailVC>();
+        page->setIsPhone(name == M::zadav_toBindPhone);
+        page->setNumberStr("");
+        push(std::move(page));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Presents `panel` over `screen` when the screen can show one now; false otherwise.
+bool presentPanel(platform::ui::ViewController& screen, std::shared_ptr<platform::ui::AlertController> panel)
+{
+    if (!screen.isViewLoaded() || !screen.view()->window() || screen.presentedViewController())
+        return false;
+    screen.presentViewController(std::move(panel), true);
+    return true;
+}
+
+} // namespace
+
+void WebPageHost::runJavaScriptAlertPanel(platform::web::WebView& webView, const std::string& message,
+    std::function<void()> completion)
+{
+    using namespace platform::ui;
+    if (!showsJavaScriptPanels()) {
+        UIDelegate::runJavaScriptAlertPanel(webView, message, std::move(completion));
+        return;
+    }
+    auto shared = std::make_shared<std::function<void()>>(std::move(completion));
+    auto panel = std::make_shared<AlertController>("提示", message, AlertStyle::alert);
+    panel->addAction({ "确认", AlertActionStyle::standard, [shared] { (*shared)(); } });
+    // A page must never wait for an answer no one can give.
+    if (!presentPanel(hostScreen(), std::move(panel)))
+        (*shared)();
+}
+
+void WebPageHost::runJavaScriptConfirmPanel(platform::web::WebView& webView, const std::string& message,
+    std::function<void(bool)> completion)
+{
+    using namespace platform::ui;
+    if (!showsJavaScriptPanels()) {
+        UIDelegate::runJavaScriptConfirmPanel(webView, message, std::move(completion));
+        return;
+    }
+    auto shared = std::make_shared<std::function<void(bool)>>(std::move(completion));
+    auto panel = std::make_shared<AlertController>("提示", message, AlertStyle::alert);
+    panel->addAction({ "取消", AlertActionStyle::cancel, [shared] { (*shared)(false); } });
+    panel->addAction({ "确认", AlertActionStyle::standard, [shared] { (*shared)(true); } });
+    if (!presentPanel(hostScreen(), std::move(panel)))
+        (*shared)(false);
+}
+
+void WebPageHost::runJavaScriptTextInputPanel(platform::web::WebView& webView, const std::string& prompt,
+    const std::string& defaultText, std::function<void(std::optional<std::string>)> completion)
+{
+    using namespace platform::ui;
+    if (!showsJavaScriptPanels()) {
+        UIDelegate::runJavaScriptTextInputPanel(webView, prompt, defaultText, std::move(completion));
+        return;
+    }
+    auto shared = std::make_shared<std::function<void(std::optional<std::string>)>>(std::move(completion));
+    auto panel = std::make_shared<AlertController>(prompt, "", AlertStyle::alert);
+    panel->addTextField([defaultText](TextField& field) { field.setText(defaultText); });
+    // The field, not the panel: the panel is gone by the time its button's handler runs.
+    std::shared_ptr<TextField> field = panel->textFields().front();
+    panel->addAction({ "完成", AlertActionStyle::standard, [shared, field] { (*shared)(field->text()); } });
+    if (!presentPanel(hostScreen(), std::move(panel)))
+        (*shared)(std::nullopt);
 }

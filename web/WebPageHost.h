@@ -4,6 +4,9 @@
 #include "platform/web/NavigationDelegate.h"
 #include "platform/web/ScriptMessageHandler.h"
 #include "platform/web/UIDelegate.h"
+#include "web/ZHOauthManagerDelegate.h"
+
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <optional>
@@ -14,6 +17,10 @@ namespace platform::web {
 class WebView;
 }
 
+namespace platform::ui {
+class ViewController;
+}
+
 // The part every web page host shares: it owns one web view, is that web view's navigation, UI and
 // script-message receiver, and logs its page in through a page code. The web view holds the host
 // weakly in every role, so the host goes away with its screen; its script names go with it.
@@ -21,8 +28,11 @@ class WebView;
 // Main thread only.
 class WebPageHost : public platform::web::ScriptMessageHandler,
                     public platform::web::NavigationDelegate,
-                    public platform::web::UIDelegate {
+                    public platform::web::UIDelegate,
+                    public ZHOauthManagerDelegate {
 public:
+    // The page function told which share target the user chose.
+    static constexpr char shareOutCompleteTask[] = "shareOutCompleteTask('%@')";
     ~WebPageHost() override;
 
     // The host's one web view, once its view is built.
@@ -40,11 +50,41 @@ public:
     // on without its page leaves here.
     virtual void willShowCodeFailure() { }
 
+    // The page's calls shared by the hosts. Payments: this host becomes the bridge's delegate, then
+    // the bridge takes the body.
+    void jumpToBizPay(const nlohmann::json& body);
+    void jumpToZFBPayWithData(const nlohmann::json& body);
+    // The share sheet's block: tells the page the chosen target, the moment it is chosen.
+    void clickShareWithType(int type);
+    // A payment finished (or its order failed the check): its message in a toast.
+    void oauthResult(int success, ZHOauthType type, const std::string& callBackMsg) override;
+
+    // A message body in text form: a text as it is, a number as its decimal text, null as "".
+    static std::string bodyTextForm(const nlohmann::json& body);
+
+    // The JavaScript panels of the hosts that show them (see showsJavaScriptPanels).
+    void runJavaScriptAlertPanel(platform::web::WebView& webView, const std::string& message,
+        std::function<void()> completion) override;
+    void runJavaScriptConfirmPanel(platform::web::WebView& webView, const std::string& message,
+        std::function<void(bool)> completion) override;
+    void runJavaScriptTextInputPanel(platform::web::WebView& webView, const std::string& prompt,
+        const std::string& defaultText, std::function<void(std::optional<std::string>)> completion) override;
+
     // Where a page that keeps clear of a home indicator's edges lies: 34 points down from the
     // screen's top to 14 points above its bottom on such a device, the whole screen elsewhere.
     static platform::graphics::Rect frameClearOfHomeIndicator();
 
 protected:
+    // The screen this host is: it pushes the pages that messages open and presents the panels.
+    virtual platform::ui::ViewController& hostScreen() = 0;
+    // Whether the host answers the page's panels itself; otherwise the web view's own way applies.
+    virtual bool showsJavaScriptPanels() const { return false; }
+
+    // The messages more than one host serves in the same way; false for a name that is not one.
+    bool runSharedMessage(const std::string& name, const nlohmann::json& body);
+    // The share sheet in its page form for {"title", "decri", "url", "logo"}, on the key window.
+    void showShareSheet(const nlohmann::json& body);
+
     // Makes `webView` this host's: white, with `self` (this host) as its navigation and UI receiver
     // and as the receiver of the script messages `names`, registered in that order.
     void adoptWebView(std::shared_ptr<platform::web::WebView> webView, const std::shared_ptr<WebPageHost>& self,

@@ -7,8 +7,30 @@
 #include "platform/core/Application.h"
 #include "platform/core/Environment.h"
 #include "platform/ui/NavigationController.h"
+#include "web/BridgeAlert.h"
 #include "web/JOVWkWebViewVC.h"
 #include "web/ZHOauthManagerDelegate.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+using platform::core::Application;
+
+namespace {
+
+// A number this short is no QQ number: the configured one serves instead.
+constexpr std::size_t shortestServiceNumber = 6;
+constexpr char serviceChatURL[] = "mqq://im/chat?chat_type=wpa&uin=%@&version=1&src_type=web";
+
+std::string replacedPlaceholders(std::string format, const std::string& value)
+{
+    for (auto at = format.find("%@"); at != std::string::npos; at = format.find("%@", at + value.size()))
+        format.replace(at, 2, value);
+    return format;
+}
+
+} // namespace
 
 std::shared_ptr<ZHQQManager> ZHQQManager::shareInstance()
 {
@@ -23,8 +45,34 @@ void ZHQQManager::initWithAppId()
     platform::sdk::QQApi::current().registerApp(SYGetBaseSettingTools::getAPPBaseVAROQQAPPID(), universalLink, false);
 }
 
+std::optional<int> ZHQQManager::shareResultOfURL(const std::string& url)
+{
+    if (url.find("tencent") == std::string::npos)
+        return std::nullopt;
+    const auto error = url.find("&error=");
+    if (error == std::string::npos)
+        return std::nullopt;
+    const auto start = error + std::string("&error=").size();
+    if (url.find("&version", start) == std::string::npos)
+        return std::nullopt;
+    // The integer the text starts with; no digits read as 0, as a lenient number reader does.
+    std::size_t at = start;
+    bool negative = false;
+    if (at < url.size() && (url[at] == '-' || url[at] == '+'))
+        negative = url[at++] == '-';
+    long long value = 0;
+    constexpr long long largest = std::numeric_limits<int>::max();
+    while (at < url.size() && std::isdigit(static_cast<unsigned char>(url[at])))
+        value = std::min(largest, value * 10 + (url[at++] - '0'));
+    return static_cast<int>(negative ? -value : value);
+}
+
 bool ZHQQManager::handleOpenURL(const std::string& url)
 {
+    if (const auto result = shareResultOfURL(url)) {
+        if (auto screen = delegate())
+            screen->shareResult(*result);
+    }
     return platform::sdk::QQApi::current().handleOpenURL(url);
 }
 
@@ -37,6 +85,80 @@ void ZHQQManager::qqLoginWithdelegate(std::weak_ptr<ZHOauthManagerDelegate> dele
     m_delegate = std::move(delegate);
     platform::sdk::QQApi::current().authorize({ "get_user_info", "get_simple_userinfo", "get_info", "get_other_info" }, false,
         weak_from_this());
+}
+
+std::string ZHQQManager::messageForShareCode(int code)
+{
+    switch (code) {
+    case 1:
+        return "未安装手Q";
+    case 2:
+        return "API接口不支持";
+    case 3:
+    case 4:
+    case 5:
+        return "发送参数错误";
+    case 6:
+        return "App未注册";
+    case 10002:
+        return "当前QQ版本太低，需要更新";
+    case -1:
+        return "发送失败";
+    default:
+        return {};
+    }
+}
+
+void ZHQQManager::shareGameInfo(const std::string& type, const std::string& infoUrl, const std::string& title,
+    const std::string& description, const std::string& previewImageUrl)
+{
+    const int code = platform::sdk::QQApi::current().sendNewsMessage(
+        { infoUrl, title, description, previewImageUrl, type != "qq" });
+    const auto message = messageForShareCode(code);
+    if (!message.empty())
+        BridgeAlert::show("Error", message, "取消");
+}
+
+void ZHQQManager::clickToServiceWithQQ(const std::string& qq)
+{
+    std::string number = qq;
+    if (Utf16Text::length(Text(number)) < shortestServiceNumber)
+        number = JOVLoginInfoTools::getIndexAppInformation()->qq.str();
+    auto& application = Application::current();
+    if (!application.canOpenURL("mqq://"))
+        return;
+    if (number.empty()) {
+        JOVBaseTipsView::showWithTitle("客服QQ配置有误，请稍后再试~");
+        return;
+    }
+    const auto url = replacedPlaceholders(serviceChatURL, number);
+    if (application.canOpenURL(url))
+        application.openURL(url);
+}
+
+void ZHQQManager::launcherQQGroupByNumber(const std::string& number)
+{
+    if (number.empty()) {
+        JOVBaseTipsView::showWithTitle("QQ群配置有误，请稍后再试~");
+        return;
+    }
+    const auto url = replacedPlaceholders(
+        "mqqapi://card/show_pslcard?src_type=internal&version=1&uin=%@&key=%@&card_type=group&source=external", number);
+    auto& application = Application::current();
+    if (application.canOpenURL(url))
+        application.openURL(url);
+}
+
+void ZHQQManager::clickToServicePageWithURL(const std::string& url, platform::ui::ViewController* vc)
+{
+    auto* navigation = vc ? vc->navigationController() : nullptr;
+    if (!navigation)
+        return;
+    auto page = std::make_shared<JOVWkWebViewVC>();
+    page->setWkWebViewType(WkWebViewType::url);
+    page->setUrlStr(url.empty() ? JOVLoginInfoTools::getIndexAppInformation()->app_kzkf_url.str() : url);
+    page->setTitleStr("客服中心");
+    navigation->pushViewController(std::move(page), true);
 }
 
 void ZHQQManager::qqDidLogin()
@@ -66,27 +188,3 @@ void ZHQQManager::reportFailure()
         screen->oauthFailed(ZHOauthType::qq);
 }
 
-void ZHQQManager::clickToServicePageWithURL(const std::string& url, platform::ui::ViewController& screen)
-{
-    auto page = std::make_shared<JOVWkWebViewVC>();
-    page->setWkWebViewType(WkWebViewType::url);
-    page->setUrlStr(url.empty() ? JOVLoginInfoTools::getIndexAppInformation()->app_kzkf_url.str() : url);
-    page->setTitleStr("客服中心");
-    if (auto* navigation = screen.navigationController())
-        navigation->pushViewController(page, true);
-}
-
-void ZHQQManager::clickToServiceWithQQ(const std::string& number)
-{
-    const auto qq = Utf16Text::length(number) <= 5 ? JOVLoginInfoTools::getIndexAppInformation()->qq.str() : number;
-    auto& application = *platform::core::Environment::current().application;
-    if (!application.canOpenURL("mqq://"))
-        return;
-    if (qq.empty()) {
-        JOVBaseTipsView::showWithTitle("客服QQ配置有误，请稍后再试~");
-        return;
-    }
-    const auto chat = "mqq://im/chat?chat_type=wpa&uin=" + qq + "&version=1&src_type=web";
-    if (application.canOpenURL(chat))
-        application.openURL(chat);
-}

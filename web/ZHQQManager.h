@@ -3,6 +3,7 @@
 #include "platform/sdk/QQApi.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class ZHOauthManagerDelegate;
@@ -10,28 +11,48 @@ namespace platform::ui {
 class ViewController;
 }
 
+namespace platform::ui {
+class ViewController;
+}
+
 // The app's one bridge to QQ. At launch it registers the app with QQ; every URL the app is opened
-// with passes through it. It runs the QQ login for the login screens and reports the outcome to the
-// screen that started it. Sharing and customer service come with the bridges' own screens.
+// with passes through it. It runs the QQ login for the login screens, shares news items to a QQ chat
+// or Qzone for the share sheet, and opens customer service: a QQ chat with the service number, a QQ
+// group card, or the customer-service web page. Outcomes go to the one delegate, held weakly, that
+// the last login or share named. Main thread only.
 class ZHQQManager : public platform::sdk::QQLoginDelegate, public std::enable_shared_from_this<ZHQQManager> {
 public:
     static std::shared_ptr<ZHQQManager> shareInstance();
 
     // Registers with QQ: the QQ app id, universal links off, the universal-link base as the link.
     void initWithAppId();
-    // Hands a returned URL to QQ; answers whether QQ took it.
+    // A returned URL: a share's outcome ("&error=N&version") goes to the delegate's shareResult; then
+    // QQ takes the URL, and its answer is returned.
     bool handleOpenURL(const std::string& url);
 
     // Asks QQ, in the QQ app, to authorise a login. Without a configured QQ app id it toasts and
     // reports nothing; otherwise `delegate` (held weakly, in place of any earlier one) hears the end.
     void qqLoginWithdelegate(std::weak_ptr<ZHOauthManagerDelegate> delegate);
     std::shared_ptr<ZHOauthManagerDelegate> delegate() const { return m_delegate.lock(); }
+    void setDelegate(std::weak_ptr<ZHOauthManagerDelegate> delegate) { m_delegate = std::move(delegate); }
 
-    // Customer service. The page: an empty address takes the app information's "app_kzkf_url"; a
-    // general page titled "客服中心" is pushed on `screen`'s stack. The chat: a number of five
-    // characters or fewer takes the app information's "qq"; without QQ on the device nothing happens.
-    void clickToServicePageWithURL(const std::string& url, platform::ui::ViewController& screen);
-    void clickToServiceWithQQ(const std::string& number);
+    // Sends a news item (the link, title, description and preview image) to a QQ chat for type "qq",
+    // to Qzone for any other type. QQ's immediate refusal shows an alert "Error" naming the reason.
+    void shareGameInfo(const std::string& type, const std::string& infoUrl, const std::string& title,
+        const std::string& description, const std::string& previewImageUrl);
+    // The alert text for QQ's answer to a news item; empty for a code that shows none (0 among them).
+    static std::string messageForShareCode(int code);
+    // The share result a returned URL carries: the number after "&error=", when "&version" follows.
+    static std::optional<int> shareResultOfURL(const std::string& url);
+
+    // A QQ chat with customer service. A number of five characters or fewer (the empty one too)
+    // stands for the app information's "qq". Nothing happens without QQ; with no number, a toast.
+    void clickToServiceWithQQ(const std::string& qq);
+    // The card of the QQ group `number`, when QQ can show it; with no number, a toast.
+    void launcherQQGroupByNumber(const std::string& number);
+    // Pushes, animated on `vc`'s navigation stack, a plain web page titled "客服中心" with `url`, or
+    // with the app information's "app_kzkf_url" when `url` is empty.
+    void clickToServicePageWithURL(const std::string& url, platform::ui::ViewController* vc);
 
     // QQ's reports on the login.
     void qqDidLogin() override;

@@ -2,8 +2,10 @@
 
 #include "platform/core/Environment.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/WorkQueue.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/ui/ApplicationDelegate.h"
 
 #include <algorithm>
 #include <cctype>
@@ -51,11 +53,37 @@ void Application::setCanOpenScheme(const std::string& scheme, bool canOpen)
 
 void Application::openURL(const std::string& url, bool universalLinksOnly, std::function<void(bool)> completion)
 {
+    // From a work queue the request is handed to the main thread, where the system takes it.
+    if (auto* mainLoop = WorkQueue::mainRunLoopOfThisThread()) {
+        mainLoop->post([this, url, universalLinksOnly, completion = std::move(completion)]() mutable {
+            openURL(url, universalLinksOnly, std::move(completion));
+        });
+        return;
+    }
     m_opened.push_back({ url, universalLinksOnly });
     const bool opened = canOpenURL(url);
     Log::info(std::string(opened ? "opened " : "no app takes ") + Application::schemeOf(url) + " link");
     if (completion)
         Environment::current().runLoop->post([completion = std::move(completion), opened] { completion(opened); });
+}
+
+bool Application::openWithURL(const std::string& url)
+{
+    // A watcher may start or stop watching while it hears the URL.
+    const auto watchers = m_returnWatchers;
+    for (const auto& weak : watchers) {
+        if (auto watcher = weak.lock())
+            (*watcher)(url);
+    }
+    std::erase_if(m_returnWatchers, [](const auto& weak) { return weak.expired(); });
+    if (auto delegate = m_delegate)
+        return delegate->openURL(url, nlohmann::json::object());
+    return false;
+}
+
+void Application::watchReturnedURLs(std::weak_ptr<std::function<void(const std::string&)>> watcher)
+{
+    m_returnWatchers.push_back(std::move(watcher));
 }
 
 void Application::enterBackground()

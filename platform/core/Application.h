@@ -39,12 +39,21 @@ public:
     std::shared_ptr<ui::Window> keyWindow() const { return m_keyWindow.lock(); }
     void setKeyWindow(const std::shared_ptr<ui::Window>& window) { m_keyWindow = window; }
 
-    // The completion runs on the next turn of the main queue with whether an app took the URL.
+    // The completion runs on the next turn of the main queue with whether an app took the URL. From a
+    // work queue's task, the URL is handed over on the main thread's next turn.
     void openURL(const std::string& url, bool universalLinksOnly = false, std::function<void(bool)> completion = {});
     bool canOpenURL(const std::string& url) const;
     // Which schemes have an app to take them ("http" and "https" always do unless told otherwise).
     void setCanOpenScheme(const std::string& scheme, bool canOpen);
     const std::vector<OpenRequest>& openedURLs() const { return m_opened; }
+
+    // Another app opens this one with `url`: the stand-ins of outside services that watch for their
+    // return hear it first (each in the order it started watching), then the app delegate's openURL
+    // routes it. Answers the delegate's answer (false without a delegate).
+    bool openWithURL(const std::string& url);
+    // Lets an outside service's stand-in hear every URL the app is opened with, before the app does,
+    // while `watcher` lives.
+    void watchReturnedURLs(std::weak_ptr<std::function<void(const std::string&)>> watcher);
 
     bool isIdleTimerDisabled() const { return m_idleTimerDisabled; }
     void setIdleTimerDisabled(bool disabled) { m_idleTimerDisabled = disabled; }
@@ -66,6 +75,7 @@ private:
     std::weak_ptr<ui::Window> m_keyWindow;
     std::map<std::string, bool> m_openableSchemes;
     std::vector<OpenRequest> m_opened;
+    std::vector<std::weak_ptr<std::function<void(const std::string&)>>> m_returnWatchers;
     bool m_idleTimerDisabled { false };
     bool m_inBackground { false };
     std::function<void(int)> m_terminate;

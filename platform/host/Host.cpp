@@ -72,6 +72,10 @@ std::shared_ptr<core::Environment> makeEnvironment(const HostOptions& options)
     environment->application = std::make_shared<core::Application>();
     for (const auto& scheme : options.openableSchemes)
         environment->application->setCanOpenScheme(scheme, true);
+    if (options.outsideApps) {
+        for (const char* scheme : { "mqq", "mqqapi", "weixin", "alipay", "alipays" })
+            environment->application->setCanOpenScheme(scheme, true);
+    }
     environment->reachability = std::make_shared<core::Reachability>();
     environment->globalQueue = std::make_shared<core::WorkQueue>("global", 2, environment->runLoop);
     environment->pictureDecoding = std::make_shared<core::WorkQueue>("pictures", 1, environment->runLoop);

@@ -71,6 +71,10 @@ HostOptions::Parsed HostOptions::parse(const std::vector<std::string>& arguments
             options.headless = true;
             continue;
         }
+        if (argument == "--no-apps") {
+            options.outsideApps = false;
+            continue;
+        }
         if (argument == "--verbose") {
             options.verbose = true;
             continue;
@@ -113,6 +117,9 @@ Runs the app: in a desktop window when a display is present, else headless.
                     then too)
   --can-open SCHEME an installed app takes SCHEME links ("abc" for abc://);
                     may be given more than once
+  --no-apps         QQ, WeChat and Alipay are not installed (by default the
+                    system takes their links: mqq, mqqapi, weixin, alipay,
+                    alipays)
   --verbose         diagnostics too, such as the frames a window drew
   --connect-to HOST:PORT:ADDRESS:PORT
                     HTTP requests for HOST:PORT go to ADDRESS:PORT instead,
@@ -141,6 +148,16 @@ A tour has one step a line ("#" starts a comment):
   expect-not TEXT   no visible view's text contains TEXT
   background        the app goes to the background (as a minimised window)
   foreground        the app comes back to the foreground
+  open-url URL      another app opens this one with URL (an SDK stand-in that
+                    waits for its return hears it first)
+  open-link URL     the system hands the app the universal link URL
+  page-message NAME [JSON]
+                    the on-screen web page posts NAME with the body JSON (a
+                    text that is no JSON is posted as text); fails when no
+                    handler took it
+  page-link URL     the on-screen web page follows a link to URL
+  page-panel alert|confirm|prompt TEXT
+                    the on-screen web page opens that panel with TEXT
   pick FILE         choose the PNG or JPEG picture FILE in the photo picker on
                     screen (a tour's FILE lies beside the tour, a shell's in
                     the current folder)

@@ -25,6 +25,8 @@ struct HostOptions {
     std::filesystem::path dump;
     // URL schemes that an installed app takes, besides "http" and "https".
     std::vector<std::string> openableSchemes;
+    // Whether the outside apps whose SDKs have stand-ins (QQ, WeChat, Alipay) count as installed.
+    bool outsideApps { true };
     // Diagnostics for whoever runs the host by hand, such as how many frames a window drew.
     bool verbose { false };
     // "HOST:PORT:ADDRESS:PORT" rules: HTTP requests for the host and port go to the address and port.

@@ -59,6 +59,8 @@ Tour::Parsed Tour::parseLine(std::string_view rawLine, int lineNumber)
         { "back", Kind::back }, { "swipe", Kind::swipe }, { "shot", Kind::shot }, { "dump", Kind::dump },
         { "draw", Kind::draw }, { "expect", Kind::expect }, { "expect-not", Kind::expectNot },
         { "background", Kind::background }, { "foreground", Kind::foreground }, { "pick", Kind::pick },
+        { "open-url", Kind::openURL }, { "open-link", Kind::openLink }, { "page-message", Kind::pageMessage },
+        { "page-link", Kind::pageLink }, { "page-panel", Kind::pagePanel },
     };
     const auto kind = kinds.find(command);
     if (kind == kinds.end())
@@ -111,6 +113,24 @@ Tour::Parsed Tour::parseLine(std::string_view rawLine, int lineNumber)
             return fail("pick takes a picture file");
         step.text = std::string(argument);
         break;
+    case Kind::openURL:
+    case Kind::openLink:
+    case Kind::pageLink:
+        if (argument.empty() || argument.find(':') == std::string_view::npos)
+            return fail(command + " takes a URL");
+        step.text = std::string(argument);
+        break;
+    case Kind::pageMessage:
+    case Kind::pagePanel: {
+        const auto gap = argument.find(' ');
+        step.text = std::string(argument.substr(0, gap));
+        step.detail = gap == std::string_view::npos ? std::string() : std::string(core::Unicode::trimmingWhitespaceAndNewlines(argument.substr(gap + 1)));
+        if (step.text.empty())
+            return fail(command + (step.kind == Kind::pageMessage ? " takes a message name" : " takes alert, confirm or prompt"));
+        if (step.kind == Kind::pagePanel && step.text != "alert" && step.text != "confirm" && step.text != "prompt")
+            return fail("page-panel takes alert, confirm or prompt");
+        break;
+    }
     case Kind::tap:
     case Kind::type:
     case Kind::expect:

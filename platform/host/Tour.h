@@ -13,11 +13,14 @@ namespace platform::host {
 
 // One step of a scripted visit to the app, as written on one line of a tour file.
 struct TourStep {
-    enum class Kind { wait, tap, tapAt, tapTab, type, back, swipe, shot, dump, draw, expect, expectNot, background, foreground, pick };
+    enum class Kind { wait, tap, tapAt, tapTab, type, back, swipe, shot, dump, draw, expect, expectNot, background, foreground, pick, openURL, openLink,
+        pageMessage, pageLink, pagePanel };
 
     Kind kind { Kind::wait };
-    // The text to find, type or name a file by.
+    // The text to find, type or name a file by; a page message's name or a panel's kind.
     std::string text;
+    // A page message's body, a panel's text.
+    std::string detail;
     double seconds { 0 };
     std::size_t tabIndex { 0 };
     // Where a tap-at lands, in window points.

@@ -5,6 +5,7 @@
 #include "platform/host/HostLoop.h"
 #include "platform/host/WindowDump.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
@@ -134,7 +135,48 @@ DriveResult TourRunner::run(const TourStep& step)
         return DriveResult::success();
     case Kind::pick:
         return pick(step.text);
+    case Kind::openURL:
+        core::Application::current().openWithURL(step.text);
+        m_driver.pump();
+        return DriveResult::success();
+    case Kind::openLink:
+        if (const auto& delegate = core::Application::current().delegate())
+            delegate->continueUserActivity(step.text);
+        m_driver.pump();
+        return DriveResult::success();
+    case Kind::pageMessage:
+    case Kind::pageLink:
+    case Kind::pagePanel:
+        return drivePage(step);
     }
+    return DriveResult::success();
+}
+
+DriveResult TourRunner::drivePage(const TourStep& step)
+{
+    using Kind = TourStep::Kind;
+    web::WebView* page = nullptr;
+    m_loop.runUntil([&] { return (page = m_driver.onScreenPage()) != nullptr; }, patienceSeconds);
+    if (!page)
+        return m_driver.failure("no web page is on screen");
+    if (step.kind == Kind::pageMessage) {
+        // A body that is no JSON is the text the page posts.
+        nlohmann::json body = step.detail.empty() ? nlohmann::json() : nlohmann::json::parse(step.detail, nullptr, false);
+        if (body.is_discarded())
+            body = step.detail;
+        if (!page->deliverScriptMessage(step.text, body))
+            return m_driver.failure("the page has no handler for \"" + step.text + "\"");
+    } else if (step.kind == Kind::pageLink) {
+        if (!page->simulateLinkNavigation(step.text))
+            page->evaluateJavaScript("window.location.href = " + nlohmann::json(step.text).dump() + ";");
+    } else if (step.text == "alert") {
+        page->runJavaScriptAlert(step.detail);
+    } else if (step.text == "confirm") {
+        page->runJavaScriptConfirm(step.detail);
+    } else {
+        page->runJavaScriptPrompt(step.detail);
+    }
+    m_driver.pump();
     return DriveResult::success();
 }
 

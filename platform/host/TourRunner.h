@@ -32,6 +32,8 @@ private:
     DriveResult expect(const std::string& text, bool shown);
     // Hands the picture file to the photo picker on screen, as a person choosing it would.
     DriveResult pick(const std::string& file);
+    // The page-message, page-link and page-panel steps, on the web view on screen.
+    DriveResult drivePage(const TourStep& step);
     // Where a "shot" or "dump" step writes `fileName`, its folder made when missing.
     std::filesystem::path shotPath(const std::string& fileName) const;
     // One line on what is on screen: the top screen, the tab shown, the views laid over it.

@@ -223,6 +223,18 @@ web::WebView* WindowDriver::findPageShowing(const std::string& text) const
     return nullptr;
 }
 
+web::WebView* WindowDriver::onScreenPage() const
+{
+    web::WebView* found = nullptr;
+    for (View* view : walk(nullptr, true)) {
+        auto* page = dynamic_cast<web::WebView*>(view);
+        ui::Point point;
+        if (page && touchPoint(*page, point))
+            found = page;
+    }
+    return found;
+}
+
 DriveResult WindowDriver::failure(const std::string& what) const
 {
     return { false, what + "\nWindow:\n" + outline() };

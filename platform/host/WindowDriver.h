@@ -69,6 +69,8 @@ public:
     static std::string imageNameOf(const ui::View& view);
     // The first web page a finger can reach now whose visible text holds `text`, or null.
     web::WebView* findPageShowing(const std::string& text) const;
+    // The web view a person sees on top: the last visible one with room for a finger; null without one.
+    web::WebView* onScreenPage() const;
 
     // Acting.
     DriveResult tap(ui::View& view);

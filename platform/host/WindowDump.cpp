@@ -1,7 +1,13 @@
 #include "platform/host/WindowDump.h"
 
 #include "platform/core/Application.h"
+#include "platform/core/Environment.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/Pasteboard.h"
+#include "platform/sdk/AlipayApi.h"
+#include "platform/sdk/QQApi.h"
+#include "platform/sdk/WechatApi.h"
+#include "platform/web/WebView.h"
 #include "platform/core/SecretTexts.h"
 #include "platform/host/WindowDriver.h"
 #include "platform/ui/TabBarController.h"
@@ -26,6 +32,36 @@ nlohmann::ordered_json WindowDump::view(const ui::View& view)
         children.push_back(WindowDump::view(*child));
     node["children"] = std::move(children);
     return node;
+}
+
+nlohmann::ordered_json WindowDump::sdk()
+{
+    auto& environment = core::Environment::current();
+    nlohmann::ordered_json asked = nlohmann::ordered_json::object();
+    if (const auto qq = environment.existing<sdk::QQApi>()) {
+        auto messages = nlohmann::ordered_json::array();
+        for (const auto& message : qq->sentMessages())
+            messages.push_back({ { "url", message.url }, { "title", message.title }, { "toQzone", message.toQzone } });
+        asked["qq"] = { { "registered", qq->isRegistered() }, { "authorizations", qq->authorizeCount() },
+            { "newsMessages", std::move(messages) } };
+    }
+    if (const auto wechat = environment.existing<sdk::WechatApi>()) {
+        auto payments = nlohmann::ordered_json::array();
+        for (const auto& payment : wechat->payRequests())
+            payments.push_back({ { "partnerId", payment.partnerId }, { "prepayId", payment.prepayId } });
+        auto messages = nlohmann::ordered_json::array();
+        for (const auto& message : wechat->sentMessages())
+            messages.push_back({ { "url", message.webpageUrl }, { "title", message.title }, { "scene", message.scene } });
+        asked["wechat"] = { { "registered", wechat->isRegistered() }, { "authorizations", wechat->authRequests().size() },
+            { "payments", std::move(payments) }, { "messages", std::move(messages) } };
+    }
+    if (const auto alipay = environment.existing<sdk::AlipayApi>()) {
+        auto payments = nlohmann::ordered_json::array();
+        for (const auto& payment : alipay->payRequests())
+            payments.push_back({ { "order", payment.orderString }, { "scheme", payment.scheme } });
+        asked["alipay"] = { { "payments", std::move(payments) }, { "pending", alipay->isPaymentPending() } };
+    }
+    return asked;
 }
 
 nlohmann::ordered_json WindowDump::make(const WindowDriver& driver)
@@ -58,6 +94,18 @@ nlohmann::ordered_json WindowDump::make(const WindowDriver& driver)
     for (const auto& request : core::Application::current().openedURLs())
         opened.push_back(core::SecretTexts::maskedIfInstalled(request.url));
     dump["openedURLs"] = std::move(opened);
+
+    const auto& pasteboard = core::Pasteboard::current().string();
+    dump["pasteboard"] = pasteboard ? nlohmann::ordered_json(core::SecretTexts::maskedIfInstalled(*pasteboard)) : nlohmann::ordered_json();
+    dump["sdk"] = sdk();
+    if (const web::WebView* page = driver.onScreenPage()) {
+        auto scripts = nlohmann::ordered_json::array();
+        for (const auto& script : page->evaluatedScripts())
+            scripts.push_back(script);
+        dump["page"] = { { "url", core::SecretTexts::maskedIfInstalled(page->url()) }, { "evaluatedScripts", std::move(scripts) } };
+    } else {
+        dump["page"] = nullptr;
+    }
 
     const auto window = driver.window();
     dump["window"] = window ? view(*window) : nlohmann::ordered_json();

@@ -24,6 +24,8 @@ public:
     static bool write(const WindowDriver& driver, const std::filesystem::path& path);
     // One view and everything in it: class, frame in its parent, text, hidden, alpha, children.
     static nlohmann::ordered_json view(const ui::View& view);
+    // What the stand-ins of outside SDKs were asked so far.
+    static nlohmann::ordered_json sdk();
 };
 
 } // namespace platform::host

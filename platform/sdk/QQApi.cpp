@@ -3,6 +3,8 @@
 #include "platform/core/Application.h"
 #include "platform/core/Environment.h"
 
+#include <utility>
+
 namespace platform::sdk {
 
 QQApi& QQApi::current()
@@ -39,6 +41,16 @@ bool QQApi::authorize(std::vector<std::string> permissions, bool inWebPage, std:
     m_delegate = std::move(delegate);
     m_waiting = true;
     return true;
+}
+
+int QQApi::sendNewsMessage(QQNewsMessage message)
+{
+    m_sent.push_back(std::move(message));
+    if (m_nextAnswer)
+        return *std::exchange(m_nextAnswer, std::nullopt);
+    if (!core::Application::current().canOpenURL("mqq://"))
+        return 1;
+    return isRegistered() ? 0 : 6;
 }
 
 std::shared_ptr<QQLoginDelegate> QQApi::takeWaitingDelegate()

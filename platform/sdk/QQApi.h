@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,17 @@ public:
     virtual void qqDidNotNetWork() = 0;
 };
 
-// Stands in for QQ's app interface: the app registers once, asks QQ to authorise a login, and hands
-// QQ the URLs and universal links that QQ returns with. It records what it was asked, for tests and
+// A news item the app asks QQ to send: a link with its title, description and preview image.
+struct QQNewsMessage {
+    std::string url;
+    std::string title;
+    std::string description;
+    std::string previewImageUrl;
+    bool toQzone { false };
+};
+
+// Stands in for QQ's app interface: the app registers once, asks QQ to authorise a login, sends news
+// items to a chat or Qzone, and hands QQ the URLs and universal links that QQ returns with. It records what it was asked, for tests and
 // the demo host, which also play QQ's part: the user allows or refuses the login in the QQ app. One
 // per environment (QQApi::current()). Main thread only; the login delegate is held weakly.
 class QQApi {
@@ -48,6 +58,14 @@ public:
     const std::string& accessToken() const { return m_accessToken; }
     const std::string& openId() const { return m_openId; }
 
+    // Hands a news item to QQ and answers QQ's code at once: 0 sent (QQ installed, that is, the system
+    // can open "mqq://", and the app registered), 1 QQ not installed, 6 app not registered, or the
+    // answer set with answerNextMessageWith. The outcome comes back later as a returned URL.
+    int sendNewsMessage(QQNewsMessage message);
+    const std::vector<QQNewsMessage>& sentMessages() const { return m_sent; }
+    // QQ answers the next news item with `code`, whatever the state (tests and the demo host).
+    void answerNextMessageWith(int code) { m_nextAnswer = code; }
+
     // What the user and QQ do with the login asked for last; without one waiting, nothing.
     void allowLogin(std::string accessToken, std::string openId);
     void refuseLogin(bool cancelled);
@@ -65,6 +83,8 @@ private:
     bool m_inWebPage { false };
     bool m_waiting { false };
     std::weak_ptr<QQLoginDelegate> m_delegate;
+    std::vector<QQNewsMessage> m_sent;
+    std::optional<int> m_nextAnswer;
     std::string m_accessToken;
     std::string m_openId;
 };

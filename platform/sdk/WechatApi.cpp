@@ -75,3 +75,28 @@ bool WechatApi::sendAuthRequest(WechatAuthRequest request)
 }
 
 } // namespace platform::sdk
+
+namespace platform::sdk {
+
+bool WechatApi::isWXAppInstalled() const
+{
+    return core::Application::current().canOpenURL("weixin://");
+}
+
+bool WechatApi::sendPayRequest(WechatPayRequest request)
+{
+    if (!isRegistered())
+        return false;
+    m_payRequests.push_back(std::move(request));
+    return true;
+}
+
+bool WechatApi::sendMessage(WechatWebpageMessage message)
+{
+    if (!isRegistered())
+        return false;
+    m_messages.push_back(std::move(message));
+    return true;
+}
+
+} // namespace platform::sdk

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace platform::graphics {
+class Image;
+}
 
 namespace platform::sdk {
 
@@ -18,6 +24,25 @@ struct WechatResponse {
 struct WechatAuthRequest {
     std::string scope;
     std::string state;
+};
+
+// A WeChat Pay request, filled from the order the operator's server made.
+struct WechatPayRequest {
+    std::string partnerId;
+    std::string prepayId;
+    std::string nonceStr;
+    std::uint32_t timeStamp { 0 };
+    std::string package;
+    std::string sign;
+};
+
+// A web-page message sent to a chat (scene 0) or to Moments (scene 1).
+struct WechatWebpageMessage {
+    std::string webpageUrl;
+    std::string title;
+    std::string description;
+    std::shared_ptr<const graphics::Image> thumbnail;
+    int scene { 0 };
 };
 
 // Receives WeChat's responses. The stand-in delivers them while handling the returned URL.
@@ -53,6 +78,20 @@ public:
     bool sendAuthRequest(WechatAuthRequest request);
     const std::vector<WechatAuthRequest>& authRequests() const { return m_authRequests; }
 
+    // WeChat is installed when the system can open "weixin://"; its app interface is supported
+    // unless told otherwise.
+    bool isWXAppInstalled() const;
+    bool isWXAppSupportApi() const { return m_supported; }
+    void setWXAppSupportApi(bool supported) { m_supported = supported; }
+
+    // Opens WeChat to pay, or to send a message; the answer comes back later as a returned URL
+    // "<app id>://pay?errCode=N" or "<app id>://message?errCode=N". Nothing happens before the app
+    // registered.
+    bool sendPayRequest(WechatPayRequest request);
+    const std::vector<WechatPayRequest>& payRequests() const { return m_payRequests; }
+    bool sendMessage(WechatWebpageMessage message);
+    const std::vector<WechatWebpageMessage>& sentMessages() const { return m_messages; }
+
 private:
     // Reads the "<kind>?query" part and hands the response on.
     static void deliver(const std::string& kindAndQuery, WechatApiDelegate* delegate);
@@ -61,6 +100,9 @@ private:
     std::string m_universalLink;
     std::vector<std::string> m_handled;
     std::vector<WechatAuthRequest> m_authRequests;
+    std::vector<WechatPayRequest> m_payRequests;
+    std::vector<WechatWebpageMessage> m_messages;
+    bool m_supported { true };
 };
 
 } // namespace platform::sdk

@@ -1,5 +1,7 @@
 #include "platform/web/WebView.h"
 
+#include "platform/core/Application.h"
+
 #include "platform/core/Device.h"
 #include "platform/core/Environment.h"
 #include "platform/core/UserDefaults.h"
@@ -63,6 +65,11 @@ std::string WebView::userAgent() const
 
 std::shared_ptr<const NavigationDecision> WebView::load(const URLRequest& request)
 {
+    // A phone number is no page: the system offers the call.
+    if (core::Application::schemeOf(request.url) == "tel") {
+        core::Application::current().openURL(request.url);
+        return nullptr;
+    }
     if (!request.hasLoadableURL())
         return nullptr;
     return m_engine->load(request);

@@ -52,7 +52,8 @@ public:
     // The agent of a web view made now without a custom one, on the recording engine.
     static std::string defaultUserAgent();
 
-    // Loading. load() and the history moves return the decision on the navigation they asked for,
+    // Loading. A "tel:" address is handed to the system, which offers the call. load() and the
+    // history moves return the decision on the navigation they asked for,
     // or null when there was nothing to ask (no loadable address, nothing to go back to).
     std::shared_ptr<const NavigationDecision> load(const URLRequest& request);
     // Shows `html` as the page at `baseURL` ("" for a blank page's address).

@@ -237,6 +237,10 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     EXPECT_EQ(run.dump["openedURLs"],
         nlohmann::json({ "jianxiafengyun://", "itms-services://?action=download-manifest&url=" + server.baseURL() + "/download/manifest/1001.plist" }));
     EXPECT_TRUE(serverLogged("POST /app/game/getdetail 200"));
+    // The recharge page paid once with each app, and Alipay's return ended its payment.
+    EXPECT_EQ(run.dump["sdk"]["wechat"]["payments"].size(), 1u) << run.dump["sdk"];
+    EXPECT_EQ(run.dump["sdk"]["alipay"]["payments"].size(), 1u) << run.dump["sdk"];
+    EXPECT_EQ(run.dump["sdk"]["alipay"]["pending"], false);
     // The login closed without a login ends on the mine tab; the captcha closed unsolved, a demo
     // account logs in with the one-tap carrier login and the trade page shows; the account's gifts
     // open from the mine tab, and an expired one is deleted; the message centre leads to the game of

@@ -338,7 +338,7 @@ TEST_F(GameDetailPageTest, ShareMyGamesAndCommentsOpenTheirScreensTheLastTwoOnly
     EXPECT_EQ(share->iconStr(), "http://box.example/icon.png");
     EXPECT_EQ(share->contentStr(), "御剑江湖");
     EXPECT_EQ(share->game_id(), "1001");
-    ASSERT_TRUE(ui.tapText("游戏分享"));
+    ASSERT_TRUE(ui.tapText("取消"));
     EXPECT_EQ(ui.find<JOVShareView>(), nullptr);
 
     ASSERT_TRUE(ui.tap(*detail->myGameBtn));

@@ -44,7 +44,7 @@ TEST_F(FeedAreaTest, TheMobileFeedHasEverySectionFilledAndItsGamesAreCatalogueGa
     for (const std::string model : { "1", "", "3" }) {
         SCOPED_TRACE("model " + model);
         const auto index = homeIndex(model);
-        EXPECT_THAT(typesOf(index["adv"]["slide"]), ElementsAre("0", "1", "2"));
+        EXPECT_THAT(typesOf(index["adv"]["slide"]), ElementsAre("0", "1", "2", "0"));
         EXPECT_EQ(index["gonggao"].size(), 3u);
         EXPECT_EQ(index["article"].size(), 4u);
         EXPECT_EQ(index["recommend"].size(), 5u);
@@ -102,7 +102,10 @@ TEST_F(FeedAreaTest, EveryGameOpensTheCatalogueGameAndEveryAddressIsServed)
             EXPECT_TRUE(pngSize(picture->body));
         }
         // A web banner or advert opens one of this server's own pages.
-        for (const auto& item : { index["adv"]["slide"][0], index["adv"]["news"] }) {
+        std::vector<nlohmann::json> webItems { index["adv"]["slide"][0], index["adv"]["news"] };
+        if (index["adv"]["slide"].size() > 3)
+            webItems.push_back(index["adv"]["slide"][3]);
+        for (const auto& item : webItems) {
             ASSERT_EQ(item["type"], "0");
             const auto page = fetch(item["url"]);
             ASSERT_TRUE(page);

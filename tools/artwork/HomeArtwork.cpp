@@ -144,6 +144,8 @@ void writeFeedPictures(const std::filesystem::path& folder)
                                    "编辑精选，每周五准时更新", "新", "敬请期待" } },
         { "banner-h5.png", { Color::fromRGB(0x5B3CC4), Color::fromRGB(0xB06BF2), "H5 小游戏 即点即玩",
                                "无需下载，疯狂赛车等你来战", "玩", "马上开玩" } },
+        { "banner-recharge.png", { Color::fromRGB(0x0B6E4F), Color::fromRGB(0x2FB67C), "充值中心 支付有礼",
+                                     "支付宝、微信支付任选，即充即到", "充", "去充值" } },
     };
     for (const auto& each : banners)
         writePixels(folder, each.file, banner, [&](Canvas& canvas, cairo_t* cr) { poster(canvas, cr, banner, each.look); });

@@ -17,7 +17,11 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebImage.h"
+#include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Window.h"
+#include "platform/web/ScriptMessageHandler.h"
+#include "platform/web/UserContentController.h"
+#include "platform/web/WebView.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -354,4 +358,66 @@ TEST_F(TourRunnerTest, APictureFileIsHandedToThePhotoPickerOnScreen)
     ASSERT_NE(edited, nullptr);
     EXPECT_EQ(edited->pixelWidth(), 40);
     EXPECT_EQ(edited->pixelHeight(), 40);
+}
+
+namespace {
+
+// A page's receiver that writes down what the page posts.
+class PostedMessages : public platform::web::ScriptMessageHandler {
+public:
+    void didReceiveScriptMessage(platform::web::UserContentController&, const platform::web::ScriptMessage& message) override
+    {
+        heard.push_back(message.name + " " + message.body.dump());
+    }
+    std::vector<std::string> heard;
+};
+
+// Hears the URLs the app is opened with, as an application delegate does.
+class OpenedWith : public ApplicationDelegate {
+public:
+    bool didFinishLaunching(const nlohmann::json&) override { return true; }
+    std::shared_ptr<Window> window() const override { return nullptr; }
+    bool openURL(const std::string& url, const nlohmann::json&) override
+    {
+        urls.push_back(url);
+        return true;
+    }
+    bool continueUserActivity(const std::string& webpageURL) override
+    {
+        links.push_back(webpageURL);
+        return true;
+    }
+    std::vector<std::string> urls;
+    std::vector<std::string> links;
+};
+
+} // namespace
+
+TEST_F(TourRunnerTest, ThePageOnScreenPostsFollowsLinksAndOpensPanelsAndTheAppIsOpenedWithURLs)
+{
+    auto result = runner.run(tour("page-message pay {}\n"), log);
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.message.find("no web page is on screen"), std::string::npos) << result.message;
+
+    auto page = View::make<platform::web::WebView>(Rect { 0, 300, 375, 300 });
+    tabs->viewControllers()[0]->view()->addSubview(page);
+    auto receiver = std::make_shared<PostedMessages>();
+    page->configuration().userContentController()->addScriptMessageHandler(receiver, "pay");
+    env.pump();
+    result = runner.run(tour("page-message pay {\"orderInfo\":\"o\"}\npage-message pay 12345\npage-message pay 客服\n"
+                             "page-message pay\npage-link http://box.example/next\npage-panel alert 好\n"),
+        log);
+    ASSERT_TRUE(result) << result.message;
+    EXPECT_EQ(receiver->heard, (std::vector<std::string> { "pay {\"orderInfo\":\"o\"}", "pay 12345", "pay \"客服\"", "pay null" }));
+    EXPECT_EQ(page->url(), "http://box.example/next");
+    result = runner.run(tour("page-message refund 1\n"), log);
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.message.find("no handler for \"refund\""), std::string::npos) << result.message;
+
+    auto delegate = std::make_shared<OpenedWith>();
+    platform::core::Application::current().setDelegate(delegate);
+    result = runner.run(tour("open-url app.example://safepay/?resultStatus=9000\nopen-link https://box.example/mobile/x\n"), log);
+    ASSERT_TRUE(result) << result.message;
+    EXPECT_EQ(delegate->urls, std::vector<std::string> { "app.example://safepay/?resultStatus=9000" });
+    EXPECT_EQ(delegate->links, std::vector<std::string> { "https://box.example/mobile/x" });
 }

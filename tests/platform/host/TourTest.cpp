@@ -79,6 +79,10 @@ TEST(TourTest, RefusesALineThatIsNoStepAndSaysWhere)
         { "tap-at 187 -4", "tap-at takes two numbers of points, across and down" },
         { "tap-at here there", "tap-at takes two numbers of points, across and down" },
         { "draw home", "draw takes nothing" },
+        { "open-url", "open-url takes a URL" },
+        { "page-link nowhere", "page-link takes a URL" },
+        { "page-message", "page-message takes a message name" },
+        { "page-panel toast hi", "page-panel takes alert, confirm or prompt" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -86,6 +90,30 @@ TEST(TourTest, RefusesALineThatIsNoStepAndSaysWhere)
         EXPECT_FALSE(parsed.ok());
         EXPECT_EQ(parsed.error.rfind(std::string("line 2: ") + c.reason, 0), 0u) << parsed.error;
     }
+}
+
+TEST(TourTest, ReadsTheStepsOfOutsideAppsAndWebPages)
+{
+    const auto parsed = Tour::parse("open-url com.gamebox.app://safepay/?resultStatus=9000\n"
+                                    "open-link https://box.example/mobile/wx\n"
+                                    "page-message zfbAppPay {\"orderInfo\": \"a b\"}\n"
+                                    "page-message gameGoBack\n"
+                                    "page-link weixin://dl\n"
+                                    "page-panel prompt 你的名字\n");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const auto& steps = parsed.tour.steps;
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps[0].kind, Kind::openURL);
+    EXPECT_EQ(steps[0].text, "com.gamebox.app://safepay/?resultStatus=9000");
+    EXPECT_EQ(steps[1].kind, Kind::openLink);
+    EXPECT_EQ(steps[2].kind, Kind::pageMessage);
+    EXPECT_EQ(steps[2].text, "zfbAppPay");
+    EXPECT_EQ(steps[2].detail, "{\"orderInfo\": \"a b\"}");
+    EXPECT_EQ(steps[3].detail, "");
+    EXPECT_EQ(steps[4].kind, Kind::pageLink);
+    EXPECT_EQ(steps[5].kind, Kind::pagePanel);
+    EXPECT_EQ(steps[5].text, "prompt");
+    EXPECT_EQ(steps[5].detail, "你的名字");
 }
 
 TEST(HostOptionsTest, ReadsTheCommandLine)
@@ -108,6 +136,8 @@ TEST(HostOptionsTest, ReadsTheCommandLine)
     EXPECT_TRUE(options.verbose);
     EXPECT_EQ(options.connectTo, std::vector<std::string> { "pictures.example:80:127.0.0.1:8650" });
     EXPECT_FALSE(options.help);
+    EXPECT_TRUE(options.outsideApps);
+    EXPECT_FALSE(HostOptions::parse({ "--no-apps" }).options->outsideApps);
 
     const auto defaults = HostOptions::parse({});
     ASSERT_TRUE(defaults.options);

@@ -1,5 +1,6 @@
 #include "RecordingDelegates.h"
 
+#include "platform/core/Application.h"
 #include "platform/testing/TestEnvironment.h"
 #include "platform/web/WebView.h"
 
@@ -230,8 +231,18 @@ TEST_F(WebViewNavigationTest, TextThatMakesNoAddressLoadsNothingAndAsksNothing)
     EXPECT_THAT(delegate->events, IsEmpty());
     EXPECT_TRUE(webView->loadedRequests().empty());
 
-    for (const std::string url : { "tel:10086", "about:blank", "HTTPS://example.test/%E4%B8%AD" })
+    for (const std::string url : { "about:blank", "HTTPS://example.test/%E4%B8%AD" })
         EXPECT_NE(webView->load({ url, {} }), nullptr) << url;
+}
+
+TEST_F(WebViewNavigationTest, APhoneNumberIsHandedToTheSystemInsteadOfLoaded)
+{
+    const auto before = webView->loadedRequests().size();
+    EXPECT_EQ(webView->load({ "tel:10086", {} }), nullptr);
+    EXPECT_EQ(webView->loadedRequests().size(), before);
+    const auto& opened = platform::core::Application::current().openedURLs();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].url, "tel:10086");
 }
 
 TEST_F(WebViewNavigationTest, NewerNavigationEndsTheLoadInProgressAsCancelled)
