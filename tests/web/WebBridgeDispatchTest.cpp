@@ -172,6 +172,8 @@ TEST_F(BridgeDispatchTest, ExchangeResultClosesTheGeneralPageAndReloadsTheOthers
 
 TEST_F(BridgeDispatchTest, TheTabHostOpensTheAccountPagesAndTheInvitationPage)
 {
+    // The e-mail binding starts from the bound phone's proof, so the user has a phone.
+    JOVLoginInfoTools::saveUserInfo({ { "phone", "13800138000" } });
     auto tab = tabHost();
     const std::vector<std::pair<std::string, std::string>> cases { { "zadav_toCertificate", "JOVCeritifitionVC" },
         { "zadav_toAddress", "JOVMyAddressVC" }, { "zadav_toBindPhone", "JOVBindPhoneOrEmailVC" },
@@ -182,7 +184,7 @@ TEST_F(BridgeDispatchTest, TheTabHostOpensTheAccountPagesAndTheInvitationPage)
         ASSERT_TRUE(tab->wkWebview()->deliverScriptMessage(name, nullptr)) << name;
         ui.pump();
         auto* pushed = stack->viewControllers().back().get();
-        EXPECT_EQ(pushed->className(), screen) << name;
+        ASSERT_EQ(pushed->className(), screen) << name;
         if (name == "zadav_toBindMail") {
             EXPECT_FALSE(static_cast<JOVBindPhoneOrEmailVC*>(pushed)->isPhone());
         }
