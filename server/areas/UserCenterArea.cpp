@@ -2,6 +2,7 @@
 
 #include "server/DemoServer.h"
 #include "server/areas/AccountArea.h"
+#include "server/areas/WalletArea.h"
 
 #include <httplib.h>
 
@@ -76,6 +77,7 @@ UserCenterArea::UserCenterArea(DemoServer& server)
             record["real_name"] = account->realName;
             record["idcard"] = account->idCard;
             record["is_unsubscribe"] = account->closurePending ? "1" : "0";
+            record["balance"] = this->server().area<WalletArea>().balanceOf(userId);
         }
         std::lock_guard lock(m_mutex);
         if (const auto avatar = m_avatarByUser.find(userId); avatar != m_avatarByUser.end())
