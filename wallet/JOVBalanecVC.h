@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform::ui {
@@ -38,6 +39,7 @@ public:
 
     // The withdrawal settings of the last accepted reply; none until then.
     const std::optional<JOVCashOutSetModel>& model() const { return m_model; }
+    void setModel(std::optional<JOVCashOutSetModel> model) { m_model = std::move(model); }
 
     // The selected title button.
     std::shared_ptr<platform::ui::Button> selectBtn;
