@@ -3,6 +3,7 @@
 #include "server/DemoReplies.h"
 #include "server/DemoServer.h"
 #include "server/areas/AccountArea.h"
+#include "server/areas/WalletArea.h"
 
 #include <regex>
 
@@ -36,7 +37,9 @@ BindingArea::BindingArea(DemoServer& server)
 std::optional<std::string> BindingArea::refusesCodeTarget(const ApiCall& call, const std::string& reg, const std::string& number,
     bool isPhone) const
 {
-    if (reg != kOwnNumberReg && reg != kNewNumberReg && reg != kPhoneProofReg)
+    // The withdrawal's regs are its own only on their channel: "5" by SMS is the SMS login's.
+    const bool withdrawal = reg == (isPhone ? WalletArea::kWithdrawPhoneReg : WalletArea::kWithdrawEmailReg);
+    if (reg != kOwnNumberReg && reg != kNewNumberReg && reg != kPhoneProofReg && !withdrawal)
         return std::nullopt;
     const auto userId = server().loggedInUser(call.fields);
     const auto account = userId ? server().area<AccountArea>().account(*userId) : std::nullopt;
@@ -58,10 +61,12 @@ nlohmann::json BindingArea::sendEmail(const ApiCall& call, const std::string&)
     const std::string email = field(call.fields, "email");
     if (!isEmailAddress(email))
         return envelope(kFailure, "请输入正确的邮箱地址");
-    if (!accounts.verification().answersPicture(call.cookie, field(call.fields, "img_verify_code")))
-        return envelope(kFailure, "图片验证码错误");
     const std::string reg = field(call.fields, "reg");
-    if (reg != kOwnNumberReg && reg != kNewNumberReg)
+    // The withdrawal's identity check shows no picture for the e-mail path.
+    const bool withdrawal = reg == WalletArea::kWithdrawEmailReg;
+    if (!withdrawal && !accounts.verification().answersPicture(call.cookie, field(call.fields, "img_verify_code")))
+        return envelope(kFailure, "图片验证码错误");
+    if (reg != kOwnNumberReg && reg != kNewNumberReg && !withdrawal)
         return envelope(kFailure, "参数错误");
     if (auto refusal = refusesCodeTarget(call, reg, email, false))
         return envelope(kFailure, *refusal);

@@ -3,6 +3,7 @@
 #include "server/DemoReplies.h"
 #include "server/DemoServer.h"
 #include "server/areas/AccountArea.h"
+#include "server/areas/WalletArea.h"
 
 #include <httplib.h>
 
@@ -116,6 +117,7 @@ UserCenterArea::UserCenterArea(DemoServer& server)
             record["real_name"] = account->realName;
             record["idcard"] = account->idCard;
             record["is_unsubscribe"] = account->closurePending ? "1" : "0";
+            record["balance"] = this->server().area<WalletArea>().balanceOf(userId);
         }
         std::lock_guard lock(m_mutex);
         if (const auto avatar = m_avatarByUser.find(userId); avatar != m_avatarByUser.end())

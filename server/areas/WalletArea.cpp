@@ -1,6 +1,10 @@
 #include "server/areas/WalletArea.h"
 
 #include "server/DemoServer.h"
+#include "server/areas/AccountArea.h"
+
+#include <ctime>
+#include <regex>
 
 #include <array>
 #include <cstdio>
@@ -43,11 +47,34 @@ constexpr std::array<CouponKind, 4> couponKinds { {
 WalletArea::WalletArea(DemoServer& server)
     : DemoArea(server)
 {
+    server.route("cash_out/get_cash_out_set", DemoServer::Access::LoggedIn, [](const ApiCall&, const std::string&) {
+        return envelope(kSuccess, "成功", { { "alipay_show", "1" }, { "weixin_show", "1" }, { "limit_money", "10" }, { "payment_fee", "2" },
+            { "tx_status", "1" }, { "app_recharge_switch", "1" } });
+    });
+    server.route("user/bind_list", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string& userId) { return bindList(call, userId); });
+    server.route("cash_out/apply_cash_out", DemoServer::Access::LoggedIn,
+        [this](const ApiCall& call, const std::string& userId) { return applyCashOut(call, userId); });
+    server.route("cash_out/verify_phone_email", DemoServer::Access::LoggedIn,
+        [this](const ApiCall& call, const std::string& userId) { return verifyPhoneEmail(call, userId); });
     server.route("cash_out/cash_out_record", DemoServer::Access::LoggedIn,
         [this](const ApiCall& call, const std::string& userId) { return cashOutRecord(call, userId); });
     server.route("user/myorder", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string& userId) { return myOrder(call, userId); });
     server.route("game/get_coupon", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return gameCoupons(call); });
     server.route("game/getcoupon", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string& userId) { return claimCoupon(call, userId); });
+}
+
+nlohmann::json WalletArea::bindList(const ApiCall& call, const std::string& userId) const
+{
+    static constexpr std::array<const char*, 3> coins { "36.00", "120.50", "8.00" };
+    const auto games = server().games().all(call.baseURL);
+    const int seed = seedOf(userId);
+    auto list = nlohmann::json::array();
+    for (std::size_t i = 0; i < coins.size() && i < games.size(); ++i) {
+        const auto& game = games[(i * 3 + static_cast<std::size_t>(seed)) % games.size()];
+        list.push_back({ { "game_name", game.value("game_name", "") }, { "bind_balance", coins[i] }, { "icon", game.value("icon", "") },
+            { "sdk_version", game.value("sdk_version", "") } });
+    }
+    return envelope(kSuccess, "成功", list);
 }
 
 nlohmann::json& WalletArea::recordsOf(const std::string& userId)
@@ -65,6 +92,58 @@ nlohmann::json& WalletArea::recordsOf(const std::string& userId)
             { "type", weChat ? "微信" : "支付宝" }, { "status", i < 2 ? "审核中" : "已打款" } });
     }
     return m_records.emplace(userId, std::move(records)).first->second;
+}
+
+std::string WalletArea::balanceOf(const std::string& userId) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_balances.find(userId);
+    return found == m_balances.end() ? startingBalance : money(found->second);
+}
+
+nlohmann::json WalletArea::applyCashOut(const ApiCall& call, const std::string& userId)
+{
+    const std::string amountText = field(call.fields, "apply_amount");
+    const std::string type = field(call.fields, "type");
+    if (type != "3" && type != "4")
+        return envelope(kFailure, "请选择提现方式");
+    if (type == "3" && (field(call.fields, "account_name").empty() || field(call.fields, "ali_account").empty()))
+        return envelope(kFailure, "请填写支付宝信息");
+    static const std::regex amountForm(R"(\d{1,9}(\.\d{1,2})?)");
+    if (!std::regex_match(amountText, amountForm))
+        return envelope(kFailure, "请输入正确的提现金额");
+    const double amount = std::stod(amountText);
+    std::lock_guard lock(m_mutex);
+    auto [balance, added] = m_balances.try_emplace(userId, std::stod(startingBalance));
+    if (amount < leastWithdrawal)
+        return envelope(kFailure, "提现金额不能低于10元");
+    if (amount > balance->second)
+        return envelope(kFailure, "可提现余额不足");
+    balance->second -= amount;
+    char time[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    std::strftime(time, sizeof time, "%Y-%m-%d %H:%M", &local);
+    auto& records = recordsOf(userId);
+    records.insert(records.begin(), nlohmann::json { { "apply_amount", money(amount) }, { "create_time", time },
+        { "type", type == "4" ? "微信" : "支付宝" }, { "status", "审核中" } });
+    return envelope(kSuccess, "提现申请已提交，请等待审核");
+}
+
+nlohmann::json WalletArea::verifyPhoneEmail(const ApiCall& call, const std::string& userId)
+{
+    auto& accounts = server().area<AccountArea>();
+    const auto account = accounts.account(userId);
+    if (!account)
+        return envelope(kFailure, "账户不存在");
+    const bool byPhone = field(call.fields, "verif_type") == "verify_phone";
+    const std::string& target = byPhone ? account->phone : account->email;
+    if (target.empty())
+        return envelope(kFailure, byPhone ? "您还未绑定手机号" : "您还未绑定邮箱");
+    if (!accounts.verification().checkCode(byPhone ? kWithdrawPhoneReg : kWithdrawEmailReg, target, field(call.fields, "code"), true))
+        return envelope(kFailure, "验证码错误");
+    return envelope(kSuccess, "验证成功");
 }
 
 nlohmann::json WalletArea::cashOutRecord(const ApiCall& call, const std::string& userId)

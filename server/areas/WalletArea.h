@@ -14,7 +14,10 @@ namespace demo {
 
 struct ApiCall;
 
-// The wallet: withdrawal records, game bills, a game's coupons and their claims. Every account has
+// The wallet: withdrawal settings, coins bound to games, withdrawal records, game bills, a game's
+// coupons and their claims; withdrawals lower the account's balance and are listed as under review.
+// Both withdrawal methods are offered (fee 2 %, least 10) and every
+// account has coins bound to three games. Every account has
 // twelve withdrawals (Alipay and WeChat, some still under review) and twenty-five game payments,
 // made up from its user id when first asked; every catalogue game offers four coupons (no threshold,
 // a threshold, a limited count, all games), whose claims are kept per user while the server runs.
@@ -22,10 +25,23 @@ class WalletArea : public DemoArea {
 public:
     explicit WalletArea(DemoServer& server);
 
+    // What a withdrawal's code requests carry as "reg": an SMS to the bound phone, an e-mail to the
+    // bound address.
+    static constexpr char kWithdrawPhoneReg[] = "7";
+    static constexpr char kWithdrawEmailReg[] = "5";
+    static constexpr char startingBalance[] = "12800.50";
+    static constexpr double leastWithdrawal = 10;
+
+    // The account's platform coins: the starting balance less what its withdrawals took.
+    std::string balanceOf(const std::string& userId) const;
+
     // A game's coupon ids end in these; the limited one can be claimed this often in all.
     static constexpr int limitedCouponClaims = 3;
 
 private:
+    nlohmann::json applyCashOut(const ApiCall& call, const std::string& userId);
+    nlohmann::json verifyPhoneEmail(const ApiCall& call, const std::string& userId);
+    nlohmann::json bindList(const ApiCall& call, const std::string& userId) const;
     nlohmann::json cashOutRecord(const ApiCall& call, const std::string& userId);
     nlohmann::json myOrder(const ApiCall& call, const std::string& userId);
     nlohmann::json gameCoupons(const ApiCall& call);
@@ -40,7 +56,8 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, nlohmann::json> m_records;
     std::set<std::pair<std::string, std::string>> m_claimed; // user id, coupon id
-    std::map<std::string, int> m_claimsLeft;                  // coupon id, for the limited ones
+    std::map<std::string, int> m_claimsLeft;
+    std::map<std::string, double> m_balances;                  // coupon id, for the limited ones
 };
 
 } // namespace demo

@@ -6,44 +6,9 @@ using namespace demo_test;
 
 namespace {
 
-// The demo server with fixed codes: every picture answers 2468 and every code is 123456.
-class BindingServer : public DemoServerOverHttp {
+class BindingServer : public FixedCodesSession {
 protected:
-    static demo::DemoServer::Options fixedCodes()
-    {
-        demo::DemoServer::Options options;
-        options.fixedCodes = true;
-        return options;
-    }
-
-    BindingServer()
-        : DemoServerOverHttp(fixedCodes())
-    {
-    }
-
-    void SetUp() override
-    {
-        auto picture = client.Get("/app/user/imageVerify");
-        ASSERT_TRUE(picture);
-        const auto set = picture->get_header_value("Set-Cookie");
-        m_cookie = set.substr(0, set.find(';'));
-        m_token = loginAs("10001");
-    }
-
-    // A request of the logged-in demo account, carrying the captcha's cookie.
-    nlohmann::json call(const std::string& path, demo::Fields fields)
-    {
-        fields.merge(session(m_token, "10001"));
-        const auto sent = signedFields(std::move(fields));
-        auto result = client.Post("/app/" + path, httplib::Headers { { "Cookie", m_cookie } }, httplib::Params(sent.begin(), sent.end()));
-        EXPECT_TRUE(result) << path;
-        return result ? nlohmann::json::parse(result->body, nullptr, false) : nlohmann::json();
-    }
-
     nlohmann::json userInfo() { return call("user/userinfo", {})["data"]; }
-
-    std::string m_cookie;
-    std::string m_token;
 };
 
 } // namespace

@@ -138,4 +138,44 @@ protected:
     httplib::Client client { "127.0.0.1", loopback.port() };
 };
 
+
+// The demo account 10001 logged in over HTTP with fixed codes (every picture answers 2468 and every
+// code is 123456), holding the cookie of a picture it was shown.
+class FixedCodesSession : public DemoServerOverHttp {
+protected:
+    static demo::DemoServer::Options fixedCodes()
+    {
+        demo::DemoServer::Options options;
+        options.fixedCodes = true;
+        return options;
+    }
+
+    FixedCodesSession()
+        : DemoServerOverHttp(fixedCodes())
+    {
+    }
+
+    void SetUp() override
+    {
+        auto picture = client.Get("/app/user/imageVerify");
+        ASSERT_TRUE(picture);
+        const auto set = picture->get_header_value("Set-Cookie");
+        m_cookie = set.substr(0, set.find(';'));
+        m_token = loginAs("10001");
+    }
+
+    // A request of the logged-in demo account, carrying the captcha's cookie.
+    nlohmann::json call(const std::string& path, demo::Fields fields)
+    {
+        fields.merge(session(m_token, "10001"));
+        const auto sent = signedFields(std::move(fields));
+        auto result = client.Post("/app/" + path, httplib::Headers { { "Cookie", m_cookie } }, httplib::Params(sent.begin(), sent.end()));
+        EXPECT_TRUE(result) << path;
+        return result ? nlohmann::json::parse(result->body, nullptr, false) : nlohmann::json();
+    }
+
+    std::string m_cookie;
+    std::string m_token;
+};
+
 } // namespace demo_test

@@ -108,3 +108,64 @@ TEST_F(WalletServer, FourCouponsPerGameClaimedOncePerUserTheLimitedOneRunsOut)
     EXPECT_EQ(as("10004", "game/getcoupon", { { "coupon_id", limited } })["msg"], "代金券已领完");
     EXPECT_EQ(as("10001", "game/getcoupon", { { "coupon_id", "999901" } })["code"], 0);
 }
+
+TEST_F(WalletServer, BothMethodsAreOfferedAndEveryAccountHasCoinsBoundToThreeGames)
+{
+    EXPECT_EQ(post("cash_out/get_cash_out_set", signedFields({}))["code"], 1002);
+    const auto settings = as("10001", "cash_out/get_cash_out_set")["data"];
+    for (const char* key : { "alipay_show", "weixin_show", "tx_status", "app_recharge_switch" })
+        EXPECT_EQ(settings[key], "1") << key;
+    EXPECT_EQ(settings["payment_fee"], "2");
+    EXPECT_EQ(settings["limit_money"], "10");
+
+    const auto bound = as("10002", "user/bind_list")["data"];
+    ASSERT_EQ(bound.size(), 3u);
+    for (const auto& game : bound) {
+        EXPECT_FALSE(game["game_name"].get<std::string>().empty());
+        EXPECT_TRUE(game["icon"].get<std::string>().starts_with("http://127.0.0.1:"));
+        EXPECT_TRUE(game["bind_balance"].is_string());
+    }
+}
+
+// With fixed codes, as the tour runs.
+using WithdrawalServer = FixedCodesSession;
+
+TEST_F(WithdrawalServer, CodesGoOnlyToTheBoundPhoneOrEmailAndVerifyOnce)
+{
+    EXPECT_EQ(call("user/send_sms", { { "phone", "13900139000" }, { "account", "13900139000" }, { "reg", "7" }, { "img_verify_code", "2468" } })["code"], 0);
+    EXPECT_EQ(call("user/send_sms", { { "phone", "13800138000" }, { "account", "13800138000" }, { "reg", "7" }, { "img_verify_code", "2468" } })["code"], 200);
+    const demo::Fields byPhone { { "verif_type", "verify_phone" }, { "phone", "13800138000" }, { "email", "wanjia2024@example.com" }, { "code", "123456" } };
+    EXPECT_EQ(call("cash_out/verify_phone_email", byPhone)["code"], 200);
+    EXPECT_EQ(call("cash_out/verify_phone_email", byPhone)["msg"], "验证码错误") << "a code is used once";
+
+    // The e-mail path has no picture to answer; the session brings the "user_id" the app sends.
+    EXPECT_EQ(call("user/send_email", { { "email", "other@example.com" }, { "reg", "5" }, { "img_verify_code", "" } })["code"], 0);
+    EXPECT_EQ(call("user/send_email", { { "email", "wanjia2024@example.com" }, { "reg", "5" }, { "img_verify_code", "" } })["code"], 200);
+    EXPECT_EQ(call("cash_out/verify_phone_email", { { "verif_type", "verify_email" }, { "phone", "13800138000" }, { "email", "wanjia2024@example.com" },
+                                                      { "code", "123456" } })["code"], 200);
+}
+
+TEST_F(WithdrawalServer, AnApplicationWithinTheBalanceLowersItAndIsListedUnderReview)
+{
+    struct Case {
+        demo::Fields fields;
+        int code;
+    };
+    const Case refused[] = {
+        { { { "apply_amount", "5" }, { "type", "4" } }, 0 },
+        { { { "apply_amount", "abc" }, { "type", "4" } }, 0 },
+        { { { "apply_amount", "99999999" }, { "type", "4" } }, 0 },
+        { { { "apply_amount", "50" }, { "type", "3" } }, 0 },
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(call("cash_out/apply_cash_out", c.fields)["code"], c.code) << c.fields.begin()->second;
+    EXPECT_EQ(call("user/userinfo", {})["data"]["balance"], "12800.50");
+
+    const auto applied = call("cash_out/apply_cash_out", { { "apply_amount", "100.50" }, { "type", "3" }, { "account_name", "王小明" }, { "ali_account", "a@b.cn" } });
+    EXPECT_EQ(applied["code"], 200);
+    EXPECT_EQ(call("user/userinfo", {})["data"]["balance"], "12700.00");
+    const auto first = call("cash_out/cash_out_record", { { "page", "1" }, { "limit", "10" } })["data"]["list"][0];
+    EXPECT_EQ(first["apply_amount"], "100.50");
+    EXPECT_EQ(first["status"], "审核中");
+    EXPECT_EQ(first["type"], "支付宝");
+}

@@ -3,10 +3,13 @@
 // What the wallet's screen tests share: the user centre's screen fixture (bundle, stack, login,
 // toast) with a screen pushed over a plain root, and the rows of its table.
 
+#include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
 #include "tests/mine/MineScreenTest.h"
 
+#include <map>
 #include <memory>
+#include <string>
 
 namespace wallet_test {
 
@@ -35,6 +38,15 @@ protected:
         if (!cell)
             throw std::runtime_error("no cell shown at row " + std::to_string(row));
         return *cell;
+    }
+
+    // The fields a screen put in a request, without those the app adds to every request.
+    static std::map<std::string, std::string> ownFields(std::map<std::string, std::string> fields)
+    {
+        for (const char* common : { "token", "user_id", "sdk_version", "promote_id", "equipment_num", "equipment_num_idfa", "deviceInfo",
+                 "device_name", "app_version", "phone_name", "model", "md5_sign" })
+            fields.erase(common);
+        return fields;
     }
 
     // The pull-down and the pull-up, as a finger starts them.

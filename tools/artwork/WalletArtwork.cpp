@@ -30,6 +30,19 @@ void drawWalletArtwork(const Folders& folders)
         cairo_stroke(cr);
         cairo_set_dash(cr, nullptr, 0, 0);
     });
+
+    // The withdrawal methods: a blue tile for Alipay, a green one for WeChat, each with its first letter.
+    const struct {
+        const char* name;
+        unsigned colour;
+        const char* letter;
+    } methods[] = { { "ico_alipay", 0x1677FF, "支" }, { "ico_wechat", 0x07C160, "微" } };
+    for (const auto& method : methods) {
+        write(folder, method.name, { 24, 24 }, [&method](Canvas& canvas, cairo_t*) {
+            canvas.fillRoundedRect({ 0, 0, 24, 24 }, 5, CornerMask::all(), Color::fromRGB(method.colour));
+            text(canvas, method.letter, { 0, 3, 24, 18 }, 14, Color::fromRGB(0xFFFFFF));
+        });
+    }
 }
 
 } // namespace artwork

@@ -1,0 +1,243 @@
+#include "account/JOVBindPhoneOrEmailVC.h"
+#include "foundation/ui/JOVToolClass.h"
+#include "platform/core/FileIO.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "tests/wallet/WalletScreenTest.h"
+#include "wallet/JOVBalanceDrawTipDialog.h"
+#include "wallet/JOVWithdrawVC.h"
+#include "wallet/JOVWithdrawalRecordVC.h"
+#include "wallet/VerifyCardIdViewController.h"
+
+#include <filesystem>
+
+using namespace platform::ui;
+using namespace wallet_test;
+using platform::testing::FakeReply;
+
+namespace {
+
+JOVCashOutSetModel settingsWith(const char* alipay, const char* weChat)
+{
+    JOVCashOutSetModel model;
+    model.alipay_show = Text(alipay);
+    model.weixin_show = Text(weChat);
+    model.payment_fee = Text("2");
+    model.limit_money = Text("10");
+    model.tx_status = Text("1");
+    model.app_recharge_switch = Text("1");
+    return model;
+}
+
+class WithdrawFormTest : public WalletScreenTest {
+protected:
+    WithdrawFormTest()
+    {
+        logIn();
+        JOVLoginInfoTools::saveUserInfo({ { "balance", "128.50" }, { "phone", "13800138000" }, { "email", "" } });
+        env.server().route("user/imageVerify", FakeReply::bytes(
+            platform::core::FileIO::read(std::filesystem::path(GAMEBOX_SOURCE_DIR) / "server/fixtures/images/captcha/2468.png").value_or(""), "image/png"));
+        env.server().route(VerifyCardIdViewController::verifyPath, FakeReply::json(reply(200, {}, "验证成功")));
+        env.server().route(JOVWithdrawVC::applyPath, FakeReply::json(reply(200, {}, "提现申请已提交")));
+    }
+
+    JOVWithdrawVC& open(const JOVCashOutSetModel& model = settingsWith("1", "1"))
+    {
+        auto form = std::make_shared<JOVWithdrawVC>();
+        form->setModel(model);
+        screen = push(form);
+        return *screen;
+    }
+
+    // Passes the identity check that "确认提现" opens.
+    void passIdentityCheck()
+    {
+        ASSERT_TRUE(ui.tap(*screen->confirmBtn));
+        ui.advance(1);
+        auto* check = dynamic_cast<VerifyCardIdViewController*>(ui.topScreen());
+        ASSERT_NE(check, nullptr);
+        ASSERT_TRUE(ui.type(*check->smsCodeField, "123456"));
+        ASSERT_TRUE(ui.tapText("确定"));
+        ui.advance(1);
+        ASSERT_EQ(ui.topScreen(), screen.get());
+        ASSERT_TRUE(screen->isVerifyCardId());
+    }
+
+    std::shared_ptr<JOVWithdrawVC> screen;
+};
+
+} // namespace
+
+TEST_F(WithdrawFormTest, TheFormOffersTheMethodsAndTheHintOfTheSettings)
+{
+    auto& form = open();
+    EXPECT_EQ(form.bTitleLab->text(), "提现");
+    ASSERT_TRUE(form.ptbNumLab->attributedText().has_value());
+    EXPECT_EQ(form.ptbNumLab->attributedText()->text(), "可提现128.50元，全部提现(手续费2%，最低10元)");
+    ASSERT_NE(form.selectedFunBtn, nullptr);
+    EXPECT_EQ(form.selectedFunBtn->tag(), JOVWithdrawVC::alipayTag);
+    ASSERT_NE(form.alipayView, nullptr);
+    EXPECT_NEAR(form.confirmBtn->frame().y() - form.baseView->frame().maxY(), JOVToolClass::heightWithPX(272), 0.01);
+    EXPECT_TRUE(form.fuhaoLab->isHidden());
+    ui.screenshotNamed("withdraw-form");
+
+    ASSERT_TRUE(ui.tapText("微信"));
+    ui.pump();
+    EXPECT_EQ(form.selectedFunBtn->tag(), JOVWithdrawVC::weChatTag);
+    EXPECT_TRUE(form.alipayView->isHidden());
+    EXPECT_NEAR(form.confirmBtn->frame().y() - form.baseView->frame().maxY(), JOVToolClass::heightWithPX(40), 0.01);
+    ASSERT_TRUE(ui.tapText("支付宝"));
+    ui.pump();
+    EXPECT_FALSE(form.alipayView->isHidden());
+    EXPECT_NEAR(form.confirmBtn->frame().y() - form.baseView->frame().maxY(), JOVToolClass::heightWithPX(290), 0.01);
+
+    // The hint fills in the whole balance; "¥" shows from the first edit and stays.
+    const Rect hint = form.ptbNumLab->frameInWindow();
+    ASSERT_TRUE(ui.tapAt({ hint.x() + hint.width() / 2, hint.y() + hint.height() / 2 }));
+    ui.pump();
+    EXPECT_EQ(form.priceTF->text(), "128.50");
+    EXPECT_FALSE(form.fuhaoLab->isHidden());
+    ASSERT_TRUE(ui.tapText("提现记录"));
+    ui.advance(1);
+    EXPECT_NE(dynamic_cast<JOVWithdrawalRecordVC*>(ui.topScreen()), nullptr);
+}
+
+TEST_F(WithdrawFormTest, TheAmountShowsItsSignFromTheFirstEditAndTheAccountRefusesIdeographs)
+{
+    auto& form = open();
+    ASSERT_TRUE(ui.type(*form.priceTF, "5"));
+    EXPECT_FALSE(form.fuhaoLab->isHidden());
+    ASSERT_TRUE(ui.clear(*form.priceTF));
+    EXPECT_FALSE(form.fuhaoLab->isHidden());
+
+    ASSERT_TRUE(ui.type(*form.alipayTF, "ab提现"));
+    EXPECT_EQ(form.alipayTF->text(), "");
+    ASSERT_TRUE(ui.type(*form.alipayTF, "一"));
+    EXPECT_EQ(form.alipayTF->text(), "一") << "U+4E00 itself does not count";
+    EXPECT_TRUE(JOVWithdrawVC::includeChineseWithStr("a丁"));
+    EXPECT_TRUE(JOVWithdrawVC::includeChineseWithStr("\xE9\xBF\xBE"));
+    EXPECT_FALSE(JOVWithdrawVC::includeChineseWithStr("\xE9\xBF\xBF"));
+    EXPECT_FALSE(JOVWithdrawVC::includeChineseWithStr("abc@123"));
+}
+
+TEST_F(WithdrawFormTest, WithoutPhoneAndEmailEveryTapShowsTheDialog)
+{
+    JOVLoginInfoTools::saveUserInfo({ { "balance", "" }, { "phone", "" }, { "email", "" } });
+    auto& form = open();
+    EXPECT_EQ(form.ptbNumLab->attributedText()->text(), "可提现元，全部提现(手续费2%，最低10元)");
+    ASSERT_TRUE(ui.tap(*form.confirmBtn));
+    ui.pump();
+    auto* dialog = ui.find<JOVBalanceDrawTipDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ui.screenshotNamed("withdraw-no-binding");
+    ASSERT_TRUE(ui.tap(*dialog->cancelBtn));
+    ui.pump();
+    EXPECT_EQ(ui.find<JOVBalanceDrawTipDialog>(), nullptr);
+    EXPECT_EQ(ui.topScreen(), screen.get());
+
+    ASSERT_TRUE(ui.tap(*form.confirmBtn));
+    ui.pump();
+    dialog = ui.find<JOVBalanceDrawTipDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ui.tap(*dialog->bindBtn));
+    ui.advance(1);
+    EXPECT_EQ(ui.find<JOVBalanceDrawTipDialog>(), nullptr);
+    EXPECT_NE(dynamic_cast<JOVBindPhoneOrEmailVC*>(ui.topScreen()), nullptr);
+}
+
+TEST_F(WithdrawFormTest, TheIdentityCheckComesFirstAndAgainAfterLeavingItByBack)
+{
+    // A missing phone, rather than an empty one, counts as bound.
+    JOVLoginInfoTools::saveUserInfo({ { "balance", "128.50" }, { "email", "" } });
+    auto& form = open();
+    ASSERT_TRUE(ui.tap(*form.confirmBtn));
+    ui.advance(1);
+    auto* check = dynamic_cast<VerifyCardIdViewController*>(ui.topScreen());
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(toast(), "");
+    ASSERT_TRUE(ui.tap(*check->bBackBtn));
+    ui.advance(1);
+    EXPECT_FALSE(form.isVerifyCardId());
+    ASSERT_TRUE(ui.tap(*form.confirmBtn));
+    ui.advance(1);
+    EXPECT_NE(dynamic_cast<VerifyCardIdViewController*>(ui.topScreen()), nullptr);
+}
+
+TEST_F(WithdrawFormTest, AfterTheCheckTheTextsAreCheckedInOrderAndTheApplicationGoesOutOnce)
+{
+    auto& form = open();
+    passIdentityCheck();
+    ui.advance(1.1);
+    struct Step {
+        const char* amount;
+        const char* name;
+        const char* account;
+        const char* toast;
+    };
+    for (const auto& step : { Step { "", "", "", "请输入提现金额" }, Step { "1.2.3", "", "", "请输入真实姓名" }, Step { "1.2.3", "王小明", "", "请输入支付宝账号" } }) {
+        form.priceTF->setText(step.amount);
+        form.real_nameTF->setText(step.name);
+        form.alipayTF->setText(step.account);
+        ASSERT_TRUE(ui.tap(*form.confirmBtn));
+        ui.pump();
+        EXPECT_EQ(toast(), step.toast);
+        ui.advance(1.1);
+    }
+    EXPECT_EQ(requestsTo(JOVWithdrawVC::applyPath), 0u);
+
+    form.alipayTF->setText("wanjia@example.com");
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.tap(*form.confirmBtn));
+    ASSERT_TRUE(ui.tap(*form.confirmBtn));
+    ui.pump();
+    ASSERT_EQ(requestsTo(JOVWithdrawVC::applyPath), 1u) << "a second tap while applying sends nothing";
+    EXPECT_EQ(ownFields(env.server().lastRequestTo(JOVWithdrawVC::applyPath)->fieldMap()),
+        (std::map<std::string, std::string> { { "apply_amount", "1.2.3" }, { "type", "3" }, { "account_name", "王小明" }, { "ali_account", "wanjia@example.com" } }));
+    env.server().setHoldsReplies(false);
+    env.server().deliverHeldReply(JOVWithdrawVC::applyPath, 0);
+    // Past the pop, within the toast's second.
+    ui.advance(0.5);
+    EXPECT_EQ(ui.topScreen(), root.get());
+    EXPECT_EQ(toast(), "提现申请已提交");
+}
+
+TEST_F(WithdrawFormTest, WeChatAloneSendsTypeFourAndRefusalsKeepTheForm)
+{
+    auto& form = open(settingsWith("0", "1"));
+    EXPECT_EQ(form.alipayView, nullptr);
+    EXPECT_EQ(form.selectedFunBtn->tag(), JOVWithdrawVC::weChatTag);
+    EXPECT_NEAR(form.confirmBtn->frame().y() - form.baseView->frame().maxY(), JOVToolClass::heightWithPX(40), 0.01);
+    passIdentityCheck();
+    ui.advance(1.1);
+    form.priceTF->setText("50");
+    env.server().route(JOVWithdrawVC::applyPath, FakeReply::json(reply(0, {}, "可提现余额不足")));
+    ASSERT_TRUE(ui.tap(*form.confirmBtn));
+    ui.pump();
+    EXPECT_EQ(ownFields(env.server().lastRequestTo(JOVWithdrawVC::applyPath)->fieldMap()),
+        (std::map<std::string, std::string> { { "apply_amount", "50" }, { "type", "4" } }));
+    EXPECT_EQ(toast(), "可提现余额不足");
+    EXPECT_EQ(ui.topScreen(), screen.get());
+    EXPECT_EQ(form.priceTF->text(), "50");
+    ui.advance(1.1);
+
+    env.server().route(JOVWithdrawVC::applyPath, FakeReply::transportFailure());
+    ASSERT_TRUE(ui.tap(*form.confirmBtn));
+    ui.pump();
+    EXPECT_EQ(toast(), "盒子开小差啦");
+    EXPECT_EQ(ui.topScreen(), screen.get());
+}
+
+TEST_F(WithdrawFormTest, WithNoMethodOfferedNoApplicationCanBeSent)
+{
+    auto& form = open(settingsWith("0", "0"));
+    EXPECT_EQ(form.selectedFunBtn, nullptr);
+    EXPECT_EQ(form.alipayView, nullptr);
+    passIdentityCheck();
+    ui.advance(1.1);
+    form.priceTF->setText("50");
+    ASSERT_TRUE(ui.tap(*form.confirmBtn));
+    ui.pump();
+    EXPECT_EQ(toast(), "请输入真实姓名");
+    EXPECT_EQ(requestsTo(JOVWithdrawVC::applyPath), 0u);
+}

@@ -1,0 +1,325 @@
+#include "wallet/JOVWithdrawVC.h"
+
+#include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/ResponseEnvelope.h"
+#include "foundation/store/JOVLoginInfoTools.h"
+#include "foundation/ui/DesignUnits.h"
+#include "foundation/ui/FormatText.h"
+#include "foundation/ui/JOVBaseTipsView.h"
+#include "foundation/ui/JOVDeviceFacts.h"
+#include "foundation/ui/RowParts.h"
+#include "foundation/ui/UIButtonAttribute.h"
+#include "foundation/ui/UILabelAttribute.h"
+#include "foundation/ui/UITextFieldAttribute.h"
+#include "platform/core/Application.h"
+#include "platform/ui/Anchors.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "wallet/JOVBalanceDrawTipDialog.h"
+#include "wallet/JOVWithdrawalRecordVC.h"
+#include "wallet/VerifyCardIdViewController.h"
+
+using namespace platform::ui;
+using namespace design;
+
+namespace {
+
+constexpr char hintFormat[] = "可提现%@元，全部提现(手续费%@%%，最低%@元)";
+
+bool isOn(const Text& value)
+{
+    return value == Text("1");
+}
+
+std::string storedBalance()
+{
+    const auto user = JOVLoginInfoTools::getUserInformation();
+    return user ? user->balance.str() : std::string();
+}
+
+std::shared_ptr<Label> addFormLabel(View& into, const char* text, int leftPx, int topPx, int heightPx)
+{
+    auto label = RowParts::addLabel(into, "#666666", 40);
+    label->setText(text);
+    label->anchors().left(parent().left(), w(leftPx)).top(parent().top(), h(topPx)).height(h(heightPx)).width(w(400));
+    return label;
+}
+
+void showMethod(Button& button, bool selected)
+{
+    button.setBackgroundColor(hex(selected ? "#ffffff" : "#F6F6F6"));
+    button.layer().borderColor = selected ? hex("#2089FE") : Color::clear();
+    button.layer().borderWidth = selected ? whole(w(3)) : 0;
+}
+
+} // namespace
+
+void JOVWithdrawVC::viewDidLoad()
+{
+    JOVBaseViewController::viewDidLoad();
+    m_isVerifyCardId = false;
+    setNavTitle("提现");
+    std::weak_ptr<JOVWithdrawVC> weak = std::static_pointer_cast<JOVWithdrawVC>(shared_from_this());
+    recordBtn = View::make<Button>();
+    buttonTitle(*recordBtn, "提现记录", fontPt(40), hex("#2089FE"));
+    recordBtn->addAction([weak] {
+        if (auto self = weak.lock())
+            self->clickRecordBtn();
+    });
+    bNaviView->addSubview(recordBtn);
+    recordBtn->anchors().right(parent().right()).centerY(of(bTitleLab).centerY()).width(w(240)).height(h(60));
+    setMainView();
+}
+
+void JOVWithdrawVC::setMainView()
+{
+    std::weak_ptr<JOVWithdrawVC> weak = std::static_pointer_cast<JOVWithdrawVC>(shared_from_this());
+    bContentView->setBackgroundColor(hex("#F3F3F3"));
+
+    auto amountCard = View::make();
+    amountCard->setBackgroundColor(hex("#ffffff"));
+    bContentView->addSubview(amountCard);
+    amountCard->anchors().left(parent().left()).right(parent().right()).top(parent().top()).height(h(370));
+    auto amountTitle = addFormLabel(*amountCard, "提现金额", 30, 40, 40);
+
+    fuhaoLab = RowParts::addLabel(*amountCard, "#222222", 60);
+    fuhaoLab->setText("¥");
+    fuhaoLab->setTextAlignment(platform::graphics::TextAlignment::center);
+    fuhaoLab->setHidden(true);
+    fuhaoLab->anchors().left(parent().left(), w(30)).top(of(amountTitle).bottom(), h(80)).width(w(50)).height(h(60));
+
+    priceTF = View::make<TextField>();
+    textFieldTextColor(*priceTF, hex("#222222"), fontPt(100), "请输入提现金额", hex("#999999"), fontPt(70));
+    priceTF->setOnEditingChanged([weak] {
+        if (auto self = weak.lock(); self && !self->priceTF->text().empty())
+            self->fuhaoLab->setHidden(false);
+    });
+    amountCard->addSubview(priceTF);
+    priceTF->anchors().left(of(fuhaoLab).right()).right(parent().right(), -w(30)).bottom(of(fuhaoLab).bottom(), h(10)).height(h(100));
+
+    auto line = View::make();
+    line->setBackgroundColor(hex("#F1F1F1"));
+    amountCard->addSubview(line);
+    line->anchors().left(parent().left(), w(30)).right(parent().right(), -w(30)).top(of(priceTF).bottom(), h(20)).height(h(3));
+
+    ptbNumLab = RowParts::addLabel(*amountCard, "#999999", 36);
+    ptbNumLab->setNumberOfLines(2);
+    ptbNumLab->anchors().left(of(line).left()).right(of(line).right()).top(of(line).bottom()).height(h(112));
+    auto fillAll = View::make<Button>();
+    fillAll->addAction([weak] {
+        if (auto self = weak.lock())
+            self->clickTixianBtn();
+    });
+    amountCard->addSubview(fillAll);
+    fillAll->anchors().left(of(line).left()).right(of(line).right()).top(of(line).bottom()).height(h(112));
+    setNowPTBNumberLab();
+
+    baseView = View::make();
+    baseView->setBackgroundColor(hex("#ffffff"));
+    bContentView->addSubview(baseView);
+    baseView->anchors().left(parent().left()).right(parent().right()).top(of(amountCard).bottom(), h(24)).height(h(250));
+    auto methodTitle = addFormLabel(*baseView, "提现方式", 30, 20, 50);
+
+    std::vector<std::pair<int, std::pair<const char*, const char*>>> methods;
+    const bool alipay = m_model && isOn(m_model->alipay_show);
+    if (alipay)
+        methods.push_back({ alipayTag, { "支付宝", "ico_alipay" } });
+    if (m_model && isOn(m_model->weixin_show))
+        methods.push_back({ weChatTag, { "微信", "ico_wechat" } });
+    const double screenWidth = JOVDeviceFacts::screenBounds().width();
+    const double count = static_cast<double>(methods.size());
+    const double gap = (screenWidth - count * w(480)) / (count + 1);
+    for (std::size_t i = 0; i < methods.size(); ++i) {
+        auto button = View::make<Button>();
+        const auto& [tag, look] = methods[i];
+        buttonTitle(*button, look.first, fontPt(42), hex("#222222"));
+        buttonNormalImg(*button, look.second, look.second);
+        button->setImageEdgeInsets({ h(10), -w(20), h(10), w(10) });
+        buttonRadiusPT(*button, whole(w(10)));
+        button->setTag(tag);
+        showMethod(*button, false);
+        button->addAction([weak, raw = button.get()] {
+            if (auto self = weak.lock())
+                self->clickFunBtn(*raw);
+        });
+        baseView->addSubview(button);
+        button->anchors().left(parent().left(), gap + (gap + w(480)) * static_cast<double>(i)).top(of(methodTitle).bottom(), h(24)).width(w(480)).height(h(120));
+        if (i == 0) {
+            selectedFunBtn = button;
+            showMethod(*button, true);
+        }
+    }
+
+    if (alipay) {
+        alipayView = View::make();
+        alipayView->setBackgroundColor(hex("#ffffff"));
+        bContentView->addSubview(alipayView);
+        alipayView->anchors().left(parent().left()).right(parent().right()).top(of(baseView).bottom(), h(3)).height(h(2 * 118 + 6));
+        const std::pair<const char*, const char*> rows[] = { { "真实姓名", "请输入姓名" }, { "支付宝账号", "请输入支付宝账号" } };
+        for (int row = 0; row < 2; ++row) {
+            const double top = h(row * (3 + 118));
+            auto label = RowParts::addLabel(*alipayView, "#666666", 40);
+            label->setText(rows[row].first);
+            label->setFrame({ w(30), top, w(280), h(118) });
+            changeAlignmentRightandLeftWithW(*label, w(200));
+            label->anchors().left(parent().left(), w(30)).top(parent().top(), top).width(w(280)).height(h(118));
+            auto field = View::make<TextField>();
+            textFieldTextColor(*field, hex("#222222"), fontPt(42), rows[row].second, hex("#B1B1B1"), fontPt(42));
+            alipayView->addSubview(field);
+            field->anchors().left(of(label).left(), w(200 + 56)).right(parent().right(), -w(30)).top(parent().top(), top).height(h(118));
+            (row == 0 ? real_nameTF : alipayTF) = field;
+        }
+        alipayTF->setKeyboardType(KeyboardType::emailAddress);
+        alipayTF->setOnEditingChanged([weak] {
+            if (auto self = weak.lock(); self && includeChineseWithStr(self->alipayTF->text()))
+                self->alipayTF->setText("");
+        });
+        auto between = View::make();
+        between->setBackgroundColor(hex("#F1F1F1"));
+        alipayView->addSubview(between);
+        between->anchors().left(parent().left()).right(parent().right()).top(parent().top(), h(118)).height(h(3));
+    }
+
+    confirmBtn = View::make<Button>();
+    buttonTitle(*confirmBtn, "确认提现", fontPt(50), hex("#ffffff"));
+    buttonRadiusPT(*confirmBtn, whole(w(16)));
+    confirmBtn->setBackgroundColor(hex("#2089FE"));
+    confirmBtn->addAction([weak] {
+        if (auto self = weak.lock())
+            self->clickConfirmBtn();
+    });
+    bContentView->addSubview(confirmBtn);
+    placeConfirmButton(alipay ? 118 + 118 + 6 + 30 : 40);
+}
+
+void JOVWithdrawVC::placeConfirmButton(int topPx)
+{
+    confirmBtn->anchors().left(parent().left(), w(30)).right(parent().right(), -w(30)).top(of(baseView).bottom(), h(topPx)).height(h(112));
+    bContentView->setNeedsLayout();
+}
+
+void JOVWithdrawVC::setNowPTBNumberLab()
+{
+    const std::string fee = m_model ? m_model->payment_fee.str() : std::string();
+    const std::string least = m_model ? m_model->limit_money.str() : std::string();
+    // "%%" of the format is a literal percent sign once the places are filled.
+    std::string hint = FormatText::fill(hintFormat, { storedBalance(), fee, least });
+    if (const auto at = hint.find("%%"); at != std::string::npos)
+        hint.replace(at, 2, "%");
+    ptbNumLab->setAttributedText(JOVToolClass::mutAttStrWithBaseStr(hint, "全部提现", hex("#2089FE")));
+}
+
+void JOVWithdrawVC::clickTixianBtn()
+{
+    priceTF->setText(storedBalance());
+    fuhaoLab->setHidden(false);
+}
+
+void JOVWithdrawVC::clickFunBtn(Button& button)
+{
+    if (&button == selectedFunBtn.get())
+        return;
+    if (selectedFunBtn)
+        showMethod(*selectedFunBtn, false);
+    selectedFunBtn = std::static_pointer_cast<Button>(button.shared_from_this());
+    showMethod(button, true);
+    const bool alipay = button.tag() == alipayTag;
+    if (alipayView)
+        alipayView->setHidden(!alipay);
+    placeConfirmButton(alipay ? 290 : 40);
+}
+
+bool JOVWithdrawVC::includeChineseWithStr(const std::string& text)
+{
+    // UTF-8 of U+4E01 … U+9FFE: three bytes from E4 B8 81 to E9 BF BE.
+    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+        const auto b0 = static_cast<unsigned char>(text[i]);
+        if ((b0 & 0xF0) != 0xE0)
+            continue;
+        const auto b1 = static_cast<unsigned char>(text[i + 1]);
+        const auto b2 = static_cast<unsigned char>(text[i + 2]);
+        if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80)
+            continue;
+        const unsigned code = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+        if (code > 0x4E00 && code < 0x9FFF)
+            return true;
+    }
+    return false;
+}
+
+void JOVWithdrawVC::clickConfirmBtn()
+{
+    const auto user = JOVLoginInfoTools::getUserInformation();
+    // A value that is missing, rather than empty, counts as bound.
+    const bool noPhone = user && user->phone == Text("");
+    const bool noEmail = user && user->email == Text("");
+    if (noPhone && noEmail) {
+        auto dialog = std::make_shared<JOVBalanceDrawTipDialog>();
+        if (auto window = platform::core::Application::current().keyWindow())
+            window->addSubview(dialog);
+        return;
+    }
+    if (!m_isVerifyCardId) {
+        auto check = std::make_shared<VerifyCardIdViewController>();
+        std::weak_ptr<JOVWithdrawVC> weak = std::static_pointer_cast<JOVWithdrawVC>(shared_from_this());
+        check->setVerifyBlock([weak](long passed) {
+            if (auto self = weak.lock(); self && passed == 1)
+                self->m_isVerifyCardId = true;
+        });
+        if (auto* navigation = navigationController())
+            navigation->pushViewController(check, true);
+        return;
+    }
+    if (priceTF->text().empty()) {
+        JOVBaseTipsView::showWithTitle("请输入提现金额");
+        return;
+    }
+    if (selectedFunBtn && selectedFunBtn->tag() != alipayTag) {
+        requestForkCashOutApply();
+        return;
+    }
+    if (!real_nameTF || real_nameTF->text().empty()) {
+        JOVBaseTipsView::showWithTitle("请输入真实姓名");
+        return;
+    }
+    if (alipayTF->text().empty()) {
+        JOVBaseTipsView::showWithTitle("请输入支付宝账号");
+        return;
+    }
+    requestForkCashOutApply();
+}
+
+void JOVWithdrawVC::requestForkCashOutApply()
+{
+    // A second tap while the first application is on its way would apply twice for one payout.
+    if (m_applying)
+        return;
+    const bool weChat = selectedFunBtn && selectedFunBtn->tag() != alipayTag;
+    RequestParameters parameters { { "apply_amount", priceTF->text() }, { "type", weChat ? "4" : "3" } };
+    if (!weChat) {
+        parameters["account_name"] = real_nameTF->text();
+        parameters["ali_account"] = alipayTF->text();
+    }
+    m_applying = true;
+    std::weak_ptr<JOVWithdrawVC> weak = std::static_pointer_cast<JOVWithdrawVC>(shared_from_this());
+    RequestHttpEngine::httpPOSTWithUrl(applyPath, parameters, [weak](const nlohmann::json& reply) {
+        auto self = weak.lock();
+        if (self)
+            self->m_applying = false;
+        if (RequestHttpEngine::resultIsSuccess(reply) && self) {
+            // Only the form on top goes back: a form already left pops nothing.
+            if (auto* navigation = self->navigationController(); navigation && navigation->topViewController() == self.get())
+                navigation->popViewController(true);
+        }
+        JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+    });
+}
+
+void JOVWithdrawVC::clickRecordBtn()
+{
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(std::make_shared<JOVWithdrawalRecordVC>(), true);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "foundation/ui/JOVBaseViewController.h"
+#include "wallet/JOVCashOutSetModel.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform::ui {
+class Button;
+class Label;
+class TextField;
+}
+
+// The withdrawal form, "提现": an amount, the methods that the settings offer (Alipay with the
+// holder's name and account, WeChat), "确认提现" and the records in the bar. An application needs a
+// bound phone or e-mail (else the no-binding dialog) and the identity check passed during this visit
+// (else the check opens); then the texts, and the server judges the amount. One application at a
+// time: while one is under way, "确认提现" sends nothing more. Main thread only.
+class JOVWithdrawVC : public JOVBaseViewController {
+public:
+    static constexpr char applyPath[] = "cash_out/apply_cash_out";
+    // The method buttons' tags.
+    static constexpr int alipayTag = 0;
+    static constexpr int weChatTag = 1;
+
+    std::string className() const override { return "JOVWithdrawVC"; }
+
+    const std::optional<JOVCashOutSetModel>& model() const { return m_model; }
+    void setModel(std::optional<JOVCashOutSetModel> model) { m_model = std::move(model); }
+
+    bool isVerifyCardId() const { return m_isVerifyCardId; }
+
+    std::shared_ptr<platform::ui::TextField> priceTF;
+    std::shared_ptr<platform::ui::Label> fuhaoLab;
+    std::shared_ptr<platform::ui::Label> ptbNumLab;
+    std::shared_ptr<platform::ui::View> baseView;
+    std::shared_ptr<platform::ui::Button> selectedFunBtn;
+    std::shared_ptr<platform::ui::View> alipayView;
+    std::shared_ptr<platform::ui::TextField> real_nameTF;
+    std::shared_ptr<platform::ui::TextField> alipayTF;
+    std::shared_ptr<platform::ui::Button> confirmBtn;
+    std::shared_ptr<platform::ui::Button> recordBtn;
+
+    void viewDidLoad() override;
+    void setMainView();
+    void setNowPTBNumberLab();
+    void clickTixianBtn();
+    void clickFunBtn(platform::ui::Button& button);
+    void clickConfirmBtn();
+    void requestForkCashOutApply();
+    void clickRecordBtn();
+
+    // Whether any UTF-16 unit of the text lies in U+4E01 … U+9FFE.
+    static bool includeChineseWithStr(const std::string& text);
+
+private:
+    void placeConfirmButton(int topPx);
+
+    std::optional<JOVCashOutSetModel> m_model;
+    bool m_isVerifyCardId { false };
+    bool m_applying { false };
+};
