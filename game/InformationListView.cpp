@@ -1,13 +1,9 @@
 #include "game/InformationListView.h"
 
-#include "foundation/net/RequestHttpEngine.h"
-#include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JsonRecord.h"
 #include "game/JOVInfomationDetailVC.h"
 #include "platform/ui/Anchors.h"
-#include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 
 #include <algorithm>
@@ -37,53 +33,25 @@ void InformationListView::startList(std::string category, double tableTop, platf
         table.deselectRow(path, true);
         didSelectRow(path.row);
     };
-    auto header = RefreshHeader::make([this] { reloadFirstPage(); });
-    header->setAutomaticallyChangesAlpha(true);
-    tableView->setRefreshHeader(header);
-    tableView->setLoadMoreFooter(LoadMoreFooter::make([this] { loadMore(); }));
     addSubview(tableView);
     tableView->anchors().left(parent().left()).right(parent().right()).top(parent().top(), tableTop).bottom(parent().bottom());
 
-    requestForkArticleArticlelists(m_cursor.first());
+    m_pager = std::make_unique<TablePager>(
+        listPath, [this](const nlohmann::json& data, bool replacesList) { setRequestDataWithData(data, replacesList); },
+        RequestParameters { { "category", m_category } }, TablePager::FailureNotice::none);
+    m_pager->install(*tableView);
+    m_pager->requestFirstPage();
 }
 
-void InformationListView::requestForkArticleArticlelists(const PageCursor::Request& request)
+void InformationListView::setRequestDataWithData(const nlohmann::json& data, bool replacesList)
 {
-    m_page = request.page;
-    std::weak_ptr<InformationListView> weak = std::static_pointer_cast<InformationListView>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(listPath, { { "category", m_category }, { "limit", "10" }, { "page", request.pageText() } },
-        [weak, request](const nlohmann::json& reply) {
-            auto list = weak.lock();
-            if (list && RequestHttpEngine::resultIsSuccess(reply))
-                list->setRequestDataWithData(reply, request);
-        });
-}
-
-void InformationListView::setRequestDataWithData(const nlohmann::json& reply, const PageCursor::Request& request)
-{
-    // A reply that a newer first page superseded, or a page already shown, would duplicate rows.
-    if (!m_cursor.take(request))
-        return;
-    if (request.replacesList())
+    if (replacesList)
         dataArr.clear();
-    const auto& data = ResponseEnvelope::data(reply);
     if (data.is_array()) {
         for (auto& article : JsonRecord::readList<JOVInfomationListModel>(data))
             dataArr.push_back(std::move(article));
     }
     tableView->reloadData();
-}
-
-void InformationListView::reloadFirstPage()
-{
-    requestForkArticleArticlelists(m_cursor.first());
-    tableView->refreshHeader()->endRefreshing();
-}
-
-void InformationListView::loadMore()
-{
-    requestForkArticleArticlelists(m_cursor.next());
-    tableView->loadMoreFooter()->endRefreshing();
 }
 
 void InformationListView::didSelectRow(int row)

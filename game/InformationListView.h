@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/net/PageCursor.h"
+#include "foundation/ui/TablePager.h"
 #include "foundation/ui/JOVBaseView.h"
 #include "game/JOVInfomationListModel.h"
 
@@ -16,13 +16,8 @@ class TableViewCell;
 } // namespace platform::ui
 
 // What the information centre's lists share: the articles of one category, ten a page, in a table
-// with a pull-down header that fades in with the pull and a pull-up footer; one empty row when there
-// is nothing; the article page for a tapped article.
-//
-// Pages follow the cursor: the pull-down asks for page 1 again and drops whatever earlier request is
-// still on its way; the pull-up asks for the page after the last one shown, so after a failure it asks
-// for the same page again. Both controls close as soon as their request is out. A failed reply changes
-// nothing and says nothing; a successful one replaces the list on page 1 and extends it on a later
+// paged by pulls (TablePager), whose failures say nothing; one empty row when there is nothing; the
+// article page for a tapped article. A reply replaces the list on page 1 and extends it on a later
 // page, by the page its request asked for. Main thread only.
 class InformationListView : public JOVBaseView {
 public:
@@ -33,15 +28,12 @@ public:
     std::vector<JOVInfomationListModel> dataArr;
 
     // The page last asked for, from 1.
-    int page() const { return m_page; }
+    int page() const { return m_pager ? m_pager->page() : 1; }
     // The ArticleCategory the list asks for.
     const std::string& category() const { return m_category; }
 
-    void requestForkArticleArticlelists(const PageCursor::Request& request);
-    void setRequestDataWithData(const nlohmann::json& reply, const PageCursor::Request& request);
-    // The pull-down and the pull-up.
-    void reloadFirstPage();
-    void loadMore();
+    // A successful reply's "data": the articles of one page, when it is a list.
+    void setRequestDataWithData(const nlohmann::json& data, bool replacesList);
 
 protected:
     explicit InformationListView(platform::ui::Rect frame);
@@ -58,7 +50,6 @@ protected:
 private:
     void didSelectRow(int row);
 
-    PageCursor m_cursor;
     std::string m_category;
-    int m_page { 1 };
+    std::unique_ptr<TablePager> m_pager;
 };

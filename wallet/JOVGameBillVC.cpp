@@ -1,5 +1,7 @@
 #include "wallet/JOVGameBillVC.h"
 
+#include "foundation/net/RequestHttpEngine.h"
+
 #include "foundation/store/JsonRecord.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/Utf16Text.h"
@@ -119,8 +121,9 @@ void JOVGameBillVC::setMainView()
     m_pager.install(*tableView);
 }
 
-void JOVGameBillVC::setRequestDataWithData(const nlohmann::json& data, bool replacesList)
+void JOVGameBillVC::setRequestDataWithData(const nlohmann::json& sentData, bool replacesList)
 {
+    const auto& data = RequestHttpEngine::dataDicWithData(sentData);
     if (replacesList)
         dataArr.clear();
     for (auto& payment : JsonRecord::readList<JOVGameBillListsModel>(data.value("data", nlohmann::json())))

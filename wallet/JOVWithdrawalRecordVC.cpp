@@ -1,5 +1,7 @@
 #include "wallet/JOVWithdrawalRecordVC.h"
 
+#include "foundation/net/RequestHttpEngine.h"
+
 #include "foundation/store/JsonRecord.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/FormatText.h"
@@ -55,8 +57,9 @@ void JOVWithdrawalRecordVC::setMainView()
     m_pager.install(*tableView);
 }
 
-void JOVWithdrawalRecordVC::setRequestDataWithData(const nlohmann::json& data, bool replacesList)
+void JOVWithdrawalRecordVC::setRequestDataWithData(const nlohmann::json& sentData, bool replacesList)
 {
+    const auto& data = RequestHttpEngine::dataDicWithData(sentData);
     totalLab->setText(FormatText::fill("总计提现：¥%@", { JsonRecord::textOfEntry(data, "total_success").str() }));
     if (replacesList)
         dataArr.clear();

@@ -9,9 +9,11 @@
 
 using namespace platform::ui;
 
-TablePager::TablePager(std::string path, Apply apply)
+TablePager::TablePager(std::string path, Apply apply, RequestParameters fields, FailureNotice notice)
     : m_path(std::move(path))
     , m_apply(std::move(apply))
+    , m_fields(std::move(fields))
+    , m_notice(notice)
 {
 }
 
@@ -47,7 +49,10 @@ void TablePager::requestNextPage()
 void TablePager::request(const PageCursor::Request& request)
 {
     m_page = request.page;
-    RequestHttpEngine::httpPOSTWithUrl(m_path, { { "limit", "10" }, { "page", request.pageText() } },
+    auto fields = m_fields;
+    fields["limit"] = "10";
+    fields["page"] = request.pageText();
+    RequestHttpEngine::httpPOSTWithUrl(m_path, fields,
         [this, alive = std::weak_ptr<const int>(m_lifetime), request](const nlohmann::json& reply) {
             if (!alive.expired())
                 take(reply, request);
@@ -59,10 +64,11 @@ void TablePager::take(const nlohmann::json& reply, const PageCursor::Request& re
     if (!m_cursor.isCurrent(request))
         return;
     if (!RequestHttpEngine::resultIsSuccess(reply)) {
-        JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+        if (m_notice == FailureNotice::toast)
+            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
         return;
     }
     if (!m_cursor.take(request))
         return;
-    m_apply(RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply)), request.replacesList());
+    m_apply(ResponseEnvelope::data(reply), request.replacesList());
 }
