@@ -149,18 +149,8 @@ void JOVBalanecVC::showStoredBalance()
 
 void JOVBalanecVC::clickTitleTypeBtn(Button& button)
 {
-    if (&button == selectBtn.get())
+    if (!JOVBarTitleButtons::moveChoice(selectBtn, button, lineMutArr, firstTitleTag))
         return;
-    for (std::size_t i = 0; i < m_titleButtons.size(); ++i) {
-        if (m_titleButtons[i].get() == selectBtn.get())
-            JOVBarTitleButtons::showLeft(*m_titleButtons[i], *lineMutArr[i]);
-    }
-    for (std::size_t i = 0; i < m_titleButtons.size(); ++i) {
-        if (m_titleButtons[i].get() == &button) {
-            selectBtn = m_titleButtons[i];
-            JOVBarTitleButtons::showChosen(button, *lineMutArr[i]);
-        }
-    }
     const bool platformCoins = button.tag() == firstTitleTag;
     ptbBaseView->setHidden(!platformCoins);
     tableView->setHidden(platformCoins);
