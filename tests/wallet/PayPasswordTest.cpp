@@ -322,6 +322,21 @@ TEST_F(PayPasswordTest, LeavingStopsTheCountdownAndALateCloseNeverPopsAnotherScr
     EXPECT_EQ(counting.codeBtn->currentTitle(), "55s后重新获取");
     EXPECT_EQ(counting.secondsCountDown(), 55);
 
+    // A code sent after the user left starts no count.
+    auto& late = open();
+    ASSERT_TRUE(ui.type(*late.imgCodeTF, "2468"));
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.tap(*late.codeBtn));
+    ui.pump();
+    ASSERT_TRUE(ui.swipeBack());
+    ui.pump();
+    env.server().setHoldsReplies(false);
+    env.server().deliverHeldReply("user/send_sms", 0);
+    ui.pump();
+    EXPECT_EQ(late.secondsCountDown(), 0);
+    EXPECT_EQ(late.codeBtn->currentTitle(), "获取验证码");
+    ui.advance(1.1);
+
     // Success, then the user goes back within the second: the screen below stays.
     auto below = std::make_shared<ViewController>();
     stack->pushViewController(below, false);
