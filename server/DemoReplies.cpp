@@ -3,6 +3,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -70,6 +71,12 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 {
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
+}
+
+bool isLettersOrDigits6To15(const std::string& text)
+{
+    return text.size() >= 6 && text.size() <= 15
+        && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
 bool isSafeRelativePath(std::string_view path)

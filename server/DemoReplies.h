@@ -30,6 +30,9 @@ long numberOr(const std::string& text, long fallback);
 // One page of `list` as the app asks for it: "page" from 1, "limit" items a page (10 unless sent).
 nlohmann::json pageOf(const nlohmann::json& list, const Fields& fields);
 
+// The server's rule for account names and passwords: 6 to 15 ASCII letters or digits.
+bool isLettersOrDigits6To15(const std::string& text);
+
 // `bytes` random bytes as lower-case hex: tokens and captcha challenges.
 std::string randomHex(std::size_t bytes);
 

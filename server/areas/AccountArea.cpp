@@ -33,13 +33,6 @@ std::string randomText(std::size_t count, std::string_view alphabet)
     return bytes;
 }
 
-// The server's rule for account names and passwords: 6 to 15 letters or digits.
-bool isLettersOrDigits6To15(const std::string& text)
-{
-    return text.size() >= 6 && text.size() <= 15
-        && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
-}
-
 bool isPhoneNumber(const std::string& text)
 {
     return text.size() == 11 && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });

@@ -37,9 +37,11 @@ BindingArea::BindingArea(DemoServer& server)
 std::optional<std::string> BindingArea::refusesCodeTarget(const ApiCall& call, const std::string& reg, const std::string& number,
     bool isPhone) const
 {
-    // The withdrawal's regs are its own only on their channel: "5" by SMS is the SMS login's.
-    const bool withdrawal = reg == (isPhone ? WalletArea::kWithdrawPhoneReg : WalletArea::kWithdrawEmailReg);
-    if (reg != kOwnNumberReg && reg != kNewNumberReg && reg != kPhoneProofReg && !withdrawal)
+    // The withdrawal's regs are its own only on their channel: "5" by SMS is the SMS login's. The
+    // payment password's code goes by SMS only.
+    const bool wallet = reg == (isPhone ? WalletArea::kWithdrawPhoneReg : WalletArea::kWithdrawEmailReg)
+        || (isPhone && reg == WalletArea::kPayPasswordReg);
+    if (reg != kOwnNumberReg && reg != kNewNumberReg && reg != kPhoneProofReg && !wallet)
         return std::nullopt;
     const auto userId = server().loggedInUser(call.fields);
     const auto account = userId ? server().area<AccountArea>().account(*userId) : std::nullopt;

@@ -10,13 +10,6 @@ namespace demo {
 
 namespace {
 
-// The rule of passwords, as registration checks it: 6 to 15 letters or digits.
-bool isSecurityPassword(const std::string& text)
-{
-    return text.size() >= 6 && text.size() <= 15
-        && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
-}
-
 // 15 digits, or 17 digits and a digit or "X" (either case); the app checks the rest of the rule.
 bool looksLikeIdNumber(const std::string& text)
 {
@@ -45,7 +38,7 @@ nlohmann::json SecurityArea::changePassword(const ApiCall& call, const std::stri
 {
     const std::string oldPassword = field(call.fields, "old_password");
     const std::string password = field(call.fields, "password");
-    if (!isSecurityPassword(password))
+    if (!isLettersOrDigits6To15(password))
         return envelope(kFailure, "密码由6-15位字母或数字组合");
     bool matched = false;
     server().area<AccountArea>().update(userId, [&](DemoAccount& account) {

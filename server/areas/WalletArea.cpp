@@ -61,6 +61,41 @@ WalletArea::WalletArea(DemoServer& server)
     server.route("user/myorder", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string& userId) { return myOrder(call, userId); });
     server.route("game/get_coupon", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return gameCoupons(call); });
     server.route("game/getcoupon", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string& userId) { return claimCoupon(call, userId); });
+    server.route("user/user_update_data", "code_type", "pay_password", DemoServer::Access::LoggedIn,
+        [this](const ApiCall& call, const std::string& userId) { return setPayPassword(call, userId); });
+}
+
+std::optional<std::string> WalletArea::payPasswordOf(const std::string& userId) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_payPasswords.find(userId);
+    return found == m_payPasswords.end() ? std::nullopt : std::optional<std::string>(found->second);
+}
+
+// The code proves the bound phone and is used up only by an accepted change, so a mistyped
+// password can be sent again with the same code.
+nlohmann::json WalletArea::setPayPassword(const ApiCall& call, const std::string& userId)
+{
+    auto& accounts = server().area<AccountArea>();
+    const auto account = accounts.account(userId);
+    if (!account)
+        return envelope(kFailure, "账户不存在");
+    const std::string phone = field(call.fields, "phone");
+    const std::string code = field(call.fields, "code");
+    if (account->phone.empty() || phone != account->phone || !accounts.verification().checkCode(kPayPasswordReg, phone, code, false))
+        return envelope(kFailure, "验证码错误");
+    if (field(call.fields, "old_password") != account->password)
+        return envelope(kFailure, "登录密码错误");
+    const std::string payPassword = field(call.fields, "pay_password");
+    if (!isLettersOrDigits6To15(payPassword))
+        return envelope(kFailure, "支付密码为6-15位字母或数字组合");
+    accounts.verification().checkCode(kPayPasswordReg, phone, code, true);
+    {
+        std::lock_guard lock(m_mutex);
+        m_payPasswords[userId] = payPassword;
+    }
+    server().note("payment password set for user " + userId);
+    return envelope(kSuccess, "设置成功");
 }
 
 nlohmann::json WalletArea::bindList(const ApiCall& call, const std::string& userId) const

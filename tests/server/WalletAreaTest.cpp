@@ -1,4 +1,7 @@
+#include "server/areas/WalletArea.h"
 #include "tests/server/DemoServerFixture.h"
+
+#include <gmock/gmock.h>
 
 using namespace demo_test;
 
@@ -168,4 +171,63 @@ TEST_F(WithdrawalServer, AnApplicationWithinTheBalanceLowersItAndIsListedUnderRe
     EXPECT_EQ(first["apply_amount"], "100.50");
     EXPECT_EQ(first["status"], "审核中");
     EXPECT_EQ(first["type"], "支付宝");
+}
+
+TEST_F(WithdrawalServer, APaymentPasswordCodeGoesOnlyToTheBoundPhoneBehindThePicture)
+{
+    const struct {
+        const char* phone;
+        const char* picture;
+        int code;
+        const char* msg;
+    } cases[] = {
+        { "13900139000", "2468", 0, "该手机号不是您绑定的手机号" },
+        { "13800138000", "1357", 0, "图片验证码错误" },
+        { "13800138000", "2468", 200, "发送成功" },
+    };
+    for (const auto& each : cases) {
+        const auto reply = call("user/send_sms", { { "phone", each.phone }, { "account", each.phone }, { "reg", "6" }, { "img_verify_code", each.picture } });
+        EXPECT_EQ(reply["code"], each.code) << each.phone << " " << each.picture;
+        EXPECT_EQ(reply["msg"], each.msg);
+    }
+    EXPECT_THAT(logLines(1), ::testing::Contains(::testing::HasSubstr("SMS code 123456 to 13800138000 (reg 6)")));
+    // The same request without a session.
+    const auto withoutSession = signedFields({ { "phone", "13800138000" }, { "account", "13800138000" }, { "reg", "6" }, { "img_verify_code", "2468" } });
+    const auto anonymous = client.Post("/app/user/send_sms", httplib::Headers { { "Cookie", m_cookie } }, httplib::Params(withoutSession.begin(), withoutSession.end()));
+    ASSERT_TRUE(anonymous);
+    EXPECT_EQ(nlohmann::json::parse(anonymous->body)["msg"], "请先登录");
+}
+
+TEST_F(WithdrawalServer, APaymentPasswordNeedsTheCodeTheLoginPasswordAndItsFormAndIsKept)
+{
+    const auto update = [this](const char* code, const char* loginPassword, const char* payPassword) {
+        return call("user/user_update_data", { { "phone", "13800138000" }, { "code", code }, { "pay_password", payPassword },
+                                                 { "old_password", loginPassword }, { "code_type", "pay_password" } });
+    };
+    EXPECT_EQ(update("123456", "game1234", "pay123")["msg"], "验证码错误") << "no code was sent yet";
+    ASSERT_EQ(call("user/send_sms", { { "phone", "13800138000" }, { "account", "13800138000" }, { "reg", "6" }, { "img_verify_code", "2468" } })["code"], 200);
+    const struct {
+        const char* code;
+        const char* loginPassword;
+        const char* payPassword;
+        const char* msg;
+    } refusals[] = {
+        { "654321", "game1234", "pay123", "验证码错误" },
+        { "123456", "game5678", "pay123", "登录密码错误" },
+        { "123456", "game1234", "pay_123", "支付密码为6-15位字母或数字组合" },
+        { "123456", "game1234", "pay12", "支付密码为6-15位字母或数字组合" },
+    };
+    for (const auto& each : refusals) {
+        const auto reply = update(each.code, each.loginPassword, each.payPassword);
+        EXPECT_EQ(reply["code"], 0) << each.msg;
+        EXPECT_EQ(reply["msg"], each.msg);
+    }
+    EXPECT_FALSE(demoServer.area<demo::WalletArea>().payPasswordOf("10001"));
+
+    const auto accepted = update("123456", "game1234", "Pay123abc");
+    EXPECT_EQ(accepted["code"], 200);
+    EXPECT_EQ(accepted["msg"], "设置成功");
+    EXPECT_EQ(demoServer.area<demo::WalletArea>().payPasswordOf("10001"), "Pay123abc");
+    EXPECT_EQ(update("123456", "game1234", "Other456")["msg"], "验证码错误") << "a code is used once";
+    EXPECT_EQ(demoServer.area<demo::WalletArea>().payPasswordOf("10001"), "Pay123abc");
 }

@@ -1,21 +1,13 @@
-#include "platform/core/FileIO.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "tests/wallet/WalletScreenTest.h"
 #include "wallet/VerifyCardIdViewController.h"
-
-#include <filesystem>
 
 using namespace platform::ui;
 using namespace wallet_test;
 using platform::testing::FakeReply;
 
 namespace {
-
-std::string captchaPicture()
-{
-    return platform::core::FileIO::read(std::filesystem::path(GAMEBOX_SOURCE_DIR) / "server/fixtures/images/captcha/2468.png").value_or("");
-}
 
 class IdentityCheckTest : public WalletScreenTest {
 protected:

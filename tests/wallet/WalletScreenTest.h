@@ -3,10 +3,12 @@
 // What the wallet's screen tests share: the user centre's screen fixture (bundle, stack, login,
 // toast) with a screen pushed over a plain root, and the rows of its table.
 
+#include "platform/core/FileIO.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
 #include "tests/mine/MineScreenTest.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +16,12 @@
 namespace wallet_test {
 
 using mine_test::reply;
+
+// The demo server's picture captcha that answers "2468", as the screens that ask for an SMS code show it.
+inline std::string captchaPicture()
+{
+    return platform::core::FileIO::read(std::filesystem::path(GAMEBOX_SOURCE_DIR) / "server/fixtures/images/captcha/2468.png").value_or("");
+}
 
 class WalletScreenTest : public mine_test::MineScreenTest {
 protected:
