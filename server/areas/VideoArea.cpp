@@ -12,10 +12,31 @@ namespace {
 
 nlohmann::json videoFixture(const std::filesystem::path& fixtures)
 {
-    const auto parsed = nlohmann::json::parse(readFile(fixtures / "videos.json"), nullptr, false);
-    if (!parsed.is_object() || !parsed.contains("videos") || !parsed["videos"].is_array())
+    return nlohmann::json::parse(readFile(fixtures / "videos.json"), nullptr, false);
+}
+
+nlohmann::json videoList(const nlohmann::json& fixture)
+{
+    if (!fixture.is_object() || !fixture.contains("videos") || !fixture["videos"].is_array())
         return nlohmann::json::array();
-    return parsed["videos"];
+    return fixture["videos"];
+}
+
+// The demo accounts' likes at the start, by user id.
+std::map<std::string, std::set<std::string>> likesAtStart(const nlohmann::json& fixture)
+{
+    std::map<std::string, std::set<std::string>> likes;
+    if (!fixture.is_object() || !fixture.contains("liked_at_start") || !fixture["liked_at_start"].is_object())
+        return likes;
+    for (const auto& [userId, games] : fixture["liked_at_start"].items()) {
+        if (!games.is_array())
+            continue;
+        for (const auto& game : games) {
+            if (game.is_string())
+                likes[userId].insert(game.get<std::string>());
+        }
+    }
+    return likes;
 }
 
 std::string videoText(const nlohmann::json& object, const char* key)
@@ -28,12 +49,15 @@ std::string videoText(const nlohmann::json& object, const char* key)
 
 VideoArea::VideoArea(DemoServer& server)
     : DemoArea(server)
-    , m_videos(videoFixture(server.fixturesFolder()))
+    , m_videos(videoList(videoFixture(server.fixturesFolder())))
+    , m_likesByUser(likesAtStart(videoFixture(server.fixturesFolder())))
 {
     server.route("game/video_list", DemoServer::Access::Anyone,
         [this](const ApiCall& call, const std::string&) { return listVideos(call); });
     server.route("game/game_follow", DemoServer::Access::LoggedIn,
         [this](const ApiCall& call, const std::string& userId) { return toggleLike(call, userId); });
+    server.route("game/follow_list", DemoServer::Access::Anyone,
+        [this](const ApiCall& call, const std::string&) { return listLiked(call); });
 }
 
 void VideoArea::attach(httplib::Server& server)
@@ -90,6 +114,19 @@ nlohmann::json VideoArea::listVideos(const ApiCall& call)
     auto records = nlohmann::json::array();
     for (const auto& video : pageOf(m_videos, call.fields))
         records.push_back(record(video, call.baseURL, userId));
+    return envelope(kSuccess, "成功", std::move(records));
+}
+
+nlohmann::json VideoArea::listLiked(const ApiCall& call)
+{
+    const std::string userId = server().loggedInUser(call.fields).value_or("");
+    auto records = nlohmann::json::array();
+    if (userId.empty())
+        return envelope(kSuccess, "成功", std::move(records));
+    for (const auto& video : m_videos) {
+        if (likes(userId, videoText(video, "game_id")))
+            records.push_back(record(video, call.baseURL, userId));
+    }
     return envelope(kSuccess, "成功", std::move(records));
 }
 

@@ -20,6 +20,8 @@ struct ApiCall;
 // "game/video_list": a page of the feed ("page" from 1, "limit"), each record with its game's list
 // fields; for a logged-in user "follow_status" and "follow_num" show the user's own like.
 // "game/game_follow" (login): likes the game with "game_id", or takes the like back.
+// "game/follow_list": the asking user's liked games as feed records, in feed order, all at once; an
+// empty list without a login. Each demo account starts with the likes that the fixture names.
 class VideoArea : public DemoArea {
 public:
     explicit VideoArea(DemoServer& server);
@@ -31,6 +33,7 @@ public:
 private:
     nlohmann::json listVideos(const ApiCall& call);
     nlohmann::json toggleLike(const ApiCall& call, const std::string& userId);
+    nlohmann::json listLiked(const ApiCall& call);
     // A feed record as the app reads it, for the user asking ("" for nobody).
     nlohmann::json record(const nlohmann::json& video, const std::string& baseURL, const std::string& userId) const;
 

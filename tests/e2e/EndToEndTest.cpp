@@ -287,6 +287,9 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     EXPECT_TRUE(serverLogged("SMS code 123456 to 13800138000 (reg 5)"));
     EXPECT_TRUE(serverLogged("POST /app/gift/getgift 200"));
     EXPECT_TRUE(serverLogged("POST /app/gift/giftdetail 200"));
+    // The video tab's liked videos: the logged-in account's list, one of them played full-screen.
+    EXPECT_TRUE(serverLogged("POST /app/game/follow_list 200"));
+    EXPECT_NE(run.output.find("shot 26k-video-liked-player\n  on JOVFollowViewController, tab 2 of 5"), std::string::npos) << run.output;
     // Back on the feed, the demo game's comments are liked, paged and written to.
     EXPECT_TRUE(serverLogged("POST /app/game/comment_follow 200"));
     EXPECT_TRUE(serverLogged("POST /app/game/comment 200"));

@@ -113,3 +113,28 @@ TEST_F(VideoAreaOverHttp, ClipsAreServedInByteRangesForSeeking)
     EXPECT_EQ(part->body, whole->body.substr(100, 100));
     EXPECT_EQ(get("/videos/missing.webm")->status, 404);
 }
+
+TEST_F(VideoAreaOverHttp, TheLikedListHoldsTheUsersLikedGamesInFeedOrderAndNothingWithoutALogin)
+{
+    const auto liked = [this](const demo::Fields& fields) {
+        const auto reply = post("game/follow_list", signedFields(fields));
+        EXPECT_EQ(reply["code"], 200);
+        std::vector<std::string> games;
+        for (const auto& record : reply["data"]) {
+            EXPECT_EQ(record["follow_status"], "1");
+            games.push_back(record["game_id"]);
+        }
+        return games;
+    };
+    // Each demo account starts with three liked games.
+    EXPECT_THAT(liked(session(token, "10001")), ElementsAre("1005", "1002", "1004"));
+    EXPECT_THAT(liked(session(loginAs("10002"), "10002")), ElementsAre("1003", "1009", "1010"));
+    EXPECT_TRUE(liked({}).empty());
+
+    like("1001");
+    like("1002");
+    EXPECT_THAT(liked(session(token, "10001")), ElementsAre("1001", "1005", "1004"));
+    const auto record = post("game/follow_list", signedFields(session(token, "10001")))["data"][0];
+    EXPECT_EQ(record["video_cover"], loopback.baseURL() + "/images/videos/cover-1001.png");
+    EXPECT_EQ(record["dow_num"], "125800");
+}

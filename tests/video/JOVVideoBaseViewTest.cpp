@@ -238,7 +238,8 @@ TEST_F(VideoBaseViewTest, TheTabPlaysTheFeedOnlyWhileItIsShownAndLetsThePlayerGo
     auto* tabFeed = tab->videoBaseView();
     ASSERT_NE(tabFeed, nullptr);
     EXPECT_EQ(tabFeed->frame(), ui.window().bounds());
-    deliver(env.server().heldReplyCount() - 1);
+    env.server().deliverHeldReply(JOVVideoBaseView::listPath, 0);
+    ui.pump();
     ui.advance(JOVVideoView::startDelay);
     ASSERT_TRUE(ui.drag(tabFeed->videoView().scrollView(), 0, -500));
     ui.advance(JOVVideoView::startDelay);

@@ -148,6 +148,40 @@ void writeEmptyFeed(const std::filesystem::path& folder)
     });
 }
 
+// The video tab's bullet-comment switch: a screen with lines of comments running across it, white
+// while comments show, and greyed and struck through while they are off.
+void writeBulletSwitch(const std::filesystem::path& folder)
+{
+    for (const bool on : { true, false }) {
+        write(folder, on ? "sp_btn_bullet_on" : "sp_btn_bullet_off", { 24, 24 }, [on](Canvas&, cairo_t* cr) {
+            const Color ink = on ? Color::white() : Color::white(0.55);
+            roundPen(cr, ink, 1.8);
+            const double r = 3;
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, 2 + r, 4 + r, r, std::numbers::pi, 1.5 * std::numbers::pi);
+            cairo_arc(cr, 22 - r, 4 + r, r, 1.5 * std::numbers::pi, 2 * std::numbers::pi);
+            cairo_arc(cr, 22 - r, 20 - r, r, 0, 0.5 * std::numbers::pi);
+            cairo_arc(cr, 2 + r, 20 - r, r, 0.5 * std::numbers::pi, std::numbers::pi);
+            cairo_close_path(cr);
+            cairo_stroke(cr);
+            setColor(cr, ink);
+            const double lines[][2] = { { 6, 14 }, { 9, 18 }, { 6, 12 } };
+            for (int row = 0; row < 3; ++row) {
+                const double y = 8.2 + row * 3.8;
+                cairo_move_to(cr, lines[row][0], y);
+                cairo_line_to(cr, lines[row][1], y);
+            }
+            cairo_stroke(cr);
+            if (!on) {
+                roundPen(cr, Color::white(), 2);
+                cairo_move_to(cr, 3, 22);
+                cairo_line_to(cr, 21, 2);
+                cairo_stroke(cr);
+            }
+        });
+    }
+}
+
 // A video's cover: its game's tint fading to dark, the game's name and a play mark.
 void videoCover(Canvas& canvas, cairo_t* cr, Size size, Color tint, const std::string& name)
 {
@@ -194,6 +228,7 @@ void drawVideoArtwork(const Folders& folders)
     writePlayMark(folders.bundle);
     writePlaceholders(folders.bundle);
     writeEmptyFeed(folders.bundle);
+    writeBulletSwitch(folders.bundle);
     writeVideoCovers(folders.serverImages);
 }
 

@@ -1,0 +1,169 @@
+#include "foundation/ui/DesignUnits.h"
+#include "foundation/ui/JOVDeviceFacts.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/testing/FakeServer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
+#include "tests/video/VideoScreenTest.h"
+#include "video/JOVFollowBaseView.h"
+#include "video/JOVTabVideoVC.h"
+#include "video/JOVVideoBaseView.h"
+#include "video/JOVVideoView.h"
+
+#include <gmock/gmock.h>
+
+using namespace video_test;
+using namespace design;
+using platform::core::NotificationCenter;
+using platform::graphics::Font;
+using platform::testing::FakeReply;
+using ::testing::ElementsAre;
+
+namespace {
+
+class TabVideoVCTest : public VideoScreenTest {
+protected:
+    TabVideoVCTest()
+    {
+        env.server().route(JOVVideoBaseView::listPath, FakeReply::json(reply(200, videos(3))));
+        env.server().route(JOVFollowBaseView::listPath, FakeReply::json(reply(200, nlohmann::json::array())));
+        tab = std::make_shared<JOVTabVideoVC>();
+        firstTab->pushViewController(tab, false);
+        ui.pump();
+    }
+
+    platform::ui::Button& title(int index) { return *dynamic_cast<platform::ui::Button*>(ui.findTag(100 + index)); }
+    JOVVideoView& feed() { return tab->videoBaseView()->videoView(); }
+    // Plays the feed as a person does: a swipe to the second video, which starts at once.
+    void playFeed()
+    {
+        ASSERT_TRUE(ui.drag(feed().scrollView(), 0, -500));
+        ui.advance(JOVVideoView::startDelay);
+        ASSERT_TRUE(player().isPlaying());
+    }
+    // The appearance notices posted so far, as their "appear" values.
+    static std::vector<std::string> appearances()
+    {
+        std::vector<std::string> seen;
+        for (const auto& notice : NotificationCenter::current().history()) {
+            if (notice.name == JOVTabVideoVC::appearNotification)
+                seen.push_back(notice.userInfo.value("appear", "?"));
+        }
+        return seen;
+    }
+
+    std::shared_ptr<JOVTabVideoVC> tab;
+};
+
+} // namespace
+
+TEST_F(TabVideoVCTest, TheTwoPagesLieSideBySideUnderTheTitlesAndOnlyTheTitlesSwitchThem)
+{
+    const double width = ui.window().bounds().width();
+    const double height = ui.window().bounds().height();
+    // A home-indicator device: 44 points of status bar, a tab bar of 88, 30 kept at the bottom.
+    auto& container = tab->scrollView();
+    EXPECT_DOUBLE_EQ(container.frame().minY(), -h(130));
+    EXPECT_DOUBLE_EQ(container.frame().height(), height + h(130));
+    EXPECT_FALSE(container.isScrollEnabled());
+    EXPECT_EQ(container.contentSize(), (platform::graphics::Size { 2 * width, height - h(130) - 30 }));
+    EXPECT_EQ(tab->videoBaseView()->frame(), (platform::graphics::Rect { 0, 0, width, height }));
+    EXPECT_EQ(tab->followBaseView()->frame(),
+        (platform::graphics::Rect { width, 44 + h(130) + h(40), width, height - (44 + h(130)) - 88 + h(40) }));
+
+    EXPECT_EQ(title(0).currentTitle(), "推荐");
+    EXPECT_EQ(title(1).currentTitle(), "点赞");
+    EXPECT_DOUBLE_EQ(title(0).frame().minY(), 44 + h(50));
+    EXPECT_EQ(title(0).titleFont(), Font::system(fontPt(48)));
+    EXPECT_EQ(title(1).titleFont(), Font::system(fontPt(44)));
+    EXPECT_EQ(tab->lineMutArr()[0]->backgroundColor(), hex("#0092FF"));
+    EXPECT_EQ(tab->lineMutArr()[1]->backgroundColor(), platform::graphics::Color::clear());
+
+    ASSERT_TRUE(ui.tapText("点赞"));
+    EXPECT_EQ(tab->index(), 1);
+    EXPECT_EQ(tab->selectBtn(), &title(1));
+    EXPECT_DOUBLE_EQ(container.contentOffset().x, width);
+    EXPECT_EQ(title(1).titleFont(), Font::named("Helvetica-Bold", fontPt(48)));
+    EXPECT_EQ(title(0).titleFont(), Font::named("PingFang-SC-Regular", fontPt(44)));
+    EXPECT_EQ(tab->lineMutArr()[0]->backgroundColor(), platform::graphics::Color::clear());
+    EXPECT_EQ(tab->lineMutArr()[1]->backgroundColor(), hex("#0092FF"));
+    // The empty grid shows its notice while logged out.
+    EXPECT_NE(ui.findText(JOVFollowBaseView::emptyText), nullptr);
+
+    ASSERT_TRUE(ui.tapText("推荐"));
+    EXPECT_EQ(tab->index(), 0);
+    EXPECT_DOUBLE_EQ(container.contentOffset().x, 0);
+    EXPECT_EQ(title(0).titleFont(), Font::named("Helvetica-Bold", fontPt(48)));
+}
+
+TEST_F(TabVideoVCTest, TheLikedPagePausesTheFeedWhichPlaysAgainOnlyIfItPlayedBefore)
+{
+    // The first video waits paused: neither page changes that.
+    ASSERT_TRUE(ui.tapText("点赞"));
+    ASSERT_TRUE(ui.tapText("推荐"));
+    EXPECT_FALSE(player().isPlaying());
+
+    playFeed();
+    ASSERT_TRUE(ui.tapText("点赞"));
+    EXPECT_FALSE(player().isPlaying());
+    // The title shown already does nothing: the feed is not paused again, which would forget that
+    // it played.
+    const auto calls = player().calls();
+    ASSERT_TRUE(ui.tapText("点赞"));
+    EXPECT_EQ(player().calls(), calls);
+    ASSERT_TRUE(ui.tapText("推荐"));
+    EXPECT_TRUE(player().isPlaying());
+}
+
+TEST_F(TabVideoVCTest, LeavingAndComingBackWithTheLikedPageShownLeavesTheFeedAloneAndEveryVisitIsAnnounced)
+{
+    playFeed();
+    NotificationCenter::current().clearHistory();
+    ASSERT_TRUE(ui.tapText("点赞"));
+    const auto calls = player().calls();
+
+    firstTab->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
+    ui.pump();
+    firstTab->popViewController(false);
+    ui.pump();
+    EXPECT_EQ(player().calls(), calls);
+    EXPECT_FALSE(player().isPlaying());
+
+    ASSERT_TRUE(ui.tapText("推荐"));
+    EXPECT_TRUE(player().isPlaying());
+    firstTab->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
+    ui.pump();
+    EXPECT_FALSE(player().isPlaying());
+    firstTab->popViewController(false);
+    ui.pump();
+    EXPECT_TRUE(player().isPlaying());
+    EXPECT_THAT(appearances(), ElementsAre("0", "1", "0", "1"));
+}
+
+TEST_F(TabVideoVCTest, TheCommentButtonTurnsEveryPagersCommentsOffAndOnAgain)
+{
+    auto& button = tab->commentsBtn();
+    EXPECT_DOUBLE_EQ(button.frame().maxX(), ui.window().bounds().width());
+    EXPECT_DOUBLE_EQ(button.frame().midY(), title(1).frame().midY());
+    EXPECT_DOUBLE_EQ(button.frame().width(), w(126));
+    EXPECT_NE(ui.findImage("sp_btn_bullet_on"), nullptr);
+    NotificationCenter::current().clearHistory();
+
+    ASSERT_TRUE(ui.tap(button));
+    EXPECT_TRUE(button.isSelected());
+    EXPECT_NE(ui.findImage("sp_btn_bullet_off"), nullptr);
+    EXPECT_FALSE(feed().canShowCommentsView());
+    ASSERT_TRUE(ui.tap(button));
+    EXPECT_FALSE(button.isSelected());
+    EXPECT_TRUE(feed().canShowCommentsView());
+
+    std::vector<std::string> statuses;
+    for (const auto& notice : NotificationCenter::current().history()) {
+        if (notice.name == JOVVideoView::kCommentsButtonStatus) {
+            EXPECT_EQ(notice.sender, tab.get());
+            statuses.push_back(notice.userInfo.value("status", "?"));
+        }
+    }
+    EXPECT_THAT(statuses, ElementsAre("0", "1"));
+}
