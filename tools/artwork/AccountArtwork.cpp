@@ -208,8 +208,8 @@ void envelope(cairo_t* cr, Color color)
     cairo_stroke(cr);
 }
 
-// An identity card in an 18-point square: a face on the left, lines on the right.
-void idCard(cairo_t* cr, Color color)
+// An identity card in an 18-point square, its face filled: a face on the left, lines on the right.
+void filledIdCard(cairo_t* cr, Color color)
 {
     roundPen(cr, color, 1.5);
     cairo_rectangle(cr, 1.5, 3.5, 15, 11);
@@ -339,8 +339,8 @@ void drawAccountArtwork(const Folders& folders)
     write(folder, "me_input_ico_email_s", icon, [](Canvas&, cairo_t* cr) { envelope(cr, blue); });
     write(folder, "me_input_ico_name_n", icon, [](Canvas&, cairo_t* cr) { drawScaled(cr, { -1, -1, 20, 20 }, 25, [cr] { person(cr, dim); }); });
     write(folder, "me_input_ico_name_s", icon, [](Canvas&, cairo_t* cr) { drawScaled(cr, { -1, -1, 20, 20 }, 25, [cr] { person(cr, blue); }); });
-    write(folder, "me_input_ico_card_n", icon, [](Canvas&, cairo_t* cr) { idCard(cr, dim); });
-    write(folder, "me_input_ico_card_s", icon, [](Canvas&, cairo_t* cr) { idCard(cr, blue); });
+    write(folder, "me_input_ico_card_n", icon, [](Canvas&, cairo_t* cr) { filledIdCard(cr, dim); });
+    write(folder, "me_input_ico_card_s", icon, [](Canvas&, cairo_t* cr) { filledIdCard(cr, blue); });
     write(folder, "success", { 100, 73 }, [](Canvas&, cairo_t* cr) { tickMedal(cr, blue); });
     write(folder, "yirenzheng", { 100, 73 }, [](Canvas&, cairo_t* cr) { verifiedCard(cr); });
 
