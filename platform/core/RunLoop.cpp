@@ -243,8 +243,10 @@ int RunLoop::pump()
     for (;;) {
         while (runOnePosted() || runOneDue())
             ++ran;
-        if (!m_watches.empty() || eventSource()) {
-            waitOnDescriptors(0);
+        if (const bool served = eventSource() != nullptr; served || !m_watches.empty()) {
+            // What the last wait found is handled first; a look costs a system call.
+            if (served || !anyDescriptorReady())
+                waitOnDescriptors(0);
             handleReadyDescriptors();
             while (runOnePosted() || runOneDue())
                 ++ran;

@@ -20,6 +20,9 @@ void initializeCurlOnce()
         throw std::runtime_error(std::string("cannot initialise libcurl: ") + curl_easy_strerror(result));
 }
 
+// As many as are usually under way at once (a screen's pictures); more are made and let go.
+constexpr std::size_t maximumIdleHandles = 8;
+
 short pollEventsOf(int what)
 {
     switch (what) {
@@ -86,6 +89,8 @@ CurlTransport::~CurlTransport()
         complete(std::move(exchange->completion), std::nullopt);
     }
     running.clear();
+    for (CURL* idle : m_idleHandles)
+        curl_easy_cleanup(idle);
     curl_multi_cleanup(m_multi);
     for (const auto& [socket, watch] : m_watches)
         m_runLoop->unwatchDescriptor(watch);
@@ -96,7 +101,12 @@ CurlTransport::~CurlTransport()
 void CurlTransport::send(HttpRequest request, Completion completion)
 {
     auto exchange = std::make_unique<Exchange>(Exchange { std::move(completion), nullptr });
-    exchange->transfer = std::make_unique<CurlTransfer>(request, m_cookies->share(), m_connectTo.get());
+    CURL* reused = nullptr;
+    if (!m_idleHandles.empty()) {
+        reused = m_idleHandles.back();
+        m_idleHandles.pop_back();
+    }
+    exchange->transfer = std::make_unique<CurlTransfer>(request, m_cookies->share(), m_connectTo.get(), reused);
     if (const auto failure = exchange->transfer->setupFailure()) {
         complete(std::move(exchange->completion), std::move(*failure));
         return;
@@ -182,6 +192,12 @@ void CurlTransport::finishDone()
         m_running.erase(found);
         curl_multi_remove_handle(m_multi, easy);
         complete(std::move(exchange->completion), exchange->transfer->finish(result));
+        if (CURL* idle = exchange->transfer->releaseForReuse()) {
+            if (m_idleHandles.size() < maximumIdleHandles)
+                m_idleHandles.push_back(idle);
+            else
+                curl_easy_cleanup(idle);
+        }
     }
 }
 

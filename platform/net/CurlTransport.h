@@ -77,6 +77,9 @@ private:
     // The run loop's watches of libcurl's sockets, and its deadline.
     std::map<curl_socket_t, std::uint64_t> m_watches;
     std::optional<std::uint64_t> m_timer;
+    // Easy handles of finished exchanges, for the next ones: a fresh handle's allocations cost
+    // about as much as the rest of a request's set-up.
+    std::vector<CURL*> m_idleHandles;
 };
 
 } // namespace platform::net

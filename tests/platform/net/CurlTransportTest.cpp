@@ -569,6 +569,28 @@ TEST_F(CurlTransportTest, AConnectionIsKeptAliveAndReusedForTheNextRequest)
     EXPECT_EQ(loopback.connectionCount(), 1u);
 }
 
+// Finished exchanges hand their libcurl handles on to later ones: nothing of an exchange goes with the
+// next (method, body, headers, limits), whatever kind each is and however the earlier one ended.
+TEST_F(CurlTransportTest, AnExchangeCarriesNothingOfTheOnesBeforeIt)
+{
+    recordAndAnswer("/one", "first");
+    recordAndAnswer("/two", "second");
+    auto post = HttpRequest::formPost(url("/one"), { { "k", "v" } });
+    post.headers = { { "X-Only-Once", "yes" } };
+    ASSERT_EQ(sendAndWait(post).body, "first");
+    auto small = HttpRequest::get(url("/two"));
+    small.maximumBodyBytes = 2;
+    ASSERT_TRUE(sendAndWait(small).error);
+
+    const auto response = sendAndWait(HttpRequest::get(url("/two")));
+
+    EXPECT_EQ(response.body, "second");
+    const auto seen = recorder->last();
+    EXPECT_EQ(seen.method, "GET");
+    EXPECT_EQ(seen.body, "");
+    EXPECT_EQ(seen.header("X-Only-Once"), "");
+}
+
 TEST_F(CurlTransportTest, ManyConcurrentRequestsAllComplete)
 {
     recordAndAnswer("/echo");
