@@ -169,9 +169,13 @@ bool RunLoop::anyDescriptorReady() const
 void RunLoop::waitOnDescriptors(double seconds)
 {
     std::vector<pollfd> descriptors;
+    std::vector<WatchId> watched;
     descriptors.reserve(m_watches.size() + 1);
-    for (const auto& [id, watch] : m_watches)
+    watched.reserve(m_watches.size());
+    for (const auto& [id, watch] : m_watches) {
         descriptors.push_back({ watch.descriptor, watch.events, 0 });
+        watched.push_back(id);
+    }
 
     std::unique_lock lock(m_mutex);
     if (const auto source = m_eventSource) {
@@ -207,11 +211,11 @@ void RunLoop::waitOnDescriptors(double seconds)
         }
         descriptors.pop_back();
     }
-    // Watches are in the same order as when the list was made; none came or went since.
-    auto watch = m_watches.begin();
-    for (const auto& descriptor : descriptors) {
-        watch->second.ready |= descriptor.revents;
-        ++watch;
+    // What the event source dispatched may have ended watches or begun others meanwhile.
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        const auto found = m_watches.find(watched[i]);
+        if (found != m_watches.end() && found->second.descriptor == descriptors[i].fd)
+            found->second.ready |= descriptors[i].revents;
     }
 }
 

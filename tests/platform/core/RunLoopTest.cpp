@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace platform::core;
@@ -320,6 +322,46 @@ TEST_F(RunLoopTest, AHandlerMayEndItsOwnWatchAndAnother)
     env.pump();
     EXPECT_EQ(firstRan, 1);
     EXPECT_EQ(secondRan, 0);
+}
+
+// An event source that finds every descriptor it waits on ready, and whose own events (run while it
+// waits) end one watch and begin another on the same descriptor.
+class ReshufflingEventSource final : public RunLoop::EventSource {
+public:
+    std::function<void()> duringWait;
+
+    void dispatch(double seconds, std::span<pollfd> descriptors) override
+    {
+        for (auto& descriptor : descriptors)
+            descriptor.revents = descriptor.events;
+        if (seconds > 0 && duringWait)
+            std::exchange(duringWait, nullptr)();
+    }
+    void wakeUp() override { }
+};
+
+TEST_F(RunLoopTest, WatchesEndedOrBegunWhileTheEventSourceWaitsGetNothingOfTheWait)
+{
+    WatchedPipe first;
+    WatchedPipe second;
+    std::vector<std::string> ran;
+    auto source = std::make_shared<ReshufflingEventSource>();
+    env.runLoop().setEventSource(source);
+    const auto ended = env.runLoop().watchDescriptor(first.readEnd(), POLLIN, [&](short) { ran.push_back("ended"); });
+    const auto kept = env.runLoop().watchDescriptor(second.readEnd(), POLLIN, [&](short) { ran.push_back("kept"); });
+    source->duringWait = [&] {
+        env.runLoop().unwatchDescriptor(ended);
+        env.runLoop().watchDescriptor(first.readEnd(), POLLIN, [&](short) { ran.push_back("begun"); });
+    };
+
+    env.runLoop().waitForWork(1);
+    // What the wait found goes to the watch it waited on, and to no other: nothing was written, so
+    // the turns' own looks find nothing more.
+    env.runLoop().setEventSource(nullptr);
+    env.pump();
+    env.pump();
+    EXPECT_THAT(ran, ElementsAre("kept"));
+    env.runLoop().unwatchDescriptor(kept);
 }
 
 TEST(RunLoopOnRealTime, RunUntilRunsATaskScheduledOnTheSteadyClockWhenItIsDue)
