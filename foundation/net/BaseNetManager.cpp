@@ -65,6 +65,8 @@ void endExpiredLogin(const nlohmann::json& reply)
 
 void BaseNetManager::httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block)
 {
+    // The address and the parameters read the settings many times over: one request, one version.
+    const platform::core::Bundle::OneReading reading(platform::core::Bundle::current());
     const auto address = platform::net::Url::percentEncodeOnly(apiAddress(path), addressCharactersToEncode);
     auto request = HttpRequest::formPost(address, formFields(CommonRequestParameters::forRequest(parameters)));
     send(std::move(request), [block = std::move(block)](HttpResponse response) {

@@ -58,6 +58,17 @@ const EVP_CIPHER* desCipher()
     return cipher;
 }
 
+// Fetched once: every request's signature is a digest, and looking the algorithm up again for each
+// costs more than the digest itself.
+const EVP_MD* md5Digest()
+{
+    static const EVP_MD* digest = []() -> const EVP_MD* {
+        auto* fetched = EVP_MD_fetch(nullptr, "MD5", nullptr);
+        return fetched ? fetched : EVP_md5();
+    }();
+    return digest;
+}
+
 std::optional<std::string> runDes(std::string_view data, std::string_view key, bool encrypt)
 {
     const auto* cipher = desCipher();
@@ -99,7 +110,7 @@ std::string CommonFunc::md5(std::string_view text)
 {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest {};
     unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) {
+    if (EVP_Digest(text.data(), text.size(), digest.data(), &length, md5Digest(), nullptr) != 1) {
         platform::core::Log::error("MD5 digest failed");
         return {};
     }

@@ -12,7 +12,22 @@ namespace platform::core {
 
 Bundle::Bundle(std::filesystem::path root)
     : m_root(std::move(root))
+    , m_infoPath(m_root / "Info.json")
 {
+}
+
+Bundle::OneReading::OneReading(const Bundle& bundle)
+    : m_bundle(bundle)
+{
+    ++m_bundle.m_readings;
+}
+
+Bundle::OneReading::~OneReading()
+{
+    if (--m_bundle.m_readings > 0)
+        return;
+    m_bundle.m_infoLookedAt = false;
+    m_bundle.m_foldersLookedAt.clear();
 }
 
 Bundle& Bundle::current()
@@ -22,7 +37,10 @@ Bundle& Bundle::current()
 
 const nlohmann::ordered_json& Bundle::infoDictionary() const
 {
-    const auto file = m_root / "Info.json";
+    if (m_readings > 0 && m_infoLookedAt)
+        return m_settings;
+    m_infoLookedAt = m_readings > 0;
+    const auto& file = m_infoPath;
     if (!m_infoFile.refresh(file, [&] { return FileIO::read(file); }))
         return m_settings;
     m_settings = nlohmann::ordered_json::object();
@@ -82,8 +100,10 @@ std::optional<nlohmann::ordered_json> Bundle::propertyListForResource(const std:
 
 std::vector<std::string> Bundle::contentsOfFolder(const std::string& folder) const
 {
-    const auto path = m_root / folder;
     auto& kept = m_folders[folder];
+    if (m_readings > 0 && !m_foldersLookedAt.insert(folder).second)
+        return kept.contents();
+    const auto path = m_root / folder;
     kept.refresh(path, [&] {
         std::vector<std::string> names;
         std::error_code error;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,21 @@ public:
     explicit Bundle(std::filesystem::path root);
 
     static Bundle& current();
+
+    // While one lives, each of the bundle's files is looked at once: the first read of the settings,
+    // or of a folder's listing, checks the file for changes, and later reads serve what it found. One
+    // use that reads several settings (a request's parameters) so sees one version of them, at the
+    // cost of one look at the disk. Nested ones last as long as the outermost.
+    class OneReading {
+    public:
+        explicit OneReading(const Bundle& bundle);
+        ~OneReading();
+        OneReading(const OneReading&) = delete;
+        OneReading& operator=(const OneReading&) = delete;
+
+    private:
+        const Bundle& m_bundle;
+    };
 
     const std::filesystem::path& root() const { return m_root; }
 
@@ -46,10 +62,15 @@ public:
 
 private:
     std::filesystem::path m_root;
+    std::filesystem::path m_infoPath;
     nlohmann::ordered_json m_overrides = nlohmann::ordered_json::object();
     mutable KeptCopy<std::optional<std::string>> m_infoFile;
     mutable nlohmann::ordered_json m_settings = nlohmann::ordered_json::object();
     mutable std::map<std::string, KeptCopy<std::vector<std::string>>> m_folders;
+    // What the OneReading under way has looked at.
+    mutable int m_readings { 0 };
+    mutable bool m_infoLookedAt { false };
+    mutable std::set<std::string> m_foldersLookedAt;
 };
 
 } // namespace platform::core

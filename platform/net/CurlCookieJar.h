@@ -8,8 +8,8 @@
 namespace platform::net {
 
 // One in-memory cookie store shared by every transfer of a transport, so that a session cookie set by
-// one reply (an image fetch, say) goes with every later request. Transfers on several threads use it
-// at once; libcurl takes the locks below around each use.
+// one reply (an image fetch, say) goes with every later request. libcurl takes the locks below around
+// each use, so the jar holds on whichever thread its transfers run.
 class CurlCookieJar {
 public:
     CurlCookieJar();

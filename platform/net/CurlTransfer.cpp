@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace platform::net {
 
@@ -52,10 +53,16 @@ std::string_view trimmed(std::string_view text)
 
 } // namespace
 
-CurlTransfer::CurlTransfer(const HttpRequest& request, CURLSH* cookies, curl_slist* connectTo)
-    : m_easy(curl_easy_init())
+CurlTransfer::CurlTransfer(const HttpRequest& request, CURLSH* cookies, curl_slist* connectTo, CURL* reused)
+    : m_easy(reused ? reused : curl_easy_init())
     , m_maximumBodyBytes(request.maximumBodyBytes)
 {
+    if (reused) {
+        // A reset forgets the list of cookie files without freeing it; emptied first, it has nothing
+        // to lose. The shared cookies stay in their jar.
+        curl_easy_setopt(reused, CURLOPT_COOKIEFILE, nullptr);
+        curl_easy_reset(reused);
+    }
     if (!m_easy) {
         fail(TransportError::Kind::other, "cannot make a transfer");
         return;
@@ -88,6 +95,14 @@ CurlTransfer::CurlTransfer(const HttpRequest& request, CURLSH* cookies, curl_sli
     setBody(request);
 }
 
+CURL* CurlTransfer::releaseForReuse()
+{
+    // A multipart form lives beside the handle, which would keep a copy of it until its next reset.
+    if (m_mime || !m_easy)
+        return nullptr;
+    return std::exchange(m_easy, nullptr);
+}
+
 HttpResponse CurlTransfer::failure(TransportError::Kind kind, std::string message)
 {
     HttpResponse response;
@@ -97,7 +112,8 @@ HttpResponse CurlTransfer::failure(TransportError::Kind kind, std::string messag
 
 CurlTransfer::~CurlTransfer()
 {
-    curl_easy_cleanup(m_easy);
+    if (m_easy)
+        curl_easy_cleanup(m_easy);
     curl_mime_free(m_mime);
     curl_slist_free_all(m_headerList);
 }

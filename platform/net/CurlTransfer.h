@@ -20,7 +20,9 @@ public:
 
     // `connectTo`, when given, sends requests for some host and port to another (libcurl's
     // "HOST:PORT:CONNECT-TO-HOST:CONNECT-TO-PORT" rules); it must outlive the transfer.
-    CurlTransfer(const HttpRequest& request, CURLSH* cookies, curl_slist* connectTo = nullptr);
+    // `reused`, when given, is the easy handle of a finished transfer (see releaseForReuse()), which
+    // the transfer takes over with its buffers, set back to libcurl's defaults.
+    CurlTransfer(const HttpRequest& request, CURLSH* cookies, curl_slist* connectTo = nullptr, CURL* reused = nullptr);
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
@@ -33,6 +35,11 @@ public:
     HttpResponse finish(CURLcode code);
 
     static HttpResponse failure(TransportError::Kind kind, std::string message);
+
+    // Once the exchange is over and out of its multi handle: hands the easy handle over to the caller,
+    // to be given to a later transfer or cleaned up, when it can serve again (none: the transfer
+    // cleans it up itself).
+    CURL* releaseForReuse();
 
 private:
     template<typename Value>

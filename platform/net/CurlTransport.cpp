@@ -4,6 +4,8 @@
 #include "platform/net/CurlCookieJar.h"
 #include "platform/net/CurlTransfer.h"
 
+#include <poll.h>
+
 #include <stdexcept>
 
 namespace platform::net {
@@ -18,16 +20,39 @@ void initializeCurlOnce()
         throw std::runtime_error(std::string("cannot initialise libcurl: ") + curl_easy_strerror(result));
 }
 
-// How long the I/O thread sleeps at most when nothing happens: libcurl's own deadlines (the time-outs
-// among them) and a wake-up for a new request or the end cut it short.
-constexpr int idleWaitMilliseconds = 1000;
+// As many as are usually under way at once (a screen's pictures); more are made and let go.
+constexpr std::size_t maximumIdleHandles = 8;
+
+short pollEventsOf(int what)
+{
+    switch (what) {
+    case CURL_POLL_IN:
+        return POLLIN;
+    case CURL_POLL_OUT:
+        return POLLOUT;
+    case CURL_POLL_INOUT:
+        return POLLIN | POLLOUT;
+    default:
+        return 0;
+    }
+}
+
+int curlEventsOf(short ready)
+{
+    int events = 0;
+    if (ready & (POLLIN | POLLHUP))
+        events |= CURL_CSELECT_IN;
+    if (ready & POLLOUT)
+        events |= CURL_CSELECT_OUT;
+    if (ready & (POLLERR | POLLNVAL))
+        events |= CURL_CSELECT_ERR;
+    return events;
+}
 
 } // namespace
 
 struct CurlTransport::Exchange {
-    HttpRequest request;
     Completion completion;
-    // Made on the I/O thread, which alone touches it.
     std::unique_ptr<CurlTransfer> transfer;
 };
 
@@ -48,28 +73,53 @@ CurlTransport::CurlTransport(std::shared_ptr<core::RunLoop> mainRunLoop, const s
     m_multi = curl_multi_init();
     if (!m_multi)
         throw std::runtime_error("cannot make a libcurl multi handle");
-    m_thread = std::thread([this] { run(); });
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlTransport::onSocket);
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlTransport::onTimer);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
 }
 
 CurlTransport::~CurlTransport()
 {
     m_stopped->store(true);
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
+    // Taken out first: libcurl calls back while it lets go of the transfers and connections.
+    auto running = std::move(m_running);
+    for (auto& [easy, exchange] : running) {
+        curl_multi_remove_handle(m_multi, easy);
+        complete(std::move(exchange->completion), std::nullopt);
     }
-    curl_multi_wakeup(m_multi);
-    m_thread.join();
+    running.clear();
+    for (CURL* idle : m_idleHandles)
+        curl_easy_cleanup(idle);
     curl_multi_cleanup(m_multi);
+    for (const auto& [socket, watch] : m_watches)
+        m_runLoop->unwatchDescriptor(watch);
+    if (m_timer)
+        m_runLoop->cancel(*m_timer);
 }
 
 void CurlTransport::send(HttpRequest request, Completion completion)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_sent.push_back(std::make_unique<Exchange>(Exchange { std::move(request), std::move(completion), nullptr }));
+    auto exchange = std::make_unique<Exchange>(Exchange { std::move(completion), nullptr });
+    CURL* reused = nullptr;
+    if (!m_idleHandles.empty()) {
+        reused = m_idleHandles.back();
+        m_idleHandles.pop_back();
     }
-    curl_multi_wakeup(m_multi);
+    exchange->transfer = std::make_unique<CurlTransfer>(request, m_cookies->share(), m_connectTo.get(), reused);
+    if (const auto failure = exchange->transfer->setupFailure()) {
+        complete(std::move(exchange->completion), std::move(*failure));
+        return;
+    }
+    CURL* const easy = exchange->transfer->easy();
+    auto& entry = m_running[easy];
+    entry = std::move(exchange);
+    // libcurl asks for its first call back through the timer, at once: the exchange starts in the
+    // loop's next turn.
+    if (const CURLMcode code = curl_multi_add_handle(m_multi, easy); code != CURLM_OK) {
+        complete(std::move(entry->completion), CurlTransfer::failure(TransportError::Kind::other, curl_multi_strerror(code)));
+        m_running.erase(easy);
+    }
 }
 
 HttpResponse CurlTransport::sendAndWait(HttpRequest request)
@@ -80,40 +130,51 @@ HttpResponse CurlTransport::sendAndWait(HttpRequest request)
     return transfer.finish(curl_easy_perform(transfer.easy()));
 }
 
-void CurlTransport::run()
+int CurlTransport::onSocket(CURL*, curl_socket_t socket, int what, void* transport, void*)
 {
-    while (startSent()) {
-        int running = 0;
-        curl_multi_perform(m_multi, &running);
-        finishDone();
-        curl_multi_poll(m_multi, nullptr, 0, idleWaitMilliseconds, nullptr);
+    auto& self = *static_cast<CurlTransport*>(transport);
+    const auto found = self.m_watches.find(socket);
+    if (what == CURL_POLL_REMOVE) {
+        if (found != self.m_watches.end()) {
+            self.m_runLoop->unwatchDescriptor(found->second);
+            self.m_watches.erase(found);
+        }
+        return 0;
     }
-    abandonAll();
+    if (found != self.m_watches.end()) {
+        self.m_runLoop->changeWatchedEvents(found->second, pollEventsOf(what));
+        return 0;
+    }
+    if (self.m_stopped->load())
+        return 0;
+    self.m_watches.emplace(socket, self.m_runLoop->watchDescriptor(socket, pollEventsOf(what), [&self, socket](short ready) {
+        self.act(socket, curlEventsOf(ready));
+    }));
+    return 0;
 }
 
-bool CurlTransport::startSent()
+int CurlTransport::onTimer(CURLM*, long milliseconds, void* transport)
 {
-    std::deque<std::unique_ptr<Exchange>> sent;
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_stopping)
-            return false;
-        sent.swap(m_sent);
+    auto& self = *static_cast<CurlTransport*>(transport);
+    if (self.m_timer) {
+        self.m_runLoop->cancel(*self.m_timer);
+        self.m_timer.reset();
     }
-    for (auto& exchange : sent) {
-        exchange->transfer = std::make_unique<CurlTransfer>(exchange->request, m_cookies->share(), m_connectTo.get());
-        if (const auto failure = exchange->transfer->setupFailure()) {
-            complete(std::move(exchange->completion), std::move(*failure));
-            continue;
-        }
-        if (const CURLMcode code = curl_multi_add_handle(m_multi, exchange->transfer->easy()); code != CURLM_OK) {
-            complete(std::move(exchange->completion), CurlTransfer::failure(TransportError::Kind::other, curl_multi_strerror(code)));
-            continue;
-        }
-        CURL* const easy = exchange->transfer->easy();
-        m_running.emplace(easy, std::move(exchange));
-    }
-    return true;
+    if (milliseconds < 0 || self.m_stopped->load())
+        return 0;
+    // libcurl is not to be called from within its own call: the deadline is met in a task of its own.
+    self.m_timer = self.m_runLoop->scheduleOnRealTime(static_cast<double>(milliseconds) / 1000, [&self] {
+        self.m_timer.reset();
+        self.act(CURL_SOCKET_TIMEOUT, 0);
+    });
+    return 0;
+}
+
+void CurlTransport::act(curl_socket_t socket, int events)
+{
+    int running = 0;
+    curl_multi_socket_action(m_multi, socket, events, &running);
+    finishDone();
 }
 
 void CurlTransport::finishDone()
@@ -131,29 +192,22 @@ void CurlTransport::finishDone()
         m_running.erase(found);
         curl_multi_remove_handle(m_multi, easy);
         complete(std::move(exchange->completion), exchange->transfer->finish(result));
+        if (CURL* idle = exchange->transfer->releaseForReuse()) {
+            if (m_idleHandles.size() < maximumIdleHandles)
+                m_idleHandles.push_back(idle);
+            else
+                curl_easy_cleanup(idle);
+        }
     }
 }
 
 void CurlTransport::complete(Completion completion, std::optional<HttpResponse> response)
 {
-    // Posted even when dropped, so that what the completion holds is released on the main thread.
+    // Posted even when dropped, so that what the completion holds is released in a task of its own.
     m_runLoop->post([stopped = m_stopped, completion = std::move(completion), response = std::move(response)]() mutable {
         if (response && !*stopped)
             completion(std::move(*response));
     });
-}
-
-void CurlTransport::abandonAll()
-{
-    for (auto& [easy, exchange] : m_running) {
-        curl_multi_remove_handle(m_multi, easy);
-        complete(std::move(exchange->completion), std::nullopt);
-    }
-    m_running.clear();
-    std::lock_guard lock(m_mutex);
-    for (auto& exchange : m_sent)
-        complete(std::move(exchange->completion), std::nullopt);
-    m_sent.clear();
 }
 
 } // namespace platform::net

@@ -5,13 +5,11 @@
 #include <curl/curl.h>
 
 #include <atomic>
-#include <deque>
+#include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace platform::core {
@@ -25,13 +23,16 @@ class CurlTransfer;
 
 // The real HTTP transport, on libcurl.
 //
-// Every request runs on the transport's one I/O thread, which drives all of them at once through one
-// libcurl multi handle: no request waits for a free worker behind others (a slow picture, say), and
-// the multi handle's connection cache keeps connections to a server alive and reuses them. Each
-// completion is posted to the run loop given at construction (the main thread's), never read from
-// the environment on the I/O thread. Every request of one transport shares an in-memory cookie jar.
-// TLS peers and host names are verified. Redirects are followed as the phone's client follows them:
-// at most 16 hops, a POST becoming a GET on 301, 302 and 303.
+// Every request runs on the main thread, driven by the main run loop through one libcurl multi
+// handle: the loop waits on the transfers' sockets beside its own work and hands each ready one to
+// libcurl, and keeps libcurl's deadlines (the time-outs among them) in real time, whatever clock the
+// loop reads. So no thread stands between a reply and the code that waits for it, no request waits
+// behind others (a slow picture, say), and the multi handle's connection cache keeps connections to
+// a server alive and reuses them. Host names are resolved off the main thread, by libcurl's own
+// resolver. Each completion is posted to the loop and runs in a later task than send(). Every
+// request of one transport shares an in-memory cookie jar. TLS peers and host names are verified.
+// Redirects are followed as the phone's client follows them: at most 16 hops, a POST becoming a GET
+// on 301, 302 and 303.
 //
 // Rules in libcurl's "HOST:PORT:CONNECT-TO-HOST:CONNECT-TO-PORT" form send the requests for one host
 // and port to another, the request itself unchanged (its URL and Host header keep the name): a name
@@ -53,13 +54,13 @@ public:
 private:
     struct Exchange;
 
-    // The I/O thread.
-    void run();
-    // Adds the requests sent since the last call; false once the transport is stopping.
-    bool startSent();
+    // libcurl's calls: a socket to wait on (or no longer), and when to call it back at the latest.
+    static int onSocket(CURL* easy, curl_socket_t socket, int what, void* transport, void* watch);
+    static int onTimer(CURLM* multi, long milliseconds, void* transport);
+    // Lets libcurl act on `socket` (or on its deadlines), then completes what it has finished.
+    void act(curl_socket_t socket, int events);
     void finishDone();
     void complete(Completion completion, std::optional<HttpResponse> response);
-    void abandonAll();
 
     std::shared_ptr<core::RunLoop> m_runLoop;
     // Shared with the completions posted to the run loop, which may run after the transport is gone.
@@ -68,18 +69,17 @@ private:
     struct ListDeleter {
         void operator()(curl_slist* list) const { curl_slist_free_all(list); }
     };
-    // Read by the I/O thread's transfers; freed after the thread has ended.
+    // Read by the transfers; freed after the multi handle.
     std::unique_ptr<curl_slist, ListDeleter> m_connectTo;
     CURLM* m_multi { nullptr };
-
-    // Handed from the main thread to the I/O thread.
-    std::mutex m_mutex;
-    std::deque<std::unique_ptr<Exchange>> m_sent;
-    bool m_stopping { false };
-
-    // The I/O thread's own: what runs in the multi handle, by easy handle.
+    // What runs in the multi handle, by easy handle.
     std::map<CURL*, std::unique_ptr<Exchange>> m_running;
-    std::thread m_thread;
+    // The run loop's watches of libcurl's sockets, and its deadline.
+    std::map<curl_socket_t, std::uint64_t> m_watches;
+    std::optional<std::uint64_t> m_timer;
+    // Easy handles of finished exchanges, for the next ones: a fresh handle's allocations cost
+    // about as much as the rest of a request's set-up.
+    std::vector<CURL*> m_idleHandles;
 };
 
 } // namespace platform::net

@@ -62,7 +62,8 @@ struct HttpResponse {
     bool isSuccessStatus() const { return !error && status >= 200 && status < 300; }
 };
 
-// Sends requests off the main thread and delivers each completion on the main thread's run loop.
+// Sends requests without holding up the main thread and delivers each completion on the main thread's
+// run loop, in a later task than the send.
 class HttpTransport {
 public:
     using Completion = std::function<void(HttpResponse)>;

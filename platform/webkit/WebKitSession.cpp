@@ -85,7 +85,7 @@ WebKitSession::~WebKitSession()
         g_object_unref(m_context);
     if (m_eventSource) {
         // What the web processes still send on their way out.
-        m_eventSource->dispatch(0);
+        m_eventSource->dispatch(0, {});
         m_runLoop.setEventSource(nullptr);
     }
 }

@@ -6,9 +6,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 using namespace platform::core;
@@ -206,6 +213,155 @@ TEST_F(RunLoopTest, WorkFromAnotherThreadArrivesOnTheMainLoop)
     std::thread worker([runLoop, &arrived] { runLoop->post([&arrived] { arrived = true; }); });
     EXPECT_TRUE(env.runUntil([&] { return arrived; }, 5));
     worker.join();
+}
+
+// Work on real time beside a manual clock: the clock that tests move by hand neither moves such a task
+// nor holds it back.
+TEST_F(RunLoopTest, ATaskOnRealTimeRunsWhenRealTimeHasPassedWhateverTheLoopsClockSays)
+{
+    int fired = 0;
+    int cancelledFired = 0;
+    env.runLoop().scheduleOnRealTime(0.2, [&] { ++fired; });
+    const auto cancelled = env.runLoop().scheduleOnRealTime(0.2, [&] { ++cancelledFired; });
+    env.runLoop().cancel(cancelled);
+    env.advance(3600);
+    EXPECT_EQ(fired, 0);
+
+    const auto started = std::chrono::steady_clock::now();
+    // A wait with nothing else to end it ends at the task's deadline.
+    env.runLoop().waitForWork(env.runLoop().secondsToNextDeadline());
+    env.pump();
+    EXPECT_EQ(fired, 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(150));
+    EXPECT_EQ(env.runLoop().secondsToNextDeadline(), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(cancelledFired, 0);
+}
+
+// A pipe stands for a socket that something outside the loop watches with the loop's help.
+class WatchedPipe {
+public:
+    WatchedPipe()
+    {
+        if (::pipe(m_ends) != 0)
+            throw std::runtime_error("cannot make a pipe");
+    }
+    ~WatchedPipe()
+    {
+        ::close(m_ends[0]);
+        ::close(m_ends[1]);
+    }
+    WatchedPipe(const WatchedPipe&) = delete;
+    WatchedPipe& operator=(const WatchedPipe&) = delete;
+
+    int readEnd() const { return m_ends[0]; }
+    void write() const { [[maybe_unused]] const auto written = ::write(m_ends[1], "x", 1); }
+    void drain() const
+    {
+        char byte;
+        [[maybe_unused]] const auto read = ::read(m_ends[0], &byte, 1);
+    }
+
+private:
+    int m_ends[2];
+};
+
+TEST_F(RunLoopTest, AWatchedDescriptorEndsTheLoopsWaitAndItsHandlerRunsInTheNextTurn)
+{
+    WatchedPipe pipe;
+    std::vector<short> seen;
+    const auto watch = env.runLoop().watchDescriptor(pipe.readEnd(), POLLIN, [&](short ready) {
+        seen.push_back(ready);
+        pipe.drain();
+    });
+    env.pump();
+    EXPECT_TRUE(seen.empty());
+
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pipe.write();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    // Longer than any slice: only the descriptor ends the wait early.
+    env.runLoop().waitForWork(30);
+    writer.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_TRUE(seen.empty());
+    env.pump();
+    EXPECT_THAT(seen, ElementsAre(POLLIN));
+
+    // Ready without any wait: a turn alone finds it.
+    pipe.write();
+    env.pump();
+    EXPECT_EQ(seen.size(), 2u);
+
+    // Once unwatched, nothing of it reaches the loop.
+    env.runLoop().unwatchDescriptor(watch);
+    pipe.write();
+    env.pump();
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(RunLoopTest, AHandlerMayEndItsOwnWatchAndAnother)
+{
+    WatchedPipe first;
+    WatchedPipe second;
+    int firstRan = 0;
+    int secondRan = 0;
+    RunLoop::WatchId firstWatch = 0;
+    RunLoop::WatchId secondWatch = 0;
+    firstWatch = env.runLoop().watchDescriptor(first.readEnd(), POLLIN, [&](short) {
+        ++firstRan;
+        env.runLoop().unwatchDescriptor(firstWatch);
+        env.runLoop().unwatchDescriptor(secondWatch);
+    });
+    secondWatch = env.runLoop().watchDescriptor(second.readEnd(), POLLIN, [&](short) { ++secondRan; });
+    first.write();
+    second.write();
+    env.runLoop().waitForWork(30);
+    env.pump();
+    env.pump();
+    EXPECT_EQ(firstRan, 1);
+    EXPECT_EQ(secondRan, 0);
+}
+
+// An event source that finds every descriptor it waits on ready, and whose own events (run while it
+// waits) end one watch and begin another on the same descriptor.
+class ReshufflingEventSource final : public RunLoop::EventSource {
+public:
+    std::function<void()> duringWait;
+
+    void dispatch(double seconds, std::span<pollfd> descriptors) override
+    {
+        for (auto& descriptor : descriptors)
+            descriptor.revents = descriptor.events;
+        if (seconds > 0 && duringWait)
+            std::exchange(duringWait, nullptr)();
+    }
+    void wakeUp() override { }
+};
+
+TEST_F(RunLoopTest, WatchesEndedOrBegunWhileTheEventSourceWaitsGetNothingOfTheWait)
+{
+    WatchedPipe first;
+    WatchedPipe second;
+    std::vector<std::string> ran;
+    auto source = std::make_shared<ReshufflingEventSource>();
+    env.runLoop().setEventSource(source);
+    const auto ended = env.runLoop().watchDescriptor(first.readEnd(), POLLIN, [&](short) { ran.push_back("ended"); });
+    const auto kept = env.runLoop().watchDescriptor(second.readEnd(), POLLIN, [&](short) { ran.push_back("kept"); });
+    source->duringWait = [&] {
+        env.runLoop().unwatchDescriptor(ended);
+        env.runLoop().watchDescriptor(first.readEnd(), POLLIN, [&](short) { ran.push_back("begun"); });
+    };
+
+    env.runLoop().waitForWork(1);
+    // What the wait found goes to the watch it waited on, and to no other: nothing was written, so
+    // the turns' own looks find nothing more.
+    env.runLoop().setEventSource(nullptr);
+    env.pump();
+    env.pump();
+    EXPECT_THAT(ran, ElementsAre("kept"));
+    env.runLoop().unwatchDescriptor(kept);
 }
 
 TEST(RunLoopOnRealTime, RunUntilRunsATaskScheduledOnTheSteadyClockWhenItIsDue)

@@ -190,6 +190,32 @@ TEST_F(StorageTest, BundleSeesEveryChangeOnDisk)
     EXPECT_THAT(bundle.contentsOfFolder("TLQChannel"), ElementsAre("9#&a"));
 }
 
+// Within one reading the bundle shows one version of its files, and a change from then on shows at
+// the first read after it.
+TEST_F(StorageTest, OneReadingOfTheBundleSeesOneVersionOfItsFiles)
+{
+    auto& bundle = Bundle::current();
+    const auto channel = env.bundleFolder() / "TLQChannel";
+    std::filesystem::create_directories(channel);
+    std::ofstream(channel / "7#&a") << "x";
+    env.setBundleSettings({ { "VAROPromoteID", "1000" } });
+    {
+        const Bundle::OneReading reading(bundle);
+        EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROPromoteID"), "1000");
+        EXPECT_THAT(bundle.contentsOfFolder("TLQChannel"), ElementsAre("7#&a"));
+        env.setBundleSettings({ { "VAROPromoteID", "2000" } });
+        std::filesystem::rename(channel / "7#&a", channel / "8#&a");
+        {
+            const Bundle::OneReading nested(bundle);
+            EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROPromoteID"), "1000");
+        }
+        EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROPromoteID"), "1000");
+        EXPECT_THAT(bundle.contentsOfFolder("TLQChannel"), ElementsAre("7#&a"));
+    }
+    EXPECT_EQ(bundle.stringForInfoDictionaryKey("VAROPromoteID"), "2000");
+    EXPECT_THAT(bundle.contentsOfFolder("TLQChannel"), ElementsAre("8#&a"));
+}
+
 TEST_F(StorageTest, AnOverriddenSettingWinsOverTheFileEvenWhenTheFileChangesOrIsDamaged)
 {
     env.setBundleSettings({ { "VAROBASEURL", "http://127.0.0.1:8650" }, { "CFBundleVersion", "7" } });

@@ -1,3 +1,5 @@
+#include "AnswerWhileTheLoopSleeps.h"
+
 #include "platform/graphics/WebImageLoader.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/Url.h"
@@ -15,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -55,7 +58,6 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_seen.push_back({ request.method, request.path, request.body, request.headers, request.params, request.files });
-        m_changed.notify_all();
     }
 
     std::vector<SeenRequest> seen() const
@@ -70,16 +72,14 @@ public:
         return m_seen.empty() ? SeenRequest {} : m_seen.back();
     }
 
-    // Waits in real time, at most `limitSeconds`, until `count` requests have arrived.
-    bool waitForCount(std::size_t count, double limitSeconds = 10)
+    std::size_t count() const
     {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::duration<double>(limitSeconds), [&] { return m_seen.size() >= count; });
+        std::lock_guard lock(m_mutex);
+        return m_seen.size();
     }
 
 private:
     mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
     std::vector<SeenRequest> m_seen;
 };
 
@@ -400,22 +400,50 @@ TEST_F(CurlTransportTest, SlowAnswerTimesOutAfterTheRequestsLimit)
     EXPECT_EQ(response.error->kind, TransportError::Kind::timedOut);
 }
 
-TEST_F(CurlTransportTest, CompletionRunsOnTheMainThreadWhenTheLoopRuns)
+TEST_F(CurlTransportTest, CompletionRunsOnTheMainThreadInATaskAfterTheSend)
 {
     recordAndAnswer("/ping");
     std::optional<std::thread::id> ranOn;
     transport->send(HttpRequest::get(url("/ping")), [&](HttpResponse) { ranOn = std::this_thread::get_id(); });
-
-    // The worker hands the completion to the loop; nothing runs it until the loop turns.
-    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!env.runLoop().hasPendingWork() && std::chrono::steady_clock::now() < giveUpAt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(env.runLoop().hasPendingWork());
     EXPECT_FALSE(ranOn);
 
-    env.pump();
-    ASSERT_TRUE(ranOn);
+    ASSERT_TRUE(env.runUntil([&] { return ranOn.has_value(); }));
     EXPECT_EQ(*ranOn, std::this_thread::get_id());
+}
+
+// The loop sleeps on the exchange's socket itself: nothing else (no post, no task, no slice of its
+// wait) needs to wake it for the answer to arrive.
+TEST_F(CurlTransportTest, AnAnswerEndsTheLoopsSleepWithNothingElseToWakeIt)
+{
+    recordAndAnswer("/ping", "pong");
+    // Once on a fresh connection, once on the kept one.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const auto answer = answerWhileTheLoopSleeps(*transport, env.runLoop(), HttpRequest::get(url("/ping")));
+        ASSERT_TRUE(answer.response);
+        EXPECT_EQ(answer.response->body, "pong");
+        EXPECT_LT(answer.took, std::chrono::seconds(10));
+    }
+}
+
+TEST_F(CurlTransportTest, APostFromAnotherThreadWakesTheLoopWhileAnExchangeIsInFlight)
+{
+    transport->send(HttpRequest::get(url("/hold")), [](HttpResponse) {});
+    ASSERT_TRUE(env.runUntil([&] { return recorder->count() == 1; }));
+
+    std::atomic<bool> ran { false };
+    const auto started = std::chrono::steady_clock::now();
+    std::thread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        env.runLoop().post([&] { ran = true; });
+    });
+    for (int wait = 0; wait < 20 && !ran; ++wait) {
+        env.runLoop().waitForWork(30);
+        env.pump();
+    }
+    worker.join();
+    EXPECT_TRUE(ran);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
 TEST_F(CurlTransportTest, UntrustedCertificateIsRefusedBeforeAnythingIsSent)
@@ -499,7 +527,7 @@ TEST_F(CurlTransportTest, DestroyingTheTransportAbortsRequestsAndDropsTheirCompl
     int completions = 0;
     for (int i = 0; i < inFlight; ++i)
         transport->send(HttpRequest::get(url("/hold")), [&completions, held](HttpResponse) { ++completions; });
-    ASSERT_TRUE(recorder->waitForCount(inFlight));
+    ASSERT_TRUE(env.runUntil([&] { return recorder->count() == static_cast<std::size_t>(inFlight); }));
     // Sent but not yet under way when the transport goes.
     transport->send(HttpRequest::get(url("/hold")), [&completions, held](HttpResponse) { ++completions; });
 
@@ -521,7 +549,7 @@ TEST_F(CurlTransportTest, ARequestDoesNotWaitBehindSlowOnes)
     int slowCompletions = 0;
     for (int i = 0; i < slow; ++i)
         transport->send(HttpRequest::get(url("/hold")), [&slowCompletions](HttpResponse) { ++slowCompletions; });
-    ASSERT_TRUE(recorder->waitForCount(slow));
+    ASSERT_TRUE(env.runUntil([&] { return recorder->count() == static_cast<std::size_t>(slow); }));
 
     EXPECT_EQ(sendAndWait(HttpRequest::get(url("/ping"))).body, "pong");
     EXPECT_EQ(slowCompletions, 0);
@@ -539,6 +567,28 @@ TEST_F(CurlTransportTest, AConnectionIsKeptAliveAndReusedForTheNextRequest)
 
     EXPECT_EQ(recorder->seen().size(), 3u);
     EXPECT_EQ(loopback.connectionCount(), 1u);
+}
+
+// Finished exchanges hand their libcurl handles on to later ones: nothing of an exchange goes with the
+// next (method, body, headers, limits), whatever kind each is and however the earlier one ended.
+TEST_F(CurlTransportTest, AnExchangeCarriesNothingOfTheOnesBeforeIt)
+{
+    recordAndAnswer("/one", "first");
+    recordAndAnswer("/two", "second");
+    auto post = HttpRequest::formPost(url("/one"), { { "k", "v" } });
+    post.headers = { { "X-Only-Once", "yes" } };
+    ASSERT_EQ(sendAndWait(post).body, "first");
+    auto small = HttpRequest::get(url("/two"));
+    small.maximumBodyBytes = 2;
+    ASSERT_TRUE(sendAndWait(small).error);
+
+    const auto response = sendAndWait(HttpRequest::get(url("/two")));
+
+    EXPECT_EQ(response.body, "second");
+    const auto seen = recorder->last();
+    EXPECT_EQ(seen.method, "GET");
+    EXPECT_EQ(seen.body, "");
+    EXPECT_EQ(seen.header("X-Only-Once"), "");
 }
 
 TEST_F(CurlTransportTest, ManyConcurrentRequestsAllComplete)
@@ -593,7 +643,7 @@ TEST_F(CurlTransportTest, PicturesOnAHostThatNeverAnswersDelayNoRequest)
     int pictureCompletions = 0;
     for (int i = 0; i < 4; ++i)
         pictures.load(url("/hold") + "?guide=" + std::to_string(i), [&](auto, int) { ++pictureCompletions; });
-    ASSERT_TRUE(recorder->waitForCount(4));
+    ASSERT_TRUE(env.runUntil([&] { return recorder->count() == 4; }));
 
     std::optional<HttpResponse> answer;
     shared->send(HttpRequest::formPost(url("/app/user/get_auth_code"), {}), [&](HttpResponse response) { answer = std::move(response); });

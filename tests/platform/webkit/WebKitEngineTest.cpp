@@ -1,8 +1,10 @@
+#include "../net/AnswerWhileTheLoopSleeps.h"
 #include "../web/RecordingDelegates.h"
 
 #include "platform/core/Environment.h"
 #include "platform/core/MainQueue.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/net/CurlTransport.h"
 #include "platform/testing/LoopbackServer.h"
 #include "platform/testing/TestEnvironment.h"
 #include "platform/ui/Renderer.h"
@@ -19,6 +21,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace platform::web;
@@ -284,6 +287,27 @@ TEST(GLibEventSourceTest, TheRunLoopServesGLibsMainContext)
     worker.join();
     EXPECT_TRUE(ran);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    env.runLoop().setEventSource(nullptr);
+}
+
+// While GLib's context serves the loop, the loop sleeps in GLib's poll, and an exchange's socket ends
+// that sleep as it ends the loop's own: the answer arrives with nothing else to wake the loop.
+TEST(GLibEventSourceTest, AnExchangeCompletesWhileTheLoopSleepsInGLibsPoll)
+{
+    platform::testing::TestEnvironment env;
+    platform::testing::LoopbackServer server;
+    server.server().Get("/ping", [](const httplib::Request&, httplib::Response& response) { response.set_content("pong", "text/plain"); });
+    env.runLoop().setEventSource(std::make_shared<platform::webkit::GLibEventSource>());
+    auto transport = std::make_unique<platform::net::CurlTransport>(env.environment().runLoop);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const auto answer = answerWhileTheLoopSleeps(*transport, env.runLoop(), platform::net::HttpRequest::get(server.baseURL() + "/ping"));
+        ASSERT_TRUE(answer.response);
+        EXPECT_EQ(answer.response->body, "pong");
+        EXPECT_LT(answer.took, std::chrono::seconds(10));
+    }
+    EXPECT_EQ(server.connectionCount(), 1u);
+    transport.reset();
     env.runLoop().setEventSource(nullptr);
 }
 
