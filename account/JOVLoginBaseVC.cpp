@@ -182,7 +182,7 @@ void JOVLoginBaseVC::requestForkUserThirdparty()
         self->m_thirdpartyApplied = asked;
         std::vector<std::string> ways;
         if (RequestHttpEngine::resultIsSuccess(reply)) {
-            const auto data = RequestHttpEngine::dataDicWithData(reply.value("data", nlohmann::json()));
+            const auto& data = RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply));
             const std::pair<const char*, const char*> offers[] = { { "qq", "qq" }, { "wx", "wx" }, { "youke_login_switch", "yk" } };
             for (const auto& [key, way] : offers) {
                 if (textOfEntry(data, key) == "1")
@@ -304,7 +304,7 @@ void JOVLoginBaseVC::showNewGuestDialog(const nlohmann::json& reply)
         showFailure(reply);
         return;
     }
-    const auto data = reply.value("data", nlohmann::json());
+    const auto& data = ResponseEnvelope::data(reply);
     JOVLoginInfoTools::saveUserLoginInfo(data);
     auto dialog = std::make_shared<JOVYkLoginDialogView>();
     dialog->setYKLoginInfo(textOfEntry(data, "account"), textOfEntry(data, "password"));
@@ -323,7 +323,7 @@ void JOVLoginBaseVC::thirdLogin(const RequestParameters& fields, RequestResultBl
             showFailure(reply);
             return;
         }
-        JOVLoginInfoTools::saveUserLoginInfo(reply.value("data", nlohmann::json()));
+        JOVLoginInfoTools::saveUserLoginInfo(ResponseEnvelope::data(reply));
         self->clickBackBtn();
     });
 }

@@ -124,7 +124,7 @@ void JOVLoginVC::requestForkUserLogin()
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
             return;
         }
-        JOVLoginInfoTools::saveUserLoginInfo(reply.value("data", nlohmann::json()));
+        JOVLoginInfoTools::saveUserLoginInfo(ResponseEnvelope::data(reply));
         self->clickBackBtn();
     });
 }

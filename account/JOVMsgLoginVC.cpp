@@ -181,7 +181,7 @@ void JOVMsgLoginVC::requestForkUserPhoneLogin()
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
             return;
         }
-        self->setRequestDataWithkUserPhoneLoginData(RequestHttpEngine::dataDicWithData(reply.value("data", nlohmann::json())));
+        self->setRequestDataWithkUserPhoneLoginData(RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply)));
     });
 }
 

@@ -121,7 +121,7 @@ void JOVYkLoginDialogView::updateYKLogiinInfo()
             return;
         }
         JOVLoginInfoTools::saveYKAccount(account);
-        JOVLoginInfoTools::saveUserInfomationToken(RequestHttpEngine::dataDicWithData(reply.value("data", nlohmann::json())));
+        JOVLoginInfoTools::saveUserInfomationToken(RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply)));
         self->popHostScreen();
     });
 }

@@ -38,7 +38,7 @@ void RegistrationSender::send(RequestParameters fields)
                 JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
                 return;
             }
-            JOVLoginInfoTools::saveUserLoginInfo(reply.value("data", nlohmann::json()));
+            JOVLoginInfoTools::saveUserLoginInfo(ResponseEnvelope::data(reply));
             JOVBaseTipsView::showWithTitle("注册成功");
             if (state->stopped)
                 return;

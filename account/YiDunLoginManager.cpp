@@ -232,7 +232,7 @@ void YiDunLoginManager::setUserOneClickLoginData(const nlohmann::json& reply)
     m_token.clear();
     if (RequestHttpEngine::resultIsSuccess(reply)) {
         exitDismissVC();
-        JOVLoginInfoTools::saveUserLoginInfo(reply.value("data", nlohmann::json()));
+        JOVLoginInfoTools::saveUserLoginInfo(ResponseEnvelope::data(reply));
         report(0);
         return;
     }

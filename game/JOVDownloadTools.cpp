@@ -18,7 +18,7 @@ void JOVDownloadTools::downloadGameWithDownGameID(const std::string& gameId)
 
 void JOVDownloadTools::setRequestDataWithData(const nlohmann::json& reply)
 {
-    const auto data = RequestHttpEngine::dataDicWithData(reply.is_object() ? reply.value("data", nlohmann::json()) : nlohmann::json());
+    const auto& data = RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply));
     const std::string url = JsonRecord::textOfEntry(data, "url").str();
     if (url.empty())
         return;

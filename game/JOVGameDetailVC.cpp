@@ -507,7 +507,7 @@ void JOVGameDetailVC::requestForkGiftGetGiftWithID(const std::string& giftId)
 
 void JOVGameDetailVC::setRequestDataWithReceiveData(const nlohmann::json& reply)
 {
-    const auto data = RequestHttpEngine::dataDicWithData(reply.value("data", nlohmann::json()));
+    const auto& data = RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply));
     const Text novice = JsonRecord::textOfEntry(data, "novice");
     if (!novice.isEmpty())
         showOnKeyWindow(JOVReceiveSucView::initWithGiftNovice(novice.str()));
@@ -652,7 +652,7 @@ void JOVGameDetailVC::requestForkGameGetDetail()
 
 void JOVGameDetailVC::setRequestDataWithkGameGetDetailData(const nlohmann::json& reply)
 {
-    m_model = JsonRecord::read<JOVGameDetailModel>(RequestHttpEngine::dataDicWithData(reply.value("data", nlohmann::json())));
+    m_model = JsonRecord::read<JOVGameDetailModel>(RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply)));
     const auto& model = *m_model;
     m_cloudGameUrl = model.cloud_game_url.str();
     titleLab->setText(model.game_name.str());

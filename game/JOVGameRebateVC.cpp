@@ -1,6 +1,7 @@
 #include "game/JOVGameRebateVC.h"
 
 #include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JsonRecord.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVDeviceFacts.h"
@@ -129,7 +130,7 @@ void JOVGameRebateVC::requestForkGameGetGameWelfare()
 
 void JOVGameRebateVC::setRequestDataWithData(const nlohmann::json& reply)
 {
-    const auto data = reply.is_object() ? reply.value("data", nlohmann::json()) : nlohmann::json();
+    const auto& data = ResponseEnvelope::data(reply);
     m_model = JsonRecord::read<JOVGameRebateModel>(RequestHttpEngine::dataDicWithData(data));
     std::vector<std::string> sections;
     std::vector<std::vector<std::string>> rows;

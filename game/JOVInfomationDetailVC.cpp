@@ -1,6 +1,7 @@
 #include "game/JOVInfomationDetailVC.h"
 
 #include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JsonRecord.h"
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "platform/core/MainQueue.h"
@@ -47,7 +48,7 @@ void JOVInfomationDetailVC::requestForkArticleArticledetail()
 
 void JOVInfomationDetailVC::setRequestDataWithData(const nlohmann::json& reply)
 {
-    m_model = JsonRecord::read<JOVInfomationDetailModel>(RequestHttpEngine::dataDicWithData(reply.value("data", nlohmann::json())));
+    m_model = JsonRecord::read<JOVInfomationDetailModel>(RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply)));
     const web::URLRequest article { m_model->article_url.str(), {} };
     // An address no web view can load would leave a blank page as silent as a failed request.
     if (!article.hasLoadableURL()) {

@@ -125,7 +125,7 @@ void GiftPackListView::setRequestDataWithData(const nlohmann::json& reply)
 {
     dataArr.clear();
     if (RequestHttpEngine::resultIsSuccess(reply))
-        dataArr = JsonRecord::readList<JOVTabGiftListsModel>(reply.value("data", nlohmann::json()));
+        dataArr = JsonRecord::readList<JOVTabGiftListsModel>(ResponseEnvelope::data(reply));
     tableView->reloadData();
 }
 

@@ -138,7 +138,7 @@ void JOVGiftDetailVC::requestForkGiftGiftDetail()
 
 void JOVGiftDetailVC::setRequestDataWithData(const nlohmann::json& reply)
 {
-    const auto data = RequestHttpEngine::dataDicWithData(reply.is_object() ? reply.value("data", nlohmann::json()) : nlohmann::json());
+    const auto& data = RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply));
     m_detailModel = JsonRecord::read<JOVGiftDetailModel>(data);
     dataArr = { validityHeading };
     for (const auto& block : optionalBlocks) {

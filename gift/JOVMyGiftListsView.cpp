@@ -133,7 +133,7 @@ void JOVMyGiftListsView::requestForkUserGift()
 void JOVMyGiftListsView::setRequestDataWithData(const nlohmann::json& reply)
 {
     // Called with a successful reply, which is an object; its data may be anything.
-    const auto data = RequestHttpEngine::dataDicWithData(reply.value("data", nlohmann::json()));
+    const auto& data = RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply));
     dataArr = JsonRecord::readList<JOVMyGiftListsModel>(data.value(listKey(), nlohmann::json()));
     if (deleteBtn)
         deleteBtn->setHidden(dataArr.empty());

@@ -1,6 +1,7 @@
 #include "gift/JOVReceiveSucView.h"
 
 #include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JsonRecord.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVDeviceFacts.h"
@@ -41,7 +42,7 @@ std::shared_ptr<JOVReceiveSucView> JOVReceiveSucView::initWithGiftNovice(const T
 
 bool JOVReceiveSucView::showForClaimReply(const nlohmann::json& reply)
 {
-    const auto data = RequestHttpEngine::dataDicWithData(reply.is_object() ? reply.value("data", nlohmann::json()) : nlohmann::json());
+    const auto& data = RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply));
     const Text novice = JsonRecord::textOfEntry(data, "novice");
     auto window = platform::core::Application::current().keyWindow();
     if (novice.isEmpty() || !window)

@@ -141,7 +141,7 @@ void JOVSearchBaseVC::setRequestDataWithRecData(const nlohmann::json& reply)
     if (!RequestHttpEngine::resultIsSuccess(reply))
         return;
     sectionArr = { hotSection };
-    rowsArr = { searchRowsOf(reply.value("data", nlohmann::json()), "0") };
+    rowsArr = { searchRowsOf(ResponseEnvelope::data(reply), "0") };
     tableView->reloadData();
 }
 
@@ -164,7 +164,7 @@ void JOVSearchBaseVC::setRequestDataWithSearchData(const nlohmann::json& reply)
         JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
         return;
     }
-    const auto& data = RequestHttpEngine::dataDicWithData(reply.value("data", nlohmann::json()));
+    const auto& data = RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply));
     sectionArr.clear();
     rowsArr.clear();
     const std::pair<const char*, const char*> groups[] = { { "game", gameSection }, { "gift", giftSection }, { "article", articleSection } };

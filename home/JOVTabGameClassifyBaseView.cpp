@@ -102,7 +102,7 @@ void JOVTabGameClassifyBaseView::setRequestDataWithData(const nlohmann::json& re
             return;
         if (request.replacesList())
             dataArr.clear();
-        auto games = JsonRecord::readList<JOVTabGameCategoryModel>(reply.value("data", nlohmann::json()));
+        auto games = JsonRecord::readList<JOVTabGameCategoryModel>(ResponseEnvelope::data(reply));
         dataArr.insert(dataArr.end(), games.begin(), games.end());
     } else if (request.replacesList()) {
         // A failed first page leaves nothing of the list it replaces; a failed later page keeps the

@@ -1,6 +1,7 @@
 #include "home/JOVTabGameClassifyLeftListView.h"
 
 #include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JsonRecord.h"
 #include "foundation/ui/DesignUnits.h"
 #include "home/JOVTabHomeCategoryLeftCell.h"
@@ -49,7 +50,7 @@ void JOVTabGameClassifyLeftListView::requestForkGameCategoryList()
 void JOVTabGameClassifyLeftListView::setkGameCategoryListDataWithData(const nlohmann::json& reply)
 {
     std::vector<JOVCategoryListModel> categories { { Text("0"), Text(allName) } };
-    auto fromServer = JsonRecord::readList<JOVCategoryListModel>(reply.is_object() ? reply.value("data", nlohmann::json()) : nlohmann::json());
+    auto fromServer = JsonRecord::readList<JOVCategoryListModel>(ResponseEnvelope::data(reply));
     categories.insert(categories.end(), fromServer.begin(), fromServer.end());
     dataArr = std::move(categories);
     tableView->reloadData();

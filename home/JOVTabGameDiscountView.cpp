@@ -1,6 +1,7 @@
 #include "home/JOVTabGameDiscountView.h"
 
 #include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JsonRecord.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVDeviceFacts.h"
@@ -82,7 +83,7 @@ void JOVTabGameDiscountView::requestForkGameDiscountGame()
 void JOVTabGameDiscountView::setRequestDataWithData(const nlohmann::json& reply)
 {
     // No success test: a failure has no "data" list and so empties the page.
-    dataListArr = JsonRecord::readList<JOVWelfareListModel>(reply.is_object() ? reply.value("data", nlohmann::json()) : nlohmann::json());
+    dataListArr = JsonRecord::readList<JOVWelfareListModel>(ResponseEnvelope::data(reply));
     const bool empty = dataListArr.empty();
     emptyLab->setHidden(!empty);
     collectionView->setHidden(empty);

@@ -1,5 +1,6 @@
 #include "mine/JOVMyCollectionView.h"
 
+#include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JsonRecord.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVDeviceFacts.h"
@@ -107,7 +108,7 @@ void JOVMyCollectionView::setMainView()
 void JOVMyCollectionView::setRequestDataWithData(const nlohmann::json& reply)
 {
     dataArr.clear();
-    const auto data = reply.is_object() ? reply.value("data", nlohmann::json()) : nlohmann::json();
+    const auto& data = ResponseEnvelope::data(reply);
     std::vector<std::size_t> groupSizes;
     if (data.is_array()) {
         for (const auto& element : data) {

@@ -1,5 +1,6 @@
 #include "mine/JOVMyDownloadView.h"
 
+#include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JsonRecord.h"
 #include "foundation/ui/DesignUnits.h"
 #include "mine/JOVMyDownloadCell.h"
@@ -53,7 +54,7 @@ void JOVMyDownloadView::setMainView()
 void JOVMyDownloadView::setRequestDataWithData(const nlohmann::json& reply)
 {
     dataArr.clear();
-    const auto data = reply.is_object() ? reply.value("data", nlohmann::json()) : nlohmann::json();
+    const auto& data = ResponseEnvelope::data(reply);
     // Every element makes a row, as the mapper makes a game of anything.
     if (data.is_array()) {
         for (const auto& element : data)

@@ -1,6 +1,7 @@
 #include "mine/JOVMyGameVC.h"
 
 #include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JsonRecord.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVDeviceFacts.h"
@@ -122,7 +123,7 @@ void JOVMyGameVC::requestForkUserMyDownGameWithType(bool isCollection)
 
 void JOVMyGameVC::setRequestDataWithData(const nlohmann::json& reply, bool isCollection)
 {
-    const auto data = reply.is_object() ? reply.value("data", nlohmann::json()) : nlohmann::json();
+    const auto& data = ResponseEnvelope::data(reply);
     const bool empty = !data.is_array() || data.empty();
     deleteBtn->setHidden(empty);
     if (empty)

@@ -1,6 +1,7 @@
 #include "mine/YunGameSubView.h"
 
 #include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JsonRecord.h"
 #include "foundation/ui/DesignUnits.h"
 #include "mine/JOVMyDownloadCell.h"
@@ -67,7 +68,7 @@ void YunGameSubView::requestForkUserMyDownGame()
 void YunGameSubView::setRequestDataWithData(const nlohmann::json& reply)
 {
     dataArr.clear();
-    const auto data = reply.is_object() ? reply.value("data", nlohmann::json()) : nlohmann::json();
+    const auto& data = ResponseEnvelope::data(reply);
     if (data.is_array()) {
         for (const auto& element : data) {
             auto game = JsonRecord::read<JOVMyGameListModel>(element);

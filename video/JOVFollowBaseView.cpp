@@ -1,6 +1,7 @@
 #include "video/JOVFollowBaseView.h"
 
 #include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/store/JsonRecord.h"
 #include "foundation/ui/DesignUnits.h"
@@ -107,7 +108,7 @@ void JOVFollowBaseView::requestForkGameFollowLists()
 void JOVFollowBaseView::setRequestDataWithData(const nlohmann::json& reply)
 {
     // No success test: a failure carries no "data" list and so empties the page.
-    m_items = JsonRecord::readList<JOVVideoListsModel>(reply.is_object() ? reply.value("data", nlohmann::json()) : nlohmann::json());
+    m_items = JsonRecord::readList<JOVVideoListsModel>(ResponseEnvelope::data(reply));
     const bool empty = m_items.empty();
     m_emptyView->setHidden(!empty);
     m_collectionView->setHidden(empty);

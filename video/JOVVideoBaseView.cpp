@@ -1,6 +1,7 @@
 #include "video/JOVVideoBaseView.h"
 
 #include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/store/JsonRecord.h"
 #include "foundation/ui/DesignUnits.h"
@@ -91,7 +92,7 @@ void JOVVideoBaseView::setRequestDataWithData(const nlohmann::json& reply, const
 {
     if (requestedPage == "1")
         m_items.clear();
-    const auto data = reply.is_object() ? reply.value("data", nlohmann::json()) : nlohmann::json();
+    const auto& data = ResponseEnvelope::data(reply);
     const bool loaded = RequestHttpEngine::resultIsSuccess(reply) && data.is_array();
     const auto records = JsonRecord::readList<JOVVideoListsModel>(data);
     m_items.insert(m_items.end(), records.begin(), records.end());
