@@ -126,9 +126,10 @@ TEST_F(DesktopWindowTest, HeadlessTheAppOpensNoWindowEvenWithADisplay)
 TEST_F(DesktopWindowTest, TheWindowComesOnTheDesktopWithTheAppsFirstFrameAndNeverEmptyBefore)
 {
     // The desktop's libraries, loaded and unloaded by SDL, keep memory where the leak checker cannot
-    // name them: the window lives in a forked copy of this process, which reports by its exit status
-    // and leaves without the leak check.
-    GTEST_FLAG_SET(death_test_style, "fast");
+    // name them: the window lives in a copy of this process, which reports by its exit status and
+    // leaves without the leak check. The copy starts afresh rather than forked from this process, whose
+    // worker threads may hold the allocator's lock at the fork and leave the copy waiting for it forever.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             ::setenv("DISPLAY", display->name().c_str(), 1);
