@@ -13,8 +13,11 @@ FUZZ_SECONDS ?= 300
 deps:
 	@bash scripts/install-deps.sh
 
+# Line tables are all the sanitizers' reports need; full debug information costs the test build a
+# tenth of its time.
 configure-test: deps
-	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAMEBOX_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
+	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DGAMEBOX_SANITIZE=ON \
+		-DCMAKE_UNITY_BUILD=ON >/dev/null
 
 configure-release: deps
 	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON >/dev/null
