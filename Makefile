@@ -13,8 +13,8 @@ FUZZ_SECONDS ?= 300
 deps:
 	@bash scripts/install-deps.sh
 
-# Line tables are all the sanitizers' reports need; full debug information costs the test build a
-# tenth of its time.
+# Line tables are all the sanitizers' reports need; full debug information makes each compile of the
+# test build some 6% slower and its objects a sixth larger.
 configure-test: deps
 	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DGAMEBOX_SANITIZE=ON \
 		-DCMAKE_UNITY_BUILD=ON >/dev/null
