@@ -16,8 +16,10 @@ constexpr char sdkVersion[] = "2";
 void addLogin(RequestParameters& parameters)
 {
     const auto token = JOVLoginInfoTools::getUserInfomationToken();
+    if (token.isEmpty())
+        return;
     const auto userId = JOVLoginInfoTools::getUserLoginInfo()->user_id;
-    if (token.isEmpty() || userId.isEmpty())
+    if (userId.isEmpty())
         return;
     parameters["token"] = token.str();
     parameters["user_id"] = userId.str();

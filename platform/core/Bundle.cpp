@@ -24,10 +24,8 @@ Bundle::OneReading::OneReading(const Bundle& bundle)
 
 Bundle::OneReading::~OneReading()
 {
-    if (--m_bundle.m_readings > 0)
-        return;
-    m_bundle.m_infoLookedAt = false;
-    m_bundle.m_foldersLookedAt.clear();
+    if (--m_bundle.m_readings == 0)
+        m_bundle.m_lookedForChanges = false;
 }
 
 Bundle& Bundle::current()
@@ -35,16 +33,29 @@ Bundle& Bundle::current()
     return *Environment::current().bundle;
 }
 
+std::uint64_t Bundle::changesNoticed() const
+{
+    if (m_readings > 0 && m_lookedForChanges)
+        return m_changesNoticed;
+    m_lookedForChanges = m_readings > 0;
+    if (m_folderChanges.changedSinceLastLook())
+        ++m_changesNoticed;
+    return m_changesNoticed;
+}
+
 const nlohmann::ordered_json& Bundle::infoDictionary() const
 {
-    if (m_readings > 0 && m_infoLookedAt)
+    const auto changes = changesNoticed();
+    if (m_infoFile.changes == changes)
         return m_settings;
-    m_infoLookedAt = m_readings > 0;
+    m_infoFile.changes = changes;
+    // Watched before it is read: a change from then on is noticed by a later look.
+    m_folderChanges.watch(m_root);
     const auto& file = m_infoPath;
-    if (!m_infoFile.refresh(file, [&] { return FileIO::read(file); }))
+    if (!m_infoFile.copy.refresh(file, [&] { return FileIO::read(file); }))
         return m_settings;
     m_settings = nlohmann::ordered_json::object();
-    if (const auto& text = m_infoFile.contents()) {
+    if (const auto& text = m_infoFile.copy.contents()) {
         auto parsed = SafeJson::parseOrdered(*text);
         if (parsed && parsed->is_object())
             m_settings = std::move(*parsed);
@@ -71,11 +82,14 @@ nlohmann::ordered_json Bundle::objectForInfoDictionaryKey(const std::string& key
 
 std::optional<std::string> Bundle::stringForInfoDictionaryKey(const std::string& key) const
 {
-    const auto value = objectForInfoDictionaryKey(key);
-    if (value.is_string())
-        return value.get<std::string>();
-    if (value.is_number())
-        return value.dump();
+    const auto& info = infoDictionary();
+    const auto found = info.find(key);
+    if (found == info.end())
+        return std::nullopt;
+    if (found->is_string())
+        return found->get<std::string>();
+    if (found->is_number())
+        return found->dump();
     return std::nullopt;
 }
 
@@ -101,10 +115,13 @@ std::optional<nlohmann::ordered_json> Bundle::propertyListForResource(const std:
 std::vector<std::string> Bundle::contentsOfFolder(const std::string& folder) const
 {
     auto& kept = m_folders[folder];
-    if (m_readings > 0 && !m_foldersLookedAt.insert(folder).second)
-        return kept.contents();
+    const auto changes = changesNoticed();
+    if (kept.changes == changes)
+        return kept.copy.contents();
+    kept.changes = changes;
     const auto path = m_root / folder;
-    kept.refresh(path, [&] {
+    m_folderChanges.watch(path);
+    kept.copy.refresh(path, [&] {
         std::vector<std::string> names;
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(path, error))
@@ -112,7 +129,7 @@ std::vector<std::string> Bundle::contentsOfFolder(const std::string& folder) con
         std::sort(names.begin(), names.end());
         return names;
     });
-    return kept.contents();
+    return kept.copy.contents();
 }
 
 } // namespace platform::core

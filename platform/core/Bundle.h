@@ -1,13 +1,14 @@
 #pragma once
 
+#include "platform/core/FolderChanges.h"
 #include "platform/core/KeptCopy.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,9 @@ namespace platform::core {
 
 // The app bundle: a folder with Info.json (the settings, key order kept), images by name and
 // sub-folders. A bundle does not change while the app runs, so the settings are parsed once and
-// folders listed once, and served from memory; each use still checks the file's (or folder's)
-// stamp, so one that is changed on disk all the same (a test's edit) is read afresh.
+// folders listed once, and served from memory. Each use still asks the kernel's change notices
+// whether anything in the bundle's folders changed, and only then looks at the files' stamps, so a
+// bundle that is changed on disk all the same (a test's edit) is read afresh by the next use.
 //
 // Main thread only.
 class Bundle {
@@ -25,10 +27,10 @@ public:
 
     static Bundle& current();
 
-    // While one lives, each of the bundle's files is looked at once: the first read of the settings,
-    // or of a folder's listing, checks the file for changes, and later reads serve what it found. One
-    // use that reads several settings (a request's parameters) so sees one version of them, at the
-    // cost of one look at the disk. Nested ones last as long as the outermost.
+    // While one lives, the bundle is looked at for changes once: the first read of the settings, or
+    // of a folder's listing, brings it up to date, and later reads serve what it found. One use that
+    // reads several settings (a request's parameters) so sees one version of them, at the cost of one
+    // look. Nested ones last as long as the outermost.
     class OneReading {
     public:
         explicit OneReading(const Bundle& bundle);
@@ -61,16 +63,28 @@ public:
     std::vector<std::string> contentsOfFolder(const std::string& folder) const;
 
 private:
+    // What was read of a file or folder, and at which count of changes.
+    template<typename Contents>
+    struct Kept {
+        KeptCopy<Contents> copy;
+        std::optional<std::uint64_t> changes;
+    };
+
+    // The count of changes noticed so far, looked at once per reading: a copy kept at an older count
+    // may be out of date.
+    std::uint64_t changesNoticed() const;
+
     std::filesystem::path m_root;
     std::filesystem::path m_infoPath;
     nlohmann::ordered_json m_overrides = nlohmann::ordered_json::object();
-    mutable KeptCopy<std::optional<std::string>> m_infoFile;
+    mutable FolderChanges m_folderChanges;
+    mutable std::uint64_t m_changesNoticed { 0 };
+    mutable Kept<std::optional<std::string>> m_infoFile;
     mutable nlohmann::ordered_json m_settings = nlohmann::ordered_json::object();
-    mutable std::map<std::string, KeptCopy<std::vector<std::string>>> m_folders;
-    // What the OneReading under way has looked at.
+    mutable std::map<std::string, Kept<std::vector<std::string>>> m_folders;
+    // The readings under way, and whether they have looked for changes.
     mutable int m_readings { 0 };
-    mutable bool m_infoLookedAt { false };
-    mutable std::set<std::string> m_foldersLookedAt;
+    mutable bool m_lookedForChanges { false };
 };
 
 } // namespace platform::core
