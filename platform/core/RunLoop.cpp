@@ -243,13 +243,24 @@ int RunLoop::handleReadyDescriptors()
 
 int RunLoop::pump()
 {
+    return pump(true);
+}
+
+int RunLoop::pumpBeforeWaiting()
+{
+    return pump(false);
+}
+
+int RunLoop::pump(bool firstPassLooksAtDescriptors)
+{
     int ran = 0;
-    for (;;) {
+    for (bool looks = firstPassLooksAtDescriptors;; looks = true) {
         while (runOnePosted() || runOneDue())
             ++ran;
         if (const bool served = eventSource() != nullptr; served || !m_watches.empty()) {
-            // What the last wait found is handled first; a look costs a system call.
-            if (served || !anyDescriptorReady())
+            // What the last wait found is handled first; a look costs a system call. The event
+            // source is always looked at: it dispatches its own work there.
+            if (served || (looks && !anyDescriptorReady()))
                 waitOnDescriptors(0);
             handleReadyDescriptors();
             while (runOnePosted() || runOneDue())
@@ -329,7 +340,7 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, double realTimeLi
     SteadyClock realTime;
     const double giveUpAt = realTime.now() + realTimeLimitSeconds;
     for (;;) {
-        pump();
+        pumpBeforeWaiting();
         if (condition())
             return true;
         const double remaining = giveUpAt - realTime.now();
@@ -342,7 +353,7 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, double realTimeLi
 void RunLoop::run()
 {
     for (;;) {
-        pump();
+        pumpBeforeWaiting();
         {
             std::lock_guard lock(m_mutex);
             if (m_quit) {

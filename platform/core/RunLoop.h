@@ -126,6 +126,10 @@ private:
     };
 
     TaskId addTask(Schedule& schedule, double time, Task task);
+    // pump(), leaving the descriptors of its first pass to the wait that follows it: when that pass
+    // is its last, the wait looks at them anyway, and one look fewer is one system call fewer a turn.
+    int pumpBeforeWaiting();
+    int pump(bool firstPassLooksAtDescriptors);
     bool runOnePosted();
     void runIdleObservers();
     bool runOneDue();
