@@ -154,6 +154,10 @@ int main(int argc, char** argv)
     // Headers and body go out in separate writes; with Nagle's algorithm the body would wait for the
     // client's delayed acknowledgement (some 40 ms) on every connection the app keeps and reuses.
     server.set_tcp_nodelay(true);
+    // A connection serves up to 100 requests, as common web servers allow, instead of the library's 5:
+    // the app keeps its connections for the requests that follow, and a new one every fifth request
+    // costs it a connection set-up and the server a fresh worker for each.
+    server.set_keep_alive_max_count(100);
     demoServer.attach(server, [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);

@@ -1,6 +1,7 @@
 #include "platform/testing/ChildProcess.h"
 #include "server/ApiSignature.h"
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -59,6 +60,32 @@ TEST(DemoServerBinary, PicksAFreePortSaysWhichLogsRequestsAndStopsCleanlyOnASign
         server.signal(stopSignal);
         EXPECT_EQ(server.waitForExit(), 0);
     }
+}
+
+// A client that keeps its connection keeps it for the requests that follow, beyond a handful.
+TEST(DemoServerBinary, KeepsAConnectionForManyRequests)
+{
+    ServerProcess server({ "--port", "0" });
+    const int port = portFromStartLine(server.readLine());
+    ASSERT_GT(port, 0);
+
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    CURL* easy = curl_easy_init();
+    const auto url = "http://127.0.0.1:" + std::to_string(port) + "/app/game/getModel";
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "sdk_version=2");
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char*, std::size_t size, std::size_t count, void*) { return size * count; });
+    long connections = 0;
+    for (int request = 0; request < 20; ++request) {
+        ASSERT_EQ(curl_easy_perform(easy), CURLE_OK);
+        long made = 0;
+        curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &made);
+        connections += made;
+    }
+    curl_easy_cleanup(easy);
+    EXPECT_EQ(connections, 1);
+    server.signal(SIGTERM);
+    EXPECT_EQ(server.waitForExit(), 0);
 }
 
 TEST(DemoServerBinary, ASecondServerOnATakenPortFailsAndSaysThePortIsInUse)
