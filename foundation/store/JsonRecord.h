@@ -39,10 +39,8 @@ public:
     static Record read(const nlohmann::json& value)
     {
         Record record {};
-        if (!value.is_object())
-            return record;
-        for (const auto& field : Record::jsonFields())
-            field.read(record, value);
+        if (value.is_object())
+            readFields(record, value);
         return record;
     }
 
@@ -60,9 +58,11 @@ public:
         std::vector<Record> records;
         if (!value.is_array())
             return records;
+        // Read where they stay: a long list grown and moved record by record costs as much again.
+        records.reserve(value.size());
         for (const auto& element : value) {
             if (element.is_object())
-                records.push_back(read<Record>(element));
+                readFields(records.emplace_back(), element);
         }
         return records;
     }
@@ -84,4 +84,12 @@ public:
     static Text textOfEntry(const nlohmann::json& object, const char* key);
     // A JSON text, or null for an absent value.
     static nlohmann::json jsonOf(const Text& text);
+
+private:
+    template<JsonMappedRecord Record>
+    static void readFields(Record& record, const nlohmann::json& object)
+    {
+        for (const auto& field : Record::jsonFields())
+            field.read(record, object);
+    }
 };
