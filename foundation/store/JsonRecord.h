@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <concepts>
 #include <vector>
 
@@ -58,8 +59,9 @@ public:
         std::vector<Record> records;
         if (!value.is_array())
             return records;
-        // Read where they stay: a long list grown and moved record by record costs as much again.
-        records.reserve(value.size());
+        // Read where they stay: a long list grown and moved record by record costs as much again. Room
+        // is made for the objects only: a record is far larger than a number the reply may list.
+        records.reserve(static_cast<std::size_t>(std::count_if(value.begin(), value.end(), [](const auto& element) { return element.is_object(); })));
         for (const auto& element : value) {
             if (element.is_object())
                 readFields(records.emplace_back(), element);

@@ -176,6 +176,21 @@ TEST(JsonRecordTest, InputThatIsNotAnObjectGivesAnEmptyRecord)
     EXPECT_TRUE(JsonRecord::readList<Game>(json::parse(R"({"id": 1})")).empty());
 }
 
+// A list keeps the objects of an array in order and leaves out the rest, and makes no room for what it
+// leaves out: a reply of a million numbers must not cost a million records' worth of memory.
+TEST(JsonRecordTest, AListTakesTheObjectsOfAnArrayAndHoldsNoRoomForTheRest)
+{
+    const auto games = JsonRecord::readList<Game>(json::parse(R"([{"id": 1}, 2, "x", null, {"id": "3"}, [], {}])"));
+    ASSERT_EQ(games.size(), 3u);
+    EXPECT_EQ(games[0].id, "1");
+    EXPECT_EQ(games[1].id, "3");
+    EXPECT_FALSE(games[2].id.isPresent());
+
+    const auto none = JsonRecord::readList<Game>(json(std::vector<int>(1'000'000, 7)));
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(none.capacity(), 0u);
+}
+
 TEST(JsonRecordTest, WritesOnlyWhatTheRecordHoldsAndReadsItBackTheSame)
 {
     const Game full { .id = "7", .title = "", .mainTag = Tag {}, .tags = { { "a" }, {} }, .labels = { "b", "" } };
