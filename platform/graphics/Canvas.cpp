@@ -135,6 +135,20 @@ void Canvas::fillLinearGradient(const Rect& rect, double radius, CornerMask corn
     cairo_pattern_destroy(pattern);
 }
 
+void Canvas::strokeLine(Point from, Point to, Color color, double width)
+{
+    if (color.isClear() || !(width > 0))
+        return;
+    cairo_save(m_context);
+    cairo_move_to(m_context, from.x, from.y);
+    cairo_line_to(m_context, to.x, to.y);
+    cairo_set_line_width(m_context, width);
+    cairo_set_line_cap(m_context, CAIRO_LINE_CAP_ROUND);
+    setColor(m_context, color);
+    cairo_stroke(m_context);
+    cairo_restore(m_context);
+}
+
 void Canvas::strokeRoundedBorder(const Rect& rect, double radius, CornerMask corners, Color color, double width)
 {
     if (rect.isEmpty() || color.isClear() || !(width > 0))

@@ -44,6 +44,8 @@ public:
     void fillLinearGradient(const Rect& rect, double radius, CornerMask corners, const LinearGradient& gradient);
     // A border of `width` drawn inside the bounds, its outer edge following the rounded corners.
     void strokeRoundedBorder(const Rect& rect, double radius, CornerMask corners, Color color, double width);
+    // A straight line of `width` with round ends.
+    void strokeLine(Point from, Point to, Color color, double width);
     // The blurred shadow of a rounded rectangle (the shape itself is not drawn).
     void drawShadow(const Rect& rect, double radius, CornerMask corners, const Shadow& shadow);
     // Placed in the rect by `mode` (see placedRect); the image never draws outside it. `darkening` (0 to 1)

@@ -19,6 +19,8 @@ namespace {
 
 constexpr double clearButtonSize = 19;
 constexpr double clearButtonMargin = 6;
+constexpr double clearCrossInset = 6;
+constexpr double clearCrossWidth = 1.5;
 
 std::string bullets(std::size_t count)
 {
@@ -139,6 +141,10 @@ void TextField::drawContent(graphics::Canvas& canvas) const
         const Rect button { bounds().maxX() - clearButtonSize - clearButtonMargin, bounds().midY() - clearButtonSize / 2,
             clearButtonSize, clearButtonSize };
         canvas.fillRoundedRect(button, clearButtonSize / 2, graphics::CornerMask::all(), Color::fromRGB(0xb3b3b3));
+        // The white cross that tells the grey disc is for clearing.
+        const Rect cross = button.inset({ clearCrossInset, clearCrossInset, clearCrossInset, clearCrossInset });
+        canvas.strokeLine({ cross.minX(), cross.minY() }, { cross.maxX(), cross.maxY() }, Color::fromRGB(0xffffff), clearCrossWidth);
+        canvas.strokeLine({ cross.minX(), cross.maxY() }, { cross.maxX(), cross.minY() }, Color::fromRGB(0xffffff), clearCrossWidth);
     }
     TextAttributes attributes;
     std::string shown;

@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarButton.h"
@@ -182,6 +183,14 @@ TEST_F(ControlsTest, ATextFieldShowsDotsWhenSecureAndItsClearButtonWhileEditing)
     ASSERT_TRUE(ui.type(*password, "pa55"));
     EXPECT_EQ(password->visibleText(), "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
     EXPECT_TRUE(password->isClearButtonShown());
+    // A grey disc with a white cross: white where the cross's strokes meet, grey between them.
+    {
+        const Rect shown = password->frameInWindow();
+        const auto frame = Renderer::render(ui.window(), 3);
+        const Point centre { shown.maxX() - 6 - 19.0 / 2, shown.midY() };
+        EXPECT_GT(frame->pixelAt(centre).green, 0.95);
+        EXPECT_NEAR(frame->pixelAt({ centre.x, centre.y - 6 }).green, 0xb3 / 255.0, 0.02);
+    }
     // A tap at the right end, where the clear button sits, empties the field as an edit.
     const Rect inWindow = password->frameInWindow();
     ASSERT_TRUE(ui.window().sendTap({ inWindow.maxX() - 10, inWindow.midY() }));
