@@ -31,11 +31,20 @@ long numberOr(const std::string& text, long fallback)
     return error == std::errc() && end == text.data() + text.size() ? value : fallback;
 }
 
+long boundedNumberOr(const std::string& text, long lowest, long highest, long fallback)
+{
+    const long value = numberOr(text, fallback);
+    return value >= lowest && value <= highest ? value : fallback;
+}
+
 nlohmann::json pageOf(const nlohmann::json& list, const Fields& fields)
 {
+    // Bounded, so that the slice's ends stay far from overflowing whatever a client asks.
+    constexpr long lastPage = 100000;
+    constexpr long mostPerPage = 100;
     constexpr long defaultLimit = 10;
-    const long page = std::max(1L, numberOr(field(fields, "page"), 1));
-    const long limit = std::clamp(numberOr(field(fields, "limit"), defaultLimit), 1L, 100L);
+    const long page = boundedNumberOr(field(fields, "page"), 1, lastPage, 1);
+    const long limit = boundedNumberOr(field(fields, "limit"), 1, mostPerPage, defaultLimit);
     nlohmann::json slice = nlohmann::json::array();
     if (!list.is_array())
         return slice;

@@ -80,7 +80,11 @@ std::optional<bool> GameComments::toggleLike(const std::string& userId, const st
 
 void GameComments::keepForReview(Written comment)
 {
+    // The newest few thousand wait; however many a client writes, the server's memory stays bounded.
+    constexpr std::size_t kCommentsKept = 5000;
     std::lock_guard lock(m_mutex);
+    if (m_awaitingReview.size() >= kCommentsKept)
+        m_awaitingReview.erase(m_awaitingReview.begin());
     m_awaitingReview.push_back(std::move(comment));
 }
 
