@@ -2,12 +2,10 @@
 #include "support/PairedFigures.h"
 #include "support/SecondsOf.h"
 
+#include "platform/testing/LoopbackClientSocket.h"
 #include "server/ApiSignature.h"
 #include "server/DemoReplies.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -44,21 +42,9 @@ int portOf(const std::string& baseURL)
 // A connection to the server from `source`, as a client on a host of its own would make it.
 int connectFrom(const std::string& source, int port)
 {
-    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in local {};
-    local.sin_family = AF_INET;
-    inet_pton(AF_INET, source.c_str(), &local.sin_addr);
-    sockaddr_in server {};
-    server.sin_family = AF_INET;
-    server.sin_port = htons(static_cast<std::uint16_t>(port));
-    inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
-    int on = 1;
-    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    if (::bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0
-        || ::connect(socket, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
-        ::close(socket);
+    const int socket = platform::testing::LoopbackClientSocket::connectFrom(source, port);
+    if (socket == -1)
         throw std::runtime_error("cannot connect from " + source);
-    }
     return socket;
 }
 

@@ -1,11 +1,10 @@
 // The demo server's listener as many, idle, slow and greedy clients meet it. Connections come from
 // addresses of their own (127.0.0.0/8 all reaches this machine), as clients of many hosts would.
 
+#include "platform/testing/LoopbackClientSocket.h"
 #include "server/DemoHttpServer.h"
 #include "tests/server/DemoServerFixture.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -61,20 +60,9 @@ protected:
     // A connection from `source`, kept until the test ends; -1 when it could not be made.
     int connectFrom(const std::string& source)
     {
-        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in local {};
-        local.sin_family = AF_INET;
-        inet_pton(AF_INET, source.c_str(), &local.sin_addr);
-        sockaddr_in server {};
-        server.sin_family = AF_INET;
-        server.sin_port = htons(static_cast<std::uint16_t>(port));
-        inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
-        if (::bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0
-            || ::connect(socket, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
-            ::close(socket);
-            return -1;
-        }
-        held.push_back(socket);
+        const int socket = platform::testing::LoopbackClientSocket::connectFrom(source, port);
+        if (socket != -1)
+            held.push_back(socket);
         return socket;
     }
 
