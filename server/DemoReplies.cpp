@@ -112,7 +112,8 @@ std::string htmlPage(const std::string& title, const std::string& text)
 {
     return "<!doctype html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
-        + title + "</title>\n</head>\n<body>\n<h1>" + title + "</h1>\n<p>" + text + "</p>\n</body>\n</html>\n";
+        + title + "</title>\n<link rel=\"stylesheet\" href=\"/h5/page.css\">\n</head>\n<body>\n<header><h1>" + title
+        + "</h1></header>\n<section><p>" + text + "</p></section>\n</body>\n</html>\n";
 }
 
 } // namespace demo

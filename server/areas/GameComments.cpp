@@ -1,8 +1,10 @@
 #include "server/areas/GameComments.h"
 
+#include "server/DemoCalendar.h"
 #include "server/DemoReplies.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace demo {
 
@@ -52,8 +54,11 @@ nlohmann::json GameComments::commentsOf(const std::string& gameId, const std::st
     const auto comments = m_fixture.value(gameId, nlohmann::json::array());
     if (!comments.is_array())
         return list;
+    const std::time_t now = std::time(nullptr);
     std::lock_guard lock(m_mutex);
-    for (auto comment : comments) {
+    for (const auto& fixture : comments) {
+        // The comments and their replies were written in the days before today.
+        auto comment = nlohmann::json::parse(DemoCalendar::withRecentDays(fixture.dump(), now));
         const std::string id = comment.value("top_id", "");
         std::string avatar = comment.value("head_img", "");
         replaceAll(avatar, "{{BASE}}", baseURL);

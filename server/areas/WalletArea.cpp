@@ -1,11 +1,11 @@
 #include "server/areas/WalletArea.h"
 
+#include "server/DemoCalendar.h"
 #include "server/DemoServer.h"
 #include "server/areas/AccountArea.h"
 #include "server/areas/Money.h"
 
 #include <array>
-#include <cstdio>
 #include <ctime>
 
 namespace demo {
@@ -126,10 +126,11 @@ std::vector<WalletArea::Withdrawal>& WalletArea::withdrawalsOf(const std::string
         return found->second;
     std::vector<Withdrawal> made;
     const int seed = seedOf(userId);
+    const std::time_t now = std::time(nullptr);
     for (int i = 0; i < 12; ++i) {
         const bool weChat = (i + seed) % 3 == 1;
-        char time[32];
-        std::snprintf(time, sizeof time, "2026-%02d-%02d 1%d:%02d", 11 - i / 6, 28 - (i % 6) * 4, i % 10, (i * 7 + seed) % 60);
+        // Newest first, from yesterday back, a few days apart.
+        const auto time = DemoCalendar::minuteText(DemoCalendar::dayAt(now, -1 - 4 * i, 10 + i % 10, (i * 7 + seed) % 60));
         made.push_back({ 5000LL * (1 + (i + seed) % 5), time, weChat ? "微信" : "支付宝", i < 2 ? "审核中" : "已打款" });
     }
     return m_withdrawals.emplace(userId, std::move(made)).first->second;
@@ -173,13 +174,8 @@ nlohmann::json WalletArea::applyCashOut(const ApiCall& call, const std::string& 
         return envelope(kFailure, "可提现余额不足");
     m_balances[userId] = balance - *cents;
     m_identityChecks.erase(check);
-    char time[32];
-    const std::time_t wallClock = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&wallClock, &local);
-    std::strftime(time, sizeof time, "%Y-%m-%d %H:%M", &local);
     auto& withdrawals = withdrawalsOf(userId);
-    withdrawals.insert(withdrawals.begin(), { *cents, time, type == "4" ? "微信" : "支付宝", "审核中" });
+    withdrawals.insert(withdrawals.begin(), { *cents, DemoCalendar::minuteText(std::time(nullptr)), type == "4" ? "微信" : "支付宝", "审核中" });
     server().note("withdrawal of " + Money::text(*cents) + " (fee " + Money::text(Money::percentOf(*cents, feePercent)) + ") by user " + userId);
     return envelope(kSuccess, "提现申请已提交，请等待审核");
 }
@@ -225,12 +221,13 @@ nlohmann::json WalletArea::myOrder(const ApiCall& call, const std::string& userI
     const int seed = seedOf(userId);
     auto payments = nlohmann::json::array();
     long long total = 0;
+    const std::time_t now = std::time(nullptr);
     for (int i = 0; i < 25; ++i) {
         const auto& game = games.empty() ? nlohmann::json::object() : games[static_cast<std::size_t>(i + seed) % games.size()];
         const long long cents = amounts[static_cast<std::size_t>(i + seed) % amounts.size()];
         total += cents;
-        char time[32];
-        std::snprintf(time, sizeof time, "2026-%02d-%02d %02d:%02d", 12 - i / 10, 28 - (i % 10) * 2, 9 + i % 12, (i * 13) % 60);
+        // Newest first, from yesterday back, a payment every other day.
+        const auto time = DemoCalendar::minuteText(DemoCalendar::dayAt(now, -1 - 2 * i, 9 + i % 12, (i * 13) % 60));
         payments.push_back({ { "game_name", game.value("game_name", "") }, { "pay_amount", Money::text(cents) }, { "pay_way", ways[static_cast<std::size_t>(i) % ways.size()] },
             { "pay_time", time }, { "sdk_version", game.value("sdk_version", "") } });
     }
@@ -243,6 +240,10 @@ nlohmann::json WalletArea::couponsOf(const std::string& gameId, const std::strin
     const auto game = server().games().find(gameId, "");
     if (!game.is_object())
         return coupons;
+    // Handed out since a fortnight ago, good for two months more.
+    const std::time_t now = std::time(nullptr);
+    const auto validFrom = DemoCalendar::dottedDayText(DemoCalendar::dayAt(now, -14, 0, 0));
+    const auto validUntil = DemoCalendar::dottedDayText(DemoCalendar::dayAt(now, 60, 0, 0));
     for (const auto& kind : couponKinds) {
         const std::string id = gameId + kind.suffix;
         std::string left = "0";
@@ -253,7 +254,7 @@ nlohmann::json WalletArea::couponsOf(const std::string& gameId, const std::strin
         coupons.push_back({ { "id", id }, { "game_id", gameId }, { "coupon_name", kind.name }, { "money", kind.money },
             { "limit_money", kind.limitMoney }, { "limit_num", left }, { "limit", "1" }, { "type", "1" },
             { "mold", kind.allGames ? "0" : "1" }, { "coupon_game", kind.allGames ? "" : game.value("game_name", "") },
-            { "start_time", "2026.12.01" }, { "end_time", "2027.01.31" },
+            { "start_time", validFrom }, { "end_time", validUntil },
             { "receive_status", m_claimed.contains({ userId, id }) ? "1" : "0" } });
     }
     return coupons;
