@@ -121,15 +121,13 @@ std::string ArticleArea::page(const nlohmann::json& article) const
         body += "<p>" + escaped(paragraph.is_string() ? paragraph.get<std::string>() : std::string()) + "</p>\n";
     static const std::map<std::string, std::string> kinds { { "2", "资讯" }, { "3", "活动" }, { "4", "公告" }, { "5", "攻略" } };
     const auto kind = kinds.find(article.value("category", ""));
-    // The cover from this server's own address, whatever address the page was reached by.
-    const std::string cover = escaped(withBase(article.value("thumbnail", ""), ""));
     // The link asks for a new window: the app opens such links in the article's own page.
     return "<!doctype html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
         + title + "</title>\n<link rel=\"stylesheet\" href=\"/h5/page.css\">\n</head>\n<body>\n<article>\n<h1>" + title
         + "</h1>\n<p class=\"time\">" + (kind != kinds.end() ? "<span class=\"kind\">" + kind->second + "</span>" : std::string())
         + "发布时间：" + escaped(DemoCalendar::withRecentDays(article.value("create_time", ""), std::time(nullptr))) + "</p>\n"
-        + (cover.empty() ? std::string() : "<img class=\"cover\" src=\"" + cover + "\" alt=\"\">\n") + body
+        + body
         + "<a class=\"more\" href=\"/h5/activity\" target=\"_blank\">查看更多活动</a>\n</article>\n</body>\n</html>\n";
 }
 

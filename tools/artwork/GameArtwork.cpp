@@ -326,9 +326,9 @@ void drawGameDetailArtwork(const Folders& folders)
         writePixels(served, id + "-shot-1.png", smallWide,
             [&](Canvas& canvas, cairo_t* cr) { gameScene(canvas, cr, smallWide, false, look); });
     }
-    // As tall against its width as the page under the bar on a 375 x 812 point phone, which shows
-    // it whole: it fills that page.
-    const Size table { 1125, 2172 };
+    // As tall against its width as the page between the bar and the home indicator of a 375 x 812
+    // point phone (375 x 693), which shows it whole: it fills that page.
+    const Size table { 1125, 2079 };
     writePixels(served, "1001-vip.png", table, [table](Canvas& canvas, cairo_t*) { demoVipTable(canvas, table); });
 }
 
