@@ -82,8 +82,8 @@ void JOVTabGameDiscountView::requestForkGameDiscountGame()
 
 void JOVTabGameDiscountView::setRequestDataWithData(const nlohmann::json& reply)
 {
-    // No success test: a failure has no "data" list and so empties the page.
-    dataListArr = JsonRecord::readList<JOVWelfareListModel>(ResponseEnvelope::data(reply));
+    // A failure empties the page, whatever "data" it came with.
+    dataListArr = JsonRecord::readList<JOVWelfareListModel>(ResponseEnvelope::successData(reply));
     const bool empty = dataListArr.empty();
     emptyLab->setHidden(!empty);
     collectionView->setHidden(empty);

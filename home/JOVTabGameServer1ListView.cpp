@@ -84,7 +84,7 @@ void JOVTabGameServer1ListView::setRequestDataWithData(const nlohmann::json& rep
 {
     m_timeMutListArr.clear();
     m_itemsMutListArr.clear();
-    const auto& data = reply.is_object() ? ResponseEnvelope::data(reply) : nlohmann::json();
+    const auto& data = ResponseEnvelope::successData(reply);
     if (data.is_array()) {
         for (const auto& group : data) {
             // A group needs its time as text and its servers as a list; anything else goes whole.

@@ -13,6 +13,7 @@
 
 using namespace platform::ui;
 using platform::core::NotificationCenter;
+using platform::testing::FakeReply;
 using ::testing::ElementsAre;
 
 namespace {
@@ -254,4 +255,29 @@ TEST_F(RankingPageTest, ARankingPagesOnPullUpAndKeepsItsGamesOnAnEmptyPage)
     EXPECT_EQ(fresh.itemsMutListArr().size(), 11u);
     EXPECT_EQ(fresh.page(), 3);
     ASSERT_TRUE(ui.screenshotNamed("rankings"));
+}
+
+// A reply is a page only when it says so: a code 500 with games in "data" is a failure, which leaves
+// the page number where it was, so the next pull-up asks for that page again.
+TEST_F(RankingPageTest, AFailedPageTwoIsAskedAgainWhateverItsDataOnEveryRanking)
+{
+    for (const char* type : { "1", "2", "3", "4" }) {
+        answer(rankList, type, "1", rankPage(10));
+        answerWith(rankList, type, "2", FakeReply::json({ { "code", 500 }, { "msg", "繁忙" }, { "data", nlohmann::json::array({ rankEntry(11) }) } }));
+    }
+    auto& ranks = page();
+    for (std::size_t index = 0; index < 4; ++index) {
+        SCOPED_TRACE(index);
+        auto& ranking = list(ranks, index);
+        const std::string type = std::to_string(index + 1);
+        ranking.loadMore();
+        ui.pump();
+        EXPECT_EQ(ranking.itemsMutListArr().size(), 10u);
+        answer(rankList, type, "2", nlohmann::json::array({ rankEntry(11) }));
+        env.server().clearRequests();
+        ranking.loadMore();
+        ui.pump();
+        EXPECT_THAT(sent(rankList, "page"), ElementsAre("2"));
+        EXPECT_EQ(ranking.itemsMutListArr().size(), 11u);
+    }
 }
