@@ -4,6 +4,7 @@
 #include "account/JOVGT3VerifyManager.h"
 #include "account/JOVRegisterVC.h"
 #include "account/JOVYkLoginDialogView.h"
+#include "account/LoginReply.h"
 #include "account/YiDunLoginManager.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
@@ -160,7 +161,7 @@ bool JOVLoginBaseVC::goHomeIfNeeded()
 void JOVLoginBaseVC::requestForkUserChecIsBan()
 {
     auto self = std::static_pointer_cast<JOVLoginBaseVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(isBanPath, {}, [self](const nlohmann::json& reply) {
+    m_isBanRequest.post(isBanPath, {}, [self](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             showFailure(reply);
             return;
@@ -300,11 +301,12 @@ void JOVLoginBaseVC::ykLogin()
 
 void JOVLoginBaseVC::showNewGuestDialog(const nlohmann::json& reply)
 {
-    if (!RequestHttpEngine::resultIsSuccess(reply)) {
-        showFailure(reply);
+    const auto* login = LoginReply::login(reply);
+    if (!login) {
+        JOVBaseTipsView::showWithTitle(LoginReply::failureText(reply));
         return;
     }
-    const auto& data = ResponseEnvelope::data(reply);
+    const auto& data = *login;
     JOVLoginInfoTools::saveUserLoginInfo(data);
     auto dialog = std::make_shared<JOVYkLoginDialogView>();
     dialog->setYKLoginInfo(textOfEntry(data, "account"), textOfEntry(data, "password"));
@@ -314,16 +316,17 @@ void JOVLoginBaseVC::showNewGuestDialog(const nlohmann::json& reply)
 void JOVLoginBaseVC::thirdLogin(const RequestParameters& fields, RequestResultBlock callback)
 {
     auto self = std::static_pointer_cast<JOVLoginBaseVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(oauthLoginPath, fields, [self, callback = std::move(callback)](const nlohmann::json& reply) {
+    m_loginRequest.post(oauthLoginPath, fields, [self, callback = std::move(callback)](const nlohmann::json& reply) {
         if (callback) {
             callback(reply);
             return;
         }
-        if (!RequestHttpEngine::resultIsSuccess(reply)) {
-            showFailure(reply);
+        const auto* login = LoginReply::login(reply);
+        if (!login) {
+            JOVBaseTipsView::showWithTitle(LoginReply::failureText(reply));
             return;
         }
-        JOVLoginInfoTools::saveUserLoginInfo(ResponseEnvelope::data(reply));
+        JOVLoginInfoTools::saveUserLoginInfo(*login);
         self->clickBackBtn();
     });
 }

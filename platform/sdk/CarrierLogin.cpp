@@ -87,6 +87,13 @@ void CarrierLogin::setUpPage(CarrierLoginPageSettings settings)
     m_settings = std::move(settings);
 }
 
+void CarrierLogin::setLogo(std::shared_ptr<graphics::Image> logo)
+{
+    m_settings.logo = logo;
+    if (auto page = m_page.lock())
+        page->setLogo(std::move(logo));
+}
+
 void CarrierLogin::authorize(Completion completion)
 {
     ++m_authorizations;

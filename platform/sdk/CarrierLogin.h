@@ -46,6 +46,8 @@ public:
     void registerBusiness(std::string businessId);
     void prefetchToken(Completion completion);
     void setUpPage(CarrierLoginPageSettings settings);
+    // The logo of the page set up last, and of the page on screen, for a picture that came later.
+    void setLogo(std::shared_ptr<graphics::Image> logo);
     // Presents the page set up last, full screen, over its presenter; without a presenter still there
     // the authorisation fails at once.
     void authorize(Completion completion);

@@ -97,9 +97,10 @@ void CarrierLoginPage::viewDidLoad()
 
 void CarrierLoginPage::addLogo(View& page, double numberTop)
 {
-    if (m_settings.hidesLogo || !m_settings.logo)
+    if (m_settings.hidesLogo)
         return;
-    auto logo = View::make<ImageView>();
+    m_logo = View::make<ImageView>();
+    auto& logo = m_logo;
     logo->setImage(m_settings.logo);
     logo->setContentMode(graphics::ContentMode::scaleAspectFit);
     logo->setAccessibilityIdentifier(logoName);
@@ -109,6 +110,13 @@ void CarrierLoginPage::addLogo(View& page, double numberTop)
         .top(parent().top(), numberTop - 12 - m_settings.logoHeight)
         .width(m_settings.logoWidth)
         .height(m_settings.logoHeight);
+}
+
+void CarrierLoginPage::setLogo(std::shared_ptr<graphics::Image> logo)
+{
+    m_settings.logo = std::move(logo);
+    if (m_logo)
+        m_logo->setImage(m_settings.logo);
 }
 
 // The check box stands at the left of the privacy text, level with its first line.

@@ -71,6 +71,9 @@ public:
     std::string className() const override { return "CarrierLoginPage"; }
     void viewDidLoad() override;
 
+    // The logo's picture, which may come after the page is up: its place is kept from the start.
+    void setLogo(std::shared_ptr<graphics::Image> logo);
+
     ui::Button& loginButton() const { return *m_login; }
     ui::Button& backArrow() const { return *m_back; }
     ui::Label& privacyLabel() const { return *m_privacy; }
@@ -86,6 +89,7 @@ private:
     std::shared_ptr<ui::Button> m_login;
     std::shared_ptr<ui::Button> m_back;
     std::shared_ptr<ui::Label> m_privacy;
+    std::shared_ptr<ui::ImageView> m_logo;
 };
 
 } // namespace platform::sdk

@@ -201,7 +201,8 @@ TEST_F(GameDetailPageTest, CollectNeedsALoginAndTheIconFollowsOnlyTheFreshRecord
     answer("game/collect_option", success({}, "收藏成功"));
     env.server().setHoldsReplies(true);
     ASSERT_TRUE(ui.tap(*detail->collectBtn));
-    ASSERT_EQ(sent("game/collect_option").size(), 1u);
+    ASSERT_TRUE(ui.tap(*detail->collectBtn));
+    ASSERT_EQ(sent("game/collect_option").size(), 1u) << "a second tap before the answer would toggle it back";
     EXPECT_EQ(sent("game/collect_option")[0].field("game_id"), "1001");
     auto collected = nativeGame();
     collected["is_collect"] = "1";

@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/home/GameListsTestSupport.h"
+#include "tests/support/DoubleTap.h"
 
 #include <gmock/gmock.h>
 
@@ -428,4 +429,51 @@ TEST_F(OpenServerPageTest, RenderedPages)
     ASSERT_TRUE(ui.screenshotNamed("open-servers-today"));
     ASSERT_TRUE(ui.tapText("即将开服"));
     ASSERT_TRUE(ui.screenshotNamed("open-servers-upcoming"));
+}
+
+// A reply is a page only when it says so: a code 500 with servers in "data" is a failure, which leaves
+// the page number where it was, so the next pull-up asks for that page again.
+TEST_F(OpenServerPageTest, AFailedPageTwoIsAskedAgainWhateverItsDataAndItsServersShowOnceItComes)
+{
+    for (const auto& [type, index] : { std::pair { "3", 1 }, std::pair { "2", 2 } }) {
+        SCOPED_TRACE(type);
+        answer(serverList, type, "1", serverPage(1, 10));
+        answerWith(serverList, type, "2", FakeReply::json({ { "code", 500 }, { "msg", "繁忙" }, { "data", serverPage(11, 10) } }));
+        auto& servers = page();
+        auto& paged = list(servers, static_cast<std::size_t>(index));
+        env.server().clearRequests();
+        paged.loadMore();
+        ui.pump();
+        EXPECT_EQ(paged.dataListArr().size(), 10u);
+
+        answer(serverList, type, "2", serverPage(11, 10));
+        paged.loadMore();
+        ui.pump();
+        EXPECT_THAT(sent(serverList, "page"), ElementsAre("2", "2"));
+        ASSERT_EQ(paged.dataListArr().size(), 20u);
+        EXPECT_EQ(paged.dataListArr()[10].relation_game_name.str(), "游戏11");
+    }
+
+    // Today's servers: a failed reply shows no group, whatever it carries.
+    answerWith(serverList, "1", "", FakeReply::json({ { "code", 500 }, { "data", { { { "time", "10:00" }, { "list", serverPage(1, 2) } } } } }));
+    auto& servers = page();
+    auto& todays = today(servers);
+    EXPECT_TRUE(todays.timeMutListArr().empty());
+}
+
+// A reminder toggles at the server: a second tap before the answer would set it and take it back.
+TEST_F(OpenServerPageTest, ADoubleTapOnAReminderSendsItOnce)
+{
+    answer(serverList, "3", "1", { serverEntry("1", "剑侠风云"), serverEntry("2", "三国霸业") });
+    auto& servers = page();
+    ASSERT_TRUE(ui.tapText("即将开服"));
+    auto& upcoming = list(servers, 1);
+    ui.pump();
+    JOVLoginInfoTools::saveUserInfomationToken({ { "token", "t-1" } });
+    env.server().route("game/set_notice", FakeReply::json({ { "code", 200 }, { "msg", "提醒设置成功" } }));
+    EXPECT_EQ(requestsOfADoubleTap(env, "game/set_notice", [&] { ASSERT_TRUE(ui.tap(row(upcoming, 1).downBtn())); }), 1u);
+    EXPECT_EQ(row(upcoming, 1).downBtn().visibleText(), "取消");
+    ui.advance(JOVBaseTipsView::lifetime + 0.1);
+    ASSERT_TRUE(ui.tap(row(upcoming, 1).downBtn()));
+    EXPECT_EQ(env.server().requestsTo("game/set_notice").size(), 2u) << "answered, the reminder can be changed again";
 }

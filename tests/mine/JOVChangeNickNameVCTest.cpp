@@ -175,3 +175,28 @@ TEST_F(NicknameTest, WithoutAUserRecordTheFieldStartsEmptyAndANameIsStillSent)
     EXPECT_EQ(requestsTo(JOVChangeNickNameVC::updatePath), 1u);
     EXPECT_EQ(toast(), "请先登录");
 }
+
+// Blanks alone (spaces, full-width or no-break ones) would make a name no one can see.
+TEST_F(NicknameTest, ANameOfBlanksOnlyIsRefusedAndOneWithAVisibleCharacterIsSent)
+{
+    env.server().route(JOVChangeNickNameVC::updatePath, FakeReply::json(reply(200, {}, "修改成功")));
+    auto& page = open();
+    for (const char* blanks : { " ", "      ", "\u3000\u3000", " \u00A0 " }) {
+        SCOPED_TRACE(blanks);
+        ASSERT_TRUE(ui.clear(*page.textField));
+        ASSERT_TRUE(ui.type(*page.textField, blanks));
+        ASSERT_TRUE(ui.tap(*page.confirmBtn));
+        EXPECT_EQ(toast(), "请输入昵称");
+        EXPECT_EQ(stack->topViewController(), screen.get());
+        ui.advance(1.5);
+    }
+    EXPECT_EQ(requestsTo(JOVChangeNickNameVC::updatePath), 0u);
+
+    ASSERT_TRUE(ui.clear(*page.textField));
+    ASSERT_TRUE(ui.type(*page.textField, " 小 明 "));
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.tap(*page.confirmBtn));
+    ASSERT_TRUE(ui.tap(*page.confirmBtn));
+    ASSERT_EQ(requestsTo(JOVChangeNickNameVC::updatePath), 1u) << "a second tap while the change is out sends nothing";
+    EXPECT_EQ(env.server().lastRequestTo(JOVChangeNickNameVC::updatePath)->field("nickname"), " 小 明 ");
+}

@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "tests/mine/MyGamesTest.h"
+#include "tests/support/DoubleTap.h"
 #include "web/JOVCloudGameViewController.h"
 
 #include <gmock/gmock.h>
@@ -509,3 +510,15 @@ TEST_F(MyGamesPageTest, TheEmptyCloudRowHasNoStartButtonAndOpensNothing)
 }
 
 } // namespace
+
+TEST_F(MyGamesPageTest, ADoubleTapOnDeleteSendsTheChosenRowsOnce)
+{
+    auto& page = show<JOVMyDownloadView>();
+    page.reloadViewWithType(true);
+    ui.pump();
+    ASSERT_TRUE(ui.tap(markOfRow(page, 0)));
+    env.server().route(JOVMyDownloadView::deletePath, FakeReply::json(reply(200, {}, "删除成功")));
+    EXPECT_EQ(requestsOfADoubleTap(env, JOVMyDownloadView::deletePath, [&] { ASSERT_TRUE(ui.tapText("删除")); }), 1u);
+    EXPECT_EQ(sent(JOVMyDownloadView::deletePath, "ids"), std::vector<std::string>({ "11" }));
+    EXPECT_EQ(toast(), "删除成功");
+}
