@@ -103,13 +103,16 @@ Rect CollectionView::rectForItem(IndexPath path) const
     return attributes ? attributes->frame : Rect {};
 }
 
-void CollectionView::tileVisible(const Rect& visible)
+void CollectionView::tileVisible(const Rect& shownBeforeLoad)
 {
+    Rect visible = shownBeforeLoad;
     // No cell is ever made for an item the data no longer has: counts that changed without a reload
     // are read afresh first.
     if (loadedCountsAreStale(*this)) {
         giveBackEverything();
         load();
+        // Loading may have brought the offset back inside the content.
+        visible = bounds();
     }
     std::map<IndexPath, Rect> wantedCells;
     std::map<int, Rect> wantedHeaders;

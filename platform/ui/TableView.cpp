@@ -176,13 +176,16 @@ bool TableView::needsPlacing() const
         || contentSize().width != bounds().width();
 }
 
-void TableView::tileVisible(const Rect& visible)
+void TableView::tileVisible(const Rect& shownBeforeLoad)
 {
+    Rect visible = shownBeforeLoad;
     // No cell is ever made for a row the data no longer has: counts that changed without a reload
     // are read afresh first.
     if (loadedCountsAreStale(*this)) {
         giveBackEverything();
         load();
+        // Loading may have brought the offset back inside the content.
+        visible = bounds();
     }
     tileRows(visible);
     tileSectionViews(visible, Edge::header);
