@@ -314,4 +314,15 @@ TEST_F(CollectionViewTest, ItemCountsChangedWithoutAReloadAreReadAfreshBeforeAny
     for (const auto& path : filled)
         EXPECT_LT(path.item(), 1);
     EXPECT_EQ(grid->visibleCells().size(), 1u);
+
+    // Shortened under a grid scrolled far down, met by a layout alone: the grid comes back inside its
+    // content and shows the items left there.
+    counts = { 60 };
+    grid->reloadData();
+    ASSERT_TRUE(ui.scrollTo(*grid, { 0, 1500 }));
+    counts = { 4 };
+    grid->setNeedsLayout();
+    grid->layoutIfNeeded();
+    EXPECT_EQ(grid->contentOffset(), (Point { 0, 0 }));
+    EXPECT_EQ(grid->visibleCells().size(), 4u);
 }

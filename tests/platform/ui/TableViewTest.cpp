@@ -281,6 +281,16 @@ TEST_F(TableViewTest, ListCountsChangedWithoutAReloadAreReadAfreshBeforeAnyRowIs
     EXPECT_EQ(table->rowCount(0), 2);
     EXPECT_THAT(shownTexts(*table), ElementsAre("0-0", "0-1"));
 
+    // Shortened under a table scrolled far down, met by a layout alone: the table comes back inside
+    // its content and shows the rows that are left there, not the empty stretch it was scrolled to.
+    rows = { 40 };
+    ASSERT_TRUE(ui.scrollTo(*table, { 0, 1200 }));
+    rows = { 3 };
+    table->setNeedsLayout();
+    table->layoutIfNeeded();
+    EXPECT_THAT(shownTexts(*table), ElementsAre("0-0", "0-1", "0-2"));
+
+    ASSERT_TRUE(ui.scrollTo(*table, { 0, 0 }));
     rows = { 40 };
     ASSERT_TRUE(ui.scrollTo(*table, { 0, 1200 }));
     rows = { 1 };
