@@ -14,6 +14,7 @@
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/KZAverageShowView.h"
+#include "foundation/ui/StackRoot.h"
 #include "foundation/ui/UIButtonAttribute.h"
 #include "foundation/ui/UILabelAttribute.h"
 #include "platform/core/MainQueue.h"
@@ -148,13 +149,11 @@ bool JOVLoginBaseVC::goHomeIfNeeded()
 {
     if (!m_isLoginOut && !(m_isTransaction && !JOVLoginInfoTools::isLoggedIn()))
         return false;
-    auto* navigation = navigationController();
-    if (!navigation)
-        return true;
-    auto keep = shared_from_this();
-    if (auto* tabs = navigation->tabBarController(); tabs && !tabs->viewControllers().empty())
-        tabs->setSelectedIndex(tabs->viewControllers().size() - 1);
-    navigation->popToRootViewController(true);
+    // On the launch advert's stack the root is the launch screen, which hands over to the tab bar.
+    StackRoot::popToRoot(*this, true, [](platform::ui::TabBarController& tabs) {
+        if (!tabs.viewControllers().empty())
+            tabs.setSelectedIndex(tabs.viewControllers().size() - 1);
+    });
     return true;
 }
 

@@ -325,6 +325,9 @@ void JOVGameDetailVC::setReloadDataWithIndex(int index)
     if (index < introduction || index > gifts)
         return;
     m_gameDetailType = static_cast<DetailType>(index);
+    // The rows on screen belong to the tab that was shown: the table shows the chosen tab's list (as
+    // it was last loaded) from now on, not only once its new list comes.
+    tableView->reloadData();
     const auto request = m_page.first();
     std::weak_ptr<JOVGameDetailVC> weak = std::static_pointer_cast<JOVGameDetailVC>(shared_from_this());
     platform::core::MainQueue::post([weak, request] {

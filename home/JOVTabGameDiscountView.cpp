@@ -82,13 +82,11 @@ void JOVTabGameDiscountView::requestForkGameDiscountGame()
 
 void JOVTabGameDiscountView::setRequestDataWithData(const nlohmann::json& reply)
 {
-    // A failure empties the page, whatever "data" it came with.
+    // A failure empties the page, whatever "data" it came with; the list stays under its empty
+    // text, so that it can always be pulled down again.
     dataListArr = JsonRecord::readList<JOVWelfareListModel>(ResponseEnvelope::successData(reply));
-    const bool empty = dataListArr.empty();
-    emptyLab->setHidden(!empty);
-    collectionView->setHidden(empty);
-    if (!empty)
-        collectionView->reloadData();
+    emptyLab->setHidden(!dataListArr.empty());
+    collectionView->reloadData();
 }
 
 void JOVTabGameDiscountView::statuskCenterModelInfoChange(const platform::core::Notification&)

@@ -95,11 +95,9 @@ void JOVTabGameServer1ListView::setRequestDataWithData(const nlohmann::json& rep
             m_itemsMutListArr.push_back(JsonRecord::readList<JOVTabGameServerModel>(group["list"]));
         }
     }
-    const bool empty = m_timeMutListArr.empty();
-    m_emptyLab->setHidden(!empty);
-    m_collectionView->setHidden(empty);
-    if (!empty)
-        m_collectionView->reloadData();
+    // The list stays under its empty text, so that it can always be pulled down again.
+    m_emptyLab->setHidden(!m_timeMutListArr.empty());
+    m_collectionView->reloadData();
 }
 
 void JOVTabGameServer1ListView::statuskCenterModelInfoChange(const platform::core::Notification&)

@@ -18,12 +18,22 @@ namespace {
 constexpr double privacyHeight = 48;
 constexpr double sideInset = 36;
 
+// The privacy text as shown: each agreement mark names the carrier's agreement.
+std::string withCarrierAgreement(std::string text, const std::string& agreement)
+{
+    const std::string mark = CarrierLoginPage::agreementMark;
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + agreement.size()))
+        text.replace(at, mark.size(), agreement);
+    return text;
+}
+
 } // namespace
 
-CarrierLoginPage::CarrierLoginPage(CarrierLoginPageSettings settings, std::string maskedNumber, std::function<void()> onLogin,
-    std::function<void()> onBack)
+CarrierLoginPage::CarrierLoginPage(CarrierLoginPageSettings settings, std::string maskedNumber, std::string carrierAgreement,
+    std::function<void()> onLogin, std::function<void()> onBack)
     : m_settings(std::move(settings))
     , m_maskedNumber(std::move(maskedNumber))
+    , m_carrierAgreement(std::move(carrierAgreement))
     , m_onLogin(std::move(onLogin))
     , m_onBack(std::move(onBack))
 {
@@ -134,7 +144,7 @@ void CarrierLoginPage::addAgreement(View& page, double screenHeight)
         .height(m_settings.checkBoxSize);
 
     m_privacy = View::make<Label>();
-    m_privacy->setText(m_settings.privacyText);
+    m_privacy->setText(withCarrierAgreement(m_settings.privacyText, m_carrierAgreement));
     m_privacy->setFont(Font::system(12));
     m_privacy->setTextColor(Color::fromRGB(0x666666));
     m_privacy->setNumberOfLines(0);

@@ -108,6 +108,9 @@ TEST_F(RegisterTest, OpensOnThePhoneFormAndTheSwitchKeepsWhatWasTypedAndFetchesA
     for (const char* shown : { "手机注册", "获取验证码", "同意协议并注册", "普通账号注册" })
         EXPECT_NE(ui.findText(shown), nullptr) << shown;
     EXPECT_EQ(registration->phoneTF->placeholder(), "请输入手机号");
+    // The picture code and the SMS code ask alike; the picture beside the one tells them apart.
+    EXPECT_EQ(registration->imgPhoneCodeTF->placeholder(), "请输入验证码");
+    EXPECT_EQ(registration->codeTF->placeholder(), "请输入验证码");
     EXPECT_EQ(registration->phoneTF->keyboardType(), KeyboardType::numberPad);
     EXPECT_EQ(registration->codeTF->keyboardType(), KeyboardType::numberPad);
     EXPECT_TRUE(registration->pwdTF->isSecureTextEntry());

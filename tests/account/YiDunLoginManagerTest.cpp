@@ -297,6 +297,10 @@ TEST_F(OneTapServiceTest, ThePageIsSetUpWithTheAppsLookForEachLoginType)
         EXPECT_EQ(settings.checkBoxSize, 18);
         EXPECT_EQ(settings.privacyBottom, 0.46 * 812);
         EXPECT_EQ(settings.privacyText, "登录即同意《默认》、《隐私政策》和《用户协议》并授权游戏盒子使用本机号码登录");
+        // What the user reads names the carrier's own agreement where the setting holds its mark.
+        ASSERT_NE(carrier.page(), nullptr);
+        EXPECT_EQ(carrier.page()->privacyLabel().text(),
+            "登录即同意" + carrier.agreementTitle() + "、《隐私政策》和《用户协议》并授权游戏盒子使用本机号码登录");
         EXPECT_EQ(settings.firstAgreementText, "《隐私政策》");
         EXPECT_EQ(settings.secondAgreementText, "《用户协议》");
         EXPECT_EQ(settings.firstAgreementAddress, "http://box.example/privacy");

@@ -10,6 +10,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/home/GameListsTestSupport.h"
 #include "tests/support/DoubleTap.h"
@@ -187,7 +188,9 @@ TEST_F(OpenServerPageTest, TodayShowsItsEmptyTextForNothingMissingOrFailed)
         ui.pump();
         EXPECT_FALSE(list->emptyLab()->isHidden());
         EXPECT_EQ(list->emptyLab()->text(), "暂无区服");
-        EXPECT_TRUE(list->collectionView()->isHidden());
+        // The list stays under the text, to be pulled down again.
+        EXPECT_FALSE(list->collectionView()->isHidden());
+        EXPECT_EQ(list->collectionView()->sectionCount(), 0);
     }
     // And no message covers the page.
     EXPECT_TRUE(ui.overlays().empty());
@@ -250,7 +253,46 @@ TEST_F(OpenServerPageTest, PagedListsAskPageByPageAndKeepWhatAFailedOrEmptyLater
     ui.pump();
     EXPECT_TRUE(upcoming.dataListArr().empty());
     EXPECT_FALSE(upcoming.emptyLab()->isHidden());
-    EXPECT_TRUE(upcoming.collectionView()->isHidden());
+    EXPECT_FALSE(upcoming.collectionView()->isHidden());
+    EXPECT_EQ(upcoming.collectionView()->itemCount(0), 0);
+}
+
+// A single failed or empty first load must leave each list something to pull: its empty text lies
+// over the list, and a pull-down on it (a finger on the text) asks again and shows what comes.
+TEST_F(OpenServerPageTest, EveryListCanBePulledDownAfterAFailedOrEmptyFirstLoad)
+{
+    answerWith(serverList, "1", "", FakeReply::transportFailure());
+    answerWith(serverList, "3", "1", FakeReply::json({ { "code", 0 }, { "msg", "服务器繁忙" } }));
+    auto& servers = page();
+    struct Shown {
+        const char* title;
+        std::function<CollectionView&()> list;
+        std::function<Label&()> emptyText;
+        std::function<void()> answerNow;
+        const char* shows;
+    };
+    const Shown lists[] = {
+        { "今日开服", [&]() -> CollectionView& { return *today(servers).collectionView(); },
+            [&]() -> Label& { return *today(servers).emptyLab(); },
+            [&] { answer(serverList, "1", "", { { { "time", "10:00" }, { "list", serverPage(1, 1) } } }); }, "双线1服" },
+        { "即将开服", [&]() -> CollectionView& { return *list(servers, 1).collectionView(); },
+            [&]() -> Label& { return *list(servers, 1).emptyLab(); }, [&] { answer(serverList, "3", "1", serverPage(5, 2)); },
+            "游戏5" },
+        { "已开服", [&]() -> CollectionView& { return *list(servers, 2).collectionView(); },
+            [&]() -> Label& { return *list(servers, 2).emptyLab(); }, [&] { answer(serverList, "2", "1", serverPage(9, 1)); },
+            "游戏9" },
+    };
+    for (const auto& shown : lists) {
+        SCOPED_TRACE(shown.title);
+        ASSERT_TRUE(ui.tapText(shown.title));
+        ASSERT_FALSE(shown.emptyText().isHidden());
+        ASSERT_NE(ui.findText(shown.emptyText().text()), nullptr) << ui.outline();
+        shown.answerNow();
+        ASSERT_TRUE(ui.scrollTo(shown.list(), { 0, -2 * RefreshControl::defaultHeight }));
+        ui.pump();
+        EXPECT_TRUE(shown.emptyText().isHidden());
+        EXPECT_NE(ui.findText(shown.shows), nullptr) << ui.outline();
+    }
 }
 
 TEST_F(OpenServerPageTest, AFirstPageDropsALoadMoreThatWasOnItsWay)

@@ -6,6 +6,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/home/GameListsTestSupport.h"
 
@@ -133,7 +134,9 @@ TEST_F(RankingPageTest, ThePodiumTakesThreeGamesAndRowsTheRestFromNumberFour)
         if (games == 0) {
             EXPECT_FALSE(hot.emptyLab()->isHidden());
             EXPECT_EQ(hot.emptyLab()->text(), "暂无排行");
-            EXPECT_TRUE(hot.collectionView()->isHidden());
+            EXPECT_FALSE(hot.collectionView()->isHidden());
+            EXPECT_EQ(hot.collectionView()->itemCount(0), 0);
+            EXPECT_EQ(podium(hot), nullptr);
             continue;
         }
         EXPECT_EQ(hot.collectionView()->itemCount(0), rows);
@@ -280,4 +283,22 @@ TEST_F(RankingPageTest, AFailedPageTwoIsAskedAgainWhateverItsDataOnEveryRanking)
         EXPECT_THAT(sent(rankList, "page"), ElementsAre("2"));
         EXPECT_EQ(ranking.itemsMutListArr().size(), 11u);
     }
+}
+
+// A failed first load (the network dropped once at launch) leaves "暂无排行" over a list that a
+// pull-down loads again.
+TEST_F(RankingPageTest, ARankingCanBePulledDownAfterAFailedFirstLoad)
+{
+    answerWith(rankList, "1", "1", platform::testing::FakeReply::transportFailure());
+    auto& ranks = page();
+    auto& hot = list(ranks, 0);
+    ASSERT_FALSE(hot.emptyLab()->isHidden());
+    ASSERT_NE(ui.findText("暂无排行"), nullptr) << ui.outline();
+
+    answer(rankList, "1", "1", rankPage(5));
+    ASSERT_TRUE(ui.scrollTo(*hot.collectionView(), { 0, -2 * RefreshControl::defaultHeight }));
+    ui.pump();
+    EXPECT_TRUE(hot.emptyLab()->isHidden());
+    EXPECT_EQ(hot.collectionView()->itemCount(0), 2);
+    EXPECT_NE(ui.findText("游戏4"), nullptr) << ui.outline();
 }
