@@ -35,8 +35,6 @@ public:
     UnreliableTransport(std::shared_ptr<core::RunLoop> runLoop, Answer answer, std::uint64_t seed, Odds odds);
 
     void send(net::HttpRequest request, Completion completion) override;
-    // Answered on time: a synchronous load is the caller's own wait.
-    net::HttpResponse sendAndWait(net::HttpRequest request) override { return m_answer(request); }
 
     // While off, every answer comes on time (a test's own set-up, say).
     void setUnreliable(bool unreliable) { m_unreliable = unreliable; }

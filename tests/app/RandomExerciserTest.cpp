@@ -2,7 +2,6 @@
 #include "app/JOVGuideVC.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "platform/core/Application.h"
-#include "platform/net/CurlTransport.h"
 #include "platform/testing/LoopbackServer.h"
 #include "platform/testing/RandomExerciser.h"
 #include "platform/testing/TestEnvironment.h"
@@ -11,6 +10,7 @@
 #include "server/DemoServer.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +39,43 @@
 // `make test` runs a few seeds briefly; `make fuzz` runs many for long (the same variables, set there).
 
 namespace {
+
+platform::net::HttpResponse unanswered(std::string why)
+{
+    platform::net::HttpResponse response;
+    response.error = platform::net::TransportError { platform::net::TransportError::Kind::cannotConnect, std::move(why) };
+    return response;
+}
+
+// The demo server's answer, waited for in place: the unreliable network then decides its fate on the
+// manual clock, so that a seed replays the same session.
+platform::net::HttpResponse askInPlace(httplib::Client& client, const platform::net::HttpRequest& request, const std::string& path)
+{
+    httplib::Headers headers(request.headers.begin(), request.headers.end());
+    httplib::Result result = [&] {
+        if (request.method == platform::net::HttpRequest::Method::get)
+            return client.Get(path, headers);
+        if (request.file) {
+            httplib::MultipartFormDataItems items;
+            for (const auto& [name, value] : request.form)
+                items.push_back({ name, value, "", "" });
+            items.push_back({ request.file->name, request.file->data, request.file->fileName, request.file->contentType });
+            return client.Post(path, headers, items);
+        }
+        if (request.body)
+            return client.Post(path, headers, *request.body, "application/octet-stream");
+        return client.Post(path, headers, httplib::Params(request.form.begin(), request.form.end()));
+    }();
+    if (!result)
+        return unanswered(httplib::to_string(result.error()));
+    platform::net::HttpResponse response;
+    response.status = result->status;
+    response.body = result->body;
+    for (const auto& header : result->headers)
+        response.headers.emplace_back(header.first, header.second);
+    return response;
+}
+
 
 const std::filesystem::path sourceFolder = GAMEBOX_SOURCE_DIR;
 
@@ -141,17 +178,14 @@ TEST_P(RandomExerciserTest, NothingAPersonDoesCrashesTheAppOrLeavesItWithNoWayOn
     const std::string base = server.baseURL();
     env.setBundleSettings({ { "VAROBASEURL", base } });
 
-    auto network = std::make_shared<platform::net::CurlTransport>(env.environment().runLoop);
+    auto client = std::make_shared<httplib::Client>("127.0.0.1", server.port());
     auto transport = std::make_shared<platform::testing::UnreliableTransport>(
         env.environment().runLoop,
-        [network, base](const platform::net::HttpRequest& request) {
+        [client, base](const platform::net::HttpRequest& request) {
             // Only the demo server is there; every other host is out of reach.
-            if (!request.url.starts_with(base + "/")) {
-                platform::net::HttpResponse offline;
-                offline.error = platform::net::TransportError { platform::net::TransportError::Kind::cannotConnect, "offline" };
-                return offline;
-            }
-            return network->sendAndWait(request);
+            if (!request.url.starts_with(base + "/"))
+                return unanswered("offline");
+            return askInPlace(*client, request, request.url.substr(base.size()));
         },
         seed * 7919, platform::testing::UnreliableTransport::Odds {});
     env.environment().transport = transport;
