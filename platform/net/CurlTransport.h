@@ -50,6 +50,7 @@ public:
     void send(HttpRequest request, Completion completion) override;
     // On the calling thread, on an easy handle of its own, without the shared cookies.
     HttpResponse sendAndWait(HttpRequest request) override;
+    std::size_t requestsInFlight() const override { return m_running.size(); }
 
 private:
     struct Exchange;

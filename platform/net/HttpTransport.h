@@ -72,6 +72,9 @@ public:
     // Blocks the calling thread until the answer comes or the request's time-out ends it, as a
     // synchronous load on the phone does; for the rare caller that cannot go on without the bytes.
     virtual HttpResponse sendAndWait(HttpRequest request) = 0;
+    // How many sent requests have not yet had their answer delivered, as far as the transport keeps
+    // count (for a host that waits until the app has its answers).
+    virtual std::size_t requestsInFlight() const { return 0; }
 };
 
 } // namespace platform::net
