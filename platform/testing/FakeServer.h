@@ -60,6 +60,8 @@ public:
     void send(net::HttpRequest request, Completion completion) override;
     // Recorded and answered from the routes at once; never held.
     net::HttpResponse sendAndWait(net::HttpRequest request) override;
+    // The held replies: a request whose answer has yet to come.
+    std::size_t requestsInFlight() const override { return m_held.size(); }
 
     const std::vector<FakeRequest>& requests() const { return m_requests; }
     std::vector<FakeRequest> requestsTo(const std::string& path) const;

@@ -1,5 +1,6 @@
 #include "platform/ui/TouchTracker.h"
 
+#include "platform/ui/Control.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
@@ -80,6 +81,22 @@ void TouchTracker::down(Point point, double seconds)
         if (auto* scroll = dynamic_cast<ScrollView*>(view); scroll && scroll->holdMotion())
             m_held.push_back(std::static_pointer_cast<ScrollView>(scroll->shared_from_this()));
     }
+    if (!m_held.empty())
+        return;
+    for (View* view = hit; view; view = view->superview()) {
+        if (auto* control = dynamic_cast<Control*>(view); control && control->isEnabled()) {
+            control->setHighlighted(true);
+            m_pressed = control->shared_from_this();
+            break;
+        }
+    }
+}
+
+void TouchTracker::unpress()
+{
+    if (const auto pressed = m_pressed.lock())
+        static_cast<Control*>(pressed.get())->setHighlighted(false);
+    m_pressed.reset();
 }
 
 void TouchTracker::moved(Point point, double seconds)
@@ -115,6 +132,7 @@ void TouchTracker::moved(Point point, double seconds)
 
 void TouchTracker::decide(Point point)
 {
+    unpress();
     const Point moved = difference(point, m_start);
     const ScrollAxis axis = std::abs(moved.x) >= std::abs(moved.y) ? ScrollAxis::horizontal : ScrollAxis::vertical;
     m_kind = Kind::stroking;
@@ -206,6 +224,7 @@ void TouchTracker::release(Point velocity)
     const auto history = m_historyView.lock();
     const Kind kind = m_kind;
     auto held = std::move(m_held);
+    unpress();
     reset();
     switch (kind) {
     case Kind::scrolling:
@@ -248,6 +267,7 @@ void TouchTracker::reset()
     m_navigation.reset();
     m_historyView.reset();
     m_held.clear();
+    m_pressed.reset();
 }
 
 } // namespace platform::ui

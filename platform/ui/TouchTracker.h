@@ -18,8 +18,9 @@ class Window;
 // left edge rightwards the swipe back (of a view with a history of its own that can go back, else of
 // the navigation stack), else the first view from the touched one
 // up that follows fingers itself or scrolls that way. A lift without a drag is a tap; a quick
-// straight stroke that nothing took is a swipe. A finger put down on content that moves by itself
-// holds it, and that touch is no tap. Speeds come from the finger's last tenth of a second. Main
+// straight stroke that nothing took is a swipe. The control under a finger looks pressed until the
+// finger drags or lifts. A finger put down on content that moves by itself holds it, and that touch is
+// no tap. Speeds come from the finger's last tenth of a second. Main
 // thread only; the window owns it.
 class TouchTracker {
 public:
@@ -60,6 +61,7 @@ private:
     enum class Kind { undecided, scrolling, following, swipingBack, stroking };
 
     void decide(Point point);
+    void unpress();
     bool startSwipeBack();
     void release(Point velocity);
     void reset();
@@ -81,6 +83,8 @@ private:
     std::weak_ptr<View> m_historyView;
     // Scroll views whose motion the finger stopped when it came down.
     std::vector<std::weak_ptr<ScrollView>> m_held;
+    // The control under the finger, which looks pressed until the finger leaves it or lifts.
+    std::weak_ptr<View> m_pressed;
 };
 
 } // namespace platform::ui

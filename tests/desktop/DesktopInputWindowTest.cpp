@@ -4,7 +4,9 @@
 #include "platform/host/DesktopWindow.h"
 #include "platform/host/VirtualDisplay.h"
 #include "platform/host/WindowDriver.h"
+#include "platform/sdk/SlideCaptchaView.h"
 #include "platform/testing/TestEnvironment.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshHeader.h"
@@ -18,6 +20,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -186,6 +189,23 @@ void DesktopInputWindowTest::scrollingThroughRealPointerEvents()
     findings.check(app.waitFor([&] { return list->contentOffset().y > dragged + 300 && !app.window->isTouching() && !list->isDecelerating(); }),
         "the fling carried the list only to " + number(list->contentOffset().y));
 
+    // Flung towards its end from well inside, it coasts past the end and springs back to it.
+    const double end = list->maximumContentOffset().y;
+    list->setContentOffset({ 0, end - 400 });
+    person.moveTo(app.at({ 200, 450 }));
+    person.press(30);
+    for (int step = 1; step <= 8; ++step)
+        person.moveTo(app.at({ 200, 450.0 - 25 * step }), 12);
+    person.release(0);
+    person.flush();
+    double farthest = 0;
+    findings.check(app.waitFor([&] {
+        farthest = std::max(farthest, list->contentOffset().y);
+        return farthest > end && !app.window->isTouching() && !list->isDecelerating();
+    }) && list->contentOffset().y == end,
+        "flung into its end the list went to " + number(farthest) + " and rests at " + number(list->contentOffset().y) + ", its end "
+            + number(end));
+
     // Pulled down past its top, the header shows while the pointer holds it and refreshes once let go.
     list->setContentOffset({ 0, 0 });
     person.moveTo(app.at({ 200, 150 }));
@@ -217,6 +237,26 @@ void DesktopInputWindowTest::scrollingThroughRealPointerEvents()
     person.wheel(2);
     person.flush();
     findings.check(app.waitFor([&] { return loads == 1; }), "two wheel notches past the end loaded " + std::to_string(loads) + " times");
+
+    // The slide captcha's knob follows the pointer along its track; let go at the end, it is solved.
+    int slides = 0;
+    auto captcha = std::make_shared<platform::sdk::SlideCaptchaView>(app.window->bounds(), platform::sdk::CaptchaBackdrop::light,
+        [&] { ++slides; }, [] { });
+    app.window->addSubview(captcha);
+    findings.check(app.waitFor([&] { return captcha->slider().frameInWindow().width() > 0; }), "the captcha never laid out");
+    const Rect track = captcha->slider().frameInWindow();
+    person.moveTo(app.at({ track.x() + 20, track.midY() }));
+    person.press(30);
+    for (int step = 1; step <= 10; ++step)
+        person.moveTo(app.at({ track.x() + 20 + (track.width() + 10) * step / 10, track.midY() }), 16);
+    person.flush();
+    findings.check(app.waitFor([&] { return captcha->slider().subviews().back()->frame().maxX() >= track.width() - 0.5; }),
+        "the knob does not follow the pointer to the track's end");
+    findings.check(slides == 0, "the captcha was solved before the pointer let go");
+    person.release(30);
+    person.flush();
+    findings.check(app.waitFor([&] { return slides == 1; }), "dragged to the end and let go, the captcha was not solved");
+    captcha->removeFromSuperview();
 
     // A drag from the left edge carries the top screen along and takes it off the stack.
     auto pushed = std::make_shared<ViewController>();

@@ -459,3 +459,26 @@ TEST_F(TourRunnerTest, WithoutStepsTheLogHasALineForEachScreenAndTheShotsAreNumb
     for (const char* file : { "001-first.png", "002-second.png", "003-third.json" })
         EXPECT_TRUE(std::filesystem::is_regular_file(env.folder() / "numbered" / file)) << file;
 }
+
+TEST_F(TourRunnerTest, AShotRightAfterAScreenOpensWaitsForItsAnswersAndPictures)
+{
+    const auto picture = platform::graphics::Image::filled(60, 60, Color::fromRGB(0x2089FE), 2);
+    env.server().route("images/cover.png", platform::testing::FakeReply::bytes(*picture->pngData(), "image/png"));
+    env.server().setHoldsReplies(true);
+    auto cover = View::make<ImageView>(Rect { 20, 300, 120, 120 });
+    tabs->viewControllers()[0]->view()->addSubview(cover);
+    auto open = View::make<Button>(Rect { 200, 100, 120, 44 });
+    open->setTitle("打开");
+    // The picture's answer comes a second after it was asked for.
+    open->addAction([&] {
+        WebImage::setImage(*cover, "http://box.example/images/cover.png");
+        answerTimer = Timer::scheduled(1, Timer::Repeats::no, [this] { env.server().deliverHeldReply(0); });
+    });
+    tabs->viewControllers()[0]->view()->addSubview(open);
+
+    const auto result = runner.run(tour("tap 打开\nshot cover\n"), log);
+    ASSERT_TRUE(result) << result.message;
+    EXPECT_GE(loop.elapsed, 1.0);
+    EXPECT_NE(cover->image(), nullptr) << "the shot waited for the picture";
+    EXPECT_EQ(log.str().find("still busy"), std::string::npos) << log.str();
+}

@@ -359,3 +359,17 @@ TEST_F(SwipeBackTest, ADragFromTheLeftEdgeCarriesTheScreenAndPopsItWhenLetGoFarE
     window->touchUp({ 300, 400 }, clock += 0.02);
     EXPECT_EQ(navigation->topViewController(), second.get());
 }
+
+TEST_F(FingerTest, AButtonLooksPressedWhileTheFingerRestsOnItAndNotOnceItDrags)
+{
+    window->touchDown({ 100, 140 }, clock);
+    EXPECT_TRUE(button->isHighlighted());
+    EXPECT_TRUE(window->touchUp({ 100, 141 }, clock += 0.1));
+    EXPECT_FALSE(button->isHighlighted());
+    EXPECT_EQ(taps, 1);
+
+    stroke({ 100, 140 }, { 0, 100 }, 0.5, 10, false);
+    EXPECT_FALSE(button->isHighlighted()) << "the finger scrolls the list instead";
+    window->touchUp(finger, clock += 0.3);
+    EXPECT_EQ(taps, 1);
+}
