@@ -25,6 +25,8 @@
 namespace {
 
 constexpr int kDefaultPort = 8650;
+// Workers for open connections: more than the app and its web pages keep open at once.
+constexpr std::size_t connectionWorkers = 64;
 
 struct Options {
     int port { kDefaultPort };
@@ -158,6 +160,10 @@ int main(int argc, char** argv)
     // the app keeps its connections for the requests that follow, and a new one every fifth request
     // costs it a connection set-up and the server a fresh worker for each.
     server.set_keep_alive_max_count(100);
+    // Each open connection holds a worker until it has been idle for the keep-alive time; the app's
+    // transport and its web pages keep a dozen or more, and the library's eight workers would leave
+    // a new connection (a page's style sheet, a picture) waiting seconds for one of them to time out.
+    server.new_task_queue = [] { return new httplib::ThreadPool(connectionWorkers); };
     demoServer.attach(server, [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
