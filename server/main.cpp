@@ -1,8 +1,7 @@
 // gamebox-demo-server: the operator's server for running the app here, on 127.0.0.1 only.
 
+#include "server/DemoHttpServer.h"
 #include "server/DemoServer.h"
-
-#include <httplib.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -25,8 +24,6 @@
 namespace {
 
 constexpr int kDefaultPort = 8650;
-// Workers for open connections: more than the app and its web pages keep open at once.
-constexpr std::size_t connectionWorkers = 64;
 
 struct Options {
     int port { kDefaultPort };
@@ -151,25 +148,18 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     demo::DemoServer demoServer(options->fixtures, options->server);
-    httplib::Server server;
+    // A worker per connection, bounded in number and per client address, with requests that must
+    // arrive in time: idle and slow clients starve no one. A connection serves up to 100 requests,
+    // as common web servers allow, so that the app's kept connections are not set up again.
+    demo::ConnectionLimits limits;
+    limits.largestBodyFor = demo::DemoServer::largestBodyFor;
+    demo::DemoHttpServer server(limits);
     server.set_socket_options(listenerOptions);
-    // Headers and body go out in separate writes; with Nagle's algorithm the body would wait for the
-    // client's delayed acknowledgement (some 40 ms) on every connection the app keeps and reuses.
-    server.set_tcp_nodelay(true);
-    // A connection serves up to 100 requests, as common web servers allow, instead of the library's 5:
-    // the app keeps its connections for the requests that follow, and a new one every fifth request
-    // costs it a connection set-up and the server a fresh worker for each.
-    server.set_keep_alive_max_count(100);
-    // Each open connection holds a worker until it has been idle for the keep-alive time; the app's
-    // transport and its web pages keep a dozen or more, and the library's eight workers would leave
-    // a new connection (a page's style sheet, a picture) waiting seconds for one of them to time out.
-    server.new_task_queue = [] { return new httplib::ThreadPool(connectionWorkers); };
     demoServer.attach(server, [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
-    const int port = options->port == 0 ? server.bind_to_any_port("127.0.0.1")
-                                         : (server.bind_to_port("127.0.0.1", options->port) ? options->port : -1);
+    const int port = server.bindLoopback(options->port);
     if (port <= 0) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d: %s\n", options->port, whyNotListening(options->port).c_str());
         return 1;
