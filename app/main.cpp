@@ -14,8 +14,9 @@ int main(int argc, char** argv)
     configuration.serverAddressSetting = SYGetBaseSettingTools::baseURLKey;
     configuration.makeDelegate = [] { return std::make_shared<AppDelegate>(); };
     configuration.makeDesktopLoop = [title = configuration.programName](platform::core::RunLoop& runLoop,
-                                          platform::host::WindowDriver& driver) -> std::unique_ptr<platform::host::HostLoop> {
-        return platform::host::DesktopWindow::open(runLoop, driver, title);
+                                          platform::host::WindowDriver& driver,
+                                          std::optional<double> scale) -> std::unique_ptr<platform::host::HostLoop> {
+        return platform::host::DesktopWindow::open(runLoop, driver, title, scale);
     };
     // WebKitGTK and GStreamer are opened with the first web view and the first player: a run that
     // needs neither never maps them.

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libcpp-httplib-dev
   libcairo2-dev libpango1.0-dev libpng-dev libjpeg-dev libxml2-dev
-  libsdl2-dev xvfb libwebkit2gtk-4.1-dev
+  libsdl2-dev xvfb libx11-dev libxtst-dev libwebkit2gtk-4.1-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-tools
   fonts-noto-cjk fonts-liberation2

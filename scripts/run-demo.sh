@@ -2,8 +2,8 @@
 # Starts the demo server on 127.0.0.1, runs the app against it and stops the server when the app
 # ends, however the run ends: the window closed, the tour done or failed, Ctrl-C. With a display the
 # app opens its window and keeps its data under the user's home, as a phone keeps an installed
-# app's; without one it runs headless along scripts/demo.tour from a fresh data folder, printing
-# each step and writing screenshots.
+# app's; without one it runs headless along scripts/demo.tour from a fresh data folder, printing a
+# line for each screen it comes to and writing screenshots numbered in the tour's order.
 #
 #   GAMEBOX_DEMO_PORT  the server's port (8650)
 #   GAMEBOX_DEMO_OUT   the folder for the server's log, the tour's data and screenshots (out)
@@ -74,6 +74,6 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 else
   echo "No display: the app takes its tour headless; screenshots go to $out/screens/."
   rm -rf "$out/demo-data" "$out/screens"
-  "${app[@]}" --headless --data "$out/demo-data" --tour scripts/demo.tour --shots "$out/screens"
-  echo "Screenshots: $(ls "$out/screens" | tr '\n' ' ')"
+  "${app[@]}" --headless --data "$out/demo-data" --tour scripts/demo.tour --shots "$out/screens" --number-shots
+  echo "$(find "$out/screens" -name '*.png' | wc -l) screenshots, numbered in the tour's order, in $out/screens/"
 fi

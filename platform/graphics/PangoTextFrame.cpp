@@ -178,6 +178,7 @@ ParagraphStyle effectiveParagraph(const AttributedString& text, const TextLayout
 
 PangoTextFrame::PangoTextFrame(const AttributedString& text, const TextLayout::Options& options)
     : m_text(text)
+    , m_options(options)
     , m_layout(pango_layout_new(fixedContext()))
 {
     // Pango would replace a NUL by three bytes; a space keeps every byte offset where it was.
@@ -383,6 +384,57 @@ std::optional<std::size_t> PangoTextFrame::characterIndexAt(Point point) const
     if (!pango_layout_xy_to_index(m_layout, toPango(point.x), unshifted, &index, &trailing))
         return std::nullopt;
     return core::Utf16::unitOffset(m_text.text(), static_cast<std::size_t>(index));
+}
+
+std::size_t PangoTextFrame::lineNear(const std::vector<Line>& lines, int y) const
+{
+    std::size_t line = 0;
+    const std::size_t visible = std::min(lines.size(), static_cast<std::size_t>(std::max(m_visibleLines, 1)));
+    for (std::size_t i = 1; i < visible && i < m_shifts.size(); ++i) {
+        if (lines[i].top + m_shifts[i] <= y)
+            line = i;
+    }
+    return line;
+}
+
+Rect PangoTextFrame::caretRect(std::size_t index) const
+{
+    if (m_text.text().empty()) {
+        // A line of the text's own font, as a space would take it.
+        const AttributedString space(" ", m_text.baseAttributes());
+        const Rect caret = PangoTextFrame(space, m_options).caretRect(0);
+        return { m_options.alignment == TextAlignment::center ? m_options.maxSize.width / 2 : caret.x(), caret.y(), 0, caret.height() };
+    }
+    const auto byte = static_cast<int>(core::Utf16::byteOffset(m_text.text(), index));
+    PangoRectangle strong;
+    pango_layout_get_cursor_pos(m_layout, byte, &strong, nullptr);
+    int line = 0;
+    int x = 0;
+    pango_layout_index_to_line_x(m_layout, byte, FALSE, &line, &x);
+    const int shift = line >= 0 && static_cast<std::size_t>(line) < m_shifts.size() ? m_shifts[static_cast<std::size_t>(line)] : 0;
+    return { fromPango(strong.x), fromPango(strong.y + shift), 0, fromPango(strong.height) };
+}
+
+std::size_t PangoTextFrame::caretIndexAt(Point point) const
+{
+    const std::string& text = m_text.text();
+    if (text.empty())
+        return 0;
+    const auto all = lines();
+    const std::size_t line = lineNear(all, toPango(point.y));
+    // Above or below the text, the nearest line's height; left of it, its start.
+    const int y = std::clamp(toPango(point.y) - m_shifts[line], all[line].top, std::max(all[line].top, all[line].bottom - 1));
+    int index = 0;
+    int trailing = 0;
+    pango_layout_xy_to_index(m_layout, toPango(point.x), y, &index, &trailing);
+    // A point on the second half of a character stands after it.
+    std::size_t byte = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(text.size())));
+    for (; trailing > 0 && byte < text.size(); --trailing) {
+        ++byte;
+        while (byte < text.size() && (static_cast<unsigned char>(text[byte]) & 0xC0) == 0x80)
+            ++byte;
+    }
+    return core::Utf16::unitOffset(text, byte);
 }
 
 } // namespace platform::graphics

@@ -41,6 +41,9 @@ public:
     void draw(cairo_t* context, Point origin) const;
     // The UTF-16 index of the character under `point` (relative to the top-left), if any.
     std::optional<std::size_t> characterIndexAt(Point point) const;
+    // The caret before UTF-16 index `index`, and the caret position nearest to `point` (see TextLayout).
+    Rect caretRect(std::size_t index) const;
+    std::size_t caretIndexAt(Point point) const;
 
 private:
     // In Pango units, as Pango lays the line out (without line spacing).
@@ -65,7 +68,11 @@ private:
     void showLines(cairo_t* context, PangoLayout* layout, Point origin) const;
     void drawShadow(cairo_t* context, Point origin, const Shadow& shadow) const;
 
+    // The line of the visible text nearest to the height `y`, in Pango units.
+    std::size_t lineNear(const std::vector<Line>& lines, int y) const;
+
     const AttributedString& m_text;
+    TextLayout::Options m_options;
     PangoLayout* m_layout;
     int m_indent { 0 };
     int m_totalLines { 0 };

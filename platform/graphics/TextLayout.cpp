@@ -30,4 +30,14 @@ std::optional<std::size_t> TextLayout::characterIndexAt(const AttributedString& 
     return PangoTextFrame(text, options).characterIndexAt(point);
 }
 
+Rect TextLayout::caretRect(const AttributedString& text, const Options& options, std::size_t index)
+{
+    return PangoTextFrame(text, options).caretRect(index);
+}
+
+std::size_t TextLayout::caretIndexAt(const AttributedString& text, const Options& options, Point point)
+{
+    return PangoTextFrame(text, options).caretIndexAt(point);
+}
+
 } // namespace platform::graphics

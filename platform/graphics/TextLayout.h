@@ -53,6 +53,13 @@ public:
     // with `point` relative to its top-left; nothing outside the visible text. Used to find tapped
     // links.
     static std::optional<std::size_t> characterIndexAt(const AttributedString& text, const Options& options, Point point);
+
+    // For editing, in text laid out within `options.maxSize`, relative to its top-left: where the
+    // caret stands before UTF-16 index `index` (a rectangle of no width, as tall as its line; an
+    // empty text's caret is as tall as a line of its font), and the caret position nearest to
+    // `point`, wherever the point lies.
+    static Rect caretRect(const AttributedString& text, const Options& options, std::size_t index);
+    static std::size_t caretIndexAt(const AttributedString& text, const Options& options, Point point);
 };
 
 } // namespace platform::graphics

@@ -369,6 +369,11 @@ long long WebImageLoader::pixelLimit() const
     return m_state->pixelLimit;
 }
 
+std::size_t WebImageLoader::loadsInFlight() const
+{
+    return m_state->requests.size();
+}
+
 std::size_t WebImageLoader::bytesDecoding() const
 {
     return m_state->bytesDecoding;

@@ -89,6 +89,8 @@ public:
     // The pixels one picture may have; the decoded bytes of the pictures being decoded now.
     long long pixelLimit() const;
     std::size_t bytesDecoding() const;
+    // The loads whose completion has yet to run (downloading, read from disk or being decoded).
+    std::size_t loadsInFlight() const;
     bool isDiskCached(const std::string& url) const;
     // Drops the address's picture from memory (not from disk): for a large picture that will not be
     // shown again soon, so that its megabytes go as soon as nobody shows it.

@@ -3,6 +3,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Device.h"
+#include "platform/core/Pasteboard.h"
 #include "platform/core/RunLoop.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/host/WindowDriver.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <cairo.h>
 
 #include <algorithm>
@@ -23,9 +25,26 @@ using graphics::Size;
 
 namespace {
 
-double secondsOf(Uint32 timestampMilliseconds)
+// The desktop's clipboard as the app's pasteboard keeps it.
+class DesktopClipboard final : public core::Pasteboard::SharedClipboard {
+public:
+    bool write(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0; }
+    std::optional<std::string> read() const override
+    {
+        if (!SDL_HasClipboardText())
+            return std::nullopt;
+        char* text = SDL_GetClipboardText();
+        if (!text)
+            return std::nullopt;
+        std::string copied = text;
+        SDL_free(text);
+        return copied;
+    }
+};
+
+bool holds(Uint16 modifiers, SDL_Keymod which)
 {
-    return timestampMilliseconds / 1000.0;
+    return (modifiers & which) != 0;
 }
 
 } // namespace
@@ -43,12 +62,15 @@ double DesktopWindow::fittingScale(Size points, double deviceScale, Size usable)
     return scale;
 }
 
-std::unique_ptr<DesktopWindow> DesktopWindow::open(core::RunLoop& runLoop, WindowDriver& driver, const std::string& title)
+std::unique_ptr<DesktopWindow> DesktopWindow::open(core::RunLoop& runLoop, WindowDriver& driver, const std::string& title,
+    std::optional<double> requestedScale)
 {
     // A window of an app that waits for a person must not keep the screen saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The click that brings the window forward is a touch too, as a finger's would be.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // An input method's composition of any length comes whole.
+    SDL_SetHint("SDL_IME_SUPPORT_EXTENDED_TEXT", "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << title << ": no desktop window (" << SDL_GetError() << ")\n";
         return nullptr;
@@ -57,9 +79,11 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(core::RunLoop& runLoop, Windo
     const auto& device = core::Device::current().profile();
     const Size points { device.screenWidth, device.screenHeight };
     SDL_Rect usable;
-    const double scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
-        ? fittingScale(points, device.scale, { static_cast<double>(usable.w), static_cast<double>(usable.h) })
-        : 1;
+    double scale = 1;
+    if (requestedScale && *requestedScale > 0)
+        scale = *requestedScale;
+    else if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        scale = fittingScale(points, device.scale, { static_cast<double>(usable.w), static_cast<double>(usable.h) });
     std::unique_ptr<DesktopWindow> window(new DesktopWindow(runLoop, driver, scale));
     window->m_points = points;
     // Hidden until it has the app's first frame to show, so the desktop never shows it empty.
@@ -72,6 +96,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(core::RunLoop& runLoop, Windo
         return nullptr;
     }
     SDL_StartTextInput();
+    // The X server's own times of the pointer's events, for the speed of a fling.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    core::Pasteboard::current().setSharedClipboard(std::make_shared<DesktopClipboard>());
     return window;
 }
 
@@ -85,6 +112,8 @@ DesktopWindow::DesktopWindow(core::RunLoop& runLoop, WindowDriver& driver, doubl
 
 DesktopWindow::~DesktopWindow()
 {
+    if (m_renderer)
+        core::Pasteboard::current().setSharedClipboard(nullptr);
     if (m_texture)
         SDL_DestroyTexture(m_texture);
     if (m_renderer)
@@ -132,6 +161,52 @@ bool DesktopWindow::takeEvents()
     return changed;
 }
 
+Point DesktopWindow::desktopPointOf(Point point) const
+{
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(m_window, &x, &y);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    const double across = width > 0 ? width / m_points.width : m_scale;
+    const double down = height > 0 ? height / m_points.height : m_scale;
+    return { x + point.x * across, y + point.y * down };
+}
+
+void DesktopWindow::noteServerTime(const SDL_Event& event)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const SDL_SysWMmsg* message = event.syswm.msg;
+    if (!message || message->subsystem != SDL_SYSWM_X11)
+        return;
+    const XEvent& x = message->msg.x11.event;
+    unsigned long millis = 0;
+    switch (x.type) {
+    case ButtonPress:
+    case ButtonRelease:
+        millis = x.xbutton.time;
+        break;
+    case MotionNotify:
+        millis = x.xmotion.time;
+        break;
+    default:
+        return;
+    }
+    // The server counts milliseconds in 32 bits and goes round; only the steps between count.
+    if (m_lastServerMillis)
+        m_serverSeconds += static_cast<std::uint32_t>(millis - *m_lastServerMillis) / 1000.0;
+    m_lastServerMillis = millis;
+#else
+    (void)event;
+#endif
+}
+
+double DesktopWindow::secondsOf(std::uint32_t sdlTimestamp) const
+{
+    return m_lastServerMillis ? m_serverSeconds : sdlTimestamp / 1000.0;
+}
+
 Point DesktopWindow::pointAt(int x, int y) const
 {
     int width = 0;
@@ -167,11 +242,21 @@ bool DesktopWindow::handle(const SDL_Event& event)
         default:
             return false;
         }
+    case SDL_SYSWMEVENT:
+        noteServerTime(event);
+        return false;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT)
-            m_input.press(pointAt(event.button.x, event.button.y), secondsOf(event.button.timestamp));
-        return false;
+            m_input.press(pointAt(event.button.x, event.button.y), secondsOf(event.button.timestamp),
+                holds(SDL_GetModState(), KMOD_SHIFT));
+        return event.button.button == SDL_BUTTON_LEFT;
+    case SDL_MOUSEMOTION:
+        return (event.motion.state & SDL_BUTTON_LMASK) != 0
+            && m_input.move(pointAt(event.motion.x, event.motion.y), secondsOf(event.motion.timestamp));
     case SDL_MOUSEBUTTONUP:
+        // The mouse's back button goes back, as a browser's does.
+        if (event.button.button == SDL_BUTTON_X1)
+            return m_input.goBack();
         return event.button.button == SDL_BUTTON_LEFT
             && m_input.release(pointAt(event.button.x, event.button.y), secondsOf(event.button.timestamp), event.button.clicks);
     case SDL_MOUSEWHEEL: {
@@ -183,21 +268,80 @@ bool DesktopWindow::handle(const SDL_Event& event)
     }
     case SDL_TEXTINPUT:
         return m_input.typeText(event.text.text);
+    case SDL_TEXTEDITING:
+        return m_input.compose(event.edit.text, static_cast<std::size_t>(std::max(0, event.edit.start)));
+#if SDL_VERSION_ATLEAST(2, 0, 22)
+    case SDL_TEXTEDITING_EXT: {
+        const bool changed = m_input.compose(event.editExt.text ? event.editExt.text : "", static_cast<std::size_t>(std::max(0, event.editExt.start)));
+        SDL_free(event.editExt.text);
+        return changed;
+    }
+#endif
     case SDL_KEYDOWN:
-        switch (event.key.keysym.sym) {
-        case SDLK_BACKSPACE:
-            return m_input.deleteBackward();
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return m_input.pressReturn();
-        case SDLK_ESCAPE:
-            return m_input.dismissKeyboard();
-        default:
-            return false;
-        }
+        return handleKey(event);
     default:
         return false;
     }
+}
+
+bool DesktopWindow::handleKey(const SDL_Event& event)
+{
+    const Uint16 modifiers = event.key.keysym.mod;
+    const bool shift = holds(modifiers, KMOD_SHIFT);
+    // The clipboard's keys with Control, or Command where the desktop has it.
+    const bool command = holds(modifiers, KMOD_CTRL) || holds(modifiers, KMOD_GUI);
+    const bool alt = holds(modifiers, KMOD_ALT);
+    using Move = DesktopInput::CaretMove;
+    switch (event.key.keysym.sym) {
+    case SDLK_BACKSPACE:
+        return m_input.deleteBackward();
+    case SDLK_DELETE:
+        return m_input.deleteForward();
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return m_input.pressReturn();
+    case SDLK_ESCAPE:
+        return m_input.escape();
+    case SDLK_AC_BACK:
+        return m_input.goBack();
+    case SDLK_TAB:
+        return m_input.focusNextField(shift);
+    case SDLK_LEFT:
+        return alt ? m_input.goBack() : m_input.moveCaret(Move::left, shift);
+    case SDLK_RIGHT:
+        return m_input.moveCaret(Move::right, shift);
+    case SDLK_HOME:
+        return m_input.moveCaret(Move::home, shift);
+    case SDLK_END:
+        return m_input.moveCaret(Move::end, shift);
+    case SDLK_UP:
+        return m_input.moveCaret(Move::up, shift);
+    case SDLK_DOWN:
+        return m_input.moveCaret(Move::down, shift);
+    case SDLK_a:
+        return command && m_input.selectAll();
+    case SDLK_c:
+        return command && m_input.copy();
+    case SDLK_x:
+        return command && m_input.cut();
+    case SDLK_v:
+        return command && m_input.paste();
+    default:
+        return false;
+    }
+}
+
+void DesktopWindow::placeInputMethodWindow()
+{
+    const auto caret = m_input.caretRect();
+    if (caret == m_inputMethodRect)
+        return;
+    m_inputMethodRect = caret;
+    if (!caret)
+        return;
+    SDL_Rect rect { static_cast<int>(std::lround(caret->x() * m_scale)), static_cast<int>(std::lround(caret->y() * m_scale)),
+        std::max(1, static_cast<int>(std::lround(caret->width() * m_scale))), static_cast<int>(std::lround(caret->height() * m_scale)) };
+    SDL_SetTextInputRect(&rect);
 }
 
 void DesktopWindow::present()
@@ -223,6 +367,7 @@ void DesktopWindow::present()
     if (!isShown())
         SDL_ShowWindow(m_window);
     SDL_RenderPresent(m_renderer);
+    placeInputMethodWindow();
     ++m_framesPresented;
     m_minutePresented = clockMinute();
 }

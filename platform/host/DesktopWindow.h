@@ -4,7 +4,9 @@
 #include "platform/host/DesktopInput.h"
 #include "platform/host/HostLoop.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -24,8 +26,9 @@ namespace platform::host {
 
 class WindowDriver;
 
-// The app's key window on a desktop: drawn into a window of its own at a scale that fits the
-// display, with the mouse as a finger and the keyboard as the phone's keyboard. The window comes on
+// The app's key window on a desktop: drawn into a window of its own at the scale asked for, or the
+// largest that fits the display, with the mouse as a finger and the keyboard as the phone's keyboard
+// (see DesktopInput), and the app's pasteboard shared with the desktop's clipboard while it is open. The window comes on
 // the desktop with the app's first frame (the launch image), never empty or black before it. The app's run loop
 // and the desktop's events share the main thread; a frame is drawn only after something may have
 // changed what the window shows. Closing the window ends the app. Main thread only; one at a time.
@@ -34,9 +37,10 @@ public:
     // The longest the loop sleeps, so that the desktop's events are seen within a frame.
     static constexpr double longestWaitSeconds = 1.0 / 60;
 
-    // Opens a window for the device's screen titled `title`; null, with the reason on standard
-    // error, when the desktop cannot give one.
-    static std::unique_ptr<DesktopWindow> open(core::RunLoop& runLoop, WindowDriver& driver, const std::string& title);
+    // Opens a window for the device's screen titled `title`, at `scale` pixels per point or else the
+    // largest that fits; null, with the reason on standard error, when the desktop cannot give one.
+    static std::unique_ptr<DesktopWindow> open(core::RunLoop& runLoop, WindowDriver& driver, const std::string& title,
+        std::optional<double> scale = std::nullopt);
     ~DesktopWindow() override;
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
@@ -47,6 +51,10 @@ public:
     static double fittingScale(graphics::Size points, double deviceScale, graphics::Size usable);
 
     double scale() const { return m_scale; }
+    // Where a point of the app's window lies on the desktop, in the desktop's pixels: for whoever
+    // drives the window from outside, as a test does.
+    graphics::Point desktopPointOf(graphics::Point point) const;
+    DesktopInput& input() { return m_input; }
     // Whether the desktop shows the window: from the app's first frame on.
     bool isShown() const;
     // Frames that showed the app; nothing else is ever presented.
@@ -61,7 +69,14 @@ private:
     // Handles what the desktop has sent; answers whether any of it may have changed the picture.
     bool takeEvents();
     bool handle(const SDL_Event& event);
+    bool handleKey(const SDL_Event& event);
     graphics::Point pointAt(int x, int y) const;
+    // When an input event happened, in seconds: by the X server's clock when the desktop says (each
+    // event as it was made, however late it is taken), else by SDL's.
+    double secondsOf(std::uint32_t sdlTimestamp) const;
+    void noteServerTime(const SDL_Event& event);
+    // Tells the input method where the caret stands, so its window opens beside it.
+    void placeInputMethodWindow();
     void present();
     // The minute that the status bar's clock shows, counted from the epoch.
     long long clockMinute() const;
@@ -80,6 +95,10 @@ private:
     int m_textureHeight { 0 };
     int m_framesPresented { 0 };
     long long m_minutePresented { 0 };
+    // The X server's time of the last input event, unwrapped, and whether the next SDL event has one.
+    std::optional<unsigned long> m_lastServerMillis;
+    double m_serverSeconds { 0 };
+    std::optional<graphics::Rect> m_inputMethodRect;
 };
 
 } // namespace platform::host

@@ -89,7 +89,7 @@ int runApp(const HostOptions& options, const HostConfiguration& configuration, c
     WindowDriver driver(*environment.runLoop);
     std::unique_ptr<HostLoop> loop;
     if (!options.headless && configuration.makeDesktopLoop && displayIsPresent())
-        loop = configuration.makeDesktopLoop(*environment.runLoop, driver);
+        loop = configuration.makeDesktopLoop(*environment.runLoop, driver, options.scale);
     const bool inWindow = loop != nullptr;
     if (!loop)
         loop = std::make_unique<HeadlessLoop>(*environment.runLoop);
@@ -108,7 +108,7 @@ int runApp(const HostOptions& options, const HostConfiguration& configuration, c
         std::cerr << configuration.programName << ": the app did not launch\n";
         status = 1;
     } else if (!options.tour.empty()) {
-        TourRunner runner(driver, *loop, options.shots);
+        TourRunner runner(driver, *loop, options.shots, { .numberShots = options.numberShots, .logSteps = options.verbose });
         if (const auto result = runner.run(tour, std::cout); !result) {
             std::cerr << "tour failed: " << result.message;
             status = 1;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform::core {
@@ -33,8 +34,9 @@ struct HostConfiguration {
     // The bundle setting that "--base-url" replaces.
     std::string serverAddressSetting;
     std::function<std::shared_ptr<ui::ApplicationDelegate>()> makeDelegate;
-    // A desktop window to run in when a display is present; none keeps the app headless.
-    std::function<std::unique_ptr<HostLoop>(core::RunLoop&, WindowDriver&)> makeDesktopLoop;
+    // A desktop window to run in when a display is present, at the scale asked for (none: the largest
+    // that fits); none keeps the app headless.
+    std::function<std::unique_ptr<HostLoop>(core::RunLoop&, WindowDriver&, std::optional<double> scale)> makeDesktopLoop;
     // The real web engine; none, or "--web-engine recording", records pages instead.
     std::function<std::shared_ptr<web::WebEngineFactory>()> makeWebEngines;
     // The players of videos; the app needs them once a video plays.

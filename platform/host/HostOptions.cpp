@@ -60,6 +60,12 @@ HostOptions::Parsed HostOptions::parse(const std::vector<std::string>& arguments
          } },
         { "--web-engine", oneOf(options.webEngine, { { "webkit", WebEngineKind::webkit }, { "recording", WebEngineKind::recording } }) },
         { "--device", oneOf(options.device, { { "x", DeviceKind::homeIndicator }, { "classic", DeviceKind::classic } }) },
+        { "--scale", [&](const std::string& value) {
+             if (value != "1" && value != "2" && value != "3")
+                 return false;
+             options.scale = std::stod(value);
+             return true;
+         } },
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -77,6 +83,10 @@ HostOptions::Parsed HostOptions::parse(const std::vector<std::string>& arguments
         }
         if (argument == "--verbose") {
             options.verbose = true;
+            continue;
+        }
+        if (argument == "--number-shots") {
+            options.numberShots = true;
             continue;
         }
         const auto setter = valued.find(argument);
@@ -104,14 +114,20 @@ Runs the app: in a desktop window when a display is present, else headless.
                     x: 375 x 812 points with a home indicator (default);
                     classic: 375 x 667 points
   --headless        no window, even when a display is present
+  --scale 1|2|3     pixels of the window per point of the phone's screen
+                    (default: the largest that fits the display)
   --web-engine webkit|recording
                     webkit: web pages are shown and run (default; without a
                     display a private Xvfb serves it); recording: pages only
                     show their address. WebKitGTK starts with the first page,
                     and when it cannot, pages are recorded, with a line saying so
   --tour FILE       run the steps of FILE, then end: 0 when every step
-                    passed, 1 with the failing step and the window's outline
+                    passed, 1 with the failing step and the window's outline;
+                    prints a line for each screen that comes (with --verbose,
+                    every step and where it left the app)
   --shots DIR       where "shot" and "dump" steps write (default: .)
+  --number-shots    "shot" and "dump" files begin with their number in the
+                    tour's order (007-NAME.png)
   --dump FILE       at the end, write what is on screen as JSON to FILE
                     (Ctrl-C or SIGTERM end the app in order, so it is written
                     then too)
@@ -120,7 +136,8 @@ Runs the app: in a desktop window when a display is present, else headless.
   --no-apps         QQ, WeChat and Alipay are not installed (by default the
                     system takes their links: mqq, mqqapi, weixin, alipay,
                     alipays)
-  --verbose         diagnostics too, such as the frames a window drew
+  --verbose         diagnostics too, such as the frames a window drew and
+                    every step of a tour
   --connect-to HOST:PORT:ADDRESS:PORT
                     HTTP requests for HOST:PORT go to ADDRESS:PORT instead,
                     their addresses unchanged (a local server standing in
@@ -140,8 +157,11 @@ A tour has one step a line ("#" starts a comment):
   back              the edge swipe back on the top screen's stack
   swipe left|right|up|down
                     swipe across the middle of the window
-  shot NAME         write the window as NAME.png
-  dump NAME         write what is on screen as NAME.json
+  shot NAME         write the window as NAME.png, once it has settled: no
+                    request in flight, no picture loading, nothing moving,
+                    no web page loading (at most 3 seconds; then it says what
+                    was still busy)
+  dump NAME         write what is on screen as NAME.json, settled as for shot
   draw              draw the window once and keep nothing (a frame, to time)
   expect TEXT       a visible view's text contains TEXT (a web page's own text
                     included)

@@ -19,6 +19,8 @@ struct HostOptions {
     std::string baseURL;
     DeviceKind device { DeviceKind::homeIndicator };
     bool headless { false };
+    // Pixels per point of the desktop window: 1, 2 or 3; none takes the largest that fits the display.
+    std::optional<double> scale;
     WebEngineKind webEngine { WebEngineKind::webkit };
     std::filesystem::path tour;
     std::filesystem::path shots;
@@ -27,8 +29,11 @@ struct HostOptions {
     std::vector<std::string> openableSchemes;
     // Whether the outside apps whose SDKs have stand-ins (QQ, WeChat, Alipay) count as installed.
     bool outsideApps { true };
-    // Diagnostics for whoever runs the host by hand, such as how many frames a window drew.
+    // Diagnostics for whoever runs the host by hand, such as how many frames a window drew and every
+    // step of a tour.
     bool verbose { false };
+    // A tour's "shot" and "dump" files begin with their number in the tour's order.
+    bool numberShots { false };
     // "HOST:PORT:ADDRESS:PORT" rules: HTTP requests for the host and port go to the address and port.
     std::vector<std::string> connectTo;
     bool help { false };

@@ -3,6 +3,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/host/HostLoop.h"
+#include "platform/host/WindowActivity.h"
 #include "platform/host/WindowDump.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/ApplicationDelegate.h"
@@ -12,15 +13,17 @@
 #include "platform/web/WebView.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <ostream>
 
 namespace platform::host {
 
-TourRunner::TourRunner(WindowDriver& driver, HostLoop& loop, std::filesystem::path shots)
+TourRunner::TourRunner(WindowDriver& driver, HostLoop& loop, std::filesystem::path shots, Options options)
     : m_driver(driver)
     , m_loop(loop)
     , m_shots(std::move(shots))
+    , m_options(options)
 {
 }
 
@@ -79,11 +82,31 @@ DriveResult TourRunner::expect(const std::string& text, bool shown)
     return m_driver.failure(shown ? "nothing visible shows \"" + text + "\"" : "still visible: \"" + text + "\"");
 }
 
-std::filesystem::path TourRunner::shotPath(const std::string& fileName) const
+std::filesystem::path TourRunner::shotPath(const std::string& name, const std::string& extension)
 {
     std::error_code error;
     std::filesystem::create_directories(m_shots, error);
-    return m_shots / fileName;
+    ++m_shotsTaken;
+    if (!m_options.numberShots)
+        return m_shots / (name + extension);
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d-", m_shotsTaken);
+    return m_shots / (number + name + extension);
+}
+
+void TourRunner::settle()
+{
+    m_busyNote.clear();
+    std::vector<std::string> busy;
+    const bool settled = m_loop.runUntil([&] {
+        busy = WindowActivity::busy(m_driver);
+        return busy.empty();
+    }, settleSeconds);
+    if (!settled && !busy.empty()) {
+        char seconds[16];
+        std::snprintf(seconds, sizeof seconds, "%g", settleSeconds);
+        m_busyNote = "still busy after " + std::string(seconds) + " s: " + WindowActivity::describe(busy);
+    }
 }
 
 DriveResult TourRunner::run(const TourStep& step)
@@ -106,7 +129,8 @@ DriveResult TourRunner::run(const TourStep& step)
     case Kind::swipe:
         return m_driver.swipeWindow(step.direction);
     case Kind::shot: {
-        const auto path = shotPath(step.text + ".png");
+        settle();
+        const auto path = shotPath(step.text, ".png");
         if (!m_driver.screenshot(path))
             return { false, "cannot draw the window into " + path.string() };
         return DriveResult::success();
@@ -116,7 +140,8 @@ DriveResult TourRunner::run(const TourStep& step)
             return { false, "cannot draw the window" };
         return DriveResult::success();
     case Kind::dump: {
-        const auto path = shotPath(step.text + ".json");
+        settle();
+        const auto path = shotPath(step.text, ".json");
         if (!WindowDump::write(m_driver, path))
             return { false, "cannot write " + path.string() };
         return DriveResult::success();
@@ -196,15 +221,27 @@ std::string TourRunner::screenOutline() const
 
 DriveResult TourRunner::run(const Tour& tour, std::ostream& log)
 {
+    std::string lastScreen;
     for (std::size_t i = 0; i < tour.steps.size(); ++i) {
         const TourStep& step = tour.steps[i];
         if (m_loop.hasEnded())
             return { false, "the app ended before line " + std::to_string(step.line) + ": " + step.source };
-        log << "step " << step.line << ": " << step.source << std::endl;
+        if (m_options.logSteps)
+            log << "step " << step.line << ": " << step.source << std::endl;
         m_driver.pump();
+        m_busyNote.clear();
         if (auto result = run(step); !result)
             return { false, "line " + std::to_string(step.line) + " failed: " + step.source + "\n" + result.message };
-        log << screenOutline() << std::endl;
+        const std::string screen = screenOutline();
+        if (m_options.logSteps) {
+            log << screen << std::endl;
+        } else if (screen != lastScreen) {
+            // One line for each screen that comes, at the step that brought it.
+            log << "line " << step.line << ":" << screen.substr(1) << std::endl;
+        }
+        lastScreen = screen;
+        if (!m_busyNote.empty())
+            log << "line " << step.line << ": " << step.source << ", " << m_busyNote << std::endl;
     }
     return DriveResult::success();
 }

@@ -10,17 +10,29 @@ namespace platform::host {
 
 class HostLoop;
 
+// How a tour runner writes what it does.
+struct TourRunnerOptions {
+    // "shot" and "dump" files begin with their number in the tour's order: "007-NAME.png".
+    bool numberShots { false };
+    // The log names every step and where it left the app; otherwise only each screen that came.
+    bool logSteps { true };
+};
+
 // Carries out tour steps on the app's window, letting the app run between them. Steps that look
 // for something on screen wait for it a while, so a tour need not know how long a reply takes. A
 // tap whose text only a web page shows taps the page's element showing it; expectations read the
-// pages' visible text too.
+// pages' visible text too. A screenshot or dump waits until the window has settled (see
+// WindowActivity), at most settleSeconds, and says what was still busy when it could not wait longer.
 class TourRunner {
 public:
     static constexpr double patienceSeconds = 10;
     // How long a tap waits before it looks again at a page that shows its text only within a longer one.
     static constexpr double pageRetrySeconds = 0.2;
+    static constexpr double settleSeconds = 3;
 
-    TourRunner(WindowDriver& driver, HostLoop& loop, std::filesystem::path shots);
+    using Options = TourRunnerOptions;
+
+    TourRunner(WindowDriver& driver, HostLoop& loop, std::filesystem::path shots, Options options = {});
 
     DriveResult run(const TourStep& step);
     // Runs every step in order, writing each to `log` with where it left the app; stops at the first
@@ -34,14 +46,20 @@ private:
     DriveResult pick(const std::string& file);
     // The page-message, page-link and page-panel steps, on the web view on screen.
     DriveResult drivePage(const TourStep& step);
-    // Where a "shot" or "dump" step writes `fileName`, its folder made when missing.
-    std::filesystem::path shotPath(const std::string& fileName) const;
+    // Where a "shot" or "dump" step writes `name` with `extension`, its folder made when missing.
+    std::filesystem::path shotPath(const std::string& name, const std::string& extension);
+    // Lets the app run until the window has settled; a note on what was still busy when it had not.
+    void settle();
     // One line on what is on screen: the top screen, the tab shown, the views laid over it.
     std::string screenOutline() const;
 
     WindowDriver& m_driver;
     HostLoop& m_loop;
     std::filesystem::path m_shots;
+    Options m_options;
+    int m_shotsTaken { 0 };
+    // What the last settle left busy, for the log.
+    std::string m_busyNote;
 };
 
 } // namespace platform::host

@@ -4,6 +4,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Unicode.h"
 #include "platform/net/Url.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Control.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/TabBarButton.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
@@ -90,6 +92,28 @@ bool passesTouchesToControlUnder(const View& view, const View& hit)
     }
     const ui::ViewController* screen = view.owningViewController();
     return screen && screen == hit.owningViewController();
+}
+
+// How well a view says it closes or goes back: 0 not at all; the higher, the surer.
+int closingRank(const View& view)
+{
+    const bool takesTaps = dynamic_cast<const ui::Control*>(&view)
+        || std::any_of(view.gestureRecognizers().begin(), view.gestureRecognizers().end(),
+            [](const auto& recognizer) { return dynamic_cast<const ui::TapGestureRecognizer*>(recognizer.get()) != nullptr; });
+    if (!takesTaps)
+        return 0;
+    std::string name = view.accessibilityIdentifier();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (name == "back" || name == "close")
+        return 3;
+    // Pictures named for what they do: "..._close", "..._btn_back".
+    const std::string image = WindowDriver::imageNameOf(view);
+    const auto endsWith = [&](const std::string& end) { return image.size() >= end.size() && image.compare(image.size() - end.size(), end.size(), end) == 0; };
+    if (endsWith("_close") || endsWith("btn_back"))
+        return 2;
+    static const char* const words[] = { "关闭", "取消", "返回", "Close", "Cancel", "Back", "\xE2\x80\xB9 Back" };
+    const std::string text = view.visibleText();
+    return std::any_of(std::begin(words), std::end(words), [&](const char* word) { return text == word; }) ? 1 : 0;
 }
 
 } // namespace
@@ -335,6 +359,8 @@ DriveResult WindowDriver::typeInto(Input& input, const std::string& text)
         if (!input.isFirstResponder())
             return failure("does not take focus: " + input.describe());
     }
+    // A script types on at the end of what is there, wherever the tap put the caret.
+    input.moveCaret(ui::TextEditor::Move::toEnd, false);
     for (std::size_t offset = 0; offset < text.size();) {
         const auto character = core::Unicode::decode(text, offset);
         input.insertText(text.substr(offset, character.size));
@@ -371,6 +397,7 @@ DriveResult WindowDriver::clear(ui::TextField& field)
         if (auto tapped = tap(field); !tapped)
             return tapped;
     }
+    field.moveCaret(ui::TextEditor::Move::toEnd, false);
     while (!field.text().empty()) {
         const auto before = field.text();
         field.deleteBackward();
@@ -458,6 +485,75 @@ DriveResult WindowDriver::swipeBack()
         return failure("the edge swipe does not pop " + top->className());
     pump();
     return DriveResult::success();
+}
+
+View* WindowDriver::closeControlIn(View& layer) const
+{
+    View* best = nullptr;
+    int bestRank = 0;
+    for (View* view : walk(&layer, true)) {
+        const int rank = closingRank(*view);
+        ui::Point point;
+        if (rank > bestRank && touchPoint(*view, point)) {
+            best = view;
+            bestRank = rank;
+        }
+    }
+    return best;
+}
+
+DriveResult WindowDriver::goBack()
+{
+    pump();
+    const auto key = window();
+    if (!key)
+        return failure("there is no window");
+    key->layoutPass();
+    const auto& root = key->rootViewController();
+    // From the top: whatever is laid over the screens first.
+    const auto& layers = key->subviews();
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        View& layer = **it;
+        if (!layer.isVisibleItself() || !layer.isUserInteractionEnabled())
+            continue;
+        const bool isRoot = root && root->isViewLoaded() && &layer == root->view().get();
+        ui::ViewController* screen = layer.viewController();
+        if (auto* alert = dynamic_cast<ui::AlertController*>(screen)) {
+            const auto& actions = alert->actions();
+            for (std::size_t i = 0; i < actions.size(); ++i) {
+                if (actions[i].style == ui::AlertActionStyle::cancel) {
+                    alert->performAction(i);
+                    pump();
+                    return DriveResult::success();
+                }
+            }
+            return failure("the alert has no cancel action");
+        }
+        if (isRoot || screen) {
+            // A screen: the swipe back where it is allowed, else its own way back.
+            if (web::WebView* page = onScreenPage(); page && page->isDescendantOf(layer) && page->canGoBackBySwipe()) {
+                page->goBackBySwipe();
+                pump();
+                return DriveResult::success();
+            }
+            ui::ViewController* top = topScreen();
+            ui::NavigationController* navigation = top ? top->navigationController() : nullptr;
+            if (navigation && navigation->isViewLoaded() && navigation->view()->isDescendantOf(layer) && navigation->performInteractivePop()) {
+                pump();
+                return DriveResult::success();
+            }
+            const bool atRoot = !navigation || navigation->viewControllers().empty() || navigation->viewControllers().front().get() == top;
+            if (isRoot && atRoot && !(top && top->presentingViewController()))
+                return failure("the way back ends here: " + (top ? top->className() : std::string("no screen")));
+        }
+        if (View* control = closeControlIn(layer))
+            return tap(*control);
+        // A pop-up over the whole window holds the finger; a smaller view (a toast) lets it go on.
+        const ui::Rect over = layer.frame().intersection(key->bounds());
+        if (isRoot || screen || over.width() * over.height() >= 0.9 * key->bounds().width() * key->bounds().height())
+            return failure("nothing on top offers a way back: " + layer.describe());
+    }
+    return failure("nothing on screen offers a way back");
 }
 
 void WindowDriver::pump()

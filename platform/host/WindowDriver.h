@@ -81,7 +81,7 @@ public:
     DriveResult tapAt(ui::Point point);
     // Item `index` (from 0) of the tab bar of the first tab bar controller on screen.
     DriveResult tapTab(std::size_t index);
-    // Taps the field when it is not focused, then types character by character.
+    // Taps the field when it is not focused, then types character by character at the end of its text.
     DriveResult type(ui::TextField& field, const std::string& text);
     DriveResult type(ui::TextView& view, const std::string& text);
     // Types into whatever has the focus.
@@ -99,6 +99,14 @@ public:
     DriveResult scrollTo(ui::ScrollView& scrollView, ui::Point offset);
     // The navigation stack's edge swipe on the top screen's navigation controller.
     DriveResult swipeBack();
+    // The way back a person takes from what is on top, as the Escape key does: an alert's cancel; else
+    // the swipe back where it is allowed (the web page's history first, then the screen's stack); else
+    // the close or back control in sight on top (named "back" or "close", an image named "..._close"
+    // or "..._back", or a button "关闭", "取消" or "返回"). A tab's root screen is where the way back
+    // ends; a pop-up laid over the whole window that offers none of these stops it.
+    DriveResult goBack();
+    // The close or back control in sight inside `layer`, or null.
+    ui::View* closeControlIn(ui::View& layer) const;
 
     void pump();
 

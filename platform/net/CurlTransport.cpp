@@ -135,6 +135,14 @@ void CurlTransport::send(HttpRequest request, Completion completion)
     start(request, std::move(completion), std::move(host));
 }
 
+std::size_t CurlTransport::requestsInFlight() const
+{
+    std::size_t count = m_running.size();
+    for (const auto& [host, waiting] : m_bulkWaiting)
+        count += waiting.size();
+    return count;
+}
+
 void CurlTransport::start(const HttpRequest& request, Completion completion, std::string bulkHost)
 {
     auto exchange = std::make_unique<Exchange>(Exchange { std::move(completion), nullptr, std::move(bulkHost) });

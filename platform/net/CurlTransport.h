@@ -56,6 +56,8 @@ public:
 
     static constexpr long maximumConnectionsPerHost = 6;
     static constexpr int maximumBulkPerHost = 4;
+    // Running, and pictures queued behind the host's share.
+    std::size_t requestsInFlight() const override;
 
 private:
     struct Exchange;

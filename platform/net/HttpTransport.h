@@ -75,6 +75,9 @@ public:
     using Completion = std::function<void(HttpResponse)>;
     virtual ~HttpTransport() = default;
     virtual void send(HttpRequest request, Completion completion) = 0;
+    // How many sent requests have not yet had their answer delivered, as far as the transport keeps
+    // count (for a host that waits until the app has its answers).
+    virtual std::size_t requestsInFlight() const { return 0; }
 };
 
 } // namespace platform::net

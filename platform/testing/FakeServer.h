@@ -58,6 +58,8 @@ public:
     void route(const std::string& path, FakeReply reply);
 
     void send(net::HttpRequest request, Completion completion) override;
+    // The held replies: a request whose answer has yet to come.
+    std::size_t requestsInFlight() const override { return m_held.size(); }
 
     const std::vector<FakeRequest>& requests() const { return m_requests; }
     std::vector<FakeRequest> requestsTo(const std::string& path) const;

@@ -178,7 +178,7 @@ void BannerCarousel::restartTimer()
 
 void BannerCarousel::advance()
 {
-    if (isDragging() || m_count <= 1)
+    if (isDragging() || isDecelerating() || m_count <= 1)
         return;
     recentre();
     int next = currentSlot() + 1;

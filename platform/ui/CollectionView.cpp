@@ -79,8 +79,8 @@ void CollectionView::load()
     // Less content than before: come back inside it rather than show an empty stretch.
     const Point offset = contentOffset();
     const Point maximum = maximumContentOffset();
-    if (!isDragging() && (offset.x > maximum.x || offset.y > maximum.y))
-        setContentOffset({ std::min(offset.x, maximum.x), std::min(offset.y, maximum.y) });
+    if (offset.x > maximum.x || offset.y > maximum.y)
+        comeBackInside();
 }
 
 void CollectionView::placeContent()

@@ -42,10 +42,10 @@ void LoadMoreFooter::holdOpen(ScrollView& scroll, double extent, bool reveal)
     EdgeInsets insets = scroll.contentInset();
     insets.bottom += extent;
     scroll.setContentInset(insets);
-    const Point offset = scroll.contentOffset();
-    const double bottom = scroll.maximumContentOffset().y;
-    if (reveal || offset.y > bottom)
-        scroll.setContentOffset({ offset.x, bottom });
+    if (reveal)
+        scroll.setContentOffset({ scroll.contentOffset().x, scroll.maximumContentOffset().y });
+    else
+        scroll.comeBackInside();
 }
 
 } // namespace platform::ui

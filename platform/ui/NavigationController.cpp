@@ -1,11 +1,20 @@
 #include "platform/ui/NavigationController.h"
 
+#include "platform/ui/AnimationGroup.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/TabBarController.h"
 
 #include <algorithm>
 
 namespace platform::ui {
+
+namespace {
+
+// How far the screen below lies to the left of its place, as a share of the width still covered.
+constexpr double uncoveredShift = 0.3;
+constexpr double interactivePopReturnSeconds = 0.25;
+
+} // namespace
 
 NavigationController::NavigationController(std::shared_ptr<ViewController> root)
 {
@@ -68,9 +77,17 @@ void NavigationController::placeTopView()
     if (auto* top = topViewController()) {
         const auto& topView = top->view();
         const double y = m_barHidden ? 0 : barHeight;
-        topView->setFrame({ 0, y, area.width(), area.height() - y });
+        const double across = m_interactivePop ? m_interactivePop->distance : 0;
+        topView->setFrame({ across, y, area.width(), area.height() - y });
         if (topView->superview() != view().get())
             view()->insertSubview(topView, 0);
+        // The screen below lies under it, a little to the left, and comes along as it is uncovered.
+        if (const auto below = m_interactivePop ? m_interactivePop->below.lock() : nullptr) {
+            const auto& belowView = below->view();
+            belowView->setFrame({ (across - area.width()) * uncoveredShift, y, area.width(), area.height() - y });
+            if (belowView->superview() != view().get())
+                view()->insertSubview(belowView, 0);
+        }
     }
 }
 
@@ -178,14 +195,65 @@ void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewCo
     }
 }
 
+bool NavigationController::canPopInteractively() const
+{
+    if (!m_popEnabled || m_stack.size() < 2 || m_interactivePop)
+        return false;
+    const auto delegate = m_popDelegate.lock();
+    return !delegate || delegate->interactivePopShouldBegin();
+}
+
 bool NavigationController::performInteractivePop()
 {
-    if (!m_popEnabled || m_stack.size() < 2)
-        return false;
-    if (auto delegate = m_popDelegate.lock(); delegate && !delegate->interactivePopShouldBegin())
+    if (!canPopInteractively())
         return false;
     popViewController(true);
     return true;
+}
+
+bool NavigationController::beginInteractivePop()
+{
+    if (!canPopInteractively() || !isViewLoaded())
+        return false;
+    m_interactivePop = InteractivePop { m_stack[m_stack.size() - 2], 0 };
+    placeTopView();
+    return true;
+}
+
+void NavigationController::updateInteractivePop(double distance)
+{
+    if (!m_interactivePop)
+        return;
+    m_interactivePop->distance = std::clamp(distance, 0.0, view()->bounds().width());
+    placeTopView();
+}
+
+void NavigationController::finishInteractivePop(bool pop)
+{
+    if (!m_interactivePop)
+        return;
+    auto keep = shared_from_this();
+    const auto below = m_interactivePop->below.lock();
+    // Nothing may have changed the stack meanwhile; if it did, the swipe only ends.
+    const bool stackAsBefore = below && m_stack.size() >= 2 && m_stack[m_stack.size() - 2] == below;
+    if (pop && stackAsBefore) {
+        m_interactivePop.reset();
+        below->view()->removeFromSuperview();
+        popViewController(true);
+        return;
+    }
+    // The top screen slides back over the one below, which then leaves the screen again.
+    AnimationGroup::animate(interactivePopReturnSeconds, [this] {
+        m_interactivePop->distance = 0;
+        placeTopView();
+    }, [weak = weak_from_this(), below](bool) {
+        auto self = std::static_pointer_cast<NavigationController>(weak.lock());
+        if (!self || !below)
+            return;
+        if (self->topViewController() != below.get() && below->isViewLoaded() && below->view()->superview() == self->view().get())
+            below->view()->removeFromSuperview();
+    });
+    m_interactivePop.reset();
 }
 
 } // namespace platform::ui

@@ -3,6 +3,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::ui {
@@ -49,8 +50,16 @@ public:
     void setInteractivePopEnabled(bool enabled) { m_popEnabled = enabled; }
     void setInteractivePopDelegate(std::weak_ptr<InteractivePopDelegate> delegate) { m_popDelegate = std::move(delegate); }
     std::shared_ptr<InteractivePopDelegate> interactivePopDelegate() const { return m_popDelegate.lock(); }
+    // Whether the edge swipe may pop the top screen now.
+    bool canPopInteractively() const;
     // A finger's swipe from the left edge: pops the top screen without its back action, when allowed.
     bool performInteractivePop();
+    // The same swipe as it happens: the top screen follows the finger `distance` points across and
+    // shows the screen below; let go, it is popped (as performInteractivePop does) or slides back.
+    bool beginInteractivePop();
+    void updateInteractivePop(double distance);
+    void finishInteractivePop(bool pop);
+    bool isPoppingInteractively() const { return m_interactivePop.has_value(); }
 
     // Whether the last push, pop or stack change was animated.
     bool lastTransitionAnimated() const { return m_lastAnimated; }
@@ -73,6 +82,12 @@ private:
     bool m_popEnabled { true };
     std::weak_ptr<InteractivePopDelegate> m_popDelegate;
     bool m_lastAnimated { false };
+    // While the edge swipe is under way: the screen it uncovers, and how far the top one has moved.
+    struct InteractivePop {
+        std::weak_ptr<ViewController> below;
+        double distance { 0 };
+    };
+    std::optional<InteractivePop> m_interactivePop;
 };
 
 } // namespace platform::ui

@@ -93,14 +93,46 @@ public:
         return found == m_shown.end() ? nullptr : found->second.get();
     }
 
-    bool handleDrag(Point translation) override
+    bool beginsDrag(ScrollAxis axis) override
     {
-        if (!m_picker || std::abs(translation.y) < std::abs(translation.x) || rowHeight <= 0)
+        if (!m_picker || axis != ScrollAxis::vertical || rowHeight <= 0)
             return false;
-        // The rows follow the finger: pulling up brings later rows to the band.
+        m_selectedAtDragStart = selected;
+        return true;
+    }
+
+    // The rows follow the finger: pulling up brings later rows to the band. The choice is reported
+    // once, where the finger leaves it.
+    void dragMoved(Point translation) override
+    {
+        if (!m_picker || rows <= 0)
+            return;
         const int turned = static_cast<int>(std::lround(-translation.y / rowHeight));
-        if (turned != 0)
+        const int row = std::clamp(m_selectedAtDragStart + turned, 0, rows - 1);
+        if (row != selected)
+            m_picker->selectRow(row, index, true);
+    }
+
+    void dragEnded(Point translation, Point /*velocity*/) override
+    {
+        dragMoved(translation);
+        if (m_picker && selected != m_selectedAtDragStart && m_picker->onDidSelectRow) {
+            auto keep = m_picker->shared_from_this();
+            m_picker->onDidSelectRow(*m_picker, selected, index);
+        }
+    }
+
+    // The wheel turns the column by a row for each row height it goes, rounded.
+    bool handleWheel(Point delta) override
+    {
+        if (!m_picker || delta.y == 0 || rowHeight <= 0)
+            return false;
+        m_wheelTurn += delta.y;
+        const int turned = static_cast<int>(std::lround(m_wheelTurn / rowHeight));
+        if (turned != 0) {
+            m_wheelTurn -= turned * rowHeight;
             m_picker->turnComponent(index, turned);
+        }
         return true;
     }
 
@@ -144,6 +176,8 @@ private:
     PickerView* m_picker;
     std::map<int, std::shared_ptr<View>> m_shown;
     std::vector<std::shared_ptr<View>> m_reusable;
+    int m_selectedAtDragStart { 0 };
+    double m_wheelTurn { 0 };
 };
 
 PickerView::PickerView(Rect frame)

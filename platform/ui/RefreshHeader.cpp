@@ -21,9 +21,10 @@ void RefreshHeader::holdOpen(ScrollView& scroll, double extent, bool reveal)
     EdgeInsets insets = scroll.contentInset();
     insets.top += extent;
     scroll.setContentInset(insets);
-    const Point offset = scroll.contentOffset();
-    if (reveal || offset.y < -insets.top)
-        scroll.setContentOffset({ offset.x, -insets.top });
+    if (reveal)
+        scroll.setContentOffset({ scroll.contentOffset().x, -insets.top });
+    else
+        scroll.comeBackInside();
 }
 
 } // namespace platform::ui

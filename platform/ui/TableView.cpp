@@ -105,8 +105,8 @@ void TableView::load()
     }
     placeContent();
     // Fewer rows than before: come back inside the content rather than show an empty stretch.
-    if (!isDragging() && contentOffset().y > maximumContentOffset().y)
-        setContentOffset({ contentOffset().x, maximumContentOffset().y });
+    if (contentOffset().y > maximumContentOffset().y)
+        comeBackInside();
 }
 
 void TableView::placeContent()

@@ -2,11 +2,17 @@
 
 #include "platform/graphics/AttributedString.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/CaretBlink.h"
+#include "platform/ui/TextEditor.h"
+#include "platform/ui/TextInput.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
 
 namespace platform::ui {
 
@@ -15,17 +21,26 @@ enum class TextFieldViewMode { never, whileEditing, unlessEditing, always };
 
 // One line of editable text. Typing goes through `shouldChangeCharacters` (the edited range in UTF-16
 // units, as the phone counts) and then `onEditingChanged`; setting the text in code sends neither.
-// A tap makes it the first responder, which raises the keyboard.
-class TextField : public Control {
+// A tap makes it the first responder, which raises the keyboard, and puts the caret where it landed.
+// While it has the focus the caret blinks (steady while the person types), a selection shows behind
+// its text, an input method's composition shows underlined in place, and text longer than the field
+// scrolls so that the caret stays in sight; without the focus it shows its start.
+class TextField : public Control, public TextInput {
 public:
     using ShouldChange = std::function<bool(graphics::TextRange range, const std::string& replacement)>;
 
+    // How long the caret shows, and then hides, when it blinks.
+    static constexpr double caretBlinkSeconds = CaretBlink::intervalSeconds;
+    static constexpr double caretWidth = 2;
+
     explicit TextField(Rect frame = {});
+    ~TextField() override;
 
     std::string className() const override { return "TextField"; }
 
     const std::string& text() const { return m_text; }
-    void setText(std::string text) { m_text = std::move(text); }
+    // The caret goes to the end of the new text.
+    void setText(std::string text);
     const std::string& placeholder() const { return m_placeholder; }
     void setPlaceholder(std::string placeholder) { m_placeholder = std::move(placeholder); }
     Color placeholderColor() const { return m_placeholderColor; }
@@ -63,12 +78,31 @@ public:
     void setOnEditingDidBegin(std::function<void()> handler) { m_onBegin = std::move(handler); }
     void setOnEditingDidEnd(std::function<void()> handler) { m_onEnd = std::move(handler); }
 
-    // Input, as the keyboard delivers it: at the end of the text, where the caret stands.
-    void insertText(const std::string& typed);
-    void deleteBackward();
+    // Input, as the keyboard delivers it (see TextInput). The clipboard: a secure field copies and
+    // cuts nothing, and a field that refuses the edit menu takes none of it. Up and down go to the
+    // line's start and end; the focus comes as a tap gives it, if `shouldBeginEditing` allows.
+    void insertText(const std::string& typed) override;
+    void deleteBackward() override;
+    void deleteForward() override;
+    void pressReturn() override;
+    const TextEditor& editor() const override { return m_editor; }
+    void moveCaret(TextEditor::Move move, bool extendSelection) override;
+    void moveCaretByLine(LineMove move, bool extendSelection) override;
+    void selectAll() override;
+    void placeCaretAt(Point pointInWindow, bool extendSelection) override;
+    bool copy() override;
+    bool cut() override;
+    bool paste() override;
+    void setMarkedText(std::string marked, std::size_t caretInMarked) override;
+    void unmarkText() override;
+    bool acceptsTyping() const override { return isEnabled(); }
+    bool beginEditing() override;
+    bool isCaretShown() const override;
+    Rect caretRectInWindow() const override;
     // The clear button.
     void clearText();
-    void pressReturn();
+    // How far the text is scrolled to keep the caret in sight.
+    double textScroll() const { return m_scroll; }
     // Whether the clear button shows now.
     bool isClearButtonShown() const;
 
@@ -76,16 +110,39 @@ public:
     bool handleTap(const Touch& touch) override;
     void didBecomeFirstResponder() override;
     void didResignFirstResponder() override;
+    void layoutSubviews() override;
     void drawContent(graphics::Canvas& canvas) const override;
     // The text as shown (dots when secure), or the placeholder when empty.
     std::string visibleText() const override;
     std::string describe() const override;
 
 private:
-    // Replaces a UTF-16 range when the check allows it; reports the change.
-    void replace(graphics::TextRange range, const std::string& replacement);
+    // Makes the editor's change when the check allows it; reports it. Answers whether it was made.
+    bool apply(const TextEditor::Edit& edit);
+    // The text as drawn: dots for a secure field, the composition in place; and its attributes.
+    graphics::AttributedString shownText() const;
+    // Where the text goes: the bounds less the clear button.
+    Rect textArea() const;
+    // The text's layout along the field: aligned in the text area when it fits, else as wide as it is,
+    // from its start moved left by the scroll.
+    struct Line {
+        graphics::AttributedString text;
+        double width { 0 };
+        bool fits { true };
+        graphics::TextLayout::Options options;
+        // Where the layout's left edge lies in the field.
+        double left { 0 };
+    };
+    Line line() const;
+    Rect caretRectInText(const Line& line) const;
+    // The caret back in sight after it moved, the blink steady again.
+    void caretMoved();
+    void keepCaretInSight();
 
     std::string m_text;
+    TextEditor m_editor;
+    double m_scroll { 0 };
+    CaretBlink m_blink;
     std::string m_placeholder;
     Color m_placeholderColor = Color::fromRGB(0xc7c7cd);
     std::optional<graphics::Font> m_placeholderFont;

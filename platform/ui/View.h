@@ -51,6 +51,9 @@ struct Layer {
     std::optional<RoundedMask> mask;
 };
 
+// The two directions in which content scrolls and fingers drag.
+enum class ScrollAxis { horizontal, vertical };
+
 // A finger's contact as the window hands it to views: where it is, in window coordinates.
 struct Touch {
     Point locationInWindow;
@@ -148,9 +151,21 @@ public:
     virtual bool pointInside(Point point) const;
     // A view that handles a tap itself (a control, a label with links) answers true.
     virtual bool handleTap(const Touch&) { return false; }
-    // A view that moves its own content under a finger (a web page) takes a drag and answers true;
-    // others leave it to the scroll views around them.
-    virtual bool handleDrag(Point /*translation*/) { return false; }
+    // A view that moves its own content under a finger (a web page, a picker's column, a slider's
+    // knob) follows a drag itself: asked as the drag starts along `axis`, it answers whether it takes
+    // it, then gets the finger's translation since the start each time the finger moves, and once
+    // more with its speed (points per second) when it lifts. Others leave drags to the scroll views
+    // around them.
+    virtual bool beginsDrag(ScrollAxis /*axis*/) { return false; }
+    virtual void dragMoved(Point /*translation*/) { }
+    virtual void dragEnded(Point /*translation*/, Point /*velocity*/) { }
+    // The mouse wheel over a view that moves its own content: `delta` in points of content (positive
+    // shows what lies right and below). Answers whether it took it.
+    virtual bool handleWheel(Point /*delta*/) { return false; }
+    // A view with a history of its own (a web page that allows back gestures) takes the swipe back
+    // from the left edge while it can go back, instead of the screen's stack.
+    virtual bool canGoBackBySwipe() const { return false; }
+    virtual void goBackBySwipe() { }
     void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
     void removeGestureRecognizer(const GestureRecognizer& recognizer);
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return m_gestures; }

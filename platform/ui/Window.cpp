@@ -10,6 +10,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TouchTracker.h"
 #include "platform/ui/ViewController.h"
 
 #include <cmath>
@@ -19,6 +20,7 @@ namespace platform::ui {
 
 Window::Window(Rect frame)
     : View(frame)
+    , m_touches(std::make_unique<TouchTracker>(*this))
 {
     setBackgroundColor(Color::black());
 }
@@ -262,12 +264,60 @@ bool Window::sendDrag(Point start, Point end)
         return false;
     const ScrollAxis axis = std::abs(translation.x) >= std::abs(translation.y) ? ScrollAxis::horizontal : ScrollAxis::vertical;
     for (View* view = hit.get(); view; view = view->superview()) {
-        if (view->handleDrag(translation))
+        if (view->beginsDrag(axis)) {
+            auto keep = view->shared_from_this();
+            view->dragMoved(translation);
+            view->dragEnded(translation, {});
             return true;
+        }
         if (auto* scroll = dynamic_cast<ScrollView*>(view); scroll && scroll->canScroll(axis)) {
             scroll->drag(translation);
             return true;
         }
+    }
+    return false;
+}
+
+void Window::touchDown(Point point, double seconds)
+{
+    auto keep = shared_from_this();
+    m_touches->down(point, seconds);
+}
+
+void Window::touchMoved(Point point, double seconds)
+{
+    auto keep = shared_from_this();
+    m_touches->moved(point, seconds);
+}
+
+bool Window::touchUp(Point point, double seconds, int tapCount)
+{
+    auto keep = shared_from_this();
+    return m_touches->up(point, seconds, tapCount);
+}
+
+void Window::touchCancelled()
+{
+    auto keep = shared_from_this();
+    m_touches->cancel();
+}
+
+bool Window::isTouching() const
+{
+    return m_touches->isTouching();
+}
+
+bool Window::sendWheel(Point point, Point delta)
+{
+    const auto hit = touchedViewAt(point);
+    if (!hit || (delta.x == 0 && delta.y == 0))
+        return false;
+    for (View* view = hit.get(); view; view = view->superview()) {
+        auto keep = view->shared_from_this();
+        if (view->handleWheel(delta))
+            return true;
+        if (auto* scroll = dynamic_cast<ScrollView*>(view); scroll && scroll->scrollByWheel(delta))
+            return true;
     }
     return false;
 }

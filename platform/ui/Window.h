@@ -11,6 +11,7 @@
 
 namespace platform::ui {
 
+class TouchTracker;
 class ViewController;
 
 enum class InterfaceStyle { unspecified, light, dark };
@@ -92,10 +93,21 @@ public:
     // of a quick succession on one spot (2 for the second tap of a double tap).
     bool sendTap(Point point, int tapCount = 1);
     bool sendSwipe(Point point, SwipeDirection direction);
-    // A finger put down at `start` and lifted at `end`: the first scroll view up from the touched view
-    // that can scroll along the drag's main axis takes the whole drag. A vertical list inside a
-    // horizontal pager thus takes vertical drags and leaves sideways ones to the pager.
+    // A finger put down at `start` and lifted at `end`: the first view up from the touched one that
+    // follows fingers itself or scrolls along the drag's main axis takes the whole drag at once. A
+    // vertical list inside a horizontal pager thus takes vertical drags and leaves sideways ones to
+    // the pager.
     bool sendDrag(Point start, Point end);
+    // A finger's touch as it happens (see TouchTracker), at times in seconds on any steady clock.
+    // touchUp answers whether a view took the touch.
+    void touchDown(Point point, double seconds);
+    void touchMoved(Point point, double seconds);
+    bool touchUp(Point point, double seconds, int tapCount = 1);
+    void touchCancelled();
+    bool isTouching() const;
+    // The mouse wheel over `point`, `delta` in points of content (positive shows what lies right and
+    // below): the first view up from there that moves its content that way takes it.
+    bool sendWheel(Point point, Point delta);
 
     // The top controller a person sees: the root, or what it presents, down through the visible
     // child of each navigation and tab bar controller.
@@ -127,6 +139,7 @@ private:
     std::weak_ptr<core::RunLoop> m_runLoop;
     core::RunLoop::ObserverId m_layoutObserver { 0 };
     core::NotificationCenter::Observation m_orientationObservation;
+    std::unique_ptr<TouchTracker> m_touches;
 };
 
 } // namespace platform::ui

@@ -78,6 +78,9 @@ public:
     virtual std::string title() const = 0;
     virtual double estimatedProgress() const = 0;
     virtual bool isLoading() const = 0;
+    // Whether the page that last finished loading has yet to be drawn (an engine that draws later
+    // than it loads says so until it has).
+    virtual bool isPicturePending() const { return false; }
 
     // The engine's own agent, which a web view uses when neither it nor the defaults name one.
     virtual std::string platformUserAgent() const = 0;

@@ -101,10 +101,30 @@ bool WebView::handleTap(const ui::Touch& touch)
     return m_engine->tap({ touch.locationInWindow.x - frame.x(), touch.locationInWindow.y - frame.y() });
 }
 
-bool WebView::handleDrag(ui::Point translation)
+bool WebView::beginsDrag(ui::ScrollAxis)
+{
+    m_dragScrolled = {};
+    return m_scrollEnabled;
+}
+
+void WebView::dragMoved(ui::Point translation)
 {
     // The page moves with the finger: a finger going up shows what lies further down.
-    return m_scrollEnabled && m_engine->scroll({ bounds().midX(), bounds().midY() }, { -translation.x, -translation.y });
+    const ui::Point step { translation.x - m_dragScrolled.x, translation.y - m_dragScrolled.y };
+    if (step.x == 0 && step.y == 0)
+        return;
+    m_dragScrolled = translation;
+    m_engine->scroll({ bounds().midX(), bounds().midY() }, { -step.x, -step.y });
+}
+
+void WebView::dragEnded(ui::Point translation, ui::Point)
+{
+    dragMoved(translation);
+}
+
+bool WebView::handleWheel(ui::Point delta)
+{
+    return m_scrollEnabled && m_engine->scroll({ bounds().midX(), bounds().midY() }, delta);
 }
 
 void WebView::tapElementShowingText(const std::string& text, std::function<void(bool tapped)> completion)

@@ -73,6 +73,7 @@ public:
     std::string title() const { return m_engine->title(); }
     double estimatedProgress() const { return m_engine->estimatedProgress(); }
     bool isLoading() const { return m_engine->isLoading(); }
+    bool isPicturePending() const { return m_engine->isPicturePending(); }
 
     // The custom agent replaces the default one; the empty text means none.
     const std::string& customUserAgent() const { return m_customUserAgent; }
@@ -100,7 +101,14 @@ public:
     // A person's input over the page: a tap goes to the page at that point, a drag scrolls it (when
     // scrolling is on), keys go to what the page has focused. Each answers whether the page took it.
     bool handleTap(const ui::Touch& touch) override;
-    bool handleDrag(ui::Point translation) override;
+    bool beginsDrag(ui::ScrollAxis axis) override;
+    void dragMoved(ui::Point translation) override;
+    void dragEnded(ui::Point translation, ui::Point velocity) override;
+    bool handleWheel(ui::Point delta) override;
+    // With back and forward gestures allowed, the swipe from the left edge goes back in the page's
+    // history while there is one.
+    bool canGoBackBySwipe() const override { return m_allowsBackForwardNavigationGestures && canGoBack(); }
+    void goBackBySwipe() override { goBack(); }
     bool typeText(const std::string& text) { return m_engine->typeText(text); }
     bool deleteBackward() { return m_engine->deleteBackward(); }
     bool pressReturn() { return m_engine->pressReturn(); }
@@ -173,6 +181,8 @@ private:
     std::string m_customUserAgent;
     bool m_allowsBackForwardNavigationGestures { false };
     bool m_scrollEnabled { true };
+    // How far the page has been scrolled along with the finger's drag so far.
+    ui::Point m_dragScrolled;
     ContentInsetAdjustment m_contentInsetAdjustment { ContentInsetAdjustment::automatic };
     bool m_opaque { true };
 };

@@ -402,6 +402,7 @@ void WebKitWebEngine::onLoadChanged(WebKitWebView*, int event, void* engine)
     switch (static_cast<WebKitLoadEvent>(event)) {
     case WEBKIT_LOAD_STARTED:
         self->m_loadFailed = false;
+        self->m_pictureOfLoadPending = false;
         self->m_client.didStartProvisionalNavigation();
         return;
     case WEBKIT_LOAD_FINISHED:
@@ -410,6 +411,7 @@ void WebKitWebEngine::onLoadChanged(WebKitWebView*, int event, void* engine)
             return;
         {
             const std::weak_ptr<char> alive = self->m_alive;
+            self->m_pictureOfLoadPending = true;
             self->m_client.didFinishNavigation();
             if (!alive.expired())
                 self->scheduleRefresh();
@@ -609,6 +611,7 @@ void WebKitWebEngine::refresh()
         return;
     }
     m_refreshing = true;
+    m_refreshShowsLoad = m_pictureOfLoadPending;
     // The text first, then a picture of the page as it is by then: whoever reads the text next
     // looks at a picture at least as new.
     runScript(pageTextScript, [this](const nlohmann::json& text, const std::optional<web::WebError>&) {
@@ -632,6 +635,8 @@ void WebKitWebEngine::didTakePicture(cairo_surface_t* surface, std::string text)
         m_snapshot = std::move(image);
     m_pageText = std::move(text);
     m_refreshing = false;
+    if (m_refreshShowsLoad)
+        m_pictureOfLoadPending = false;
     if (std::exchange(m_refreshAgain, false))
         scheduleRefresh();
 }

@@ -63,6 +63,7 @@ public:
     std::string title() const override;
     double estimatedProgress() const override;
     bool isLoading() const override;
+    bool isPicturePending() const override { return m_pictureOfLoadPending; }
 
     std::string platformUserAgent() const override { return m_platformUserAgent; }
     void setUserAgent(const std::string& agent) override;
@@ -143,6 +144,9 @@ private:
     std::string m_pageText;
     bool m_refreshing { false };
     bool m_refreshAgain { false };
+    // A load finished and no picture taken since shows it; whether the picture under way will.
+    bool m_pictureOfLoadPending { false };
+    bool m_refreshShowsLoad { false };
 };
 
 } // namespace platform::webkit

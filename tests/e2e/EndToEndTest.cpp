@@ -64,7 +64,8 @@ protected:
     // screen at its end to `name`.json.
     std::unique_ptr<platform::testing::ChildProcess> startApp(const std::string& name, std::vector<std::string> options)
     {
-        std::vector<std::string> arguments { "--headless", "--base-url", server.baseURL(), "--data",
+        // Verbose: every step and where it left the app, which the tests read.
+        std::vector<std::string> arguments { "--headless", "--verbose", "--base-url", server.baseURL(), "--data",
             (folder / "data").string(), "--shots", shotsFolder().string(), "--dump", (folder / (name + ".json")).string() };
         arguments.insert(arguments.end(), options.begin(), options.end());
         return std::make_unique<platform::testing::ChildProcess>(GAMEBOX_BINARY, arguments);

@@ -233,3 +233,15 @@ TEST_F(SearchScreenTest, CancelClosesTheScreen)
     ui.pump();
     EXPECT_EQ(ui.topScreen(), root.get());
 }
+
+TEST_F(SearchScreenTest, ALongKeywordScrollsTheSearchBoxSoWhatIsTypedStaysInSight)
+{
+    open();
+    type("剑侠风云之御剑飞行周末狂欢礼包兑换码领取活动与新手攻略大全");
+    auto& field = *search->textField;
+    const Rect box = field.frameInWindow();
+    const Rect caret = field.caretRectInWindow();
+    EXPECT_GT(field.textScroll(), 0) << "the keyword's start has moved out to the left";
+    EXPECT_GE(caret.minX(), box.minX() - 0.01);
+    EXPECT_LE(caret.maxX(), box.maxX() + 0.01);
+}

@@ -6,11 +6,15 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
 #include <csignal>
+#include <cstdint>
 #include <fstream>
+#include <netinet/in.h>
 #include <optional>
 #include <regex>
 #include <string>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -139,4 +143,35 @@ TEST(DemoServerBinary, RefusesBadOptionsWithItsUsage)
         EXPECT_EQ(server.waitForExit(), 2);
         EXPECT_NE(server.standardError().find("usage: "), std::string::npos);
     }
+}
+
+// Connections that other clients keep open and idle hold up no one else: a new connection is answered
+// while every idle one is still open (the server has not had to time one out to free its worker).
+TEST(DemoServerBinary, ConnectionsKeptIdleHoldUpNoNewOne)
+{
+    ServerProcess server({ "--port", "0" });
+    const int port = portFromStartLine(server.readLine());
+    ASSERT_GT(port, 0);
+
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<int> idle;
+    for (int i = 0; i < 24; ++i) {
+        const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(socket, 0);
+        ASSERT_EQ(::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        idle.push_back(socket);
+    }
+
+    EXPECT_EQ(postSigned(port, "game/getModel")["code"], 200);
+    for (const int socket : idle) {
+        char byte = 0;
+        // Still open: nothing to read yet rather than the end of the stream.
+        EXPECT_EQ(::recv(socket, &byte, 1, MSG_DONTWAIT), -1) << "the server had to close an idle connection first";
+        ::close(socket);
+    }
+    server.signal(SIGTERM);
+    EXPECT_EQ(server.waitForExit(), 0);
 }

@@ -346,6 +346,8 @@ TEST_F(DemoServerOverHttp, ServesPicturesAndWebPages)
         { "/mobile/user/user_rebate/is_app/1/app_token/0123abcd.html", "<title>我的返利</title>" },
         { "/mobile/user/feedback/is_app/1/app_token/0123abcd.html", "<title>投诉反馈</title>" },
         { "/mobile/point/mall_task/is_app/1/app_token/0123abcd.html", "<title>积分任务</title>" },
+        // A cloud game's page, with the button that takes the player back out of it.
+        { "/mobile/game/cloud_game/game_id/1001.html", "data-message=\"gameGoBack\"" },
         // Any other page of the operator's gets a page of its own kind.
         { "/h5/game/1001", "<title>演示页面</title>" },
         { "/mobile/task/index/is_app/1/app_token/0123abcd.html", "<title>演示页面</title>" },

@@ -4,6 +4,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
 #include "platform/core/SecretTexts.h"
+#include "platform/host/WindowDriver.h"
 #include "platform/host/WindowDump.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -302,6 +303,27 @@ TEST_F(TabWebHostTest, TheCloudGameHidesBothBarsAndEveryHostKeepsTheScreenAwake)
     EXPECT_FALSE(trade->isFullScreen());
     EXPECT_FALSE(ui.window().isStatusBarHidden());
     EXPECT_FALSE(tabs->tabBar().isHidden());
+}
+
+TEST_F(TabWebHostTest, AFullScreenCloudGameStillHasAWayBackByTheEdgeSwipeAndTheEscapeKey)
+{
+    logIn();
+    answerCode("c1");
+    auto page = pushCloudGame();
+    // A finger from the left edge across the page takes the page off the stack.
+    auto& window = ui.window();
+    window.touchDown({ 4, 400 }, 1);
+    window.touchMoved({ 120, 400 }, 1.1);
+    window.touchUp({ 250, 400 }, 1.15);
+    ui.pump();
+    EXPECT_NE(gameStack->topViewController(), page.get());
+
+    // The desktop's Escape key does what that swipe does.
+    gameStack->pushViewController(page, false);
+    ui.pump();
+    platform::host::WindowDriver desktop(env.runLoop());
+    ASSERT_TRUE(desktop.goBack());
+    EXPECT_NE(gameStack->topViewController(), page.get());
 }
 
 TEST_F(TabWebHostTest, TheWebViewClearsTheHomeIndicatorOnEveryHost)

@@ -7,6 +7,7 @@
 #include "platform/host/TourRunner.h"
 #include "platform/testing/TestEnvironment.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/AnimationGroup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/ImageView.h"
@@ -420,4 +421,64 @@ TEST_F(TourRunnerTest, ThePageOnScreenPostsFollowsLinksAndOpensPanelsAndTheAppIs
     ASSERT_TRUE(result) << result.message;
     EXPECT_EQ(delegate->urls, std::vector<std::string> { "app.example://safepay/?resultStatus=9000" });
     EXPECT_EQ(delegate->links, std::vector<std::string> { "https://box.example/mobile/x" });
+}
+
+TEST_F(TourRunnerTest, AShotWaitsUntilNothingMovesAndSaysWhatWasStillBusyWhenItCouldWaitNoLonger)
+{
+    auto sheet = View::make(Rect { 0, 812, 375, 300 });
+    sheet->setBackgroundColor(Color::fromRGB(0x2089FE));
+    window->addSubview(sheet);
+    auto open = View::make<Button>(Rect { 200, 100, 120, 44 });
+    open->setTitle("打开");
+    open->addAction([&] { AnimationGroup::animate(1, [&] { sheet->setFrame({ 0, 512, 375, 300 }); }); });
+    tabs->viewControllers()[0]->view()->addSubview(open);
+
+    auto result = runner.run(tour("tap 打开\nshot sheet\n"), log);
+    ASSERT_TRUE(result) << result.message;
+    EXPECT_GE(loop.elapsed, 1.0) << "the shot waited for the sheet to come to rest";
+    EXPECT_FALSE(sheet->hasAnimations());
+    EXPECT_TRUE(std::filesystem::is_regular_file(env.folder() / "shots" / "sheet.png"));
+    EXPECT_EQ(log.str().find("still busy"), std::string::npos) << log.str();
+
+    // Something that never rests in time: the shot is taken all the same, with a word on why it is late.
+    AnimationGroup::animate(60, [&] { sheet->setFrame({ 0, 812, 375, 300 }); });
+    const double before = loop.elapsed;
+    result = runner.run(tour("shot late\n"), log);
+    ASSERT_TRUE(result) << result.message;
+    EXPECT_NEAR(loop.elapsed - before, TourRunner::settleSeconds, 0.15);
+    EXPECT_TRUE(std::filesystem::is_regular_file(env.folder() / "shots" / "late.png"));
+    EXPECT_NE(log.str().find("line 1: shot late, still busy after 3 s: 1 view animating\n"), std::string::npos) << log.str();
+}
+
+TEST_F(TourRunnerTest, WithoutStepsTheLogHasALineForEachScreenAndTheShotsAreNumberedInTheTourOrder)
+{
+    TourRunner quiet { driver, loop, env.folder() / "numbered", { .numberShots = true, .logSteps = false } };
+    const auto result = quiet.run(tour("shot first\nwait 1\ntap-tab 1\nshot second\nwait 1\ndump third\n"), log);
+    ASSERT_TRUE(result) << result.message;
+    EXPECT_EQ(log.str(), "line 1: on ViewController, tab 0 of 2\nline 3: on ViewController, tab 1 of 2\n");
+    for (const char* file : { "001-first.png", "002-second.png", "003-third.json" })
+        EXPECT_TRUE(std::filesystem::is_regular_file(env.folder() / "numbered" / file)) << file;
+}
+
+TEST_F(TourRunnerTest, AShotRightAfterAScreenOpensWaitsForItsAnswersAndPictures)
+{
+    const auto picture = platform::graphics::Image::filled(60, 60, Color::fromRGB(0x2089FE), 2);
+    env.server().route("images/cover.png", platform::testing::FakeReply::bytes(*picture->pngData(), "image/png"));
+    env.server().setHoldsReplies(true);
+    auto cover = View::make<ImageView>(Rect { 20, 300, 120, 120 });
+    tabs->viewControllers()[0]->view()->addSubview(cover);
+    auto open = View::make<Button>(Rect { 200, 100, 120, 44 });
+    open->setTitle("打开");
+    // The picture's answer comes a second after it was asked for.
+    open->addAction([&] {
+        WebImage::setImage(*cover, "http://box.example/images/cover.png");
+        answerTimer = Timer::scheduled(1, Timer::Repeats::no, [this] { env.server().deliverHeldReply(0); });
+    });
+    tabs->viewControllers()[0]->view()->addSubview(open);
+
+    const auto result = runner.run(tour("tap 打开\nshot cover\n"), log);
+    ASSERT_TRUE(result) << result.message;
+    EXPECT_GE(loop.elapsed, 1.0);
+    EXPECT_NE(cover->image(), nullptr) << "the shot waited for the picture";
+    EXPECT_EQ(log.str().find("still busy"), std::string::npos) << log.str();
 }

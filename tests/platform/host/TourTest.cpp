@@ -120,7 +120,8 @@ TEST(HostOptionsTest, ReadsTheCommandLine)
 {
     const auto parsed = HostOptions::parse({ "--bundle", "b", "--data", "d", "--base-url", "http://127.0.0.1:9", "--device",
         "classic", "--headless", "--tour", "t.tour", "--shots", "s", "--dump", "end.json", "--can-open", "abc", "--can-open",
-        "weixin", "--web-engine", "recording", "--verbose", "--connect-to", "pictures.example:80:127.0.0.1:8650" });
+        "weixin", "--web-engine", "recording", "--verbose", "--connect-to", "pictures.example:80:127.0.0.1:8650", "--scale", "2",
+        "--number-shots" });
     ASSERT_TRUE(parsed.options) << parsed.error;
     const HostOptions& options = *parsed.options;
     EXPECT_EQ(options.bundle, "b");
@@ -135,6 +136,8 @@ TEST(HostOptionsTest, ReadsTheCommandLine)
     EXPECT_EQ(options.webEngine, HostOptions::WebEngineKind::recording);
     EXPECT_TRUE(options.verbose);
     EXPECT_EQ(options.connectTo, std::vector<std::string> { "pictures.example:80:127.0.0.1:8650" });
+    EXPECT_EQ(options.scale, 2.0);
+    EXPECT_TRUE(options.numberShots);
     EXPECT_FALSE(options.help);
     EXPECT_TRUE(options.outsideApps);
     EXPECT_FALSE(HostOptions::parse({ "--no-apps" }).options->outsideApps);
@@ -145,6 +148,8 @@ TEST(HostOptionsTest, ReadsTheCommandLine)
     EXPECT_FALSE(defaults.options->headless);
     EXPECT_EQ(defaults.options->webEngine, HostOptions::WebEngineKind::webkit);
     EXPECT_FALSE(defaults.options->verbose);
+    EXPECT_FALSE(defaults.options->scale) << "the largest that fits the display";
+    EXPECT_FALSE(defaults.options->numberShots);
     EXPECT_TRUE(HostOptions::parse({ "--help" }).options->help);
 }
 
@@ -155,6 +160,8 @@ TEST(HostOptionsTest, RefusesWhatItDoesNotKnow)
     EXPECT_EQ(HostOptions::parse({ "--device", "tablet" }).error, "bad value for --device: tablet");
     EXPECT_EQ(HostOptions::parse({ "--can-open", "abc://" }).error, "bad value for --can-open: abc://");
     EXPECT_EQ(HostOptions::parse({ "--web-engine", "gecko" }).error, "bad value for --web-engine: gecko");
+    for (const char* scale : { "0", "1.5", "4", "x" })
+        EXPECT_EQ(HostOptions::parse({ "--scale", scale }).error, std::string("bad value for --scale: ") + scale);
     for (const char* rule : { "pictures.example:80", "pictures.example:80:127.0.0.1", ":80:127.0.0.1:8650",
              "pictures.example:http:127.0.0.1:8650", "pictures.example:80::8650", "a b:80:127.0.0.1:8650" })
         EXPECT_EQ(HostOptions::parse({ "--connect-to", rule }).error, std::string("bad value for --connect-to: ") + rule);

@@ -18,6 +18,8 @@ using platform::net::HttpResponse;
 using platform::testing::EnvironmentTest;
 using platform::testing::FakeReply;
 using platform::testing::UiDriver;
+using platform::ui::Rect;
+using platform::ui::View;
 using ::testing::ElementsAre;
 
 namespace {
@@ -141,6 +143,40 @@ TEST_F(SlideCaptchaTest, TheSliderSolvesTheHeldChallengeAndTheNextStartAsksForAN
     EXPECT_EQ(registrations(), 2u);
     ASSERT_TRUE(ui.tapText(SlideCaptchaView::sliderTitle));
     EXPECT_EQ(owner->results.back()["geetest_challenge"], "c2");
+}
+
+TEST_F(SlideCaptchaTest, TheKnobFollowsTheFingerAndOnlyADragToTheEndSolves)
+{
+    captcha->registerCaptcha();
+    ui.pump();
+    captcha->start(false);
+    ui.pump();
+    ASSERT_TRUE(captcha->isShown());
+    auto* slider = ui.findText(SlideCaptchaView::sliderTitle);
+    ASSERT_NE(slider, nullptr);
+    const Rect track = slider->frameInWindow();
+    auto& window = ui.window();
+    View* knob = slider->subviews().back().get();
+
+    // Halfway and let go: the knob went along and comes back; nothing is solved.
+    double clock = 1;
+    window.touchDown({ track.x() + 22, track.midY() }, clock);
+    window.touchMoved({ track.x() + 22 + track.width() / 2, track.midY() }, clock += 0.3);
+    EXPECT_NEAR(knob->frame().x(), track.width() / 2, 0.5) << "the knob follows the finger";
+    window.touchUp({ track.x() + 22 + track.width() / 2, track.midY() }, clock += 0.3);
+    ui.advance(1);
+    EXPECT_EQ(knob->frame().x(), 0);
+    EXPECT_TRUE(owner->notices.empty());
+    EXPECT_TRUE(captcha->isShown());
+
+    // All the way along: solved.
+    window.touchDown({ track.x() + 22, track.midY() }, clock += 1);
+    window.touchMoved({ track.maxX() + 30, track.midY() }, clock += 0.3);
+    EXPECT_EQ(knob->frame().maxX(), track.width()) << "never past the track's end";
+    window.touchUp({ track.maxX() + 30, track.midY() }, clock += 0.3);
+    ui.pump();
+    EXPECT_THAT(owner->notices, ElementsAre("result 1"));
+    EXPECT_FALSE(captcha->isShown());
 }
 
 TEST_F(SlideCaptchaTest, ASlideBeforeTheChallengeCameWaitsForIt)
