@@ -52,6 +52,18 @@ std::string WebView::defaultUserAgent()
     return registeredUserAgent().value_or(RecordingWebEngine::builtInUserAgent);
 }
 
+void WebView::prepareEngine()
+{
+    if (const auto& factory = core::Environment::current().webEngines)
+        factory->prepare();
+}
+
+void WebView::removeAllWebsiteData()
+{
+    if (const auto& factory = core::Environment::current().webEngines)
+        factory->removeAllWebsiteData();
+}
+
 void WebView::setCustomUserAgent(std::string agent)
 {
     m_customUserAgent = std::move(agent);
@@ -223,11 +235,11 @@ void WebView::runJavaScriptTextInputPanel(const std::string& prompt, const std::
 
 // ---- Test hooks ----
 
-bool WebView::deliverScriptMessage(const std::string& name, const nlohmann::json& body)
+bool WebView::deliverScriptMessage(const std::string& name, const nlohmann::json& body, std::optional<std::string> pageURL)
 {
     // Held for the call: the handler may let go of this web view's configuration.
     auto controller = m_configuration.userContentController();
-    return controller->deliverScriptMessage({ name, body });
+    return controller->deliverScriptMessage({ name, body, pageURL ? std::move(*pageURL) : url() });
 }
 
 std::shared_ptr<JavaScriptPanelReply> WebView::openPanel(

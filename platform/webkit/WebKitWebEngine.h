@@ -33,7 +33,8 @@ class WebKitSession;
 // https or about address is loaded; any other scheme, and any new window, is left to the client and
 // never opened by WebKit. Pages post messages under exactly the names the configuration's content
 // controller registers; a body that JSON cannot carry is dropped with a log line. Pages read no
-// files. JavaScript panels wait for the client's answer. The page's picture and text are taken
+// files. JavaScript panels wait for the client's answer, given at
+// any time; a panel whose answer can no longer come is dismissed. The page's picture and text are taken
 // again after each load and, at most thirty times a second, after it paints; the text is published
 // with a picture taken after it was read. Nothing is called back
 // once the engine is destroyed. Main thread only.
@@ -86,6 +87,7 @@ public:
 private:
     class NamesObserver;
     struct PictureCall;
+    struct DialogAnswer;
 
     static int onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, int type, void* engine);
     static void onLoadChanged(WebKitWebView*, int event, void* engine);

@@ -2,10 +2,12 @@
 #include "../web/RecordingDelegates.h"
 
 #include "platform/core/Environment.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/MainQueue.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/testing/LoopbackServer.h"
+#include "platform/testing/TemporaryFolder.h"
 #include "platform/testing/TestEnvironment.h"
 #include "platform/ui/Renderer.h"
 #include "platform/web/WebView.h"
@@ -21,8 +23,12 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <filesystem>
 #include <optional>
+#include <sstream>
 #include <thread>
+
+#include <unistd.h>
 
 using namespace platform::web;
 using namespace webtest;
@@ -56,8 +62,49 @@ struct ScriptAnswer {
     }
 };
 
+// Where the one WebKit of these tests keeps its website data.
+const platform::testing::TemporaryFolder& websiteDataFolder()
+{
+    static const platform::testing::TemporaryFolder folder("gamebox-webkit-test");
+    return folder;
+}
+
+// One WebKit for every test here, as the app has one: its context and its one web process serve
+// each test's environment in turn, and starting them is the dear part.
+std::shared_ptr<platform::webkit::WebKitEngineFactory> sharedEngines()
+{
+    // Never destroyed: WebKit ends with the process.
+    static auto* engines = new std::shared_ptr<platform::webkit::WebKitEngineFactory>(std::make_shared<platform::webkit::WebKitEngineFactory>(
+        websiteDataFolder().path() / "data", websiteDataFolder().path() / "cache"));
+    return *engines;
+}
+
+// The web processes this process runs now.
+std::size_t webProcessCount()
+{
+    std::size_t count = 0;
+    const std::string parent = std::to_string(::getpid());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const auto stat = platform::core::FileIO::read(entry.path() / "stat");
+        if (!stat)
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks, so it is read up to its last ")".
+        const auto open = stat->find('(');
+        const auto close = stat->rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        std::istringstream rest(stat->substr(close + 1));
+        std::string state;
+        std::string ppid;
+        rest >> state >> ppid;
+        if (ppid == parent && stat->substr(open + 1, close - open - 1).starts_with("WebKitWebProces"))
+            ++count;
+    }
+    return count;
+}
+
 // Web views on WebKitGTK, each test in a fresh environment (a private X server when there is no
-// display). Starting WebKit costs a second or so: the tests are few and each tries much.
+// display). The tests are few and each tries much.
 class WebKitEngineTest : public EnvironmentTest {
 protected:
     WebKitEngineTest()
@@ -111,7 +158,7 @@ protected:
         return answer.result;
     }
 
-    std::shared_ptr<platform::webkit::WebKitEngineFactory> factory = std::make_shared<platform::webkit::WebKitEngineFactory>();
+    std::shared_ptr<platform::webkit::WebKitEngineFactory> factory = sharedEngines();
     std::shared_ptr<RecordingNavigationDelegate> navigation = std::make_shared<RecordingNavigationDelegate>();
     std::shared_ptr<RecordingUIDelegate> ui = std::make_shared<RecordingUIDelegate>();
     std::shared_ptr<MessageLog> messages = std::make_shared<MessageLog>();
@@ -144,6 +191,7 @@ TEST_F(WebKitEngineTest, APageIsShownAndItsScriptsReachOnlyTheNamesRegistered)
     ASSERT_TRUE(env.runUntil([&] { return !messages->messages.empty(); }));
     EXPECT_TRUE(answered && tapped);
     EXPECT_EQ(messages->messages.at(0).name, "pay");
+    EXPECT_EQ(messages->messages.at(0).pageURL, "http://127.0.0.1:9/") << "a message names the page it came from";
     EXPECT_EQ(messages->messages.at(0).body, (nlohmann::json { { "order", "A1" }, { "amount", 6 } }));
 
     // Every JSON kind arrives as it was posted; a name nobody registered is not there for the page.
@@ -223,6 +271,9 @@ TEST_F(WebKitEngineTest, NavigationsAreDecidedByTheDelegateAndOtherSchemesNeverO
     env.runLoop().runUntil([] { return false; }, 0.3);
     EXPECT_THAT(navigation->events, ElementsAre("decide link " + server.baseURL() + "/next", "decide link tel:10086"));
     EXPECT_EQ(webView->url(), start);
+    // A link leaves from the page that shows it; the app's own load leaves from nowhere.
+    EXPECT_EQ(navigation->actions.front().sourceURL, "");
+    EXPECT_EQ(navigation->actions.back().sourceURL, start);
 
     // An allowed link loads, and the history goes back through the delegate too.
     evaluate("document.getElementById('next').click()");
@@ -260,6 +311,118 @@ TEST_F(WebKitEngineTest, AWebViewDestroyedMidLoadCallsNothingBack)
     env.runLoop().runUntil([] { return false; }, 1);
     EXPECT_THAT(navigation->events, ElementsAre("decide other " + server.baseURL() + "/slow", "start " + server.baseURL() + "/slow"));
     EXPECT_FALSE(script.answered);
+}
+
+TEST_F(WebKitEngineTest, APanelAnsweredAtOnceOrNeverEndsAndThePageGoesOn)
+{
+    show("<title>t</title><p>x</p>");
+    // A host that cannot show its panel answers inside the engine's question.
+    EXPECT_EQ(evaluate("alert('a'); [confirm('c'), prompt('p', 'd')]"), (nlohmann::json { true, "typed" }));
+    EXPECT_THAT(ui->panels, ElementsAre("alert a", "confirm c", "prompt p [d]"));
+
+    // A panel whose answer is let go of unanswered is dismissed: confirm no, prompt nothing.
+    ui->answerAtOnce = false;
+    ScriptAnswer dropped;
+    webView->evaluateJavaScript("[confirm('c2'), prompt('p2', 'd2')]", dropped.completion());
+    ASSERT_TRUE(env.runUntil([&] { return ui->pendingConfirm != nullptr; }));
+    ui->pendingConfirm = nullptr;
+    ASSERT_TRUE(env.runUntil([&] { return ui->pendingPrompt != nullptr; }));
+    ui->pendingPrompt = nullptr;
+    ASSERT_TRUE(env.runUntil([&] { return dropped.answered; }));
+    EXPECT_EQ(dropped.result, (nlohmann::json { false, nullptr }));
+
+    // A page that goes with its panel up leaves nothing waiting in the web process the pages share:
+    // the next page loads and runs, and the old panel's late answer does nothing.
+    webView->evaluateJavaScript("alert('left open')", {});
+    ASSERT_TRUE(env.runUntil([&] { return ui->pendingAlert != nullptr; }));
+    webView.reset();
+    std::exchange(ui->pendingAlert, nullptr)();
+    webView = makeWebView();
+    show("<title>next</title><p>y</p>");
+    EXPECT_EQ(evaluate("1 + 1"), 2);
+}
+
+TEST_F(WebKitEngineTest, EveryPageRunsInTheOneWebProcess)
+{
+    platform::testing::LoopbackServer first;
+    platform::testing::LoopbackServer second;
+    for (auto* server : { &first, &second }) {
+        server->server().Get("/", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<title>site</title><p>page</p>", "text/html");
+        });
+    }
+    visit(first.baseURL() + "/");
+    auto other = makeWebView();
+    webView->load({ first.baseURL() + "/", {} });
+    // Another site, as the cloud game's or an advert's page is.
+    std::string secondSite = second.baseURL();
+    secondSite.replace(secondSite.find("127.0.0.1"), 9, "localhost");
+    other->load({ secondSite + "/", {} });
+    ASSERT_TRUE(env.runUntil([&] { return other->title() == "site" && webView->title() == "site"; }));
+    EXPECT_EQ(webProcessCount(), 1u);
+}
+
+TEST_F(WebKitEngineTest, PageAddressesNeverReachTheDiskAndALogOutForgetsWhatPagesLeft)
+{
+    platform::testing::LoopbackServer server;
+    const std::string token = "tok3n5ecret42";
+    // The operator's hand-off: an address with the login redirects to a page whose address has it too.
+    server.server().Get("/handoff/" + token, [&](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect("/page/app_token/" + token + ".html");
+    });
+    server.server().Get("/page/app_token/" + token + ".html", [](const httplib::Request&, httplib::Response& response) {
+        response.set_header("Cache-Control", "max-age=3600");
+        response.set_header("Set-Cookie", "session=c00kieva1ue; Max-Age=3600; Path=/");
+        response.set_content("<title>logged in</title><p>page</p>", "text/html");
+    });
+    visit(server.baseURL() + "/handoff/" + token);
+    ASSERT_TRUE(env.runUntil([&] { return webView->title() == "logged in"; }));
+    EXPECT_EQ(evaluate("document.cookie"), "session=c00kieva1ue");
+
+    // Once the engine has put the page's cookie on disk, no file it wrote names the address.
+    const auto fileHolding = [&](const std::string& text) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(websiteDataFolder().path(), error)) {
+            if (!entry.is_regular_file())
+                continue;
+            const auto bytes = platform::core::FileIO::read(entry.path());
+            if (bytes && bytes->find(text) != std::string::npos)
+                return entry.path().string();
+        }
+        return std::string();
+    };
+    ASSERT_TRUE(env.runUntil([&] { return !fileHolding("c00kieva1ue").empty(); }));
+    EXPECT_EQ(fileHolding(token), "");
+
+    // A log-out: the page's cookie is gone for the next page.
+    factory->removeAllWebsiteData();
+    ASSERT_TRUE(env.runUntil([&] { return evaluate("document.cookie") == ""; }));
+}
+
+TEST_F(WebKitEngineTest, PagesAskWithAValidAgentAndAnInvalidOneIsRefused)
+{
+    platform::testing::LoopbackServer server;
+    std::mutex lock;
+    std::vector<std::string> agents;
+    server.server().Get("/", [&](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard guard(lock);
+        agents.push_back(request.get_header_value("User-Agent"));
+        response.set_content("<title>agent</title>", "text/html");
+    });
+    const std::string platformAgent = evaluate("navigator.userAgent");
+    EXPECT_THAT(platformAgent, HasSubstr("Mobile/"));
+
+    // The app's mark as a product of its own reaches the page's requests.
+    webView->setCustomUserAgent(platformAgent + " app/ruravo");
+    visit(server.baseURL() + "/");
+    {
+        std::lock_guard guard(lock);
+        ASSERT_FALSE(agents.empty());
+        EXPECT_EQ(agents.back(), platformAgent + " app/ruravo");
+    }
+    // Joined by a "/", the last product's version would hold a "/": the engine keeps its agent.
+    webView->setCustomUserAgent(platformAgent + "/app/ruravo");
+    EXPECT_EQ(evaluate("navigator.userAgent"), platformAgent + " app/ruravo");
 }
 
 // The main run loop serves GLib's main context: its events run on the main thread in the loop's
