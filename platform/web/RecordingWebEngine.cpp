@@ -280,11 +280,11 @@ void RecordingWebEngine::tapElementShowingText(const std::string&, std::function
 
 // ---- Drawing ----
 
-void RecordingWebEngine::draw(graphics::Canvas& canvas, graphics::Rect bounds) const
+bool RecordingWebEngine::draw(graphics::Canvas& canvas, graphics::Rect bounds) const
 {
     const auto area = bounds.inset({ 16, 16, 16, 16 });
     if (area.isEmpty())
-        return;
+        return true;
     canvas.fillRoundedRect(area, 8, graphics::CornerMask::all(), graphics::Color::fromRGB(0xf2f4f7));
     graphics::TextAttributes titleStyle;
     titleStyle.font = graphics::Font::system(17, graphics::Font::Weight::semibold);
@@ -304,6 +304,7 @@ void RecordingWebEngine::draw(graphics::Canvas& canvas, graphics::Rect bounds) c
     const auto addressSize = graphics::TextLayout::measure(address, options);
     canvas.drawText(address, { textArea.x(), textArea.y() + titleSize.height + 8, textArea.width(), addressSize.height },
         options);
+    return true;
 }
 
 // ---- The page's side ----

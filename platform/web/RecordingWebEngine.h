@@ -63,8 +63,9 @@ public:
     void setViewSize(graphics::Size) override { }
     // There is no page to draw: a plain panel shows the title and the address, so a person looking at
     // a screenshot can tell which page is open.
-    void draw(graphics::Canvas& canvas, graphics::Rect bounds) const override;
+    bool draw(graphics::Canvas& canvas, graphics::Rect bounds) const override;
     std::string pageText() const override { return {}; }
+    void setOnScreen(bool) override { }
 
     // A page without content takes no input.
     bool tap(graphics::Point) override { return false; }

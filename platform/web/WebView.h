@@ -52,7 +52,8 @@ public:
     // The agent of a web view made now without a custom one, on the recording engine.
     static std::string defaultUserAgent();
 
-    // Starts the environment's web engine ahead of the first page, on the main loop's later turns.
+    // Starts the environment's web engine ahead of the first page, once the main loop has nothing
+    // else to do, and on later such turns where the engine's start takes several.
     static void prepareEngine();
     // Forgets what the environment's pages left behind (caches, cookies, storage), as a log-out must.
     static void removeAllWebsiteData();
@@ -149,6 +150,9 @@ public:
     void setScriptFailure(const std::string& script, WebError error);
     const std::vector<std::string>& evaluatedScripts() const;
     const std::vector<URLRequest>& loadedRequests() const;
+
+protected:
+    void didMoveToWindow() override;
 
 private:
     // What the engine asks and tells, put to the delegates.

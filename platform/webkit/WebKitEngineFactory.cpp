@@ -2,7 +2,6 @@
 
 #include "platform/core/Environment.h"
 #include "platform/core/Log.h"
-#include "platform/core/MainQueue.h"
 #include "platform/webkit/WebKitSession.h"
 #include "platform/webkit/WebKitWebEngine.h"
 
@@ -51,18 +50,25 @@ void WebKitEngineFactory::prepare()
 {
     if (m_session || m_startFailed || m_preparing)
         return;
+    const auto runLoop = core::Environment::current().runLoop;
+    if (!runLoop) {
+        start();
+        return;
+    }
     m_preparing = true;
-    // A later turn starts WebKit itself, once the display takes clients: the loop goes on meanwhile.
-    const auto startLater = [this, alive = std::weak_ptr<char>(m_alive)] {
-        core::MainQueue::post([this, alive] {
-            if (!alive.expired())
-                start();
-        });
+    // WebKit itself starts on a turn with nothing else to do, once the display takes clients: the
+    // loop goes on meanwhile.
+    const auto startLater = [this, loop = std::weak_ptr<core::RunLoop>(runLoop), alive = std::weak_ptr<char>(m_alive)] {
+        if (auto running = loop.lock()) {
+            running->whenIdle([this, alive] {
+                if (!alive.expired())
+                    start();
+            });
+        }
     };
     std::string error;
     const int ready = WebKitSession::beginDisplay(error);
-    const auto runLoop = core::Environment::current().runLoop;
-    if (ready < 0 || !runLoop) {
+    if (ready < 0) {
         startLater();
         return;
     }

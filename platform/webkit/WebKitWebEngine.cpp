@@ -418,7 +418,7 @@ void WebKitWebEngine::onLoadChanged(WebKitWebView*, int event, void* engine)
             const std::weak_ptr<char> alive = self->m_alive;
             self->m_client.didFinishNavigation();
             if (!alive.expired())
-                self->scheduleRefresh();
+                self->pageDidChange();
         }
         return;
     case WEBKIT_LOAD_REDIRECTED:
@@ -618,8 +618,30 @@ void WebKitWebEngine::setViewSize(graphics::Size points)
 
 int WebKitWebEngine::onDamage(GtkWidget*, void*, void* engine)
 {
-    static_cast<WebKitWebEngine*>(engine)->scheduleRefresh();
+    static_cast<WebKitWebEngine*>(engine)->pageDidChange();
     return FALSE;
+}
+
+void WebKitWebEngine::pageDidChange()
+{
+    m_pageChanged = true;
+    if (m_onScreen)
+        scheduleRefresh();
+}
+
+void WebKitWebEngine::setOnScreen(bool onScreen)
+{
+    if (m_onScreen == onScreen)
+        return;
+    m_onScreen = onScreen;
+    if (onScreen) {
+        if (m_pageChanged)
+            scheduleRefresh();
+        return;
+    }
+    // A page no one sees is not drawn: its picture goes now, and a new one is taken when it is seen.
+    m_snapshot.reset();
+    m_pageChanged = true;
 }
 
 void WebKitWebEngine::scheduleRefresh()
@@ -641,11 +663,15 @@ void WebKitWebEngine::scheduleRefresh()
 
 void WebKitWebEngine::refresh()
 {
+    if (!m_onScreen)
+        return;
     if (m_refreshing) {
         m_refreshAgain = true;
         return;
     }
     m_refreshing = true;
+    // What changes from here on shows in a later picture.
+    m_pageChanged = false;
     // The text first, then a picture of the page as it is by then: whoever reads the text next
     // looks at a picture at least as new.
     runScript(pageTextScript, [this](const nlohmann::json& text, const std::optional<web::WebError>&) {
@@ -665,7 +691,10 @@ void WebKitWebEngine::refresh()
 
 void WebKitWebEngine::didTakePicture(cairo_surface_t* surface, std::string text)
 {
-    if (auto image = graphics::Image::fromSurface(surface, m_scale))
+    // The picture is kept as WebKit hands it over: a copy would hold a second screenful of pixels.
+    if (!m_onScreen)
+        m_snapshot.reset();
+    else if (auto image = graphics::Image::keepingSurface(surface, m_scale))
         m_snapshot = std::move(image);
     m_pageText = std::move(text);
     m_refreshing = false;
@@ -673,13 +702,14 @@ void WebKitWebEngine::didTakePicture(cairo_surface_t* surface, std::string text)
         scheduleRefresh();
 }
 
-void WebKitWebEngine::draw(graphics::Canvas& canvas, graphics::Rect bounds) const
+bool WebKitWebEngine::draw(graphics::Canvas& canvas, graphics::Rect bounds) const
 {
     if (!m_snapshot)
-        return;
+        return false;
     // The picture keeps its own size while the view changes size; the page is drawn again soon.
     const auto size = m_snapshot->size();
     canvas.drawImage(*m_snapshot, { bounds.x(), bounds.y(), size.width, size.height }, graphics::ContentMode::scaleToFill);
+    return true;
 }
 
 // ---- Input ----

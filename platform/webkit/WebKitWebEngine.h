@@ -71,8 +71,9 @@ public:
     void evaluateJavaScript(const std::string& script, web::JavaScriptCompletion completion) override;
 
     void setViewSize(graphics::Size points) override;
-    void draw(graphics::Canvas& canvas, graphics::Rect bounds) const override;
+    bool draw(graphics::Canvas& canvas, graphics::Rect bounds) const override;
     std::string pageText() const override { return m_pageText; }
+    void setOnScreen(bool onScreen) override;
 
     bool tap(graphics::Point point) override;
     bool scroll(graphics::Point point, graphics::Point delta) override;
@@ -105,6 +106,8 @@ private:
     void didReceiveScriptMessage(const std::string& name, const std::string& json);
     void syncScriptMessageNames();
 
+    // The page painted (or loaded): its picture and text are taken again while it is on screen.
+    void pageDidChange();
     void scheduleRefresh();
     // Takes the page's text and picture again.
     void refresh();
@@ -145,6 +148,9 @@ private:
     std::string m_pageText;
     bool m_refreshing { false };
     bool m_refreshAgain { false };
+    bool m_onScreen { false };
+    // Whether the page changed since its picture and text were last taken.
+    bool m_pageChanged { false };
 };
 
 } // namespace platform::webkit

@@ -10,6 +10,7 @@
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/testing/TestEnvironment.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
 #include "platform/webkit/GLibEventSource.h"
 #include "platform/webkit/WebKitEngineFactory.h"
@@ -114,11 +115,12 @@ protected:
     }
     ~WebKitEngineTest() override
     {
+        window.reset();
         webView.reset();
         env.environment().webEngines.reset();
     }
 
-    // A web view of the phone's width whose messages under "pay" reach `messages`.
+    // A web view of the phone's width in the window, whose messages under "pay" reach `messages`.
     std::shared_ptr<WebView> makeWebView()
     {
         WebViewConfiguration configuration;
@@ -126,7 +128,18 @@ protected:
         auto made = View::make<WebView>(platform::ui::Rect { 0, 0, 375, 600 }, configuration);
         made->setNavigationDelegate(navigation);
         made->setUIDelegate(ui);
+        window->addSubview(made);
         return made;
+    }
+
+    // The colour of the web view's drawn pixel at a point, as the window shows it.
+    std::uint32_t drawnPixel(int x, int y)
+    {
+        const auto bitmap = platform::ui::Renderer::render(*webView, 1);
+        cairo_surface_flush(bitmap->surface());
+        const auto* pixels = cairo_image_surface_get_data(bitmap->surface());
+        const int stride = cairo_image_surface_get_stride(bitmap->surface());
+        return *(reinterpret_cast<const std::uint32_t*>(pixels + y * stride) + x) & 0xffffffu;
     }
 
     // Loads `html` as a page of `base`, or the page at `url`, and waits until it has finished.
@@ -159,6 +172,7 @@ protected:
     }
 
     std::shared_ptr<platform::webkit::WebKitEngineFactory> factory = sharedEngines();
+    std::shared_ptr<platform::ui::Window> window = platform::ui::Window::make();
     std::shared_ptr<RecordingNavigationDelegate> navigation = std::make_shared<RecordingNavigationDelegate>();
     std::shared_ptr<RecordingUIDelegate> ui = std::make_shared<RecordingUIDelegate>();
     std::shared_ptr<MessageLog> messages = std::make_shared<MessageLog>();
@@ -210,12 +224,13 @@ TEST_F(WebKitEngineTest, APageIsShownAndItsScriptsReachOnlyTheNamesRegistered)
     // The page's picture is drawn into the web view's frame: its blue banner shows.
     ASSERT_TRUE(env.runUntil([&] { return !webView->visibleText().empty() && webView->visibleText().find("会员专享") != std::string::npos; }))
         << webView->visibleText();
-    const auto bitmap = platform::ui::Renderer::render(*webView, 1);
-    cairo_surface_flush(bitmap->surface());
-    const auto* pixels = cairo_image_surface_get_data(bitmap->surface());
-    const int stride = cairo_image_surface_get_stride(bitmap->surface());
-    const auto* banner = reinterpret_cast<const std::uint32_t*>(pixels + 60 * stride) + 100;
-    EXPECT_EQ(*banner & 0xffffffu, 0x2089feu) << std::hex << *banner;
+    EXPECT_EQ(drawnPixel(100, 60), 0x2089feu) << std::hex << drawnPixel(100, 60);
+
+    // Off screen the page keeps no picture; back on screen it is drawn again.
+    webView->removeFromSuperview();
+    EXPECT_NE(drawnPixel(100, 60), 0x2089feu);
+    window->addSubview(webView);
+    EXPECT_TRUE(env.runUntil([&] { return drawnPixel(100, 60) == 0x2089feu; }));
 }
 
 TEST_F(WebKitEngineTest, ScriptsAnswerPanelsWaitAndTheAgentIsTheOneConfigured)
@@ -302,6 +317,7 @@ TEST_F(WebKitEngineTest, AWebViewDestroyedMidLoadCallsNothingBack)
     ASSERT_TRUE(env.runUntil([&] { return navigation->events.size() == 2; }));
     ScriptAnswer script;
     webView->evaluateJavaScript("1 + 1", script.completion());
+    webView->removeFromSuperview();
     webView.reset();
     {
         std::lock_guard releasing(lock);
@@ -335,6 +351,7 @@ TEST_F(WebKitEngineTest, APanelAnsweredAtOnceOrNeverEndsAndThePageGoesOn)
     // the next page loads and runs, and the old panel's late answer does nothing.
     webView->evaluateJavaScript("alert('left open')", {});
     ASSERT_TRUE(env.runUntil([&] { return ui->pendingAlert != nullptr; }));
+    webView->removeFromSuperview();
     webView.reset();
     std::exchange(ui->pendingAlert, nullptr)();
     webView = makeWebView();
