@@ -422,7 +422,9 @@ void WebKitWebEngine::onLoadChanged(WebKitWebView*, int event, void* engine)
         }
         return;
     case WEBKIT_LOAD_REDIRECTED:
+        return;
     case WEBKIT_LOAD_COMMITTED:
+        self->m_hasPage = true;
         return;
     }
 }
@@ -624,6 +626,9 @@ int WebKitWebEngine::onDamage(GtkWidget*, void*, void* engine)
 
 void WebKitWebEngine::pageDidChange()
 {
+    // Before the first page comes there is nothing to draw or read: WebKit's time goes to the load.
+    if (!m_hasPage)
+        return;
     m_pageChanged = true;
     if (m_onScreen)
         scheduleRefresh();
@@ -658,18 +663,23 @@ void WebKitWebEngine::scheduleRefresh()
         });
         return G_SOURCE_REMOVE;
     };
-    m_refreshSource = g_timeout_add(static_cast<guint>(refreshSeconds * 1000), due, this);
+    // A page that has not changed for a while is taken at once (a load's first paint); one that keeps
+    // changing, at most thirty times a second.
+    const double sinceLast = static_cast<double>(g_get_monotonic_time() - m_lastRefreshMicroseconds) / 1e6;
+    const double wait = std::clamp(refreshSeconds - sinceLast, 0.0, refreshSeconds);
+    m_refreshSource = g_timeout_add(static_cast<guint>(std::lround(wait * 1000)), due, this);
 }
 
 void WebKitWebEngine::refresh()
 {
-    if (!m_onScreen)
+    if (!m_onScreen || !m_hasPage)
         return;
     if (m_refreshing) {
         m_refreshAgain = true;
         return;
     }
     m_refreshing = true;
+    m_lastRefreshMicroseconds = g_get_monotonic_time();
     // What changes from here on shows in a later picture.
     m_pageChanged = false;
     // The text first, then a picture of the page as it is by then: whoever reads the text next

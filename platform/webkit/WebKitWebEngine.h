@@ -28,19 +28,22 @@ class WebKitSession;
 
 // A web view's engine on WebKitGTK: a WebKit view in an offscreen window the size of the web view's
 // frame at the device's scale, with the page zoomed by that scale so that a CSS pixel is a point.
+// Every engine's view is related to the session's anchor, so all pages share one web process.
 //
 // Every navigation is put to the client, and only an allowed one with a target frame and an http,
 // https or about address is loaded; any other scheme, and any new window, is left to the client and
 // never opened by WebKit. Pages post messages under exactly the names the configuration's content
 // controller registers; a body that JSON cannot carry is dropped with a log line. Pages read no
-// files. JavaScript panels wait for the client's answer, given at
-// any time; a panel whose answer can no longer come is dismissed. The page's picture and text are taken
-// again after each load and, at most thirty times a second, after it paints; the text is published
-// with a picture taken after it was read. Nothing is called back
-// once the engine is destroyed. Main thread only.
+// files. JavaScript panels wait for the client's answer, given at any time, and are closed on a
+// later turn; a panel whose answer can no longer come is dismissed.
+//
+// While the web view is in a window, the page's picture and text are taken again after each load and
+// after it paints, at most thirty times a second; the text is published with a picture taken after
+// it was read. Off screen the engine keeps no picture and takes none. Nothing is called back once the
+// engine is destroyed. Main thread only.
 class WebKitWebEngine final : public web::WebEngine {
 public:
-    // How often the page's picture is taken again while it paints.
+    // How often at most the page's picture is taken again while it paints.
     static constexpr double refreshSeconds = 1.0 / 30;
 
     WebKitWebEngine(web::WebEngineClient& client, const web::WebViewConfiguration& configuration, double scale,
@@ -149,6 +152,10 @@ private:
     bool m_refreshing { false };
     bool m_refreshAgain { false };
     bool m_onScreen { false };
+    // Whether a page has come (a load committed): before, the view shows nothing of its own.
+    bool m_hasPage { false };
+    // When the page's picture and text were last asked for, on GLib's monotonic clock.
+    std::int64_t m_lastRefreshMicroseconds { 0 };
     // Whether the page changed since its picture and text were last taken.
     bool m_pageChanged { false };
 };

@@ -1,6 +1,7 @@
 #include "WebHostFixture.h"
 #include "platform/core/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/web/WebEngineFactory.h"
 #include "platform/web/ScriptMessage.h"
 #include "web/BaseWebViewController.h"
 #include "web/JOVPlayGameWkWebViewVC.h"
@@ -80,7 +81,29 @@ protected:
     std::shared_ptr<NavigationController> stack;
 };
 
+// Web engines that count how often they were told to forget what pages left.
+class ForgettingEngines : public platform::web::WebEngineFactory {
+public:
+    int forgotten { 0 };
+    std::unique_ptr<platform::web::WebEngine> makeEngine(platform::web::WebEngineClient&, const platform::web::WebViewConfiguration&,
+        double) override
+    {
+        return nullptr;
+    }
+    void removeAllWebsiteData() override { ++forgotten; }
+};
+
 } // namespace
+
+TEST_F(OperatorPagesTest, ALogOutForgetsWhatThePagesLeftAndALoginDoesNot)
+{
+    auto engines = std::make_shared<ForgettingEngines>();
+    env.environment().webEngines = engines;
+    logIn("tk2");
+    EXPECT_EQ(engines->forgotten, 0);
+    JOVLoginInfoTools::removeLoginInfo();
+    EXPECT_EQ(engines->forgotten, 1);
+}
 
 TEST_F(OperatorPagesTest, TheOperatorsPagesReachEveryNameAndAPageOfAnotherSiteReachesNone)
 {

@@ -461,9 +461,13 @@ TEST(GLibEventSourceTest, TheRunLoopServesGLibsMainContext)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         platform::core::MainQueue::post([&] { ran = true; });
     });
-    // Longer than the loop's own slices: only the post's wake-up ends the wait early.
-    env.runLoop().waitForWork(5);
-    env.pump();
+    // Longer than the loop's own slices: only the post's wake-up ends the wait early. Other GLib
+    // sources (a web engine that other tests left running) may end a wait sooner, so wait again
+    // until the post has run.
+    while (!ran && std::chrono::steady_clock::now() - started < std::chrono::seconds(5)) {
+        env.runLoop().waitForWork(5);
+        env.pump();
+    }
     worker.join();
     EXPECT_TRUE(ran);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
