@@ -15,6 +15,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBar.h"
+#include "platform/web/WebView.h"
 #include "video/JOVTabVideoVC.h"
 #include "web/JOVTabShopViewController.h"
 #include "web/JOVTabTransViewController.h"
@@ -28,6 +29,14 @@ void JOVTabBarViewController::viewDidLoad()
     TabBarController::viewDidLoad();
     setMainView();
     requestForkUserProtocol();
+}
+
+void JOVTabBarViewController::viewDidAppear(bool animated)
+{
+    TabBarController::viewDidAppear(animated);
+    // The web pages' engine starts while the user looks at the first tab, so that the trade and earn
+    // pages need not wait for it.
+    platform::web::WebView::prepareEngine();
 }
 
 void JOVTabBarViewController::setMainView()

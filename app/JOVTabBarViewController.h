@@ -19,6 +19,7 @@ public:
     std::shared_ptr<JOVTabMineVC> mineVC;
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
     void setMainView();

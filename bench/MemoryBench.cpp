@@ -1,6 +1,7 @@
 #include "support/AppRun.h"
 #include "support/DemoServerProcess.h"
 #include "support/PairedFigures.h"
+#include "support/ProcessTreeMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,11 +19,6 @@ wait 1
 )";
 
 constexpr double goalMegabytes = 60;
-
-double megabytes(long kibibytes)
-{
-    return static_cast<double>(kibibytes) * 1024 / 1e6;
-}
 
 } // namespace
 

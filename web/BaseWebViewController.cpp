@@ -115,6 +115,13 @@ void BaseWebViewController::statusAccountLoginInfoChange(const platform::core::N
     requestForkUserGetAuthCode();
 }
 
+std::vector<std::string> BaseWebViewController::handedOutAddresses() const
+{
+    if (m_isFullScreen)
+        return { m_webUrl };
+    return {};
+}
+
 std::string BaseWebViewController::handOffTarget() const
 {
     if (m_isFullScreen)

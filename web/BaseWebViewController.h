@@ -59,6 +59,8 @@ public:
 
 protected:
     platform::ui::ViewController& hostScreen() override { return *this; }
+    // The cloud game's address came from the operator's server.
+    std::vector<std::string> handedOutAddresses() const override;
     void setIsFullScreen(bool isFullScreen) { m_isFullScreen = isFullScreen; }
 
 private:

@@ -58,11 +58,18 @@ std::string JOVPlayGameWkWebViewVC::H5GameURL(const std::string& gameId)
 
 std::string JOVPlayGameWkWebViewVC::userAgentFromAgent(const std::string& agent)
 {
-    // Joined as a path component: a "/" that ends the agent is not doubled.
     std::string joined = agent;
-    while (!joined.empty() && joined.back() == '/')
-        joined.pop_back();
-    return joined + "/" + userAgentSuffix;
+    const auto trimEnd = [&joined] {
+        while (!joined.empty() && (joined.back() == '/' || joined.back() == ' ' || joined.back() == '\t'))
+            joined.pop_back();
+    };
+    trimEnd();
+    // An agent a player marked already (the defaults' one, for every later player) is marked once.
+    if (joined.ends_with(userAgentSuffix)) {
+        joined.resize(joined.size() - std::string_view(userAgentSuffix).size());
+        trimEnd();
+    }
+    return joined + " " + userAgentSuffix;
 }
 
 const std::vector<std::string>& JOVPlayGameWkWebViewVC::scriptMessageNames()
@@ -166,20 +173,31 @@ void JOVPlayGameWkWebViewVC::setUserAgent()
     std::weak_ptr<JOVPlayGameWkWebViewVC> weak = std::static_pointer_cast<JOVPlayGameWkWebViewVC>(shared_from_this());
     wkWebview()->evaluateJavaScript("navigator.userAgent", [weak](const nlohmann::json& result, const auto&) {
         auto self = weak.lock();
-        if (!self || !result.is_string() || result.get<std::string>().empty())
+        if (!self)
             return;
-        const std::string agent = userAgentFromAgent(result.get<std::string>());
-        // Every later web view that takes its agent from the defaults marks its requests so too.
-        auto& defaults = platform::core::UserDefaults::current();
-        defaults.registerDefaults({ { userAgentDefaultsKey, agent } });
-        defaults.synchronize();
-        if (self->wkWebview())
-            self->wkWebview()->setCustomUserAgent(agent);
+        if (result.is_string() && !result.get<std::string>().empty()) {
+            const std::string agent = userAgentFromAgent(result.get<std::string>());
+            // Every later web view that takes its agent from the defaults marks its requests so too.
+            auto& defaults = platform::core::UserDefaults::current();
+            defaults.registerDefaults({ { userAgentDefaultsKey, agent } });
+            defaults.synchronize();
+            if (self->wkWebview())
+                self->wkWebview()->setCustomUserAgent(agent);
+        }
+        self->m_userAgentSettled = true;
+        if (auto code = std::exchange(self->m_codeAwaitingUserAgent, std::nullopt))
+            self->reloadWebViewWithCode(*code);
     });
 }
 
 void JOVPlayGameWkWebViewVC::reloadWebViewWithCode(const std::string& code)
 {
+    // The game's requests carry the player's agent: a code that comes before the agent is known waits
+    // for it.
+    if (!m_userAgentSettled) {
+        m_codeAwaitingUserAgent = code;
+        return;
+    }
     if (wkWebview())
         wkWebview()->load({ AuthCodeHandOffURL::urlWithCode(code, H5GameURL(m_gameId)), {} });
 }
@@ -314,11 +332,16 @@ void JOVPlayGameWkWebViewVC::decidePolicyForNavigationAction(WebView& webView, c
     if (!action.hasTargetFrame)
         webView.load(action.request);
     const std::string& url = action.request.url;
+    const auto decision = WebLinkRules::decide(url, false);
+    const bool leavesApp = decision.handedOn || Application::schemeOf(url) == "tel";
+    if (leavesApp && !mayLeaveAppFrom(action.sourceURL)) {
+        decisionHandler(NavigationActionPolicy::cancel);
+        return;
+    }
     if (Application::schemeOf(url) == "tel") {
         const std::string dial = "telprompt://" + url.substr(url.find(':') + 1);
         platform::core::GlobalQueue::async([dial] { Application::current().openURL(dial); });
     }
-    const auto decision = WebLinkRules::decide(url, false);
     if (decision.handedOn)
         Application::current().openURL(*decision.handedOn);
     decisionHandler(decision.allow ? NavigationActionPolicy::allow : NavigationActionPolicy::cancel);

@@ -4,6 +4,7 @@
 #include "web/WebPageHost.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@
 // Main thread only.
 class JOVPlayGameWkWebViewVC : public platform::ui::ViewController, public WebPageHost {
 public:
-    // What the player's agent ends in, after the web view's own agent and one "/".
+    // The product that ends the player's agent, after the web view's own agent and one blank.
     static constexpr char userAgentSuffix[] = "app/ruravo";
     // The defaults' key under which the player registers its agent for every later web view.
     static constexpr char userAgentDefaultsKey[] = "UserAgent";
@@ -44,7 +45,10 @@ public:
     // The game's start page for the stored login:
     // "<base>/mobile/game/open_game/game_id/<id>/token/<token>/is_ios/1/pid/<promote id>.html".
     static std::string H5GameURL(const std::string& gameId);
-    // The web view's own agent joined to userAgentSuffix by exactly one "/".
+    // The web view's own agent with userAgentSuffix as a product of its own, after exactly one blank
+    // (a "/" or blank that ends the agent is dropped, and so is the mark of an agent that has it):
+    // joined by a "/", the app's mark would make the agent's last version hold a "/", which no
+    // engine sends.
     static std::string userAgentFromAgent(const std::string& agent);
     // The names a game may post to the player, in the order they are registered.
     static const std::vector<std::string>& scriptMessageNames();
@@ -102,4 +106,7 @@ private:
     std::string m_fullscreen;
     std::function<void()> m_block;
     bool m_pageLoaded { false };
+    // Whether the web view's own agent has answered (or failed to), and the page code that waits for it.
+    bool m_userAgentSettled { false };
+    std::optional<std::string> m_codeAwaitingUserAgent;
 };

@@ -92,6 +92,14 @@ std::string JOVWkWebViewVC::customerServiceURL()
         + BaseNetManager::getChannelInfo();
 }
 
+std::vector<std::string> JOVWkWebViewVC::handedOutAddresses() const
+{
+    // The caller's address came from the operator's server: a banner's, an article's, an advert's.
+    if (m_wkWebViewType == WkWebViewType::url || m_wkWebViewType == WkWebViewType::launchAdvert)
+        return { m_urlStr };
+    return {};
+}
+
 bool JOVWkWebViewVC::coversBar() const
 {
     const auto type = static_cast<unsigned>(m_wkWebViewType);
@@ -246,6 +254,10 @@ void JOVWkWebViewVC::decidePolicyForNavigationAction(WebView& webView, const Nav
     if (!action.hasTargetFrame)
         webView.load(action.request);
     const auto decision = WebLinkRules::decide(action.request.url, true);
+    if (decision.handedOn && !mayLeaveAppFrom(action.sourceURL)) {
+        decisionHandler(NavigationActionPolicy::cancel);
+        return;
+    }
     if (decision.handedOn)
         platform::core::Application::current().openURL(*decision.handedOn);
     if (decision.allow) {

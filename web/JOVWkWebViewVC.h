@@ -83,6 +83,7 @@ public:
 protected:
     platform::ui::ViewController& hostScreen() override { return *this; }
     bool showsJavaScriptPanels() const override { return true; }
+    std::vector<std::string> handedOutAddresses() const override;
 
 private:
     // Types 2-12 lie over the bar and have no title.

@@ -1,6 +1,10 @@
 #include "web/WebPageHost.h"
 
 #include "foundation/ui/JOVDeviceFacts.h"
+#include "foundation/net/SYGetBaseSettingTools.h"
+#include "platform/core/Log.h"
+#include "platform/core/SecretTexts.h"
+#include "platform/net/Url.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "platform/web/WebView.h"
@@ -22,6 +26,9 @@
 #include "web/ZHQQManager.h"
 #include "web/ZHWechatManager.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace {
 
 constexpr double homeIndicatorTop = 34;
@@ -35,6 +42,69 @@ platform::graphics::Rect WebPageHost::frameClearOfHomeIndicator()
     if (!JOVDeviceFacts::isHomeIndicatorDevice())
         return screen;
     return { 0, homeIndicatorTop, screen.width(), screen.height() - homeIndicatorHeightCut };
+}
+
+// Stands between the web view's content controller and the host: a message from a page that is not
+// the operator's ends here.
+class WebPageHost::OperatorGate final : public platform::web::ScriptMessageHandler {
+public:
+    explicit OperatorGate(std::weak_ptr<WebPageHost> host)
+        : m_host(std::move(host))
+    {
+    }
+
+    void didReceiveScriptMessage(platform::web::UserContentController& controller,
+        const platform::web::ScriptMessage& message) override
+    {
+        auto host = m_host.lock();
+        if (!host)
+            return;
+        if (!host->isOperatorPage(message.pageURL)) {
+            platform::core::Log::warning("a page's message \"" + message.name + "\" was ignored: "
+                + platform::core::SecretTexts::maskedIfInstalled(message.pageURL) + " is not the operator's page");
+            return;
+        }
+        host->didReceiveScriptMessage(controller, message);
+    }
+
+private:
+    std::weak_ptr<WebPageHost> m_host;
+};
+
+namespace {
+
+// A site as an address names it: scheme and host in lower case, and the port (the scheme's own when
+// none is written); nothing for an address that names no host.
+std::optional<std::string> siteOf(const std::string& url)
+{
+    const auto parts = platform::net::Url::parse(url);
+    if (!parts || parts->host.empty())
+        return std::nullopt;
+    std::string site = parts->scheme + "://" + parts->host + ":" + std::to_string(parts->port);
+    std::transform(site.begin(), site.end(), site.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return site;
+}
+
+} // namespace
+
+bool WebPageHost::isOperatorPage(const std::string& url) const
+{
+    const auto site = siteOf(url);
+    if (!site)
+        return false;
+    if (site == siteOf(SYGetBaseSettingTools::getAPPBaseURLStr()))
+        return true;
+    const auto handedOut = handedOutAddresses();
+    return std::any_of(handedOut.begin(), handedOut.end(), [&](const std::string& address) { return site == siteOf(address); });
+}
+
+bool WebPageHost::mayLeaveAppFrom(const std::string& sourceURL) const
+{
+    if (sourceURL.empty() || isOperatorPage(sourceURL))
+        return true;
+    platform::core::Log::warning("a link that leaves the app was refused: "
+        + platform::core::SecretTexts::maskedIfInstalled(sourceURL) + " is not the operator's page");
+    return false;
 }
 
 WebPageHost::~WebPageHost()
@@ -53,7 +123,8 @@ void WebPageHost::adoptWebView(std::shared_ptr<platform::web::WebView> webView, 
     m_wkWebview->setUIDelegate(self);
     m_wkWebview->setNavigationDelegate(self);
     m_wkWebview->setBackgroundColor(JOVToolClass::getColorWithHexString("#ffffff", 1));
-    WebBridgeMessage::registerNames(*m_wkWebview, self, m_scriptMessageNames);
+    m_gate = std::make_shared<OperatorGate>(self);
+    WebBridgeMessage::registerNames(*m_wkWebview, m_gate, m_scriptMessageNames);
 }
 
 void WebPageHost::requestForkUserGetAuthCode()
@@ -109,9 +180,9 @@ void WebPageHost::clickShareWithType(int type)
 {
     if (!m_wkWebview)
         return;
-    std::string script = shareOutCompleteTask;
-    script.replace(script.find("%@"), 2, shareTargetName(type));
-    m_wkWebview->evaluateJavaScript(script);
+    const std::string format = shareOutCompleteTask;
+    const auto slot = format.find("%@");
+    m_wkWebview->evaluateJavaScript(format.substr(0, slot) + shareTargetName(type) + format.substr(slot + 2));
 }
 
 void WebPageHost::oauthResult(int, ZHOauthType, const std::string& callBackMsg)

@@ -25,6 +25,11 @@ class ViewController;
 // script-message receiver, and logs its page in through a page code. The web view holds the host
 // weakly in every role, so the host goes away with its screen; its script names go with it.
 //
+// Only the operator's pages speak to the app: a script message reaches the host only from a page of
+// the base address's site or of a site the operator's server handed out for this page (see
+// handedOutAddresses); any other is dropped with a log line, and so is a link that would leave the
+// app from such a page.
+//
 // Main thread only.
 class WebPageHost : public platform::web::ScriptMessageHandler,
                     public platform::web::NavigationDelegate,
@@ -76,11 +81,21 @@ public:
     // screen's top to 14 points above its bottom on such a device, the whole screen elsewhere.
     static platform::graphics::Rect frameClearOfHomeIndicator();
 
+    // Whether a page at `url` is the operator's for this host: the same site (scheme, host and port)
+    // as the base address or as one of handedOutAddresses().
+    bool isOperatorPage(const std::string& url) const;
+    // Whether a link from the page at `sourceURL` may leave the app: the app's own loads ("") and the
+    // operator's pages may; any other is refused with a log line.
+    bool mayLeaveAppFrom(const std::string& sourceURL) const;
+
 protected:
     // The screen this host is: it pushes the pages that messages open and presents the panels.
     virtual platform::ui::ViewController& hostScreen() = 0;
     // Whether the host answers the page's panels itself; otherwise the web view's own way applies.
     virtual bool showsJavaScriptPanels() const { return false; }
+    // The addresses the operator's server handed out for this host's page (a game's, an article's, an
+    // advert's), whose sites count as the operator's beside the base address's.
+    virtual std::vector<std::string> handedOutAddresses() const { return {}; }
 
     // The messages more than one host serves in the same way; false for a name that is not one.
     bool runSharedMessage(const std::string& name, const nlohmann::json& body);
@@ -93,7 +108,11 @@ protected:
         std::vector<std::string> names);
 
 private:
+    class OperatorGate;
+
     std::shared_ptr<platform::web::WebView> m_wkWebview;
+    // Registered under the host's names in its place: it hands the host the operator's messages only.
+    std::shared_ptr<OperatorGate> m_gate;
     std::weak_ptr<WebPageHost> m_self;
     std::vector<std::string> m_scriptMessageNames;
     // Stands for the newest code request; replacing it lets every older reply go unheard.

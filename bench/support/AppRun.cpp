@@ -20,6 +20,12 @@ double secondsSince(Clock::time_point start)
 
 AppRun AppRun::alongTour(const std::string& tour, const std::string& serverAddress)
 {
+    return alongTour(tour, serverAddress, {});
+}
+
+AppRun AppRun::alongTour(const std::string& tour, const std::string& serverAddress,
+    const std::function<void(std::size_t step, pid_t app)>& atStepEnd)
+{
     const platform::testing::TemporaryFolder folder("gamebox-bench-run");
     const auto tourFile = folder.path() / "bench.tour";
     if (!platform::core::FileIO::writeAtomically(tourFile, tour))
@@ -31,8 +37,11 @@ AppRun AppRun::alongTour(const std::string& tour, const std::string& serverAddre
         { "--headless", "--data", (folder.path() / "data").string(), "--base-url", serverAddress, "--tour", tourFile.string() });
     // After each step the host prints the screen it left the app on.
     while (const auto line = app.readLine()) {
-        if (line->starts_with("  on "))
+        if (line->starts_with("  on ")) {
             run.secondsToStepEnd.push_back(secondsSince(start));
+            if (atStepEnd)
+                atStepEnd(run.secondsToStepEnd.size() - 1, app.pid());
+        }
         if (*line == "tour passed")
             run.passed = true;
     }

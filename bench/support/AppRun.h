@@ -1,5 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,10 @@ struct AppRun {
     bool passed { false };
 
     static AppRun alongTour(const std::string& tour, const std::string& serverAddress);
+    // The same, calling `atStepEnd` with the step's index and the app's process id as each step ends,
+    // while the app goes on with the next (a "wait" step holds it where it is).
+    static AppRun alongTour(const std::string& tour, const std::string& serverAddress,
+        const std::function<void(std::size_t step, pid_t app)>& atStepEnd);
     // Seconds from starting the program with `arguments` to its first line of output.
     static double secondsToFirstLine(const std::vector<std::string>& arguments);
 };

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace {
-
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -13,8 +11,6 @@ double median(std::vector<double> values)
     std::nth_element(values.begin(), middle, values.end());
     return *middle;
 }
-
-} // namespace
 
 void PairedFigures::add(double measured, double reference)
 {

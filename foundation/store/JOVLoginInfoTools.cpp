@@ -9,6 +9,7 @@
 #include "platform/core/SafeJson.h"
 #include "platform/core/SecretTexts.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/web/WebView.h"
 
 using platform::core::UserDefaults;
 
@@ -132,6 +133,8 @@ void JOVLoginInfoTools::removeLoginInfo()
     defaults.removeObjectForKey(loginInfoKey);
     defaults.removeObjectForKey(userInformationKey);
     defaults.removeObjectForKey(tokenKey);
+    // The web pages' own login and what they cached (their addresses carry the token) go with it.
+    platform::web::WebView::removeAllWebsiteData();
     postLoginChange();
 }
 

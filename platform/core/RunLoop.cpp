@@ -284,6 +284,15 @@ void RunLoop::removeIdleObserver(ObserverId id)
     m_idleObservers.erase(id);
 }
 
+void RunLoop::whenIdle(Task task)
+{
+    auto id = std::make_shared<ObserverId>(0);
+    *id = addIdleObserver([this, id, task = std::move(task)] {
+        removeIdleObserver(*id);
+        task();
+    });
+}
+
 void RunLoop::runIdleObservers()
 {
     // An observer may add or remove observers; run those registered now, each once.

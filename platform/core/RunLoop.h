@@ -99,6 +99,8 @@ public:
     using ObserverId = std::uint64_t;
     ObserverId addIdleObserver(Task observer);
     void removeIdleObserver(ObserverId id);
+    // Runs `task` once, the first time the loop has nothing left to do in a turn.
+    void whenIdle(Task task);
 
 private:
     struct Deadline {

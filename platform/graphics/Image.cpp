@@ -192,6 +192,18 @@ std::shared_ptr<Image> Image::fromSurface(cairo_surface_t* source, double scale)
     return adopt(surface, scale);
 }
 
+std::shared_ptr<Image> Image::keepingSurface(cairo_surface_t* source, double scale)
+{
+    if (!source || cairo_surface_status(source) != CAIRO_STATUS_SUCCESS || cairo_surface_get_type(source) != CAIRO_SURFACE_TYPE_IMAGE
+        || cairo_image_surface_get_format(source) != CAIRO_FORMAT_ARGB32)
+        return fromSurface(source, scale);
+    if (cairo_image_surface_get_width(source) <= 0 || cairo_image_surface_get_height(source) <= 0)
+        return nullptr;
+    // Pixel for pixel, as a copy is: the image's own scale says how dense it is.
+    cairo_surface_set_device_scale(source, 1, 1);
+    return adopt(cairo_surface_reference(source), scale);
+}
+
 int Image::pixelWidth() const { return cairo_image_surface_get_width(m_surface); }
 
 int Image::pixelHeight() const { return cairo_image_surface_get_height(m_surface); }

@@ -36,6 +36,9 @@ public:
     static std::shared_ptr<Image> filled(int pixelWidth, int pixelHeight, Color color, double scale = 1);
     // A copy of a Cairo image surface's pixels; null when the surface is unusable.
     static std::shared_ptr<Image> fromSurface(cairo_surface_t* surface, double scale);
+    // An ARGB32 image surface that nobody draws into again, kept as it is (its density set aside):
+    // no copy of a picture that is big and made anew each time. Another surface is copied.
+    static std::shared_ptr<Image> keepingSurface(cairo_surface_t* surface, double scale);
 
     int pixelWidth() const;
     int pixelHeight() const;

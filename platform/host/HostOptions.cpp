@@ -119,8 +119,10 @@ Runs the app: in a desktop window when a display is present, else headless.
   --web-engine webkit|recording
                     webkit: web pages are shown and run (default; without a
                     display a private Xvfb serves it); recording: pages only
-                    show their address. WebKitGTK starts with the first page,
-                    and when it cannot, pages are recorded, with a line saying so
+                    show their address. WebKitGTK starts in the background once
+                    the app asks for it (or with the first page), all pages in
+                    one web process; when it cannot, pages are recorded, with
+                    a line saying so
   --tour FILE       run the steps of FILE, then end: 0 when every step
                     passed, 1 with the failing step and the window's outline;
                     prints a line for each screen that comes (with --verbose,

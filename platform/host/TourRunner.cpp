@@ -194,6 +194,10 @@ DriveResult TourRunner::drivePage(const TourStep& step)
     } else if (step.kind == Kind::pageLink) {
         if (!page->simulateLinkNavigation(step.text))
             page->evaluateJavaScript("window.location.href = " + nlohmann::json(step.text).dump() + ";");
+    } else if (!page->recordingEngine()) {
+        // A real page opens its panel from its own script, and waits in it for the answer.
+        const std::string panel = step.text == "alert" || step.text == "confirm" ? step.text : std::string("prompt");
+        page->evaluateJavaScript(panel + "(" + nlohmann::json(step.detail).dump() + ")");
     } else if (step.text == "alert") {
         page->runJavaScriptAlert(step.detail);
     } else if (step.text == "confirm") {

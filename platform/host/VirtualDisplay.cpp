@@ -52,6 +52,14 @@ void stop(pid_t server)
 
 std::unique_ptr<VirtualDisplay> VirtualDisplay::start(std::string& error)
 {
+    auto display = launch(error);
+    if (!display || !display->finishStart(error))
+        return nullptr;
+    return display;
+}
+
+std::unique_ptr<VirtualDisplay> VirtualDisplay::launch(std::string& error)
+{
     const std::string program = findOnPath("Xvfb");
     if (program.empty()) {
         error = "Xvfb is not installed";
@@ -99,29 +107,41 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::start(std::string& error)
         error = "cannot start Xvfb";
         return nullptr;
     }
-
-    std::string number;
-    pollfd waiting { ready[0], POLLIN, 0 };
-    char c = 0;
-    while (::poll(&waiting, 1, startLimitMilliseconds) == 1 && ::read(ready[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    ::close(ready[0]);
-    if (number.empty()) {
-        stop(server);
-        error = "Xvfb did not start";
-        return nullptr;
-    }
-    return std::unique_ptr<VirtualDisplay>(new VirtualDisplay(server, ":" + number));
+    return std::unique_ptr<VirtualDisplay>(new VirtualDisplay(server, ready[0]));
 }
 
-VirtualDisplay::VirtualDisplay(pid_t server, std::string name)
+bool VirtualDisplay::finishStart(std::string& error)
+{
+    if (m_ready < 0) {
+        if (m_name.empty())
+            error = "Xvfb did not start";
+        return !m_name.empty();
+    }
+    std::string number;
+    pollfd waiting { m_ready, POLLIN, 0 };
+    char c = 0;
+    while (::poll(&waiting, 1, startLimitMilliseconds) == 1 && ::read(m_ready, &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(m_ready);
+    m_ready = -1;
+    if (number.empty()) {
+        error = "Xvfb did not start";
+        return false;
+    }
+    m_name = ":" + number;
+    return true;
+}
+
+VirtualDisplay::VirtualDisplay(pid_t server, int ready)
     : m_server(server)
-    , m_name(std::move(name))
+    , m_ready(ready)
 {
 }
 
 VirtualDisplay::~VirtualDisplay()
 {
+    if (m_ready >= 0)
+        ::close(m_ready);
     stop(m_server);
 }
 

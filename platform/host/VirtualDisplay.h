@@ -15,17 +15,27 @@ public:
     // Starts the server and waits until it takes clients; null, with the reason in `error`, when it
     // cannot start.
     static std::unique_ptr<VirtualDisplay> start(std::string& error);
+    // Starts the server without waiting for it: it takes clients once readyDescriptor() can be read
+    // and finishStart() has read its name. Null, with the reason in `error`, when it cannot start.
+    static std::unique_ptr<VirtualDisplay> launch(std::string& error);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
-    // The display's name for clients (":99").
+    // Readable once the server takes clients (or has failed); -1 once it has been read.
+    int readyDescriptor() const { return m_ready; }
+    // Waits until the server takes clients and reads its name; false, with the reason in `error`,
+    // when it failed or did not come up in time.
+    bool finishStart(std::string& error);
+
+    // The display's name for clients (":99"); "" until started.
     const std::string& name() const { return m_name; }
 
 private:
-    VirtualDisplay(pid_t server, std::string name);
+    VirtualDisplay(pid_t server, int ready);
 
     pid_t m_server;
+    int m_ready;
     std::string m_name;
 };
 

@@ -34,8 +34,12 @@ void ActivityIndicator::setHidesWhenStopped(bool hides)
 
 void ActivityIndicator::drawContent(graphics::Canvas& canvas) const
 {
+    drawWheel(canvas, bounds(), m_color);
+}
+
+void ActivityIndicator::drawWheel(graphics::Canvas& canvas, Rect area, Color color)
+{
     // Eight spokes fading round the wheel: a still picture of the spinner.
-    const Rect area = bounds();
     const double radius = std::min(area.width(), area.height()) / 2;
     const double spoke = radius / 4;
     for (int i = 0; i < 8; ++i) {
@@ -43,7 +47,7 @@ void ActivityIndicator::drawContent(graphics::Canvas& canvas) const
         const double x = area.midX() + std::cos(angle) * (radius - spoke);
         const double y = area.midY() + std::sin(angle) * (radius - spoke);
         canvas.fillRoundedRect({ x - spoke / 2, y - spoke / 2, spoke, spoke }, spoke / 2, graphics::CornerMask::all(),
-            m_color.withAlpha(0.25 + 0.75 * i / 7.0));
+            color.withAlpha(0.25 + 0.75 * i / 7.0));
     }
 }
 

@@ -20,6 +20,8 @@ public:
     void setColor(Color color) { m_color = color; }
 
     void drawContent(graphics::Canvas& canvas) const override;
+    // The wheel in `area`, for a view that waits without a spinner of its own.
+    static void drawWheel(graphics::Canvas& canvas, Rect area, Color color);
     std::string describe() const override;
 
 private:

@@ -10,8 +10,7 @@ ModuleWebEngineFactory::ModuleWebEngineFactory(std::filesystem::path modulePath)
 {
 }
 
-std::unique_ptr<WebEngine> ModuleWebEngineFactory::makeEngine(WebEngineClient& client,
-    const WebViewConfiguration& configuration, double scale)
+WebEngineFactory* ModuleWebEngineFactory::factory()
 {
     if (!m_factory && !m_loadFailed) {
         std::string error;
@@ -21,7 +20,26 @@ std::unique_ptr<WebEngine> ModuleWebEngineFactory::makeEngine(WebEngineClient& c
             core::Log::warning("web pages are not shown, the web engine cannot be loaded: " + error);
         }
     }
-    return m_factory ? m_factory->makeEngine(client, configuration, scale) : nullptr;
+    return m_factory.get();
+}
+
+std::unique_ptr<WebEngine> ModuleWebEngineFactory::makeEngine(WebEngineClient& client,
+    const WebViewConfiguration& configuration, double scale)
+{
+    auto* engines = factory();
+    return engines ? engines->makeEngine(client, configuration, scale) : nullptr;
+}
+
+void ModuleWebEngineFactory::prepare()
+{
+    if (auto* engines = factory())
+        engines->prepare();
+}
+
+void ModuleWebEngineFactory::removeAllWebsiteData()
+{
+    if (auto* engines = factory())
+        engines->removeAllWebsiteData();
 }
 
 } // namespace platform::web

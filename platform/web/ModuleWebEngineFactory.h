@@ -19,11 +19,17 @@ public:
 
     std::unique_ptr<WebEngine> makeEngine(WebEngineClient& client, const WebViewConfiguration& configuration,
         double scale) override;
+    // Both open the module first.
+    void prepare() override;
+    void removeAllWebsiteData() override;
 
     // Whether the module has been opened and gave a factory.
     bool isLoaded() const { return m_factory != nullptr; }
 
 private:
+    // The module's factory, opened on first use; null when it cannot be.
+    WebEngineFactory* factory();
+
     std::filesystem::path m_modulePath;
     std::unique_ptr<WebEngineFactory> m_factory;
     bool m_loadFailed { false };

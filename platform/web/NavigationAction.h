@@ -27,6 +27,9 @@ struct NavigationAction {
     // False when the page asked for a new window (a link with a target of its own): allowing such
     // an action loads nothing here; the UI delegate may offer a web view for it.
     bool hasTargetFrame { true };
+    // The address of the page the navigation leaves from (a link followed, a script's move, a server's
+    // redirect); "" when the app asked for it (a load, a move through the history).
+    std::string sourceURL;
 };
 
 // The answer to one navigation action, as far as it has come. Shared with whoever started the

@@ -1,9 +1,11 @@
 #include "platform/web/RecordingWebEngine.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/SecretTexts.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/web/UserAgentText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -62,11 +64,20 @@ RecordingWebEngine::RecordingWebEngine(WebEngineClient& client)
 
 RecordingWebEngine::~RecordingWebEngine() = default;
 
+void RecordingWebEngine::setUserAgent(const std::string& agent)
+{
+    if (!UserAgentText::isValid(agent)) {
+        core::Log::warning("the web engine refused the user agent \"" + agent + "\"");
+        return;
+    }
+    m_userAgent = agent;
+}
+
 // ---- Navigation ----
 
 std::shared_ptr<const NavigationDecision> RecordingWebEngine::load(const URLRequest& request)
 {
-    return requestNavigation({ request, NavigationType::other, true }, std::nullopt);
+    return requestNavigation({ request, NavigationType::other, true, {} }, std::nullopt);
 }
 
 std::shared_ptr<const NavigationDecision> RecordingWebEngine::loadHTMLString(const std::string&, const std::string& baseURL)
@@ -79,7 +90,7 @@ std::shared_ptr<const NavigationDecision> RecordingWebEngine::goBack()
     if (!canGoBack())
         return nullptr;
     const int target = m_historyIndex - 1;
-    return requestNavigation({ m_history[static_cast<std::size_t>(target)].request, NavigationType::backForward, true }, target);
+    return requestNavigation({ m_history[static_cast<std::size_t>(target)].request, NavigationType::backForward, true, {} }, target);
 }
 
 std::shared_ptr<const NavigationDecision> RecordingWebEngine::goForward()
@@ -87,7 +98,7 @@ std::shared_ptr<const NavigationDecision> RecordingWebEngine::goForward()
     if (!canGoForward())
         return nullptr;
     const int target = m_historyIndex + 1;
-    return requestNavigation({ m_history[static_cast<std::size_t>(target)].request, NavigationType::backForward, true }, target);
+    return requestNavigation({ m_history[static_cast<std::size_t>(target)].request, NavigationType::backForward, true, {} }, target);
 }
 
 std::shared_ptr<const NavigationDecision> RecordingWebEngine::reload()
@@ -95,7 +106,7 @@ std::shared_ptr<const NavigationDecision> RecordingWebEngine::reload()
     const auto* item = currentItem();
     if (!item)
         return nullptr;
-    return requestNavigation({ item->request, NavigationType::reload, true }, m_historyIndex);
+    return requestNavigation({ item->request, NavigationType::reload, true, {} }, m_historyIndex);
 }
 
 void RecordingWebEngine::stopLoading()
@@ -269,11 +280,11 @@ void RecordingWebEngine::tapElementShowingText(const std::string&, std::function
 
 // ---- Drawing ----
 
-void RecordingWebEngine::draw(graphics::Canvas& canvas, graphics::Rect bounds) const
+bool RecordingWebEngine::draw(graphics::Canvas& canvas, graphics::Rect bounds) const
 {
     const auto area = bounds.inset({ 16, 16, 16, 16 });
     if (area.isEmpty())
-        return;
+        return true;
     canvas.fillRoundedRect(area, 8, graphics::CornerMask::all(), graphics::Color::fromRGB(0xf2f4f7));
     graphics::TextAttributes titleStyle;
     titleStyle.font = graphics::Font::system(17, graphics::Font::Weight::semibold);
@@ -293,6 +304,7 @@ void RecordingWebEngine::draw(graphics::Canvas& canvas, graphics::Rect bounds) c
     const auto addressSize = graphics::TextLayout::measure(address, options);
     canvas.drawText(address, { textArea.x(), textArea.y() + titleSize.height + 8, textArea.width(), addressSize.height },
         options);
+    return true;
 }
 
 // ---- The page's side ----
@@ -302,7 +314,7 @@ std::shared_ptr<const NavigationDecision> RecordingWebEngine::simulateLinkNaviga
     URLRequest request { url, {} };
     if (!request.hasLoadableURL())
         return nullptr;
-    return requestNavigation({ std::move(request), NavigationType::linkActivated, target == LinkTarget::thisFrame },
+    return requestNavigation({ std::move(request), NavigationType::linkActivated, target == LinkTarget::thisFrame, this->url() },
         std::nullopt);
 }
 

@@ -52,7 +52,9 @@ public:
     bool isLoading() const override { return m_currentLoad != nullptr; }
 
     std::string platformUserAgent() const override { return builtInUserAgent; }
-    void setUserAgent(const std::string& agent) override { m_userAgent = agent; }
+    // An agent that is not a valid one is refused, as a standards-keeping engine refuses it: the
+    // pages keep the agent they had.
+    void setUserAgent(const std::string& agent) override;
 
     // "navigator.userAgent" answers the user agent; other scripts answer what a test scripted for
     // them, else null.
@@ -61,8 +63,9 @@ public:
     void setViewSize(graphics::Size) override { }
     // There is no page to draw: a plain panel shows the title and the address, so a person looking at
     // a screenshot can tell which page is open.
-    void draw(graphics::Canvas& canvas, graphics::Rect bounds) const override;
+    bool draw(graphics::Canvas& canvas, graphics::Rect bounds) const override;
     std::string pageText() const override { return {}; }
+    void setOnScreen(bool) override { }
 
     // A page without content takes no input.
     bool tap(graphics::Point) override { return false; }
@@ -74,6 +77,7 @@ public:
 
     // ---- The page's side, played by tests ----
 
+    // The shown page follows a link (its address is the action's source).
     std::shared_ptr<const NavigationDecision> simulateLinkNavigation(const std::string& url, LinkTarget target);
     // End the current load; false when nothing is loading. finishLoad without a title keeps the one
     // the page had in the back-forward list.

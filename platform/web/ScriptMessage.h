@@ -11,6 +11,9 @@ namespace platform::web {
 struct ScriptMessage {
     std::string name;
     nlohmann::json body;
+    // The address of the page that posted it, as the web view showed it then ("" before any page):
+    // a handler that acts for one site only checks where the message came from.
+    std::string pageURL;
 };
 
 } // namespace platform::web

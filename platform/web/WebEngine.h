@@ -89,11 +89,14 @@ public:
 
     virtual void evaluateJavaScript(const std::string& script, JavaScriptCompletion completion) = 0;
 
-    // What the page shows: drawn into `bounds` of the web view, and its text as a person reads it
-    // ("" when the engine cannot tell).
+    // What the page shows: drawn into `bounds` of the web view (false when nothing of it can be drawn
+    // yet), and its text as a person reads it ("" when the engine cannot tell).
     virtual void setViewSize(graphics::Size points) = 0;
-    virtual void draw(graphics::Canvas& canvas, graphics::Rect bounds) const = 0;
+    virtual bool draw(graphics::Canvas& canvas, graphics::Rect bounds) const = 0;
     virtual std::string pageText() const = 0;
+    // Whether the web view is in a window, where it can be seen: an engine keeps what drawing and
+    // reading the page need only while it is, and takes them again when it comes back.
+    virtual void setOnScreen(bool onScreen) = 0;
 
     // A person's input, in the web view's points. Each answers whether the page took it.
     virtual bool tap(graphics::Point point) = 0;

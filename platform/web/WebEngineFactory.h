@@ -18,6 +18,13 @@ public:
     // this factory cannot make one, and the web view records instead.
     virtual std::unique_ptr<WebEngine> makeEngine(WebEngineClient& client, const WebViewConfiguration& configuration,
         double scale) = 0;
+
+    // Starts the engine ahead of its first web view, so that the first page does not wait for it;
+    // the work is spread over later turns of the main loop where it can be. Nothing once it runs.
+    virtual void prepare() { }
+    // Forgets what pages left behind (caches, cookies, storage), in memory and on disk, as a log-out
+    // must.
+    virtual void removeAllWebsiteData() { }
 };
 
 } // namespace platform::web

@@ -4,7 +4,9 @@
 
 #include "platform/core/Device.h"
 #include "platform/core/Environment.h"
+#include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/web/WebEngineFactory.h"
 
 namespace platform::web {
@@ -12,6 +14,8 @@ namespace platform::web {
 namespace {
 
 constexpr const char* userAgentDefaultsKey = "UserAgent";
+// The wheel a page that is still coming shows, in points.
+constexpr double waitingWheelSize = 28;
 
 const std::vector<std::string> noScripts;
 const std::vector<URLRequest> noRequests;
@@ -50,6 +54,23 @@ std::optional<std::string> WebView::registeredUserAgent()
 std::string WebView::defaultUserAgent()
 {
     return registeredUserAgent().value_or(RecordingWebEngine::builtInUserAgent);
+}
+
+void WebView::prepareEngine()
+{
+    const auto& environment = core::Environment::current();
+    if (!environment.webEngines || !environment.runLoop)
+        return;
+    environment.runLoop->whenIdle([factory = std::weak_ptr<WebEngineFactory>(environment.webEngines)] {
+        if (auto engines = factory.lock())
+            engines->prepare();
+    });
+}
+
+void WebView::removeAllWebsiteData()
+{
+    if (const auto& factory = core::Environment::current().webEngines)
+        factory->removeAllWebsiteData();
 }
 
 void WebView::setCustomUserAgent(std::string agent)
@@ -152,7 +173,19 @@ std::string WebView::visibleText() const
 
 void WebView::drawContent(graphics::Canvas& canvas) const
 {
-    m_engine->draw(canvas, bounds());
+    // A page asked for and not drawn yet (the engine still starts, or the page is on its way) shows
+    // that it is coming.
+    if (!m_engine->draw(canvas, bounds()) && !url().empty()) {
+        const auto middle = bounds();
+        ui::ActivityIndicator::drawWheel(canvas, { middle.midX() - waitingWheelSize / 2, middle.midY() - waitingWheelSize / 2,
+                                                     waitingWheelSize, waitingWheelSize },
+            graphics::Color::fromRGB(0x8e8e93));
+    }
+}
+
+void WebView::didMoveToWindow()
+{
+    m_engine->setOnScreen(window() != nullptr);
 }
 
 // ---- What the engine asks and tells ----
@@ -243,11 +276,11 @@ void WebView::runJavaScriptTextInputPanel(const std::string& prompt, const std::
 
 // ---- Test hooks ----
 
-bool WebView::deliverScriptMessage(const std::string& name, const nlohmann::json& body)
+bool WebView::deliverScriptMessage(const std::string& name, const nlohmann::json& body, std::optional<std::string> pageURL)
 {
     // Held for the call: the handler may let go of this web view's configuration.
     auto controller = m_configuration.userContentController();
-    return controller->deliverScriptMessage({ name, body });
+    return controller->deliverScriptMessage({ name, body, pageURL ? std::move(*pageURL) : url() });
 }
 
 std::shared_ptr<JavaScriptPanelReply> WebView::openPanel(

@@ -52,6 +52,12 @@ public:
     // The agent of a web view made now without a custom one, on the recording engine.
     static std::string defaultUserAgent();
 
+    // Starts the environment's web engine ahead of the first page, once the main loop has nothing
+    // else to do, and on later such turns where the engine's start takes several.
+    static void prepareEngine();
+    // Forgets what the environment's pages left behind (caches, cookies, storage), as a log-out must.
+    static void removeAllWebsiteData();
+
     // Loading. A "tel:" address is handed to the system, which offers the call. load() and the
     // history moves return the decision on the navigation they asked for,
     // or null when there was nothing to ask (no loadable address, nothing to go back to).
@@ -127,8 +133,10 @@ public:
 
     // ---- Test hooks: the page's side ----
 
-    // The page posts a message; false (and nothing happens) when no live handler has the name.
-    bool deliverScriptMessage(const std::string& name, const nlohmann::json& body);
+    // The page posts a message, as the page now shown unless `pageURL` names another; false (and
+    // nothing happens) when no live handler has the name.
+    bool deliverScriptMessage(const std::string& name, const nlohmann::json& body,
+        std::optional<std::string> pageURL = std::nullopt);
 
     // The page opens a panel; the reply fills in when the UI delegate answers.
     std::shared_ptr<const JavaScriptPanelReply> runJavaScriptAlert(const std::string& message);
@@ -150,6 +158,9 @@ public:
     void setScriptFailure(const std::string& script, WebError error);
     const std::vector<std::string>& evaluatedScripts() const;
     const std::vector<URLRequest>& loadedRequests() const;
+
+protected:
+    void didMoveToWindow() override;
 
 private:
     // What the engine asks and tells, put to the delegates.

@@ -5,28 +5,107 @@
 #include "platform/webkit/WebKitSession.h"
 #include "platform/webkit/WebKitWebEngine.h"
 
+#include <poll.h>
+
 namespace platform::webkit {
 
 WebKitEngineFactory::WebKitEngineFactory() = default;
 
-WebKitEngineFactory::~WebKitEngineFactory() = default;
+WebKitEngineFactory::WebKitEngineFactory(std::filesystem::path dataFolder, std::filesystem::path cacheFolder)
+    : m_dataFolder(std::move(dataFolder))
+    , m_cacheFolder(std::move(cacheFolder))
+{
+}
+
+WebKitEngineFactory::~WebKitEngineFactory()
+{
+    stopWatchingDisplay();
+}
+
+std::filesystem::path WebKitEngineFactory::dataFolder() const
+{
+    return m_dataFolder.empty() ? core::Environment::current().files.dataFolder / "Library" / "WebKit" : m_dataFolder;
+}
+
+std::filesystem::path WebKitEngineFactory::cacheFolder() const
+{
+    return m_cacheFolder.empty() ? core::Environment::current().files.caches() / "WebKit" : m_cacheFolder;
+}
+
+bool WebKitEngineFactory::start()
+{
+    stopWatchingDisplay();
+    if (m_session || m_startFailed)
+        return m_session != nullptr;
+    std::string error;
+    m_session = WebKitSession::start(core::Environment::current().runLoop, dataFolder(), cacheFolder(), error);
+    if (!m_session) {
+        m_startFailed = true;
+        core::Log::warning("web pages are not shown, WebKitGTK cannot start: " + error);
+    }
+    return m_session != nullptr;
+}
+
+void WebKitEngineFactory::prepare()
+{
+    if (m_session || m_startFailed || m_preparing)
+        return;
+    const auto runLoop = core::Environment::current().runLoop;
+    if (!runLoop) {
+        start();
+        return;
+    }
+    m_preparing = true;
+    // WebKit itself starts on a turn with nothing else to do, once the display takes clients: the
+    // loop goes on meanwhile.
+    const auto startLater = [this, loop = std::weak_ptr<core::RunLoop>(runLoop), alive = std::weak_ptr<char>(m_alive)] {
+        if (auto running = loop.lock()) {
+            running->whenIdle([this, alive] {
+                if (!alive.expired())
+                    start();
+            });
+        }
+    };
+    std::string error;
+    const int ready = WebKitSession::beginDisplay(error);
+    if (ready < 0) {
+        startLater();
+        return;
+    }
+    m_watchingLoop = runLoop;
+    m_displayWatch = runLoop->watchDescriptor(ready, POLLIN, [this, startLater](short) {
+        stopWatchingDisplay();
+        startLater();
+    });
+}
+
+void WebKitEngineFactory::stopWatchingDisplay()
+{
+    if (auto runLoop = m_watchingLoop.lock(); runLoop && m_displayWatch)
+        runLoop->unwatchDescriptor(m_displayWatch);
+    m_watchingLoop.reset();
+    m_displayWatch = 0;
+}
 
 std::unique_ptr<web::WebEngine> WebKitEngineFactory::makeEngine(web::WebEngineClient& client,
     const web::WebViewConfiguration& configuration, double scale)
 {
-    if (!m_session && !m_startFailed) {
-        auto& environment = core::Environment::current();
-        std::string error;
-        m_session = WebKitSession::start(*environment.runLoop, environment.files.dataFolder / "Library" / "WebKit",
-            environment.files.caches() / "WebKit", error);
-        if (!m_session) {
-            m_startFailed = true;
-            core::Log::warning("web pages are not shown, WebKitGTK cannot start: " + error);
-        }
-    }
-    if (!m_session)
+    if (!start())
         return nullptr;
+    m_session->serve(core::Environment::current().runLoop);
     return std::make_unique<WebKitWebEngine>(client, configuration, scale, m_session);
+}
+
+void WebKitEngineFactory::removeAllWebsiteData()
+{
+    if (m_session) {
+        m_session->removeAllWebsiteData();
+        return;
+    }
+    // WebKit has not run yet: what an earlier run left is only on disk.
+    std::error_code ignored;
+    std::filesystem::remove_all(dataFolder(), ignored);
+    std::filesystem::remove_all(cacheFolder(), ignored);
 }
 
 } // namespace platform::webkit

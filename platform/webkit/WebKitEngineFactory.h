@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/core/RunLoop.h"
 #include "platform/web/WebEngineFactory.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -9,23 +11,41 @@ namespace platform::webkit {
 
 class WebKitSession;
 
-// Gives web views WebKitGTK engines. WebKit starts when the first web view is made, so an app
-// launch does not pay for it; when it cannot start, one line says why and every web view records
-// instead. Main thread only.
+// Gives web views WebKitGTK engines, all in one web context and one web process. WebKit starts when
+// prepare() asks for it, in steps on the main loop's turns (the private X server's start is waited
+// for without blocking the loop), or at the latest when the first web view is made; when it cannot
+// start, one line says why and every web view records instead. Main thread only.
 class WebKitEngineFactory final : public web::WebEngineFactory {
 public:
+    // Website data in the data and cache folders of the environment where WebKit starts, or in the
+    // given ones.
     WebKitEngineFactory();
+    WebKitEngineFactory(std::filesystem::path dataFolder, std::filesystem::path cacheFolder);
     ~WebKitEngineFactory() override;
 
     std::unique_ptr<web::WebEngine> makeEngine(web::WebEngineClient& client, const web::WebViewConfiguration& configuration,
         double scale) override;
+    void prepare() override;
+    void removeAllWebsiteData() override;
 
-    // Whether WebKit runs; false before the first web view and after a failed start.
+    // Whether WebKit runs; false before it started and after a failed start.
     bool isRunning() const { return m_session != nullptr; }
 
 private:
+    // Starts WebKit now, if it has not started or failed yet; whether it runs.
+    bool start();
+    std::filesystem::path dataFolder() const;
+    std::filesystem::path cacheFolder() const;
+    void stopWatchingDisplay();
+
+    std::filesystem::path m_dataFolder;
+    std::filesystem::path m_cacheFolder;
     std::shared_ptr<WebKitSession> m_session;
     bool m_startFailed { false };
+    bool m_preparing { false };
+    std::weak_ptr<core::RunLoop> m_watchingLoop;
+    core::RunLoop::WatchId m_displayWatch { 0 };
+    std::shared_ptr<char> m_alive = std::make_shared<char>();
 };
 
 } // namespace platform::webkit

@@ -24,39 +24,66 @@ bool displayIsPresent()
 
 // GTK is set up once a process and keeps its display to the end, so the display it was given stays
 // as long: a private server started for it goes when the process does.
+struct ProcessDisplay {
+    std::unique_ptr<host::VirtualDisplay> privateDisplay;
+    bool started { false };
+    std::string failure;
+};
+
+ProcessDisplay& processDisplay()
+{
+    static ProcessDisplay display;
+    return display;
+}
+
 bool startGtk(std::string& error)
 {
-    static std::unique_ptr<host::VirtualDisplay> privateDisplay;
-    static bool started = false;
-    static std::string failure;
-    if (started || !failure.empty()) {
-        error = failure;
-        return started;
+    auto& display = processDisplay();
+    if (display.started || !display.failure.empty()) {
+        error = display.failure;
+        return display.started;
     }
     if (!displayIsPresent()) {
-        privateDisplay = host::VirtualDisplay::start(failure);
-        if (!privateDisplay) {
-            error = failure;
+        std::string failure;
+        if (!display.privateDisplay)
+            display.privateDisplay = host::VirtualDisplay::launch(failure);
+        if (!display.privateDisplay || !display.privateDisplay->finishStart(failure)) {
+            display.failure = error = failure;
+            display.privateDisplay.reset();
             return false;
         }
         // The web engine's own processes find the display the same way.
-        g_setenv("DISPLAY", privateDisplay->name().c_str(), TRUE);
+        g_setenv("DISPLAY", display.privateDisplay->name().c_str(), TRUE);
         g_setenv("GDK_BACKEND", "x11", TRUE);
     }
-    started = gtk_init_check(nullptr, nullptr);
-    if (!started)
-        error = failure = "GTK cannot open the display";
-    return started;
+    display.started = gtk_init_check(nullptr, nullptr);
+    if (!display.started)
+        error = display.failure = "GTK cannot open the display";
+    return display.started;
 }
 
 } // namespace
 
-std::shared_ptr<WebKitSession> WebKitSession::start(core::RunLoop& runLoop, const std::filesystem::path& dataFolder,
-    const std::filesystem::path& cacheFolder, std::string& error)
+int WebKitSession::beginDisplay(std::string& error)
+{
+    auto& display = processDisplay();
+    if (display.started || !display.failure.empty() || displayIsPresent()) {
+        error = display.failure;
+        return -1;
+    }
+    if (!display.privateDisplay) {
+        display.privateDisplay = host::VirtualDisplay::launch(display.failure);
+        error = display.failure;
+    }
+    return display.privateDisplay ? display.privateDisplay->readyDescriptor() : -1;
+}
+
+std::shared_ptr<WebKitSession> WebKitSession::start(const std::shared_ptr<core::RunLoop>& runLoop,
+    const std::filesystem::path& dataFolder, const std::filesystem::path& cacheFolder, std::string& error)
 {
     if (!startGtk(error))
         return nullptr;
-    std::shared_ptr<WebKitSession> session(new WebKitSession(runLoop));
+    std::shared_ptr<WebKitSession> session(new WebKitSession());
 
     std::error_code ignored;
     std::filesystem::create_directories(dataFolder, ignored);
@@ -67,26 +94,49 @@ std::shared_ptr<WebKitSession> WebKitSession::start(core::RunLoop& runLoop, cons
     webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data),
         (dataFolder / "cookies.sqlite").c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     g_object_unref(data);
-    webkit_web_context_set_cache_model(session->m_context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
+    // No disk cache, no cache of whole pages to go back to, and a small memory cache: the app's pages
+    // are small and logged in afresh each time they open.
+    webkit_web_context_set_cache_model(session->m_context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
     session->m_eventSource = std::make_shared<GLibEventSource>();
-    runLoop.setEventSource(session->m_eventSource);
+    session->serve(runLoop);
+
+    // The web process starts now, with a blank page that no one shows, and serves every page after.
+    session->m_anchor = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", session->m_context, nullptr)));
+    webkit_web_view_load_uri(session->m_anchor, "about:blank");
     return session;
 }
 
-WebKitSession::WebKitSession(core::RunLoop& runLoop)
-    : m_runLoop(runLoop)
+void WebKitSession::serve(const std::shared_ptr<core::RunLoop>& runLoop)
 {
+    if (m_runLoop.lock() == runLoop)
+        return;
+    if (auto previous = m_runLoop.lock())
+        previous->setEventSource(nullptr);
+    m_runLoop = runLoop;
+    if (runLoop)
+        runLoop->setEventSource(m_eventSource);
+}
+
+void WebKitSession::removeAllWebsiteData()
+{
+    webkit_website_data_manager_clear(webkit_web_context_get_website_data_manager(m_context), WEBKIT_WEBSITE_DATA_ALL, 0,
+        nullptr, nullptr, nullptr);
 }
 
 WebKitSession::~WebKitSession()
 {
+    if (m_anchor) {
+        gtk_widget_destroy(GTK_WIDGET(m_anchor));
+        g_object_unref(m_anchor);
+    }
     if (m_context)
         g_object_unref(m_context);
     if (m_eventSource) {
         // What the web processes still send on their way out.
         m_eventSource->dispatch(0, {});
-        m_runLoop.setEventSource(nullptr);
+        if (auto runLoop = m_runLoop.lock())
+            runLoop->setEventSource(nullptr);
     }
 }
 

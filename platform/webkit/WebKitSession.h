@@ -5,6 +5,7 @@
 #include <string>
 
 typedef struct _WebKitWebContext WebKitWebContext;
+typedef struct _WebKitWebView WebKitWebView;
 
 namespace platform::core {
 class RunLoop;
@@ -15,26 +16,43 @@ namespace platform::webkit {
 class GLibEventSource;
 
 // WebKitGTK as the app runs it: GTK on a display (a private X server, for the rest of the process,
-// when there is none), the main run loop serving GLib's main context, and one web context whose
-// website data (cookies, storage, caches) lives in the app's data folder. Every engine holds the
-// session, so it ends after the last web view. Main thread only.
+// when there is none), one web context whose website data (cookies, storage) lives in the given
+// folders, and one web process that every page shares. The HTTP cache stays in memory: the
+// addresses of the operator's pages carry the login, and nothing of them is written to disk. The
+// main run loop that last made an engine serves GLib's main context. Main thread only.
 class WebKitSession {
 public:
-    // Starts WebKit; null, with the reason in `error`, when it cannot.
-    static std::shared_ptr<WebKitSession> start(core::RunLoop& runLoop, const std::filesystem::path& dataFolder,
-        const std::filesystem::path& cacheFolder, std::string& error);
+    // Gets the display ready without waiting: a private X server starts when there is none. The
+    // descriptor becomes readable once that server takes clients; -1 when there is nothing to wait
+    // for (or it could not start, with the reason in `error`).
+    static int beginDisplay(std::string& error);
+
+    // Starts WebKit (waiting for the display if need be) and its web process; null, with the reason
+    // in `error`, when it cannot.
+    static std::shared_ptr<WebKitSession> start(const std::shared_ptr<core::RunLoop>& runLoop,
+        const std::filesystem::path& dataFolder, const std::filesystem::path& cacheFolder, std::string& error);
     ~WebKitSession();
     WebKitSession(const WebKitSession&) = delete;
     WebKitSession& operator=(const WebKitSession&) = delete;
 
+    // Serves GLib's main context from `runLoop` from now on (a test's environment has a loop of its
+    // own).
+    void serve(const std::shared_ptr<core::RunLoop>& runLoop);
+
     WebKitWebContext* context() const { return m_context; }
+    // The view whose web process every page's view shares: made related to it.
+    WebKitWebView* processAnchor() const { return m_anchor; }
+
+    // Forgets what pages left behind: caches, cookies, storage, in memory and on disk.
+    void removeAllWebsiteData();
 
 private:
-    explicit WebKitSession(core::RunLoop& runLoop);
+    WebKitSession() = default;
 
-    core::RunLoop& m_runLoop;
+    std::weak_ptr<core::RunLoop> m_runLoop;
     std::shared_ptr<GLibEventSource> m_eventSource;
     WebKitWebContext* m_context { nullptr };
+    WebKitWebView* m_anchor { nullptr };
 };
 
 } // namespace platform::webkit

@@ -22,8 +22,9 @@ using web::NavigationType;
 
 namespace {
 
-// Appended to the engine's own agent, so that pages see a phone's browser.
+// Appended to the engine's own agent as one product, so that pages see a phone's browser.
 constexpr const char* applicationNameForUserAgent = "Mobile";
+constexpr const char* applicationVersionForUserAgent = "15E148";
 
 // The page's visible text, as a person reads it.
 constexpr const char* pageTextScript = "document.body ? document.body.innerText : ''";
@@ -171,7 +172,8 @@ WebKitWebEngine::WebKitWebEngine(web::WebEngineClient& client, const web::WebVie
     , m_scale(scale > 0 ? scale : 1)
 {
     WebKitSettings* settings = webkit_settings_new();
-    webkit_settings_set_user_agent_with_application_details(settings, applicationNameForUserAgent, nullptr);
+    webkit_settings_set_user_agent_with_application_details(settings, applicationNameForUserAgent,
+        applicationVersionForUserAgent);
     m_platformUserAgent = textOf(webkit_settings_get_user_agent(settings));
     // No graphics card here: the page is drawn into the offscreen window, where it can be read.
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
@@ -183,7 +185,8 @@ WebKitWebEngine::WebKitWebEngine(web::WebEngineClient& client, const web::WebVie
         configuration.mediaTypesRequiringUserActionForPlayback() != web::MediaTypes::none);
 
     m_contentManager = webkit_user_content_manager_new();
-    m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_session->context(), "settings", settings,
+    // Related to the session's anchor: every page runs in the one web process that it started.
+    m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", m_session->processAnchor(), "settings", settings,
         "user-content-manager", m_contentManager, nullptr));
     g_object_unref(settings);
     webkit_web_view_set_zoom_level(m_view, m_scale);
@@ -242,7 +245,7 @@ std::shared_ptr<const NavigationDecision> WebKitWebEngine::expectNavigation(web:
 
 std::shared_ptr<const NavigationDecision> WebKitWebEngine::load(const web::URLRequest& request)
 {
-    auto decision = expectNavigation({ request, NavigationType::other, true });
+    auto decision = expectNavigation({ request, NavigationType::other, true, {} });
     WebKitURIRequest* uriRequest = webkit_uri_request_new(request.url.c_str());
     if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(uriRequest)) {
         for (const auto& [name, value] : request.headers)
@@ -255,7 +258,7 @@ std::shared_ptr<const NavigationDecision> WebKitWebEngine::load(const web::URLRe
 
 std::shared_ptr<const NavigationDecision> WebKitWebEngine::loadHTMLString(const std::string& html, const std::string& baseURL)
 {
-    auto decision = expectNavigation({ { baseURL.empty() ? std::string("about:blank") : baseURL, {} }, NavigationType::other, true });
+    auto decision = expectNavigation({ { baseURL.empty() ? std::string("about:blank") : baseURL, {} }, NavigationType::other, true, {} });
     webkit_web_view_load_html(m_view, html.c_str(), baseURL.empty() ? nullptr : baseURL.c_str());
     return decision;
 }
@@ -274,7 +277,7 @@ std::shared_ptr<const NavigationDecision> WebKitWebEngine::goTo(WebKitBackForwar
 {
     if (!item)
         return nullptr;
-    auto decision = expectNavigation({ { textOf(webkit_back_forward_list_item_get_uri(item)), {} }, NavigationType::backForward, true });
+    auto decision = expectNavigation({ { textOf(webkit_back_forward_list_item_get_uri(item)), {} }, NavigationType::backForward, true, {} });
     webkit_web_view_go_to_back_forward_list_item(m_view, item);
     return decision;
 }
@@ -284,7 +287,7 @@ std::shared_ptr<const NavigationDecision> WebKitWebEngine::reload()
     const std::string current = url();
     if (current.empty())
         return nullptr;
-    auto decision = expectNavigation({ { current, {} }, NavigationType::reload, true });
+    auto decision = expectNavigation({ { current, {} }, NavigationType::reload, true, {} });
     webkit_web_view_reload(m_view);
     return decision;
 }
@@ -363,14 +366,17 @@ void WebKitWebEngine::decide(WebKitPolicyDecision* decision, bool hasTargetFrame
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     web::NavigationAction asked { { textOf(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action))), {} },
-        navigationTypeOf(webkit_navigation_action_get_navigation_type(action)), hasTargetFrame };
+        navigationTypeOf(webkit_navigation_action_get_navigation_type(action)), hasTargetFrame, {} };
 
     const std::uint64_t id = ++m_lastId;
     m_pendingDecisions[id] = { WEBKIT_POLICY_DECISION(g_object_ref(decision)), asked.request.url, hasTargetFrame };
-    // The first navigation after a load or a move through the history is the one it asked for.
+    // The first navigation after a load or a move through the history is the one it asked for;
+    // any other leaves the page shown now (or, for a redirect, the address being redirected).
     std::shared_ptr<NavigationDecision> expected;
     if (hasTargetFrame && m_expected && asked.navigationType != NavigationType::linkActivated)
         expected = std::exchange(m_expected, nullptr);
+    if (!expected)
+        asked.sourceURL = url();
 
     web::NavigationDecisionHandler handler = [this, alive = std::weak_ptr<char>(m_alive), id, expected](NavigationActionPolicy policy) {
         if (expected && !expected->policy)
@@ -414,11 +420,13 @@ void WebKitWebEngine::onLoadChanged(WebKitWebView*, int event, void* engine)
             self->m_pictureOfLoadPending = true;
             self->m_client.didFinishNavigation();
             if (!alive.expired())
-                self->scheduleRefresh();
+                self->pageDidChange();
         }
         return;
     case WEBKIT_LOAD_REDIRECTED:
+        return;
     case WEBKIT_LOAD_COMMITTED:
+        self->m_hasPage = true;
         return;
     }
 }
@@ -475,10 +483,43 @@ void WebKitWebEngine::didReceiveScriptMessage(const std::string& name, const std
         core::Log::warning("a page's message \"" + name + "\" was dropped: its body is not a value JSON can carry");
         return;
     }
-    m_client.didReceiveScriptMessage(web::ScriptMessage { name, std::move(*body) });
+    // WebKit names no frame: the message is the shown page's, which a frame of another site inside it
+    // can only speak for through that page.
+    m_client.didReceiveScriptMessage(web::ScriptMessage { name, std::move(*body), url() });
 }
 
 // ---- JavaScript panels ----
+
+// One open dialog's answer on its way to WebKit. The first answer counts; one that never comes (its
+// completion let go of unanswered) dismisses the dialog, so a page never waits on a panel nobody
+// shows. The dialog is closed on a later turn: WebKit lets go of its own reference once the signal
+// that announced it returns, and a dialog closed inside that signal is gone by then.
+struct WebKitWebEngine::DialogAnswer {
+    std::weak_ptr<char> alive;
+    WebKitWebEngine* engine;
+    std::uint64_t id;
+    bool given { false };
+
+    DialogAnswer(std::weak_ptr<char> engineAlive, WebKitWebEngine* forEngine, std::uint64_t dialogId)
+        : alive(std::move(engineAlive))
+        , engine(forEngine)
+        , id(dialogId)
+    {
+    }
+    ~DialogAnswer() { give({}); }
+    DialogAnswer(const DialogAnswer&) = delete;
+    DialogAnswer& operator=(const DialogAnswer&) = delete;
+
+    void give(std::function<void(WebKitScriptDialog*)> answer)
+    {
+        if (std::exchange(given, true) || alive.expired())
+            return;
+        core::MainQueue::post([alive = alive, engine = engine, id = id, answer = std::move(answer)] {
+            if (!alive.expired())
+                engine->closeDialog(id, answer);
+        });
+    }
+};
 
 int WebKitWebEngine::onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, void* engine)
 {
@@ -491,27 +532,21 @@ void WebKitWebEngine::showDialog(WebKitScriptDialog* dialog)
     const std::uint64_t id = ++m_lastId;
     m_openDialogs[id] = webkit_script_dialog_ref(dialog);
     const std::string message = textOf(webkit_script_dialog_get_message(dialog));
-    const auto alive = std::weak_ptr<char>(m_alive);
+    auto answer = std::make_shared<DialogAnswer>(m_alive, this, id);
     switch (webkit_script_dialog_get_dialog_type(dialog)) {
     case WEBKIT_SCRIPT_DIALOG_ALERT:
-        m_client.runJavaScriptAlertPanel(message, [this, alive, id] {
-            if (!alive.expired())
-                closeDialog(id, [](WebKitScriptDialog*) { });
-        });
+        m_client.runJavaScriptAlertPanel(message, [answer] { answer->give({}); });
         return;
     case WEBKIT_SCRIPT_DIALOG_CONFIRM:
-        m_client.runJavaScriptConfirmPanel(message, [this, alive, id](bool confirmed) {
-            if (!alive.expired())
-                closeDialog(id, [confirmed](WebKitScriptDialog* open) { webkit_script_dialog_confirm_set_confirmed(open, confirmed); });
+        m_client.runJavaScriptConfirmPanel(message, [answer](bool confirmed) {
+            answer->give([confirmed](WebKitScriptDialog* open) { webkit_script_dialog_confirm_set_confirmed(open, confirmed); });
         });
         return;
     case WEBKIT_SCRIPT_DIALOG_PROMPT:
         m_client.runJavaScriptTextInputPanel(message, textOf(webkit_script_dialog_prompt_get_default_text(dialog)),
-            [this, alive, id](std::optional<std::string> text) {
-                if (alive.expired())
-                    return;
+            [answer](std::optional<std::string> text) {
                 // A dismissed prompt gives the page null; WebKit gives null for a prompt closed untouched.
-                closeDialog(id, [text](WebKitScriptDialog* open) {
+                answer->give([text](WebKitScriptDialog* open) {
                     if (text)
                         webkit_script_dialog_prompt_set_text(open, text->c_str());
                 });
@@ -519,7 +554,7 @@ void WebKitWebEngine::showDialog(WebKitScriptDialog* dialog)
         return;
     case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
         // Leaving a page is the app's decision, not the page's.
-        closeDialog(id, [](WebKitScriptDialog* open) { webkit_script_dialog_confirm_set_confirmed(open, TRUE); });
+        answer->give([](WebKitScriptDialog* open) { webkit_script_dialog_confirm_set_confirmed(open, TRUE); });
         return;
     }
 }
@@ -531,7 +566,8 @@ void WebKitWebEngine::closeDialog(std::uint64_t id, const std::function<void(Web
         return;
     WebKitScriptDialog* dialog = found->second;
     m_openDialogs.erase(found);
-    answer(dialog);
+    if (answer)
+        answer(dialog);
     webkit_script_dialog_close(dialog);
     webkit_script_dialog_unref(dialog);
 }
@@ -540,7 +576,10 @@ void WebKitWebEngine::closeDialog(std::uint64_t id, const std::function<void(Web
 
 void WebKitWebEngine::setUserAgent(const std::string& agent)
 {
-    webkit_settings_set_user_agent(webkit_web_view_get_settings(m_view), agent.c_str());
+    WebKitSettings* settings = webkit_web_view_get_settings(m_view);
+    webkit_settings_set_user_agent(settings, agent.c_str());
+    if (textOf(webkit_settings_get_user_agent(settings)) != agent)
+        core::Log::warning("the web engine refused the user agent \"" + agent + "\"");
 }
 
 void WebKitWebEngine::evaluateJavaScript(const std::string& script, web::JavaScriptCompletion completion)
@@ -583,8 +622,33 @@ void WebKitWebEngine::setViewSize(graphics::Size points)
 
 int WebKitWebEngine::onDamage(GtkWidget*, void*, void* engine)
 {
-    static_cast<WebKitWebEngine*>(engine)->scheduleRefresh();
+    static_cast<WebKitWebEngine*>(engine)->pageDidChange();
     return FALSE;
+}
+
+void WebKitWebEngine::pageDidChange()
+{
+    // Before the first page comes there is nothing to draw or read: WebKit's time goes to the load.
+    if (!m_hasPage)
+        return;
+    m_pageChanged = true;
+    if (m_onScreen)
+        scheduleRefresh();
+}
+
+void WebKitWebEngine::setOnScreen(bool onScreen)
+{
+    if (m_onScreen == onScreen)
+        return;
+    m_onScreen = onScreen;
+    if (onScreen) {
+        if (m_pageChanged)
+            scheduleRefresh();
+        return;
+    }
+    // A page no one sees is not drawn: its picture goes now, and a new one is taken when it is seen.
+    m_snapshot.reset();
+    m_pageChanged = true;
 }
 
 void WebKitWebEngine::scheduleRefresh()
@@ -601,17 +665,26 @@ void WebKitWebEngine::scheduleRefresh()
         });
         return G_SOURCE_REMOVE;
     };
-    m_refreshSource = g_timeout_add(static_cast<guint>(refreshSeconds * 1000), due, this);
+    // A page that has not changed for a while is taken at once (a load's first paint); one that keeps
+    // changing, at most thirty times a second.
+    const double sinceLast = static_cast<double>(g_get_monotonic_time() - m_lastRefreshMicroseconds) / 1e6;
+    const double wait = std::clamp(refreshSeconds - sinceLast, 0.0, refreshSeconds);
+    m_refreshSource = g_timeout_add(static_cast<guint>(std::lround(wait * 1000)), due, this);
 }
 
 void WebKitWebEngine::refresh()
 {
+    if (!m_onScreen || !m_hasPage)
+        return;
     if (m_refreshing) {
         m_refreshAgain = true;
         return;
     }
     m_refreshing = true;
     m_refreshShowsLoad = m_pictureOfLoadPending;
+    m_lastRefreshMicroseconds = g_get_monotonic_time();
+    // What changes from here on shows in a later picture.
+    m_pageChanged = false;
     // The text first, then a picture of the page as it is by then: whoever reads the text next
     // looks at a picture at least as new.
     runScript(pageTextScript, [this](const nlohmann::json& text, const std::optional<web::WebError>&) {
@@ -631,7 +704,10 @@ void WebKitWebEngine::refresh()
 
 void WebKitWebEngine::didTakePicture(cairo_surface_t* surface, std::string text)
 {
-    if (auto image = graphics::Image::fromSurface(surface, m_scale))
+    // The picture is kept as WebKit hands it over: a copy would hold a second screenful of pixels.
+    if (!m_onScreen)
+        m_snapshot.reset();
+    else if (auto image = graphics::Image::keepingSurface(surface, m_scale))
         m_snapshot = std::move(image);
     m_pageText = std::move(text);
     m_refreshing = false;
@@ -641,13 +717,14 @@ void WebKitWebEngine::didTakePicture(cairo_surface_t* surface, std::string text)
         scheduleRefresh();
 }
 
-void WebKitWebEngine::draw(graphics::Canvas& canvas, graphics::Rect bounds) const
+bool WebKitWebEngine::draw(graphics::Canvas& canvas, graphics::Rect bounds) const
 {
     if (!m_snapshot)
-        return;
+        return false;
     // The picture keeps its own size while the view changes size; the page is drawn again soon.
     const auto size = m_snapshot->size();
     canvas.drawImage(*m_snapshot, { bounds.x(), bounds.y(), size.width, size.height }, graphics::ContentMode::scaleToFill);
+    return true;
 }
 
 // ---- Input ----

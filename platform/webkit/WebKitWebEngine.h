@@ -28,18 +28,22 @@ class WebKitSession;
 
 // A web view's engine on WebKitGTK: a WebKit view in an offscreen window the size of the web view's
 // frame at the device's scale, with the page zoomed by that scale so that a CSS pixel is a point.
+// Every engine's view is related to the session's anchor, so all pages share one web process.
 //
 // Every navigation is put to the client, and only an allowed one with a target frame and an http,
 // https or about address is loaded; any other scheme, and any new window, is left to the client and
 // never opened by WebKit. Pages post messages under exactly the names the configuration's content
 // controller registers; a body that JSON cannot carry is dropped with a log line. Pages read no
-// files. JavaScript panels wait for the client's answer. The page's picture and text are taken
-// again after each load and, at most thirty times a second, after it paints; the text is published
-// with a picture taken after it was read. Nothing is called back
-// once the engine is destroyed. Main thread only.
+// files. JavaScript panels wait for the client's answer, given at any time, and are closed on a
+// later turn; a panel whose answer can no longer come is dismissed.
+//
+// While the web view is in a window, the page's picture and text are taken again after each load and
+// after it paints, at most thirty times a second; the text is published with a picture taken after
+// it was read. Off screen the engine keeps no picture and takes none. Nothing is called back once the
+// engine is destroyed. Main thread only.
 class WebKitWebEngine final : public web::WebEngine {
 public:
-    // How often the page's picture is taken again while it paints.
+    // How often at most the page's picture is taken again while it paints.
     static constexpr double refreshSeconds = 1.0 / 30;
 
     WebKitWebEngine(web::WebEngineClient& client, const web::WebViewConfiguration& configuration, double scale,
@@ -63,7 +67,8 @@ public:
     std::string title() const override;
     double estimatedProgress() const override;
     bool isLoading() const override;
-    bool isPicturePending() const override { return m_pictureOfLoadPending; }
+    // Only a page in a window is drawn, so only its picture can be awaited.
+    bool isPicturePending() const override { return m_onScreen && m_pictureOfLoadPending; }
 
     std::string platformUserAgent() const override { return m_platformUserAgent; }
     void setUserAgent(const std::string& agent) override;
@@ -71,8 +76,9 @@ public:
     void evaluateJavaScript(const std::string& script, web::JavaScriptCompletion completion) override;
 
     void setViewSize(graphics::Size points) override;
-    void draw(graphics::Canvas& canvas, graphics::Rect bounds) const override;
+    bool draw(graphics::Canvas& canvas, graphics::Rect bounds) const override;
     std::string pageText() const override { return m_pageText; }
+    void setOnScreen(bool onScreen) override;
 
     bool tap(graphics::Point point) override;
     bool scroll(graphics::Point point, graphics::Point delta) override;
@@ -87,6 +93,7 @@ public:
 private:
     class NamesObserver;
     struct PictureCall;
+    struct DialogAnswer;
 
     static int onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, int type, void* engine);
     static void onLoadChanged(WebKitWebView*, int event, void* engine);
@@ -104,6 +111,8 @@ private:
     void didReceiveScriptMessage(const std::string& name, const std::string& json);
     void syncScriptMessageNames();
 
+    // The page painted (or loaded): its picture and text are taken again while it is on screen.
+    void pageDidChange();
     void scheduleRefresh();
     // Takes the page's text and picture again.
     void refresh();
@@ -147,6 +156,13 @@ private:
     // A load finished and no picture taken since shows it; whether the picture under way will.
     bool m_pictureOfLoadPending { false };
     bool m_refreshShowsLoad { false };
+    bool m_onScreen { false };
+    // Whether a page has come (a load committed): before, the view shows nothing of its own.
+    bool m_hasPage { false };
+    // When the page's picture and text were last asked for, on GLib's monotonic clock.
+    std::int64_t m_lastRefreshMicroseconds { 0 };
+    // Whether the page changed since its picture and text were last taken.
+    bool m_pageChanged { false };
 };
 
 } // namespace platform::webkit

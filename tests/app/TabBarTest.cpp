@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarButton.h"
+#include "platform/web/WebEngineFactory.h"
 #include "platform/ui/Label.h"
 #include "video/JOVTabVideoVC.h"
 #include "web/BaseWebViewController.h"
@@ -63,7 +64,30 @@ protected:
     UiDriver ui { env };
 };
 
+// Web engines that count how often they were asked to start ahead of the first page.
+class PreparedEngines : public platform::web::WebEngineFactory {
+public:
+    int prepared { 0 };
+    std::unique_ptr<platform::web::WebEngine> makeEngine(platform::web::WebEngineClient&, const platform::web::WebViewConfiguration&,
+        double) override
+    {
+        return nullptr;
+    }
+    void prepare() override { ++prepared; }
+};
+
 } // namespace
+
+TEST_F(TabBarTest, TheWebEngineStartsOnceTheTabBarShowsAndTheLoopHasNothingElseToDo)
+{
+    auto engines = std::make_shared<PreparedEngines>();
+    env.environment().webEngines = engines;
+    auto tabs = std::make_shared<JOVTabBarViewController>();
+    EXPECT_EQ(engines->prepared, 0);
+    ui.boot(tabs);
+    ui.pump();
+    EXPECT_EQ(engines->prepared, 1) << "the first page must not pay for the engine's start";
+}
 
 TEST_F(TabBarTest, AllThreeSwitchesOnGiveFiveTabsInOrder)
 {

@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+#include "platform/web/UserAgentText.h"
 #include "platform/web/WebEngineFactory.h"
 #include "web/JOVPlayGameWkWebViewVC.h"
 
@@ -125,21 +126,36 @@ TEST_F(GamePlayerTest, AFullScreenGameLeavesTheHomeIndicatorsEdgesFreeOnlyWhereT
     EXPECT_EQ(play("1", DeviceProfile::classic())->wkWebview()->frame(), (Rect { 0, 0, 375, 667 }));
 }
 
-TEST_F(GamePlayerTest, TheAgentEndsInOneSlashAndTheAppsMarkAndIsRegisteredForLaterWebViews)
+TEST_F(GamePlayerTest, TheAgentEndsInTheAppsOwnProductAndIsRegisteredForLaterWebViews)
 {
     logIn();
     answerCode("code-1");
-    for (const std::string platformAgent : { "Engine/605.1 Mobile", "Engine/605.1 Mobile/" }) {
+    auto& defaults = platform::core::UserDefaults::current();
+    defaults.registerDefaults({ { JOVPlayGameWkWebViewVC::userAgentDefaultsKey, "Engine/605.1 Mobile/15E148" } });
+    auto player = play("0", DeviceProfile::homeIndicator());
+    // The page code did not wait for the agent's answer.
+    EXPECT_EQ(codeRequests(), 1u);
+    const std::string agent = "Engine/605.1 Mobile/15E148 app/ruravo";
+    EXPECT_EQ(player->wkWebview()->customUserAgent(), agent);
+    EXPECT_EQ(defaults.stringForKey("UserAgent"), agent);
+    // The game's own page is asked for with it: the engine took it as a valid agent.
+    ASSERT_FALSE(player->wkWebview()->loadedRequests().empty());
+    EXPECT_EQ(player->wkWebview()->loadedRequests().back().headers.at("User-Agent"), agent);
+    EXPECT_EQ(platform::web::WebView().userAgent(), agent) << "a later web view takes it";
+
+    // The next player starts from that agent and marks it once, not twice.
+    env.server().clearRequests();
+    EXPECT_EQ(play("0", DeviceProfile::homeIndicator())->wkWebview()->customUserAgent(), agent);
+}
+
+TEST(GamePlayerAgentTest, TheAppsProductFollowsTheAgentAfterOneBlankWhateverEndsIt)
+{
+    for (const std::string platformAgent : { "Engine/605.1 Mobile", "Engine/605.1 Mobile/", "Engine/605.1 Mobile ",
+             "Engine/605.1 Mobile app/ruravo", "Engine/605.1 Mobile/app/ruravo" }) {
         SCOPED_TRACE(platformAgent);
-        auto& defaults = platform::core::UserDefaults::current();
-        defaults.registerDefaults({ { JOVPlayGameWkWebViewVC::userAgentDefaultsKey, platformAgent } });
-        auto player = play("0", DeviceProfile::homeIndicator());
-        // The page code did not wait for the agent's answer.
-        EXPECT_EQ(codeRequests(), 1u);
-        EXPECT_EQ(player->wkWebview()->customUserAgent(), "Engine/605.1 Mobile/app/ruravo");
-        EXPECT_EQ(defaults.stringForKey("UserAgent"), "Engine/605.1 Mobile/app/ruravo");
-        EXPECT_EQ(platform::web::WebView().userAgent(), "Engine/605.1 Mobile/app/ruravo") << "a later web view takes it";
-        env.server().clearRequests();
+        const auto agent = JOVPlayGameWkWebViewVC::userAgentFromAgent(platformAgent);
+        EXPECT_EQ(agent, "Engine/605.1 Mobile app/ruravo");
+        EXPECT_TRUE(platform::web::UserAgentText::isValid(agent));
     }
 }
 
@@ -151,6 +167,8 @@ TEST_F(GamePlayerTest, AnAgentQuestionWithoutAnswerSetsAndRegistersNothing)
     auto player = play("0", DeviceProfile::homeIndicator());
     EXPECT_EQ(player->wkWebview()->customUserAgent(), "");
     EXPECT_FALSE(platform::core::UserDefaults::current().stringForKey("UserAgent"));
+    // The game still loads, with the engine's own agent.
+    EXPECT_TRUE(readHandOff(player->wkWebview()->url()));
 }
 
 TEST_F(GamePlayerTest, ALandscapeGameTurnsTheAppWhenBuiltAndPortraitComesBackWhenItGoes)

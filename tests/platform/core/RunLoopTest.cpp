@@ -24,6 +24,20 @@ using ::testing::ElementsAre;
 
 using RunLoopTest = EnvironmentTest;
 
+TEST_F(RunLoopTest, WorkForAnIdleMomentRunsOnceAfterTheTurnsWorkAndWhatItPosted)
+{
+    std::vector<std::string> order;
+    MainQueue::post([&] {
+        order.push_back("work");
+        MainQueue::post([&] { order.push_back("posted by it"); });
+    });
+    env.runLoop().whenIdle([&] { order.push_back("idle"); });
+    env.pump();
+    MainQueue::post([&] { order.push_back("later work"); });
+    env.pump();
+    EXPECT_THAT(order, ElementsAre("work", "posted by it", "idle", "later work"));
+}
+
 TEST_F(RunLoopTest, DueTasksRunInDeadlineOrderIncludingWhatTheySchedule)
 {
     std::vector<std::string> order;

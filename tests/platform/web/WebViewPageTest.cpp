@@ -2,6 +2,7 @@
 
 #include "platform/core/UserDefaults.h"
 #include "platform/testing/TestEnvironment.h"
+#include "platform/web/UserAgentText.h"
 #include "platform/web/WebView.h"
 
 #include <gmock/gmock.h>
@@ -96,7 +97,7 @@ TEST_F(WebViewScriptTest, DefaultAgentIsTheRegisteredOneElseThePlatformsOwn)
     EXPECT_EQ(builtIn->userAgent(), WebView::defaultUserAgent());
 
     const std::string original = builtIn->userAgent();
-    const std::string registered = original + "/app/player";
+    const std::string registered = original + " app/player";
     UserDefaults::current().registerDefaults({ { "UserAgent", registered } });
     EXPECT_EQ(WebView::defaultUserAgent(), registered);
     auto later = View::make<WebView>();
@@ -133,6 +134,32 @@ TEST_F(WebViewScriptTest, CustomAgentReplacesTheDefaultInScriptsAndRequests)
 
     webView->setCustomUserAgent("");
     EXPECT_EQ(webView->userAgent(), defaultAgent);
+}
+
+TEST_F(WebViewScriptTest, AnAgentThatIsNoHttpAgentIsRefusedAndThePageKeepsItsOwn)
+{
+    auto webView = View::make<WebView>();
+    const std::string own = webView->userAgent();
+    // A version with a "/" of its own: what joining a mark to an agent by a "/" makes.
+    webView->setCustomUserAgent(own + "/app/player");
+    ScriptAnswer agent;
+    webView->evaluateJavaScript("navigator.userAgent", agent.completion());
+    webView->load({ "https://example.test/game", {} });
+    env.pump();
+    EXPECT_EQ(agent.result, own);
+    EXPECT_EQ(webView->loadedRequests().at(0).headers.at("User-Agent"), own);
+}
+
+TEST(UserAgentTextTest, ProductsAndCommentsWithOneBlankBetweenMakeAnAgent)
+{
+    for (const char* valid : { "Engine", "Engine/1.0", "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 (KHTML, like Gecko) Mobile/15E148 app/ruravo",
+             "A/1 (nested (comment) here) B/2", "A/1\t(tab)" }) {
+        EXPECT_TRUE(UserAgentText::isValid(valid)) << valid;
+    }
+    for (const char* invalid : { "", " A/1", "A/1 ", "A/1/app/x", "A/", "/1", "(comment) A/1", "A/1 (open", "A/1 B/2)",
+             "A/1  ", "A\"/1", "A/1\nB/2", "名字/1" }) {
+        EXPECT_FALSE(UserAgentText::isValid(invalid)) << invalid;
+    }
 }
 
 using WebViewPanelTest = EnvironmentTest;

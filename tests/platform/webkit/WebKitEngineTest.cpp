@@ -2,12 +2,15 @@
 #include "../web/RecordingDelegates.h"
 
 #include "platform/core/Environment.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/MainQueue.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/testing/LoopbackServer.h"
+#include "platform/testing/TemporaryFolder.h"
 #include "platform/testing/TestEnvironment.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
 #include "platform/webkit/GLibEventSource.h"
 #include "platform/webkit/WebKitEngineFactory.h"
@@ -21,8 +24,12 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <filesystem>
 #include <optional>
+#include <sstream>
 #include <thread>
+
+#include <unistd.h>
 
 using namespace platform::web;
 using namespace webtest;
@@ -56,8 +63,49 @@ struct ScriptAnswer {
     }
 };
 
+// Where the one WebKit of these tests keeps its website data.
+const platform::testing::TemporaryFolder& websiteDataFolder()
+{
+    static const platform::testing::TemporaryFolder folder("gamebox-webkit-test");
+    return folder;
+}
+
+// One WebKit for every test here, as the app has one: its context and its one web process serve
+// each test's environment in turn, and starting them is the dear part.
+std::shared_ptr<platform::webkit::WebKitEngineFactory> sharedEngines()
+{
+    // Never destroyed: WebKit ends with the process.
+    static auto* engines = new std::shared_ptr<platform::webkit::WebKitEngineFactory>(std::make_shared<platform::webkit::WebKitEngineFactory>(
+        websiteDataFolder().path() / "data", websiteDataFolder().path() / "cache"));
+    return *engines;
+}
+
+// The web processes this process runs now.
+std::size_t webProcessCount()
+{
+    std::size_t count = 0;
+    const std::string parent = std::to_string(::getpid());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const auto stat = platform::core::FileIO::read(entry.path() / "stat");
+        if (!stat)
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks, so it is read up to its last ")".
+        const auto open = stat->find('(');
+        const auto close = stat->rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        std::istringstream rest(stat->substr(close + 1));
+        std::string state;
+        std::string ppid;
+        rest >> state >> ppid;
+        if (ppid == parent && stat->substr(open + 1, close - open - 1).starts_with("WebKitWebProces"))
+            ++count;
+    }
+    return count;
+}
+
 // Web views on WebKitGTK, each test in a fresh environment (a private X server when there is no
-// display). Starting WebKit costs a second or so: the tests are few and each tries much.
+// display). The tests are few and each tries much.
 class WebKitEngineTest : public EnvironmentTest {
 protected:
     WebKitEngineTest()
@@ -67,11 +115,12 @@ protected:
     }
     ~WebKitEngineTest() override
     {
+        window.reset();
         webView.reset();
         env.environment().webEngines.reset();
     }
 
-    // A web view of the phone's width whose messages under "pay" reach `messages`.
+    // A web view of the phone's width in the window, whose messages under "pay" reach `messages`.
     std::shared_ptr<WebView> makeWebView()
     {
         WebViewConfiguration configuration;
@@ -79,7 +128,18 @@ protected:
         auto made = View::make<WebView>(platform::ui::Rect { 0, 0, 375, 600 }, configuration);
         made->setNavigationDelegate(navigation);
         made->setUIDelegate(ui);
+        window->addSubview(made);
         return made;
+    }
+
+    // The colour of the web view's drawn pixel at a point, as the window shows it.
+    std::uint32_t drawnPixel(int x, int y)
+    {
+        const auto bitmap = platform::ui::Renderer::render(*webView, 1);
+        cairo_surface_flush(bitmap->surface());
+        const auto* pixels = cairo_image_surface_get_data(bitmap->surface());
+        const int stride = cairo_image_surface_get_stride(bitmap->surface());
+        return *(reinterpret_cast<const std::uint32_t*>(pixels + y * stride) + x) & 0xffffffu;
     }
 
     // Loads `html` as a page of `base`, or the page at `url`, and waits until it has finished.
@@ -111,7 +171,8 @@ protected:
         return answer.result;
     }
 
-    std::shared_ptr<platform::webkit::WebKitEngineFactory> factory = std::make_shared<platform::webkit::WebKitEngineFactory>();
+    std::shared_ptr<platform::webkit::WebKitEngineFactory> factory = sharedEngines();
+    std::shared_ptr<platform::ui::Window> window = platform::ui::Window::make();
     std::shared_ptr<RecordingNavigationDelegate> navigation = std::make_shared<RecordingNavigationDelegate>();
     std::shared_ptr<RecordingUIDelegate> ui = std::make_shared<RecordingUIDelegate>();
     std::shared_ptr<MessageLog> messages = std::make_shared<MessageLog>();
@@ -144,6 +205,7 @@ TEST_F(WebKitEngineTest, APageIsShownAndItsScriptsReachOnlyTheNamesRegistered)
     ASSERT_TRUE(env.runUntil([&] { return !messages->messages.empty(); }));
     EXPECT_TRUE(answered && tapped);
     EXPECT_EQ(messages->messages.at(0).name, "pay");
+    EXPECT_EQ(messages->messages.at(0).pageURL, "http://127.0.0.1:9/") << "a message names the page it came from";
     EXPECT_EQ(messages->messages.at(0).body, (nlohmann::json { { "order", "A1" }, { "amount", 6 } }));
 
     // Every JSON kind arrives as it was posted; a name nobody registered is not there for the page.
@@ -162,12 +224,13 @@ TEST_F(WebKitEngineTest, APageIsShownAndItsScriptsReachOnlyTheNamesRegistered)
     // The page's picture is drawn into the web view's frame: its blue banner shows.
     ASSERT_TRUE(env.runUntil([&] { return !webView->visibleText().empty() && webView->visibleText().find("会员专享") != std::string::npos; }))
         << webView->visibleText();
-    const auto bitmap = platform::ui::Renderer::render(*webView, 1);
-    cairo_surface_flush(bitmap->surface());
-    const auto* pixels = cairo_image_surface_get_data(bitmap->surface());
-    const int stride = cairo_image_surface_get_stride(bitmap->surface());
-    const auto* banner = reinterpret_cast<const std::uint32_t*>(pixels + 60 * stride) + 100;
-    EXPECT_EQ(*banner & 0xffffffu, 0x2089feu) << std::hex << *banner;
+    EXPECT_EQ(drawnPixel(100, 60), 0x2089feu) << std::hex << drawnPixel(100, 60);
+
+    // Off screen the page keeps no picture; back on screen it is drawn again.
+    webView->removeFromSuperview();
+    EXPECT_NE(drawnPixel(100, 60), 0x2089feu);
+    window->addSubview(webView);
+    EXPECT_TRUE(env.runUntil([&] { return drawnPixel(100, 60) == 0x2089feu; }));
 }
 
 TEST_F(WebKitEngineTest, ScriptsAnswerPanelsWaitAndTheAgentIsTheOneConfigured)
@@ -223,6 +286,9 @@ TEST_F(WebKitEngineTest, NavigationsAreDecidedByTheDelegateAndOtherSchemesNeverO
     env.runLoop().runUntil([] { return false; }, 0.3);
     EXPECT_THAT(navigation->events, ElementsAre("decide link " + server.baseURL() + "/next", "decide link tel:10086"));
     EXPECT_EQ(webView->url(), start);
+    // A link leaves from the page that shows it; the app's own load leaves from nowhere.
+    EXPECT_EQ(navigation->actions.front().sourceURL, "");
+    EXPECT_EQ(navigation->actions.back().sourceURL, start);
 
     // An allowed link loads, and the history goes back through the delegate too.
     evaluate("document.getElementById('next').click()");
@@ -251,6 +317,7 @@ TEST_F(WebKitEngineTest, AWebViewDestroyedMidLoadCallsNothingBack)
     ASSERT_TRUE(env.runUntil([&] { return navigation->events.size() == 2; }));
     ScriptAnswer script;
     webView->evaluateJavaScript("1 + 1", script.completion());
+    webView->removeFromSuperview();
     webView.reset();
     {
         std::lock_guard releasing(lock);
@@ -260,6 +327,119 @@ TEST_F(WebKitEngineTest, AWebViewDestroyedMidLoadCallsNothingBack)
     env.runLoop().runUntil([] { return false; }, 1);
     EXPECT_THAT(navigation->events, ElementsAre("decide other " + server.baseURL() + "/slow", "start " + server.baseURL() + "/slow"));
     EXPECT_FALSE(script.answered);
+}
+
+TEST_F(WebKitEngineTest, APanelAnsweredAtOnceOrNeverEndsAndThePageGoesOn)
+{
+    show("<title>t</title><p>x</p>");
+    // A host that cannot show its panel answers inside the engine's question.
+    EXPECT_EQ(evaluate("alert('a'); [confirm('c'), prompt('p', 'd')]"), (nlohmann::json { true, "typed" }));
+    EXPECT_THAT(ui->panels, ElementsAre("alert a", "confirm c", "prompt p [d]"));
+
+    // A panel whose answer is let go of unanswered is dismissed: confirm no, prompt nothing.
+    ui->answerAtOnce = false;
+    ScriptAnswer dropped;
+    webView->evaluateJavaScript("[confirm('c2'), prompt('p2', 'd2')]", dropped.completion());
+    ASSERT_TRUE(env.runUntil([&] { return ui->pendingConfirm != nullptr; }));
+    ui->pendingConfirm = nullptr;
+    ASSERT_TRUE(env.runUntil([&] { return ui->pendingPrompt != nullptr; }));
+    ui->pendingPrompt = nullptr;
+    ASSERT_TRUE(env.runUntil([&] { return dropped.answered; }));
+    EXPECT_EQ(dropped.result, (nlohmann::json { false, nullptr }));
+
+    // A page that goes with its panel up leaves nothing waiting in the web process the pages share:
+    // the next page loads and runs, and the old panel's late answer does nothing.
+    webView->evaluateJavaScript("alert('left open')", {});
+    ASSERT_TRUE(env.runUntil([&] { return ui->pendingAlert != nullptr; }));
+    webView->removeFromSuperview();
+    webView.reset();
+    std::exchange(ui->pendingAlert, nullptr)();
+    webView = makeWebView();
+    show("<title>next</title><p>y</p>");
+    EXPECT_EQ(evaluate("1 + 1"), 2);
+}
+
+TEST_F(WebKitEngineTest, EveryPageRunsInTheOneWebProcess)
+{
+    platform::testing::LoopbackServer first;
+    platform::testing::LoopbackServer second;
+    for (auto* server : { &first, &second }) {
+        server->server().Get("/", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<title>site</title><p>page</p>", "text/html");
+        });
+    }
+    visit(first.baseURL() + "/");
+    auto other = makeWebView();
+    webView->load({ first.baseURL() + "/", {} });
+    // Another site, as the cloud game's or an advert's page is.
+    std::string secondSite = second.baseURL();
+    secondSite.replace(secondSite.find("127.0.0.1"), 9, "localhost");
+    other->load({ secondSite + "/", {} });
+    ASSERT_TRUE(env.runUntil([&] { return other->title() == "site" && webView->title() == "site"; }));
+    EXPECT_EQ(webProcessCount(), 1u);
+}
+
+TEST_F(WebKitEngineTest, PageAddressesNeverReachTheDiskAndALogOutForgetsWhatPagesLeft)
+{
+    platform::testing::LoopbackServer server;
+    const std::string token = "tok3n5ecret42";
+    // The operator's hand-off: an address with the login redirects to a page whose address has it too.
+    server.server().Get("/handoff/" + token, [&](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect("/page/app_token/" + token + ".html");
+    });
+    server.server().Get("/page/app_token/" + token + ".html", [](const httplib::Request&, httplib::Response& response) {
+        response.set_header("Cache-Control", "max-age=3600");
+        response.set_header("Set-Cookie", "session=c00kieva1ue; Max-Age=3600; Path=/");
+        response.set_content("<title>logged in</title><p>page</p>", "text/html");
+    });
+    visit(server.baseURL() + "/handoff/" + token);
+    ASSERT_TRUE(env.runUntil([&] { return webView->title() == "logged in"; }));
+    EXPECT_EQ(evaluate("document.cookie"), "session=c00kieva1ue");
+
+    // Once the engine has put the page's cookie on disk, no file it wrote names the address.
+    const auto fileHolding = [&](const std::string& text) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(websiteDataFolder().path(), error)) {
+            if (!entry.is_regular_file())
+                continue;
+            const auto bytes = platform::core::FileIO::read(entry.path());
+            if (bytes && bytes->find(text) != std::string::npos)
+                return entry.path().string();
+        }
+        return std::string();
+    };
+    ASSERT_TRUE(env.runUntil([&] { return !fileHolding("c00kieva1ue").empty(); }));
+    EXPECT_EQ(fileHolding(token), "");
+
+    // A log-out: the page's cookie is gone for the next page.
+    factory->removeAllWebsiteData();
+    ASSERT_TRUE(env.runUntil([&] { return evaluate("document.cookie") == ""; }));
+}
+
+TEST_F(WebKitEngineTest, PagesAskWithAValidAgentAndAnInvalidOneIsRefused)
+{
+    platform::testing::LoopbackServer server;
+    std::mutex lock;
+    std::vector<std::string> agents;
+    server.server().Get("/", [&](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard guard(lock);
+        agents.push_back(request.get_header_value("User-Agent"));
+        response.set_content("<title>agent</title>", "text/html");
+    });
+    const std::string platformAgent = evaluate("navigator.userAgent");
+    EXPECT_THAT(platformAgent, HasSubstr("Mobile/"));
+
+    // The app's mark as a product of its own reaches the page's requests.
+    webView->setCustomUserAgent(platformAgent + " app/ruravo");
+    visit(server.baseURL() + "/");
+    {
+        std::lock_guard guard(lock);
+        ASSERT_FALSE(agents.empty());
+        EXPECT_EQ(agents.back(), platformAgent + " app/ruravo");
+    }
+    // Joined by a "/", the last product's version would hold a "/": the engine keeps its agent.
+    webView->setCustomUserAgent(platformAgent + "/app/ruravo");
+    EXPECT_EQ(evaluate("navigator.userAgent"), platformAgent + " app/ruravo");
 }
 
 // The main run loop serves GLib's main context: its events run on the main thread in the loop's
@@ -281,9 +461,13 @@ TEST(GLibEventSourceTest, TheRunLoopServesGLibsMainContext)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         platform::core::MainQueue::post([&] { ran = true; });
     });
-    // Longer than the loop's own slices: only the post's wake-up ends the wait early.
-    env.runLoop().waitForWork(5);
-    env.pump();
+    // Longer than the loop's own slices: only the post's wake-up ends the wait early. Other GLib
+    // sources (a web engine that other tests left running) may end a wait sooner, so wait again
+    // until the post has run.
+    while (!ran && std::chrono::steady_clock::now() - started < std::chrono::seconds(5)) {
+        env.runLoop().waitForWork(5);
+        env.pump();
+    }
     worker.join();
     EXPECT_TRUE(ran);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
