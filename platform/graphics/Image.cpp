@@ -170,6 +170,14 @@ std::shared_ptr<Image> Image::filled(int pixelWidth, int pixelHeight, Color colo
     return adopt(surface, scale);
 }
 
+std::shared_ptr<Image> Image::sharingSurface(cairo_surface_t* surface, double scale)
+{
+    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE
+        || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+        return nullptr;
+    return adopt(cairo_surface_reference(surface), scale);
+}
+
 std::shared_ptr<Image> Image::fromSurface(cairo_surface_t* source, double scale)
 {
     if (!source || cairo_surface_status(source) != CAIRO_STATUS_SUCCESS || cairo_surface_get_type(source) != CAIRO_SURFACE_TYPE_IMAGE)

@@ -36,6 +36,10 @@ public:
     static std::shared_ptr<Image> filled(int pixelWidth, int pixelHeight, Color color, double scale = 1);
     // A copy of a Cairo image surface's pixels; null when the surface is unusable.
     static std::shared_ptr<Image> fromSurface(cairo_surface_t* surface, double scale);
+    // The pixels of a Cairo ARGB32 image surface themselves, without a copy: the image holds a
+    // reference on the surface, whose maker keeps the pixels unchanged while the image lives. Null
+    // when the surface is unusable or of another format.
+    static std::shared_ptr<Image> sharingSurface(cairo_surface_t* surface, double scale);
 
     int pixelWidth() const;
     int pixelHeight() const;
