@@ -77,6 +77,11 @@ CurlTransport::CurlTransport(std::shared_ptr<core::RunLoop> mainRunLoop, const s
     curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
     curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlTransport::onTimer);
     curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+    // A burst of requests opens as many connections as it needs, but only a few stay open once it is
+    // over, as a phone's client keeps them: an idle connection ties up one of the server's workers
+    // until the server lets it go, and a server with a handful of workers then makes every other
+    // client wait.
+    curl_multi_setopt(m_multi, CURLMOPT_MAXCONNECTS, static_cast<long>(keptConnections));
 }
 
 CurlTransport::~CurlTransport()

@@ -42,6 +42,10 @@ class CurlTransfer;
 // every completion not yet run; each dropped completion is released on the main thread.
 class CurlTransport final : public HttpTransport {
 public:
+    // Connections kept open for later requests once their exchanges are over; more are opened while
+    // more requests run at once.
+    static constexpr int keptConnections = 4;
+
     explicit CurlTransport(std::shared_ptr<core::RunLoop> mainRunLoop, const std::vector<std::string>& connectTo = {});
     ~CurlTransport() override;
     CurlTransport(const CurlTransport&) = delete;

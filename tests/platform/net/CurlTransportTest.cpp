@@ -606,6 +606,48 @@ TEST_F(CurlTransportTest, ManyConcurrentRequestsAllComplete)
     EXPECT_EQ(recorder->seen().size(), static_cast<std::size_t>(count));
 }
 
+namespace {
+
+// The connections of this machine that are open to the local port `port`, as the kernel lists them.
+std::size_t openConnectionsTo(int port)
+{
+    std::size_t open = 0;
+    std::FILE* table = std::fopen("/proc/net/tcp", "r");
+    if (!table)
+        return open;
+    char line[512];
+    // Each line after the heading: "sl local_address rem_address st ...", addresses as HEX_IP:HEX_PORT.
+    std::fgets(line, sizeof line, table);
+    while (std::fgets(line, sizeof line, table)) {
+        unsigned remotePort = 0;
+        unsigned state = 0;
+        if (std::sscanf(line, "%*s %*[0-9A-Fa-f]:%*x %*[0-9A-Fa-f]:%x %x", &remotePort, &state) == 2 && remotePort == static_cast<unsigned>(port)
+            && state == 0x01)
+            ++open;
+    }
+    std::fclose(table);
+    return open;
+}
+
+} // namespace
+
+TEST_F(CurlTransportTest, ABurstOfRequestsLeavesOnlyAFewConnectionsOpenForTheNext)
+{
+    recordAndAnswer("/echo");
+    const int count = 12;
+    int completions = 0;
+    for (int i = 0; i < count; ++i)
+        transport->send(HttpRequest::get(url("/echo")), [&](HttpResponse) { ++completions; });
+    ASSERT_TRUE(env.runUntil([&] { return completions == count; }));
+    EXPECT_GT(loopback.connectionCount(), static_cast<std::size_t>(CurlTransport::keptConnections)) << "the burst ran side by side";
+    EXPECT_LE(openConnectionsTo(loopback.port()), static_cast<std::size_t>(CurlTransport::keptConnections));
+
+    // What is kept serves the requests that follow.
+    const auto connections = loopback.connectionCount();
+    ASSERT_EQ(sendAndWait(HttpRequest::get(url("/echo"))).status, 200);
+    EXPECT_EQ(loopback.connectionCount(), connections);
+}
+
 TEST_F(CurlTransportTest, AnAnswerOverTheRequestsLimitIsATooLargeFailure)
 {
     const std::string big(64 * 1024 + 1, 'x');
