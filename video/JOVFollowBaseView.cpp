@@ -79,6 +79,8 @@ void JOVFollowBaseView::makeEmptyView()
 {
     m_emptyView = View::make();
     m_emptyView->setHidden(true);
+    // The grid stays under the notice, and a pull on either asks for the list again.
+    m_emptyView->setUserInteractionEnabled(false);
     addSubview(m_emptyView);
     m_emptyView->anchors().left(parent().left()).right(parent().right()).centerY(parent().centerY()).height(h(380));
     auto picture = View::make<ImageView>();
@@ -109,10 +111,7 @@ void JOVFollowBaseView::setRequestDataWithData(const nlohmann::json& reply)
 {
     // A failure empties the page, whatever "data" it came with.
     m_items = JsonRecord::readList<JOVVideoListsModel>(ResponseEnvelope::successData(reply));
-    const bool empty = m_items.empty();
-    m_emptyView->setHidden(!empty);
-    m_collectionView->setHidden(empty);
-    // Also when empty: the hidden grid must not keep counting the records it showed.
+    m_emptyView->setHidden(!m_items.empty());
     m_collectionView->reloadData();
 }
 

@@ -17,10 +17,10 @@ class CollectionView;
 // The video tab's "点赞" page: the videos of the games the user likes, as a two-column grid of covers,
 // from "game/follow_list" in one request. It asks when made, on every pull (down or up), whenever a
 // like is toggled on any video page, and when a login is stored or removed (the list is the user's: a
-// log-out must not leave the last user's likes shown, nor a login the empty list of nobody, which a
-// hidden grid could not even be pulled to reload); each reply replaces the whole list, and only the reply to the
-// newest request counts, so a late one cannot bring back a list without the newest like. A failed or
-// empty reply shows the empty notice instead of the grid, silently. A tap on a cover opens the
+// log-out must not leave the last user's likes shown, nor a login the empty list of nobody); each reply
+// replaces the whole list, and only the reply to the newest request counts, so a late one cannot bring
+// back a list without the newest like. A failed or empty reply shows the empty notice over the emptied
+// grid, silently; the grid stays, so a pull can always ask again. A tap on a cover opens the
 // full-screen player over the whole list at that video. Main thread only.
 class JOVFollowBaseView : public JOVBaseView {
 public:

@@ -53,6 +53,8 @@ void JOVVideoBaseView::setMainView()
 
     m_emptyView = View::make();
     m_emptyView->setHidden(true);
+    // The pager stays under the notice, and a pull on either asks for page 1 again.
+    m_emptyView->setUserInteractionEnabled(false);
     addSubview(m_emptyView);
     m_emptyView->anchors().left(parent().left()).right(parent().right()).centerY(parent().centerY()).height(h(380));
     auto picture = View::make<ImageView>();
@@ -104,7 +106,8 @@ void JOVVideoBaseView::setRequestDataWithData(const nlohmann::json& reply, const
     }
     if (m_items.empty()) {
         m_emptyView->setHidden(false);
-        videoView().setHidden(true);
+        videoView().setHidden(false);
+        videoView().clearModels();
         return;
     }
     m_emptyView->setHidden(true);

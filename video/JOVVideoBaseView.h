@@ -16,8 +16,9 @@ class JOVVideoView;
 // The recommend feed of the video tab: the operator's game videos, ten a page, in a full-screen
 // pager. It loads page 1 when made, and page 1 again or the next page when its own pager asks; a
 // reply to page 1 replaces the list, a later page's is appended, and the pager lays the list out
-// again at the position it asked from. An empty list shows a notice instead. Share opens the
-// invitation page, detail the game's page. Nothing is said of a failed load. Main thread only.
+// again at the position it asked from. An empty list shows a notice over the pager, emptied, which a
+// pull asks for page 1 again. Share opens the invitation page, detail the game's page. Nothing is said
+// of a failed load. Main thread only.
 class JOVVideoBaseView : public JOVBaseView, public JOVVideoViewDelegate {
 public:
     static constexpr const char* listPath = "game/video_list";

@@ -58,6 +58,11 @@ bool JOVVideoPlayerTools::isPlaying()
     return player().isPlaying();
 }
 
+void JOVVideoPlayerTools::prepareVideo(const std::string& url)
+{
+    player().prepare(url);
+}
+
 void JOVVideoPlayerTools::playVideoWithView(platform::ui::View& view, const std::string& url, std::int64_t index)
 {
     player().attachPicture(view, 0);
@@ -80,6 +85,7 @@ void JOVVideoPlayerTools::removeVideo()
 
 void JOVVideoPlayerTools::pausePlay()
 {
+    m_resumeTimer.reset();
     playerStatusChanged(VideoPlayerStatus::paused);
     player().pause();
 }
@@ -135,6 +141,18 @@ void JOVVideoPlayerTools::onPlayEvent(platform::sdk::VideoPlayer& sender, int ev
 
 void JOVVideoPlayerTools::appDidEnterBackground()
 {
+    // Back out before the resume ran: it waits for the next return.
+    if (isResumeDue()) {
+        m_resumeTimer.reset();
+        m_isNeedResume = true;
+        return;
+    }
+    // A video just asked to play would begin in the background once loaded: it is held paused, and
+    // waits for a tap after the return.
+    if (m_status == VideoPlayerStatus::preparing) {
+        pausePlay();
+        return;
+    }
     if (m_status != VideoPlayerStatus::loading && m_status != VideoPlayerStatus::playing)
         return;
     pausePlay();

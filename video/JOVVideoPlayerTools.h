@@ -17,7 +17,7 @@ class View;
 
 // The one video player of a pager, moved from page to page: it turns the player's events into a small
 // status for its delegate, and pauses a playing video while the app is in the background, resuming it
-// half a second after the app comes back. Main thread only; the player's events arrive there.
+// half a second after the app comes back (one still starting is paused there too, and not resumed). Main thread only; the player's events arrive there.
 class JOVVideoPlayerTools : public platform::sdk::VideoPlayerListener, public std::enable_shared_from_this<JOVVideoPlayerTools> {
 public:
     // How long after the return to the foreground a paused video plays again.
@@ -30,15 +30,20 @@ public:
     void setDelegate(std::weak_ptr<GKDYVideoPlayerDelegate> delegate) { m_delegate = std::move(delegate); }
     VideoPlayerStatus status() const { return m_status; }
     bool isNeedResume() const { return m_isNeedResume; }
+    // The app came back and the paused video plays again shortly.
+    bool isResumeDue() const { return m_resumeTimer && m_resumeTimer->isValid(); }
     // The player's own answer, now.
     bool isPlaying();
     // Made on first use, with the video platform's logging silenced; kept for the wrapper's life.
     platform::sdk::VideoPlayer& player();
 
+    // Has the player fetch and decode `url` ahead of its start, showing nothing; removeVideo() lets it go.
+    void prepareVideo(const std::string& url);
     // Shows the player's picture under everything in `view` and plays `url`: index 0 holds the video
     // paused once loaded, any other plays it.
     void playVideoWithView(platform::ui::View& view, const std::string& url, std::int64_t index);
     void removeVideo();
+    // Also drops a resume due after the app's return: a pause asked for since wins.
     void pausePlay();
     // Only while paused.
     void resumePlay();

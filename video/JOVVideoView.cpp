@@ -3,8 +3,10 @@
 #include "foundation/store/JsonRecord.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/Utf16Text.h"
+#include "platform/core/Application.h"
 #include "platform/core/Device.h"
 #include "platform/core/MainQueue.h"
+#include "platform/sdk/VideoPlayerFactory.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/ScrollView.h"
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <utility>
 
 using namespace platform::ui;
 using namespace design;
@@ -43,6 +46,9 @@ JOVVideoView::JOVVideoView(bool isPush)
     : m_isPush(isPush)
     , m_random(pagerRandomSource())
 {
+    // The video platform starts once the screen that makes the pager is built, while its first list
+    // is on its way, not when its first video starts.
+    platform::core::MainQueue::post([] { platform::sdk::VideoPlayerFactory::current().prepare(); });
     m_scrollView = View::make<ScrollView>();
     m_scrollView->setPagingEnabled(true);
     m_scrollView->setShowsHorizontalScrollIndicator(false);
@@ -74,8 +80,12 @@ JOVVideoView::JOVVideoView(bool isPush)
     m_danmuManager = QHDanmuManager::initWithFrame({ 0, 0, width, h(500) }, nlohmann::json::array(), *m_commentView, 1);
     m_countTime = -1;
     m_danmuManager->initStart();
-    m_commentsObservation = platform::core::NotificationCenter::current().addObserver(kCommentsButtonStatus,
+    auto& center = platform::core::NotificationCenter::current();
+    m_commentsObservation = center.addObserver(kCommentsButtonStatus,
         [this](const platform::core::Notification& notice) { statuskCommentsButtonStatus(notice); });
+    for (const char* move : { platform::core::Application::didEnterBackgroundNotification,
+             platform::core::Application::willEnterForegroundNotification })
+        m_appObservations.push_back(center.addObserver(move, [this](const platform::core::Notification&) { shownChanged(); }));
 }
 
 JOVVideoView::~JOVVideoView()
@@ -187,6 +197,30 @@ void JOVVideoView::setModels(const std::vector<JOVVideoListsModel>& list, std::i
     playVideoFrom(slot == 0 ? *m_topView : (slot == 1 ? *m_ctrView : *m_btmView));
 }
 
+void JOVVideoView::clearModels()
+{
+    dropDue();
+    if (m_player)
+        m_player->removeVideo();
+    if (m_currentPlayView)
+        m_currentPlayView->setDelegate({});
+    m_currentPlayView.reset();
+    m_currentPlayId.clear();
+    m_model = {};
+    m_videos.clear();
+    m_index = 0;
+    m_currentPlayIndex = 0;
+    usePages(1);
+    m_topView->setHidden(true);
+    showPageAt(0);
+    // The comments of the video that went go with it.
+    m_timer.reset();
+    if (m_canShowCommentsView) {
+        m_danmuManager->resetDanmuInfos(nlohmann::json::array());
+        m_danmuManager->restart();
+    }
+}
+
 void JOVVideoView::resetModels(const std::vector<JOVVideoListsModel>& list)
 {
     m_videos.insert(m_videos.end(), list.begin(), list.end());
@@ -211,6 +245,7 @@ void JOVVideoView::scrollViewDidScroll()
     const auto record = [this](std::int64_t position) { return m_videos[static_cast<std::size_t>(position)]; };
     if (y >= 2 * height - pagerTolerance) {
         // Forward: the bottom page has fully arrived.
+        dropDue();
         player().removeVideo();
         const bool fromFirst = m_index == 0;
         m_index = fromFirst ? 2 : m_index + 1;
@@ -225,6 +260,7 @@ void JOVVideoView::scrollViewDidScroll()
             m_btmView->setModel(record(m_index + 1));
     } else if (y <= pagerTolerance) {
         // Backward: the top page has fully arrived.
+        dropDue();
         player().removeVideo();
         if (m_index == 1) {
             m_topView->setModel(record(0));
@@ -256,6 +292,9 @@ void JOVVideoView::scrollViewDidEndDecelerating()
         arrived = m_ctrView.get();
     else if (std::abs(y - 2 * height) <= pagerTolerance)
         arrived = m_btmView.get();
+    // Without videos the pages are empty: a pull only asks for the list again.
+    if (m_videos.empty())
+        arrived = nullptr;
     if (arrived && arrived->model().game_id.str() == m_currentPlayId)
         return;
     if (arrived)
@@ -274,6 +313,7 @@ void JOVVideoView::scrollViewDidEndDecelerating()
 
 void JOVVideoView::playVideoFrom(JOVVideoControlView& page)
 {
+    dropDue();
     player().removeVideo();
     if (m_currentPlayView)
         m_currentPlayView->setDelegate({});
@@ -282,18 +322,101 @@ void JOVVideoView::playVideoFrom(JOVVideoControlView& page)
     m_currentPlayIndex = indexOfModel(page.model());
     m_model = page.model();
     page.setDelegate(self());
-    // Each start runs in its turn, also when another comes within the wait.
-    platform::core::MainQueue::after(startDelay,
-        [weak = std::weak_ptr<JOVVideoView>(self()), target = m_currentPlayView] {
-            auto pager = weak.lock();
-            if (!pager || pager->m_playerDestroyed)
-                return;
-            if (pager->m_isPush)
-                pager->m_playerIndex = 1;
-            pager->player().playVideoWithView(target->coverImgView(), target->model().video_url.str(), pager->m_playerIndex);
-        });
+    scheduleStart();
     if (m_canShowCommentsView)
         clickCommentsView();
+}
+
+bool JOVVideoView::mayPlay() const
+{
+    return !m_playerDestroyed && !m_heldByOwner && window() && !platform::core::Application::current().isInBackground();
+}
+
+void JOVVideoView::scheduleStart()
+{
+    if (!m_currentPlayView)
+        return;
+    if (!mayPlay()) {
+        m_owed = Due::start;
+        return;
+    }
+    m_due = Due::start;
+    const std::uint64_t ticket = ++m_dueTicket;
+    // The player fetches and decodes while the page settles, so that the picture follows the wait.
+    player().prepareVideo(m_currentPlayView->model().video_url.str());
+    platform::core::MainQueue::after(startDelay, [weak = std::weak_ptr<JOVVideoView>(self()), ticket] {
+        if (auto pager = weak.lock())
+            pager->runDue(ticket);
+    });
+}
+
+void JOVVideoView::scheduleLoop()
+{
+    if (!mayPlay()) {
+        m_owed = Due::loop;
+        return;
+    }
+    m_due = Due::loop;
+    const std::uint64_t ticket = ++m_dueTicket;
+    platform::core::MainQueue::after(loopDelay, [weak = std::weak_ptr<JOVVideoView>(self()), ticket] {
+        if (auto pager = weak.lock())
+            pager->runDue(ticket);
+    });
+}
+
+void JOVVideoView::runDue(std::uint64_t ticket)
+{
+    if (ticket != m_dueTicket || m_due == Due::nothing)
+        return;
+    const Due due = std::exchange(m_due, Due::nothing);
+    if (!mayPlay()) {
+        m_owed = due;
+        return;
+    }
+    if (due == Due::loop) {
+        // The video plays again from its start: the feed loops.
+        player().resetPlay();
+        return;
+    }
+    if (m_isPush)
+        m_playerIndex = 1;
+    player().playVideoWithView(m_currentPlayView->coverImgView(), m_currentPlayView->model().video_url.str(), m_playerIndex);
+}
+
+void JOVVideoView::shownChanged()
+{
+    if (!mayPlay()) {
+        if (m_due == Due::nothing)
+            return;
+        m_owed = std::exchange(m_due, Due::nothing);
+        ++m_dueTicket;
+        // What the player readied for the start goes until the start runs.
+        if (m_owed == Due::start && m_player)
+            m_player->removeVideo();
+        return;
+    }
+    switch (std::exchange(m_owed, Due::nothing)) {
+    case Due::start:
+        scheduleStart();
+        break;
+    case Due::loop:
+        scheduleLoop();
+        break;
+    case Due::nothing:
+        break;
+    }
+}
+
+void JOVVideoView::dropDue()
+{
+    ++m_dueTicket;
+    m_due = Due::nothing;
+    m_owed = Due::nothing;
+}
+
+void JOVVideoView::didMoveToWindow()
+{
+    shownChanged();
 }
 
 std::int64_t JOVVideoView::indexOfModel(const JOVVideoListsModel& model) const
@@ -352,13 +475,18 @@ void JOVVideoView::statuskCommentsButtonStatus(const platform::core::Notificatio
 
 void JOVVideoView::pause()
 {
-    m_isPlayingBeforeScroll = player().isPlaying();
+    // A video about to go on after the app's return counts as playing.
+    m_isPlayingBeforeScroll = player().isPlaying() || player().isResumeDue();
+    m_heldByOwner = true;
+    shownChanged();
     player().pausePlay();
 }
 
 void JOVVideoView::resume()
 {
-    if (m_isPlayingBeforeScroll)
+    m_heldByOwner = false;
+    shownChanged();
+    if (m_isPlayingBeforeScroll && mayPlay())
         player().resumePlay();
 }
 
@@ -367,6 +495,7 @@ void JOVVideoView::destoryPlayer()
     m_scrollView->onDidScroll = nullptr;
     m_scrollView->onDidEndDecelerating = nullptr;
     m_playerDestroyed = true;
+    dropDue();
     // A pager that never made its player has no video to let go.
     if (m_player)
         m_player->removeVideo();
@@ -385,12 +514,7 @@ void JOVVideoView::player(JOVVideoPlayerTools&, VideoPlayerStatus status)
         m_currentPlayView->showPlayBtn();
         break;
     case VideoPlayerStatus::ended:
-        // The video plays again from its start: the feed loops.
-        platform::core::MainQueue::after(loopDelay, [weak = std::weak_ptr<JOVVideoView>(self())] {
-            auto pager = weak.lock();
-            if (pager && !pager->m_playerDestroyed)
-                pager->player().resetPlay();
-        });
+        scheduleLoop();
         break;
     default:
         break;
@@ -419,6 +543,6 @@ void JOVVideoView::videoControlViewDidClickPlayerStatus(JOVVideoControlView&)
 {
     if (player().isPlaying())
         player().pausePlay();
-    else
+    else if (mayPlay())
         player().resumePlay();
 }

@@ -31,7 +31,12 @@ class QHDanmuManager;
 // Every size, offset and settling test counts in pages of the scroll view's own height (H), so a
 // pager shorter than the screen pages as well. In the feed of the tab, videos laid out before the
 // first swipe wait paused; from the first swipe on, and always in a pushed player, they play at once.
-// Main thread only.
+//
+// A video starts, plays again after its end or goes on after a tap only while the pager is shown: its
+// owner has not paused it, it is in a window and the app is in front. A start or loop that comes due
+// meanwhile waits, and runs when the pager is shown again; one whose page has left (another start, a
+// step of the pages, an empty list) is dropped. The player readies the next video while its start
+// waits. Main thread only.
 class JOVVideoView : public JOVBaseView, public GKDYVideoPlayerDelegate, public JOVVideoControlViewDelegate {
 public:
     static constexpr const char* kReloadWithScrollViewDidEnd = "kReloadWithScrollViewDidEnd";
@@ -54,9 +59,13 @@ public:
 
     // Shows `list` at `index` (held to the list) and plays that record; an empty list changes nothing.
     void setModels(const std::vector<JOVVideoListsModel>& list, std::int64_t index);
+    // Shows no video: the pages go, the player lets its video go, and the pager stays for a pull,
+    // which asks the owner for page 1 again.
+    void clearModels();
     // Appends without laying the pages out again.
     void resetModels(const std::vector<JOVVideoListsModel>& list);
-    // Pauses, remembering whether the video played; resume() plays it again only then.
+    // The owner hides the pager: pauses, remembering whether the video played (or was about to play
+    // again); resume() shows it again and plays it again only then. Nothing starts in between.
     void pause();
     void resume();
     // The owner's teardown: the scroll view stops reporting, the player lets its video go, and a start
@@ -93,8 +102,13 @@ public:
     void videoControlViewDidClickPlayerStatus(JOVVideoControlView& view) override;
 
     void layoutSubviews() override;
+    void didMoveToWindow() override;
 
 private:
+    // What the pager has waiting on the clock, or owes for when it is shown again.
+    enum class Due { nothing, start, loop };
+
+
     std::shared_ptr<JOVVideoView> self();
     // The height of one page: the scroll view's, or before the first layout the pager's or the screen's.
     double pageHeight() const;
@@ -104,6 +118,16 @@ private:
     void showPageAt(int slot);
 
     void playVideoFrom(JOVVideoControlView& page);
+    // Whether a video may start or play now: see the class comment.
+    bool mayPlay() const;
+    // The pager was hidden or shown: what is due waits, what is owed runs.
+    void shownChanged();
+    // The start of the current page after the wait, the loop of an ended video after its own.
+    void scheduleStart();
+    void scheduleLoop();
+    void runDue(std::uint64_t ticket);
+    // Forgets what is due or owed: its page has left.
+    void dropDue();
     std::int64_t indexOfModel(const JOVVideoListsModel& model) const;
     void clickCommentsView();
     void progressVideo();
@@ -133,6 +157,11 @@ private:
     std::int64_t m_playerIndex { 0 };
     bool m_isPlayingBeforeScroll { false };
     bool m_playerDestroyed { false };
+    bool m_heldByOwner { false };
+    Due m_due { Due::nothing };
+    Due m_owed { Due::nothing };
+    // Bumped whenever what is due changes: a call on the clock with an older ticket does nothing.
+    std::uint64_t m_dueTicket { 0 };
     int m_page { 1 };
 
     bool m_canShowCommentsView { true };
@@ -142,4 +171,5 @@ private:
     double m_countTime { -1 };
     std::function<std::uint32_t()> m_random;
     platform::core::NotificationCenter::Observation m_commentsObservation;
+    std::vector<platform::core::NotificationCenter::Observation> m_appObservations;
 };

@@ -170,6 +170,17 @@ std::shared_ptr<Image> Image::filled(int pixelWidth, int pixelHeight, Color colo
     return adopt(surface, scale);
 }
 
+std::shared_ptr<Image> Image::sharingSurface(cairo_surface_t* surface, double scale)
+{
+    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE
+        || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32 || cairo_image_surface_get_width(surface) <= 0
+        || cairo_image_surface_get_height(surface) <= 0)
+        return nullptr;
+    // Pixel for pixel, as a copy is: the image's own scale says how dense it is.
+    cairo_surface_set_device_scale(surface, 1, 1);
+    return adopt(cairo_surface_reference(surface), scale);
+}
+
 std::shared_ptr<Image> Image::fromSurface(cairo_surface_t* source, double scale)
 {
     if (!source || cairo_surface_status(source) != CAIRO_STATUS_SUCCESS || cairo_surface_get_type(source) != CAIRO_SURFACE_TYPE_IMAGE)
@@ -190,18 +201,6 @@ std::shared_ptr<Image> Image::fromSurface(cairo_surface_t* source, double scale)
     cairo_destroy(context);
     cairo_surface_set_device_scale(surface, 1, 1);
     return adopt(surface, scale);
-}
-
-std::shared_ptr<Image> Image::keepingSurface(cairo_surface_t* source, double scale)
-{
-    if (!source || cairo_surface_status(source) != CAIRO_STATUS_SUCCESS || cairo_surface_get_type(source) != CAIRO_SURFACE_TYPE_IMAGE
-        || cairo_image_surface_get_format(source) != CAIRO_FORMAT_ARGB32)
-        return fromSurface(source, scale);
-    if (cairo_image_surface_get_width(source) <= 0 || cairo_image_surface_get_height(source) <= 0)
-        return nullptr;
-    // Pixel for pixel, as a copy is: the image's own scale says how dense it is.
-    cairo_surface_set_device_scale(source, 1, 1);
-    return adopt(cairo_surface_reference(source), scale);
 }
 
 int Image::pixelWidth() const { return cairo_image_surface_get_width(m_surface); }

@@ -36,9 +36,11 @@ public:
     static std::shared_ptr<Image> filled(int pixelWidth, int pixelHeight, Color color, double scale = 1);
     // A copy of a Cairo image surface's pixels; null when the surface is unusable.
     static std::shared_ptr<Image> fromSurface(cairo_surface_t* surface, double scale);
-    // An ARGB32 image surface that nobody draws into again, kept as it is (its density set aside):
-    // no copy of a picture that is big and made anew each time. Another surface is copied.
-    static std::shared_ptr<Image> keepingSurface(cairo_surface_t* surface, double scale);
+    // The pixels of a Cairo ARGB32 image surface themselves, without a copy (a picture that is big
+    // and made anew each time): the image holds a reference on the surface, whose maker keeps the
+    // pixels unchanged while the image lives; the surface's own density is set aside for `scale`.
+    // Null when the surface is unusable or of another format (`fromSurface` copies those).
+    static std::shared_ptr<Image> sharingSurface(cairo_surface_t* surface, double scale);
 
     int pixelWidth() const;
     int pixelHeight() const;

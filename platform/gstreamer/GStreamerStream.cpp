@@ -9,6 +9,8 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include <utility>
+
 namespace platform::gstreamer {
 
 namespace {
@@ -16,21 +18,47 @@ namespace {
 // Cairo's ARGB32 pixels are native-endian words: on a little-endian machine the bytes run blue,
 // green, red, alpha, which GStreamer calls BGRA.
 constexpr const char* frameCaps = "video/x-raw,format=BGRA";
+// The player's flags for video and audio alone.
+constexpr int playFlags = 0x1 | 0x2;
 
-// A copy of the sample's picture, or null when it cannot be read.
+// A sample's picture, mapped for as long as an image shows it.
+struct MappedFrame {
+    GstSample* sample;
+    GstVideoFrame frame;
+};
+
+void releaseMappedFrame(void* data)
+{
+    auto* mapped = static_cast<MappedFrame*>(data);
+    gst_video_frame_unmap(&mapped->frame);
+    gst_sample_unref(mapped->sample);
+    delete mapped;
+}
+
+// The sample's picture as an image, without a copy: the image keeps the sample, and so its buffer out
+// of the pipeline's pool, until its last holder lets it go. Null when it cannot be read.
 std::shared_ptr<graphics::Image> streamFrameImage(GstSample* sample)
 {
     GstVideoInfo info;
     if (!gst_video_info_from_caps(&info, gst_sample_get_caps(sample)))
         return nullptr;
-    GstVideoFrame frame;
-    if (!gst_video_frame_map(&frame, &info, gst_sample_get_buffer(sample), GST_MAP_READ))
+    auto* mapped = new MappedFrame { gst_sample_ref(sample), {} };
+    if (!gst_video_frame_map(&mapped->frame, &info, gst_sample_get_buffer(sample), GST_MAP_READ)) {
+        gst_sample_unref(mapped->sample);
+        delete mapped;
         return nullptr;
-    cairo_surface_t* pixels = cairo_image_surface_create_for_data(static_cast<unsigned char*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
-        CAIRO_FORMAT_ARGB32, GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame), GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0));
-    auto image = graphics::Image::fromSurface(pixels, 1);
+    }
+    cairo_surface_t* pixels = cairo_image_surface_create_for_data(static_cast<unsigned char*>(GST_VIDEO_FRAME_PLANE_DATA(&mapped->frame, 0)),
+        CAIRO_FORMAT_ARGB32, GST_VIDEO_FRAME_WIDTH(&mapped->frame), GST_VIDEO_FRAME_HEIGHT(&mapped->frame),
+        GST_VIDEO_FRAME_PLANE_STRIDE(&mapped->frame, 0));
+    static cairo_user_data_key_t mappingKey;
+    if (cairo_surface_set_user_data(pixels, &mappingKey, mapped, &releaseMappedFrame) != CAIRO_STATUS_SUCCESS) {
+        releaseMappedFrame(mapped);
+        cairo_surface_destroy(pixels);
+        return nullptr;
+    }
+    auto image = graphics::Image::sharingSurface(pixels, 1);
     cairo_surface_destroy(pixels);
-    gst_video_frame_unmap(&frame);
     return image;
 }
 
@@ -46,7 +74,7 @@ GStreamerStream::GStreamerStream(std::uint64_t id, GStreamerVideoPlayer& player,
 }
 
 std::unique_ptr<GStreamerStream> GStreamerStream::open(const std::string& url, std::uint64_t id, GStreamerVideoPlayer& player,
-    std::weak_ptr<void> playerAlive, std::shared_ptr<core::RunLoop> runLoop)
+    std::weak_ptr<void> playerAlive, std::shared_ptr<core::RunLoop> runLoop, bool playing)
 {
     std::unique_ptr<GStreamerStream> stream(new GStreamerStream(id, player, std::move(playerAlive), std::move(runLoop)));
     GstElement* pipeline = gst_element_factory_make("playbin", nullptr);
@@ -74,9 +102,22 @@ std::unique_ptr<GStreamerStream> GStreamerStream::open(const std::string& url, s
         return GST_FLOW_OK;
     };
     gst_app_sink_set_callbacks(GST_APP_SINK(video), &callbacks, stream.get(), nullptr);
+    // The picture shown is the player's: the sink need not keep a copy of the last frame.
+    g_object_set(video, "enable-last-sample", FALSE, nullptr);
     // The sound keeps time like a real output would, and is dropped.
     g_object_set(audio, "sync", TRUE, nullptr);
-    g_object_set(pipeline, "uri", url.c_str(), "video-sink", video, "audio-sink", audio, nullptr);
+    // Picture and sound only: no subtitles, and no deinterlacing or colour balance stages, each of
+    // which would hold frames of its own.
+    g_object_set(pipeline, "uri", url.c_str(), "video-sink", video, "audio-sink", audio, "flags", playFlags, nullptr);
+    // A decoder decodes on one thread: a phone-sized picture needs no more, and each thread holds
+    // buffers of its own.
+    g_signal_connect(pipeline, "element-setup", G_CALLBACK(+[](GstElement*, GstElement* element, gpointer) {
+        GParamSpec* threads = g_object_class_find_property(G_OBJECT_GET_CLASS(element), "threads");
+        GstElementFactory* factory = gst_element_get_factory(element);
+        if (threads && factory && gst_element_factory_list_is_type(factory, GST_ELEMENT_FACTORY_TYPE_DECODER)
+            && G_PARAM_SPEC_VALUE_TYPE(threads) == G_TYPE_UINT)
+            g_object_set(element, "threads", 1u, nullptr);
+    }), nullptr);
 
     GstBus* bus = gst_element_get_bus(pipeline);
     gst_bus_set_sync_handler(bus, [](GstBus*, GstMessage* message, gpointer data) {
@@ -86,7 +127,7 @@ std::unique_ptr<GStreamerStream> GStreamerStream::open(const std::string& url, s
     }, stream.get(), nullptr);
     gst_object_unref(bus);
 
-    if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+    if (gst_element_set_state(pipeline, playing ? GST_STATE_PLAYING : GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
         return nullptr;
     return stream;
 }
@@ -160,8 +201,25 @@ void GStreamerStream::deliverFrame(GstElement* sink, bool preroll) const
     gst_sample_unref(sample);
     if (!frame)
         return;
-    const std::uint64_t id = m_id;
-    deliver([id, frame = std::move(frame), playing = !preroll](GStreamerVideoPlayer& player) { player.takeFrame(id, frame, playing); });
+    {
+        const std::lock_guard hold(m_frames->lock);
+        m_frames->frame = std::move(frame);
+        m_frames->playing = !preroll;
+        if (std::exchange(m_frames->posted, true))
+            return;
+    }
+    deliver([id = m_id, slot = m_frames](GStreamerVideoPlayer& player) {
+        std::shared_ptr<graphics::Image> newest;
+        bool playing = false;
+        {
+            const std::lock_guard hold(slot->lock);
+            newest = std::move(slot->frame);
+            playing = slot->playing;
+            slot->posted = false;
+        }
+        if (newest)
+            player.takeFrame(id, std::move(newest), playing);
+    });
 }
 
 } // namespace platform::gstreamer

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 typedef struct _GstElement GstElement;
@@ -12,6 +13,10 @@ namespace platform::core {
 class RunLoop;
 }
 
+namespace platform::graphics {
+class Image;
+}
+
 namespace platform::gstreamer {
 
 class GStreamerVideoPlayer;
@@ -19,13 +24,15 @@ class GStreamerVideoPlayer;
 // One URL's GStreamer pipeline: `playbin` with its video into an app sink of BGRA frames and its
 // sound into a sink that drops it. What GStreamer's threads see (frames, the end, errors, buffering)
 // goes to the player on the main run loop, tagged with the stream's id, and only while the player
-// lives. Destroying the stream stops the pipeline and waits for its threads, so nothing of it is
+// lives. Frames wait for the main thread one at a time: a newer frame replaces one not yet taken, so
+// a busy main thread never makes them pile up. Destroying the stream stops the pipeline and waits for its threads, so nothing of it is
 // sent afterwards. Made and destroyed on the main thread.
 class GStreamerStream {
 public:
-    // Null when GStreamer cannot make the pipeline or refuses to start it.
+    // Playing, or paused once its first frame is decoded. Null when GStreamer cannot make the
+    // pipeline or refuses to start it.
     static std::unique_ptr<GStreamerStream> open(const std::string& url, std::uint64_t id, GStreamerVideoPlayer& player,
-        std::weak_ptr<void> playerAlive, std::shared_ptr<core::RunLoop> runLoop);
+        std::weak_ptr<void> playerAlive, std::shared_ptr<core::RunLoop> runLoop, bool playing);
     ~GStreamerStream();
     GStreamerStream(const GStreamerStream&) = delete;
     GStreamerStream& operator=(const GStreamerStream&) = delete;
@@ -46,7 +53,16 @@ private:
     void deliverFrame(GstElement* sink, bool preroll) const;
     void deliverMessage(GstMessage* message) const;
 
+    // The frame on its way to the main thread, shared with the task that takes it there.
+    struct FrameSlot {
+        std::mutex lock;
+        std::shared_ptr<graphics::Image> frame;
+        bool playing { false };
+        bool posted { false };
+    };
+
     std::uint64_t m_id;
+    std::shared_ptr<FrameSlot> m_frames { std::make_shared<FrameSlot>() };
     GStreamerVideoPlayer& m_player;
     std::weak_ptr<void> m_playerAlive;
     std::weak_ptr<core::RunLoop> m_runLoop;

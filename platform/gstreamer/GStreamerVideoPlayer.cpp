@@ -31,11 +31,31 @@ GStreamerVideoPlayer::GStreamerVideoPlayer(std::shared_ptr<core::RunLoop> runLoo
 
 GStreamerVideoPlayer::~GStreamerVideoPlayer()
 {
+    closePrepared();
     closeStream();
+}
+
+void GStreamerVideoPlayer::prepare(const std::string& url)
+{
+    if (m_prepared && url == m_preparedURL)
+        return;
+    closePrepared();
+    if (!m_available || url.empty() || !playerCanRead(url))
+        return;
+    m_prepared = GStreamerStream::open(url, ++m_streamCount, *this, aliveToken(), m_runLoop, false);
+    if (m_prepared)
+        m_preparedURL = url;
 }
 
 int GStreamerVideoPlayer::startPlay(const std::string& url)
 {
+    std::unique_ptr<GStreamerStream> ready;
+    std::shared_ptr<graphics::Image> readyFrame;
+    const bool readyBuffering = m_preparedBuffering;
+    if (m_prepared && url == m_preparedURL) {
+        ready = std::move(m_prepared);
+        readyFrame = std::move(m_preparedFrame);
+    }
     stopPlay();
     if (url.empty())
         return refusedNoURL;
@@ -44,23 +64,43 @@ int GStreamerVideoPlayer::startPlay(const std::string& url)
     if (!playerCanRead(url))
         return refusedUnreadableURL;
     m_wantsPlaying = true;
-    if (!openStream(url)) {
+    m_url = url;
+    if (!ready) {
+        if (openStream(url))
+            return 0;
+        m_url.clear();
         m_wantsPlaying = false;
         return refusedNoPlayer;
     }
-    m_url = url;
+    const std::uint64_t id = ready->id();
+    beginStream(std::move(ready), readyBuffering);
+    // The frame it holds is shown as if it came now, after the wait's news.
+    if (readyFrame) {
+        m_runLoop->post([alive = aliveToken(), this, id, frame = std::move(readyFrame)] {
+            if (alive.lock())
+                takeFrame(id, frame, false);
+        });
+    }
     return 0;
 }
 
 bool GStreamerVideoPlayer::openStream(const std::string& url)
 {
     closeStream();
-    m_stream = GStreamerStream::open(url, ++m_streamCount, *this, aliveToken(), m_runLoop);
-    if (!m_stream)
+    auto stream = GStreamerStream::open(url, ++m_streamCount, *this, aliveToken(), m_runLoop, true);
+    if (!stream)
         return false;
+    beginStream(std::move(stream), false);
+    return true;
+}
+
+void GStreamerVideoPlayer::beginStream(std::unique_ptr<GStreamerStream> stream, bool bufferingHold)
+{
+    closeStream();
+    m_stream = std::move(stream);
     m_ended = false;
     m_failed = false;
-    m_bufferingHold = false;
+    m_bufferingHold = bufferingHold;
     m_waiting = true;
     m_playBeginPending = true;
     m_reportedSize = {};
@@ -70,7 +110,6 @@ bool GStreamerVideoPlayer::openStream(const std::string& url)
         if (alive.lock() && isCurrent(id) && m_waiting)
             report(sdk::VideoPlayEvent::loading);
     });
-    return true;
 }
 
 void GStreamerVideoPlayer::closeStream()
@@ -78,9 +117,22 @@ void GStreamerVideoPlayer::closeStream()
     m_stream.reset();
 }
 
+void GStreamerVideoPlayer::closePrepared()
+{
+    m_prepared.reset();
+    m_preparedURL.clear();
+    m_preparedFrame.reset();
+    m_preparedBuffering = false;
+}
+
 bool GStreamerVideoPlayer::isCurrent(std::uint64_t streamId) const
 {
     return m_stream && m_stream->id() == streamId;
+}
+
+bool GStreamerVideoPlayer::isPrepared(std::uint64_t streamId) const
+{
+    return m_prepared && m_prepared->id() == streamId;
 }
 
 void GStreamerVideoPlayer::applyState()
@@ -115,6 +167,7 @@ void GStreamerVideoPlayer::resume()
 
 void GStreamerVideoPlayer::stopPlay()
 {
+    closePrepared();
     closeStream();
     m_url.clear();
     m_wantsPlaying = false;
@@ -133,6 +186,10 @@ bool GStreamerVideoPlayer::isPlaying() const
 
 void GStreamerVideoPlayer::takeFrame(std::uint64_t streamId, std::shared_ptr<graphics::Image> frame, bool playing)
 {
+    if (isPrepared(streamId)) {
+        m_preparedFrame = std::move(frame);
+        return;
+    }
     if (!isCurrent(streamId) || m_failed)
         return;
     m_waiting = false;
@@ -162,6 +219,11 @@ void GStreamerVideoPlayer::takeEnd(std::uint64_t streamId)
 
 void GStreamerVideoPlayer::takeError(std::uint64_t streamId, const std::string& message)
 {
+    // A preparation that failed leaves the start to find out again, and to say so.
+    if (isPrepared(streamId)) {
+        closePrepared();
+        return;
+    }
     // A stream that failed says so once; its later errors add nothing.
     if (!isCurrent(streamId) || m_failed)
         return;
@@ -173,6 +235,10 @@ void GStreamerVideoPlayer::takeError(std::uint64_t streamId, const std::string& 
 
 void GStreamerVideoPlayer::takeBuffering(std::uint64_t streamId, int percent)
 {
+    if (isPrepared(streamId)) {
+        m_preparedBuffering = percent < 100;
+        return;
+    }
     if (!isCurrent(streamId) || m_failed)
         return;
     if (percent >= 100) {

@@ -25,18 +25,26 @@ class GStreamerStream;
 // that plays after a start, a resume or a wait, while the player is meant to play (so never for a
 // start paused before its first frame); the end; a failure for any error of the stream. A resume
 // after the end plays from the start again: a flushing seek to 0, or the stream afresh when the
-// source cannot seek. Main thread only.
+// source cannot seek.
+//
+// A prepared URL is a stream of its own, opened paused: it fetches and decodes up to its first frame
+// and keeps it. A start of that URL takes the stream over and shows the frame on the next turn of the
+// main loop; what the stream said meanwhile (how full its buffer is) counts from then on. A
+// preparation that fails is let go quietly, and the start opens the URL afresh. Main thread only.
 class GStreamerVideoPlayer final : public sdk::VideoPlayer {
 public:
     // `available` says whether GStreamer could start; without it every start is refused.
     GStreamerVideoPlayer(std::shared_ptr<core::RunLoop> runLoop, bool available);
     ~GStreamerVideoPlayer() override;
 
+    void prepare(const std::string& url) override;
     int startPlay(const std::string& url) override;
     void pause() override;
     void resume() override;
     void stopPlay() override;
     bool isPlaying() const override;
+    // Whether the URL prepared has its first frame ready for its start.
+    bool isPreparedFrameReady() const { return m_preparedFrame != nullptr; }
 
     // What the stream's threads hand over, taken on the main thread for the stream `streamId`.
     void takeFrame(std::uint64_t streamId, std::shared_ptr<graphics::Image> frame, bool playing);
@@ -52,9 +60,13 @@ public:
 private:
     // Starts `url` as a new stream, the old one gone; false when the pipeline cannot start.
     bool openStream(const std::string& url);
+    // Makes `stream` the current one, from its start.
+    void beginStream(std::unique_ptr<GStreamerStream> stream, bool bufferingHold);
     void closeStream();
-    // Whether `streamId` is the stream playing now.
+    void closePrepared();
+    // Whether `streamId` is the stream playing now, or the one prepared.
     bool isCurrent(std::uint64_t streamId) const;
+    bool isPrepared(std::uint64_t streamId) const;
     // The pipeline's wanted state from the player's: playing unless paused, ended or waiting for data.
     void applyState();
 
@@ -63,6 +75,11 @@ private:
     std::unique_ptr<GStreamerStream> m_stream;
     std::uint64_t m_streamCount { 0 };
     std::string m_url;
+
+    std::unique_ptr<GStreamerStream> m_prepared;
+    std::string m_preparedURL;
+    std::shared_ptr<graphics::Image> m_preparedFrame;
+    bool m_preparedBuffering { false };
 
     bool m_wantsPlaying { false };
     bool m_ended { false };

@@ -35,6 +35,34 @@ GStreamerVideoPlayerFactory::GStreamerVideoPlayerFactory()
     g_clear_error(&error);
 }
 
+void GStreamerVideoPlayerFactory::warmUp()
+{
+    if (!m_available)
+        return;
+    // Each plugin is mapped and registered once for the process, when its first element is made.
+    for (const char* name : { "playbin", "typefind", "videoconvert", "appsink", "fakesink" }) {
+        if (GstElement* element = gst_element_factory_make(name, nullptr))
+            gst_object_unref(gst_object_ref_sink(element));
+    }
+    if (GstElement* source = gst_element_make_from_uri(GST_URI_SRC, "http://127.0.0.1/", nullptr, nullptr))
+        gst_object_unref(gst_object_ref_sink(source));
+    // Decoders most often hand on planar 4:2:0 pictures, which the players have turned into BGRA.
+    GstElement* conversion = gst_parse_launch("videotestsrc num-buffers=1 ! video/x-raw,format=I420,width=64,height=64 ! "
+                                              "videoconvert ! video/x-raw,format=BGRA ! fakesink",
+        nullptr);
+    if (!conversion)
+        return;
+    if (gst_element_set_state(conversion, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) {
+        GstBus* bus = gst_element_get_bus(conversion);
+        if (GstMessage* over = gst_bus_timed_pop_filtered(bus, 2 * GST_SECOND,
+                static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)))
+            gst_message_unref(over);
+        gst_object_unref(bus);
+    }
+    gst_element_set_state(conversion, GST_STATE_NULL);
+    gst_object_unref(conversion);
+}
+
 std::shared_ptr<sdk::VideoPlayer> GStreamerVideoPlayerFactory::makePlayer()
 {
     return std::make_shared<GStreamerVideoPlayer>(core::Environment::current().runLoop, m_available);

@@ -12,6 +12,9 @@ public:
     GStreamerVideoPlayerFactory();
 
     std::shared_ptr<sdk::VideoPlayer> makePlayer() override;
+    // Loads the elements every stream uses and has a first picture converted, so that the converter's
+    // code is compiled before a stream needs it.
+    void warmUp() override;
     bool isAvailable() const { return m_available; }
 
 protected:

@@ -168,6 +168,7 @@ A tour has one step a line ("#" starts a comment):
   expect TEXT       a visible view's text contains TEXT (a web page's own text
                     included)
   expect-not TEXT   no visible view's text contains TEXT
+  expect-video      a visible video shows a frame
   background        the app goes to the background (as a minimised window)
   foreground        the app comes back to the foreground
   open-url URL      another app opens this one with URL (an SDK stand-in that
@@ -183,7 +184,8 @@ A tour has one step a line ("#" starts a comment):
   pick FILE         choose the PNG or JPEG picture FILE in the photo picker on
                     screen (a tour's FILE lies beside the tour, a shell's in
                     the current folder)
-tap, expect and expect-not wait up to 10 seconds for the window to agree.
+tap, expect, expect-not and expect-video wait up to 10 seconds for the window to
+agree.
 tap also finds a picture by the web address it loads, whole or its path
 ("tap /images/feed/banner-spring.png"), loaded or not.
 Without a tour, a headless app on a terminal reads these steps as commands

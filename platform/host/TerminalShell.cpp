@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* help = R"(Steps: wait SECONDS | tap TEXT | tap-at X Y | tap-tab N | type TEXT | back |
        swipe left|right|up|down | shot NAME | dump NAME | draw | expect TEXT | expect-not TEXT |
-       background | foreground | pick FILE | open-url URL | open-link URL |
+       expect-video | background | foreground | pick FILE | open-url URL | open-link URL |
        page-message NAME [JSON] | page-link URL | page-panel alert|confirm|prompt TEXT
 Also:  list (what a tap can reach) | outline (every view) | help | quit
 )";

@@ -57,7 +57,7 @@ Tour::Parsed Tour::parseLine(std::string_view rawLine, int lineNumber)
     static const std::map<std::string, Kind> kinds {
         { "wait", Kind::wait }, { "tap", Kind::tap }, { "tap-at", Kind::tapAt }, { "tap-tab", Kind::tapTab }, { "type", Kind::type },
         { "back", Kind::back }, { "swipe", Kind::swipe }, { "shot", Kind::shot }, { "dump", Kind::dump },
-        { "draw", Kind::draw }, { "expect", Kind::expect }, { "expect-not", Kind::expectNot },
+        { "draw", Kind::draw }, { "expect", Kind::expect }, { "expect-not", Kind::expectNot }, { "expect-video", Kind::expectVideo },
         { "background", Kind::background }, { "foreground", Kind::foreground }, { "pick", Kind::pick },
         { "open-url", Kind::openURL }, { "open-link", Kind::openLink }, { "page-message", Kind::pageMessage },
         { "page-link", Kind::pageLink }, { "page-panel", Kind::pagePanel },
@@ -73,6 +73,7 @@ Tour::Parsed Tour::parseLine(std::string_view rawLine, int lineNumber)
     switch (step.kind) {
     case Kind::back:
     case Kind::draw:
+    case Kind::expectVideo:
     case Kind::background:
     case Kind::foreground:
         if (!argument.empty())

@@ -13,8 +13,8 @@ namespace platform::host {
 
 // One step of a scripted visit to the app, as written on one line of a tour file.
 struct TourStep {
-    enum class Kind { wait, tap, tapAt, tapTab, type, back, swipe, shot, dump, draw, expect, expectNot, background, foreground, pick, openURL, openLink,
-        pageMessage, pageLink, pagePanel };
+    enum class Kind { wait, tap, tapAt, tapTab, type, back, swipe, shot, dump, draw, expect, expectNot, expectVideo, background, foreground, pick,
+        openURL, openLink, pageMessage, pageLink, pagePanel };
 
     Kind kind { Kind::wait };
     // The text to find, type or name a file by; a page message's name or a panel's kind.

@@ -6,6 +6,7 @@
 #include "platform/host/WindowActivity.h"
 #include "platform/host/WindowDump.h"
 #include "platform/graphics/Image.h"
+#include "platform/sdk/VideoPictureView.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/TabBarController.h"
@@ -82,6 +83,21 @@ DriveResult TourRunner::expect(const std::string& text, bool shown)
     return m_driver.failure(shown ? "nothing visible shows \"" + text + "\"" : "still visible: \"" + text + "\"");
 }
 
+DriveResult TourRunner::expectVideoFrame()
+{
+    const auto showsFrame = [&] {
+        for (const ui::View* view : m_driver.walk(nullptr, true)) {
+            const auto* picture = dynamic_cast<const sdk::VideoPictureView*>(view);
+            if (picture && picture->picture())
+                return true;
+        }
+        return false;
+    };
+    if (m_loop.runUntil(showsFrame, patienceSeconds))
+        return DriveResult::success();
+    return m_driver.failure("no visible video shows a frame");
+}
+
 std::filesystem::path TourRunner::shotPath(const std::string& name, const std::string& extension)
 {
     std::error_code error;
@@ -150,6 +166,8 @@ DriveResult TourRunner::run(const TourStep& step)
         return expect(step.text, true);
     case Kind::expectNot:
         return expect(step.text, false);
+    case Kind::expectVideo:
+        return expectVideoFrame();
     case Kind::background:
         core::Application::current().enterBackground();
         m_driver.pump();

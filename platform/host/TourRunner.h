@@ -42,6 +42,7 @@ public:
 private:
     DriveResult tap(const std::string& text);
     DriveResult expect(const std::string& text, bool shown);
+    DriveResult expectVideoFrame();
     // Hands the picture file to the photo picker on screen, as a person choosing it would.
     DriveResult pick(const std::string& file);
     // The page-message, page-link and page-panel steps, on the web view on screen.

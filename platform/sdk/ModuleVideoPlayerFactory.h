@@ -2,13 +2,18 @@
 
 #include "platform/sdk/VideoPlayerFactory.h"
 
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 
 namespace platform::sdk {
 
 // Gives the app the players of a video platform that a shared module makes, opening the module when
-// the first player is made: a run that plays no video never maps the media libraries. The logging
+// the first player is made, or on a thread of its own once asked to prepare: a run that plays no
+// video never maps the media libraries, and one about to play does not wait for them. The logging
 // settings are handed to the module's factory as it comes and whenever they change. When the module
 // cannot be opened, one line says why and every player refuses its starts. Main thread only.
 class ModuleVideoPlayerFactory final : public VideoPlayerFactory {
@@ -18,7 +23,11 @@ public:
 
     explicit ModuleVideoPlayerFactory(std::filesystem::path modulePath);
 
+    ~ModuleVideoPlayerFactory() override;
+
     std::shared_ptr<VideoPlayer> makePlayer() override;
+    // Opens the module and warms its platform up on a thread of its own; the first player waits for it.
+    void prepare() override;
 
     // Whether the module has been opened and gave a factory.
     bool isLoaded() const { return m_factory != nullptr; }
@@ -32,6 +41,14 @@ private:
     std::filesystem::path m_modulePath;
     std::unique_ptr<VideoPlayerFactory> m_factory;
     bool m_loadFailed { false };
+    // The preparation under way, and what it found: the factory or why there is none. The factory is
+    // handed over as soon as it is made; its warming up goes on beside the first players.
+    std::thread m_preparing;
+    std::mutex m_preparedLock;
+    std::condition_variable m_preparedReady;
+    bool m_preparedDone { false };
+    std::unique_ptr<VideoPlayerFactory> m_prepared;
+    std::string m_preparedError;
 };
 
 } // namespace platform::sdk

@@ -68,6 +68,10 @@ public:
     // The view the picture is drawn in; its superview is the view it is attached to.
     const std::shared_ptr<VideoPictureView>& pictureView() const { return m_picture; }
 
+    // Fetches and decodes `url` ahead of its start, showing and reporting nothing, so that a start of
+    // the same URL shows its first frame at once. What is prepared goes with a stop, a start of
+    // another URL or another preparation. A player that cannot prepare simply starts later.
+    virtual void prepare(const std::string& /*url*/) { }
     virtual int startPlay(const std::string& url) = 0;
     virtual void pause() = 0;
     // After the end, plays the stream again from its start.

@@ -27,6 +27,13 @@ public:
     virtual ~VideoPlayerFactory() = default;
 
     virtual std::shared_ptr<VideoPlayer> makePlayer() = 0;
+    // Gets ready, in the background, to make players and play their first videos, so that the first
+    // start does not wait for the platform to start. Nothing when there is nothing to get ready.
+    virtual void prepare() { }
+    // Loads ahead what the first stream would load as it starts. Once, on any thread, also while
+    // players are made and play on the main thread: it reads none of the factory's settings. Nothing
+    // by default.
+    virtual void warmUp() { }
 
     VideoLogLevel logLevel() const { return m_logLevel; }
     void setLogLevel(VideoLogLevel level);

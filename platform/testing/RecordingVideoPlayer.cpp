@@ -5,6 +5,7 @@ namespace platform::testing {
 int RecordingVideoPlayer::startPlay(const std::string& url)
 {
     m_calls.push_back("start " + url);
+    m_prepared.clear();
     const int answer = m_startAnswer.value_or(url.empty() ? -1 : 0);
     if (answer != 0)
         return answer;
@@ -35,6 +36,7 @@ void RecordingVideoPlayer::stopPlay()
 {
     m_calls.push_back("stop");
     m_url.clear();
+    m_prepared.clear();
     m_started = false;
     m_playing = false;
     m_ended = false;

@@ -15,6 +15,7 @@ namespace platform::testing {
 // frames when it likes (on the manual clock, between steps). Main thread only.
 class RecordingVideoPlayer final : public sdk::VideoPlayer {
 public:
+    void prepare(const std::string& url) override { m_prepared = url; }
     int startPlay(const std::string& url) override;
     void pause() override;
     void resume() override;
@@ -29,6 +30,8 @@ public:
     void clearCalls() { m_calls.clear(); }
     // The URL of the stream started last, "" when none plays.
     const std::string& url() const { return m_url; }
+    // The URL prepared and not yet started or let go, "" when none.
+    const std::string& prepared() const { return m_prepared; }
     bool isStarted() const { return m_started; }
 
     // ---- The stream's side, played by tests ----
@@ -43,6 +46,7 @@ private:
     std::vector<std::string> m_calls;
     std::optional<int> m_startAnswer;
     std::string m_url;
+    std::string m_prepared;
     bool m_started { false };
     bool m_playing { false };
     bool m_ended { false };

@@ -707,8 +707,10 @@ void WebKitWebEngine::didTakePicture(cairo_surface_t* surface, std::string text)
     // The picture is kept as WebKit hands it over: a copy would hold a second screenful of pixels.
     if (!m_onScreen)
         m_snapshot.reset();
-    else if (auto image = graphics::Image::keepingSurface(surface, m_scale))
+    else if (auto image = graphics::Image::sharingSurface(surface, m_scale))
         m_snapshot = std::move(image);
+    else if (auto copy = graphics::Image::fromSurface(surface, m_scale))
+        m_snapshot = std::move(copy);
     m_pageText = std::move(text);
     m_refreshing = false;
     if (m_refreshShowsLoad)

@@ -1,5 +1,6 @@
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVDeviceFacts.h"
+#include "platform/core/Application.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/testing/FakeServer.h"
 #include "platform/ui/Button.h"
@@ -9,9 +10,12 @@
 #include "video/JOVFollowBaseView.h"
 #include "video/JOVTabVideoVC.h"
 #include "video/JOVVideoBaseView.h"
+#include "video/JOVVideoPlayerTools.h"
 #include "video/JOVVideoView.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 using namespace video_test;
 using namespace design;
@@ -41,6 +45,17 @@ protected:
         ASSERT_TRUE(ui.drag(feed().scrollView(), 0, -500));
         ui.advance(JOVVideoView::startDelay);
         ASSERT_TRUE(player().isPlaying());
+    }
+    // A swipe to the second video, whose start then waits.
+    void settleOnTheSecondVideo() { ASSERT_TRUE(ui.drag(feed().scrollView(), 0, -500)); }
+    std::vector<std::string> starts()
+    {
+        std::vector<std::string> started;
+        for (const auto& call : player().calls()) {
+            if (call.starts_with("start "))
+                started.push_back(call.substr(call.find_last_of('/') + 1));
+        }
+        return started;
     }
     // The appearance notices posted so far, as their "appear" values.
     static std::vector<std::string> appearances()
@@ -167,3 +182,115 @@ TEST_F(TabVideoVCTest, TheCommentButtonTurnsEveryPagersCommentsOffAndOnAgain)
     }
     EXPECT_THAT(statuses, ElementsAre("0", "1"));
 }
+
+namespace {
+
+class TabVideoVCHidingTest;
+
+// One way the feed leaves the screen, and the way back.
+struct HidingWay {
+    const char* name;
+    std::function<void(TabVideoVCHidingTest&)> hide;
+    std::function<void(TabVideoVCHidingTest&)> show;
+};
+
+class TabVideoVCHidingTest : public TabVideoVCTest, public ::testing::WithParamInterface<HidingWay> {
+public:
+    void hide() { GetParam().hide(*this); }
+    void show() { GetParam().show(*this); }
+
+    void selectTab(std::size_t index)
+    {
+        tabs->setSelectedIndex(index);
+        ui.pump();
+    }
+    void pushScreen()
+    {
+        firstTab->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
+        ui.pump();
+    }
+    void popScreen()
+    {
+        firstTab->popViewController(false);
+        ui.pump();
+    }
+    void tapTitle(const char* text) { ASSERT_TRUE(ui.tapText(text)); }
+    void moveApp(bool background)
+    {
+        if (background) {
+            platform::core::Application::current().enterBackground();
+            return;
+        }
+        platform::core::Application::current().enterForeground();
+        // A video that played goes on half a second after the return.
+        ui.advance(JOVVideoPlayerTools::resumeDelay);
+    }
+};
+
+} // namespace
+
+TEST_P(TabVideoVCHidingTest, AStartDueWhenTheFeedIsHiddenWaitsUntilItIsShownAgain)
+{
+    ui.advance(JOVVideoView::startDelay);
+    settleOnTheSecondVideo();
+    EXPECT_EQ(player().prepared(), "http://127.0.0.1/videos/1002.webm");
+    ui.advance(JOVVideoView::startDelay / 2);
+    player().clearCalls();
+    hide();
+    ui.advance(1);
+    EXPECT_THAT(starts(), ElementsAre());
+    EXPECT_FALSE(player().isPlaying());
+    EXPECT_EQ(player().prepared(), "") << "what was readied for the start goes with it";
+
+    show();
+    ui.advance(JOVVideoView::startDelay);
+    EXPECT_THAT(starts(), ElementsAre("1002.webm"));
+    EXPECT_TRUE(player().isPlaying());
+}
+
+TEST_P(TabVideoVCHidingTest, ANextPageThatComesWhileTheFeedIsHiddenStartsNothingUntilItIsShownAgain)
+{
+    env.server().setHoldsReplies(true);
+    ui.advance(JOVVideoView::startDelay);
+    settleOnTheSecondVideo();
+    ui.advance(JOVVideoView::startDelay);
+    // The third and last video asks for the next page.
+    env.server().route(JOVVideoBaseView::listPath, FakeReply::json(reply(200, videos(10, 2001))));
+    ASSERT_TRUE(ui.drag(feed().scrollView(), 0, -500));
+    ui.advance(JOVVideoView::startDelay);
+    ASSERT_TRUE(player().isPlaying());
+    hide();
+    player().clearCalls();
+    env.server().deliverHeldReply(JOVVideoBaseView::listPath, 0);
+    ui.pump();
+    ASSERT_EQ(feed().videos().size(), 13u);
+    ui.advance(1);
+    EXPECT_THAT(starts(), ElementsAre());
+    EXPECT_FALSE(player().isPlaying());
+
+    show();
+    ui.advance(JOVVideoView::startDelay);
+    EXPECT_THAT(starts(), ElementsAre("1003.webm"));
+    EXPECT_TRUE(player().isPlaying());
+}
+
+TEST_P(TabVideoVCHidingTest, AVideoThatEndsAsTheFeedIsHiddenLoopsOnlyOnceItIsShownAgain)
+{
+    ui.advance(JOVVideoView::startDelay);
+    settleOnTheSecondVideo();
+    ui.advance(JOVVideoView::startDelay);
+    player().deliverEvent(platform::sdk::VideoPlayEvent::playEnd);
+    hide();
+    ui.advance(1);
+    EXPECT_FALSE(player().isPlaying());
+    show();
+    ui.advance(JOVVideoView::loopDelay);
+    EXPECT_TRUE(player().isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayOut, TabVideoVCHidingTest,
+    ::testing::Values(HidingWay { "AnotherTab", [](auto& test) { test.selectTab(1); }, [](auto& test) { test.selectTab(0); } },
+        HidingWay { "AScreenPushedOverIt", [](auto& test) { test.pushScreen(); }, [](auto& test) { test.popScreen(); } },
+        HidingWay { "TheLikedPage", [](auto& test) { test.tapTitle("点赞"); }, [](auto& test) { test.tapTitle("推荐"); } },
+        HidingWay { "TheBackground", [](auto& test) { test.moveApp(true); }, [](auto& test) { test.moveApp(false); } }),
+    [](const ::testing::TestParamInfo<HidingWay>& way) { return std::string(way.param.name); });

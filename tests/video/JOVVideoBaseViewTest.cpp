@@ -112,26 +112,46 @@ TEST_F(VideoBaseViewTest, TheNextPageIsAppendedAndPageOneReplacesTheList)
     EXPECT_EQ(feed->page(), "1");
 }
 
-TEST_F(VideoBaseViewTest, AnEmptyOrFailedFirstPageShowsTheNoticeWithoutAWord)
+TEST_F(VideoBaseViewTest, AnEmptyOrFailedFirstPageShowsTheNoticeOverAPagerThatAPullAsksAgain)
 {
     const FakeReply answers[] = { FakeReply::json(reply(200, nlohmann::json::array())), FakeReply::json(reply(0, {}, "失败")),
         FakeReply::json(reply(200, { { "list", 1 } })), FakeReply::transportFailure() };
     for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.body);
         pages["1"] = answer;
         if (!feed)
             open();
         else
             pagerAsks(1, 0);
         deliver();
-        EXPECT_FALSE(feed->emptyView().isHidden()) << answer.body;
-        EXPECT_TRUE(feed->videoView().isHidden()) << answer.body;
-        EXPECT_NE(ui.findText(JOVVideoBaseView::emptyText), nullptr) << answer.body;
-        EXPECT_EQ(toast(), "") << answer.body;
-        // A full page brings the pager back.
+        EXPECT_FALSE(feed->emptyView().isHidden());
+        EXPECT_NE(ui.findText(JOVVideoBaseView::emptyText), nullptr);
+        EXPECT_EQ(toast(), "");
+        // The pager stays under the notice, without a page or a video of the list that went.
+        auto& pager = feed->videoView();
+        EXPECT_FALSE(pager.isHidden());
+        EXPECT_TRUE(pager.videos().empty());
+        EXPECT_TRUE(pager.topView().isHidden());
+        EXPECT_EQ(pager.ctrView().superview(), nullptr);
+        ui.advance(1);
+        if (auto made = env.videoPlayers().lastPlayer()) {
+            EXPECT_FALSE(made->isStarted());
+            EXPECT_EQ(made->prepared(), "");
+        }
+
+        // A pull down over the notice asks for page 1 again, and a full page brings the videos back.
+        const auto asked = askedPages().size();
         pages["1"] = FakeReply::json(reply(200, videos(1)));
-        pagerAsks(1, 0);
+        const auto notice = feed->emptyView().frameInWindow();
+        ASSERT_TRUE(ui.window().sendDrag({ notice.midX(), notice.midY() }, { notice.midX(), notice.midY() + 300 }));
+        ui.pump();
+        ASSERT_EQ(askedPages().size(), asked + 1);
+        EXPECT_EQ(askedPages().back(), "1");
         deliver();
         EXPECT_TRUE(feed->emptyView().isHidden());
+        EXPECT_FALSE(pager.topView().isHidden());
+        ui.advance(JOVVideoView::startDelay);
+        EXPECT_EQ(player().url(), "http://127.0.0.1/videos/1001.webm");
     }
     pages["1"] = answers[0];
     pagerAsks(1, 0);

@@ -192,7 +192,7 @@ TEST_F(VideoPlayerToolsTest, APlayingVideoPausesInTheBackgroundAndPlaysHalfASeco
 
 TEST_F(VideoPlayerToolsTest, AVideoNotPlayingOnTheWayOutIsNotResumed)
 {
-    for (const S status : { S::preparing, S::paused, S::ended, S::error }) {
+    for (const S status : { S::paused, S::ended, S::error }) {
         holding(status);
         Application::current().enterBackground();
         Application::current().enterForeground();
@@ -201,6 +201,17 @@ TEST_F(VideoPlayerToolsTest, AVideoNotPlayingOnTheWayOutIsNotResumed)
         EXPECT_FALSE(tools->isNeedResume());
         EXPECT_THAT(player().calls(), IsEmpty());
     }
+    // One just asked to play would begin in the background once loaded: it is held paused instead.
+    tools->playVideoWithView(*cover, "http://127.0.0.1/a.webm", 1);
+    player().clearCalls();
+    Application::current().enterBackground();
+    EXPECT_EQ(tools->status(), S::paused);
+    EXPECT_THAT(player().calls(), ElementsAre("pause"));
+    EXPECT_FALSE(player().isPlaying());
+    Application::current().enterForeground();
+    env.advance(1);
+    EXPECT_EQ(tools->status(), S::paused);
+    EXPECT_FALSE(player().isPlaying());
     EXPECT_THAT(platform::core::AudioSession::shared().activations(), IsEmpty());
 }
 
@@ -229,6 +240,34 @@ TEST_F(VideoPlayerToolsTest, AResumeWaitsForAReturnThatFindsTheVideoPaused)
     tools->removeVideo();
     env.advance(0.5);
     EXPECT_EQ(tools->status(), S::none);
+}
+
+TEST_F(VideoPlayerToolsTest, APauseOrALeaveBeforeTheResumeRanKeepsTheVideoPaused)
+{
+    // A pause asked for within the half second wins.
+    playing();
+    Application::current().enterBackground();
+    Application::current().enterForeground();
+    EXPECT_TRUE(tools->isResumeDue());
+    tools->pausePlay();
+    EXPECT_FALSE(tools->isResumeDue());
+    env.advance(1);
+    EXPECT_EQ(tools->status(), S::paused);
+    EXPECT_FALSE(player().isPlaying());
+
+    // Back in the background before it ran: the video stays paused there and goes on after the
+    // next return.
+    playing();
+    Application::current().enterBackground();
+    Application::current().enterForeground();
+    Application::current().enterBackground();
+    EXPECT_TRUE(tools->isNeedResume());
+    env.advance(1);
+    EXPECT_EQ(tools->status(), S::paused);
+    EXPECT_FALSE(player().isPlaying());
+    Application::current().enterForeground();
+    env.advance(JOVVideoPlayerTools::resumeDelay);
+    EXPECT_EQ(tools->status(), S::playing);
 }
 
 TEST_F(VideoPlayerToolsTest, AResumeDueAfterTheWrapperIsGoneNeverRuns)

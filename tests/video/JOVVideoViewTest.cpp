@@ -1,3 +1,4 @@
+#include "platform/core/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
@@ -314,6 +315,87 @@ TEST_F(VideoViewTest, AfterTheOwnersTeardownNoStartOrLoopStillDueRuns)
     ASSERT_TRUE(ui.drag(pager->scrollView(), 0, 0.6 * pageHeight()));
     ui.advance(1);
     EXPECT_THAT(player().calls(), IsEmpty());
+}
+
+TEST_F(VideoViewTest, ThePlayerReadiesTheVideoWhileItsPageSettlesAndTheStartTakesItOver)
+{
+    pager->setModels(records(5), 0);
+    EXPECT_EQ(player().prepared(), "http://127.0.0.1/videos/1001.webm");
+    EXPECT_FALSE(player().isStarted());
+    ui.advance(JOVVideoView::startDelay);
+    EXPECT_EQ(player().url(), "http://127.0.0.1/videos/1001.webm");
+    EXPECT_EQ(player().prepared(), "");
+    ASSERT_TRUE(ui.drag(pager->scrollView(), 0, -0.6 * pageHeight()));
+    EXPECT_EQ(player().prepared(), "http://127.0.0.1/videos/1002.webm");
+}
+
+TEST_F(VideoViewTest, OnlyTheNewestStartRunsWhenThePagesMoveOnWithinTheWait)
+{
+    pager->setModels(records(5), 0);
+    ui.advance(JOVVideoView::startDelay);
+    player().clearCalls();
+    // Two swipes within the wait: the second is a step of the pages, which refills the page the
+    // first one settled on.
+    ASSERT_TRUE(ui.drag(pager->scrollView(), 0, -0.6 * pageHeight()));
+    ASSERT_TRUE(ui.drag(pager->scrollView(), 0, -0.6 * pageHeight()));
+    ui.advance(1);
+    std::vector<std::string> starts;
+    for (const auto& call : player().calls()) {
+        if (call.starts_with("start "))
+            starts.push_back(call);
+    }
+    EXPECT_THAT(starts, ElementsAre("start http://127.0.0.1/videos/1003.webm"));
+
+    // Two lists within the wait: only the later one's video starts.
+    player().clearCalls();
+    pager->setModels(records(3, 2001), 0);
+    pager->setModels(records(3, 3001), 1);
+    ui.advance(1);
+    EXPECT_THAT(player().calls(), ElementsAre("stop", "stop", "start http://127.0.0.1/videos/3002.webm"));
+}
+
+TEST_F(VideoViewTest, APagerOutOfTheWindowStartsNothingUntilItIsBack)
+{
+    pager->setModels(records(5), 0);
+    ui.advance(JOVVideoView::startDelay);
+    ASSERT_TRUE(ui.drag(pager->scrollView(), 0, -0.6 * pageHeight()));
+    auto* holder = pager->superview();
+    pager->removeFromSuperview();
+    ui.advance(1);
+    EXPECT_EQ(player().url(), "");
+    EXPECT_FALSE(player().isPlaying());
+    holder->addSubview(pager);
+    ui.advance(JOVVideoView::startDelay);
+    EXPECT_EQ(playing(), "1002");
+    EXPECT_TRUE(player().isPlaying());
+}
+
+TEST_F(VideoViewTest, ATapThatCountsOnlyOnceThePagerIsHiddenPlaysNothing)
+{
+    pager->setModels(records(5), 0);
+    ui.advance(JOVVideoView::startDelay);
+    ASSERT_FALSE(player().isPlaying());
+    ASSERT_TRUE(ui.tapAt({ 180, 400 }));
+    pager->pause();
+    ui.advance(1);
+    EXPECT_FALSE(player().isPlaying());
+    pager->resume();
+    EXPECT_FALSE(player().isPlaying());
+}
+
+TEST_F(VideoViewTest, AVideoAboutToGoOnAfterTheAppsReturnIsHeldByAPauseAndPlaysOnResume)
+{
+    pager->setModels(records(5), 0);
+    swipe(true);
+    player().deliverEvent(VideoPlayEvent::playBegin);
+    platform::core::Application::current().enterBackground();
+    EXPECT_FALSE(player().isPlaying());
+    platform::core::Application::current().enterForeground();
+    pager->pause();
+    ui.advance(1);
+    EXPECT_FALSE(player().isPlaying());
+    pager->resume();
+    EXPECT_TRUE(player().isPlaying());
 }
 
 TEST_F(VideoViewTest, TheCommentsOfThePlayingVideoStartAFewTenthsApartAndLongOnesAreCut)

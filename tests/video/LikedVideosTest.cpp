@@ -77,7 +77,7 @@ protected:
 
 } // namespace
 
-TEST_F(LikedVideosTest, ABadOrEmptyReplyShowsTheNoticeInsteadOfTheGridSilently)
+TEST_F(LikedVideosTest, ABadOrEmptyReplyShowsTheNoticeOverTheEmptiedGridWhichAPullAsksAgain)
 {
     struct Case {
         const char* name;
@@ -100,10 +100,20 @@ TEST_F(LikedVideosTest, ABadOrEmptyReplyShowsTheNoticeInsteadOfTheGridSilently)
         ui.pump();
         EXPECT_TRUE(games().empty());
         EXPECT_FALSE(grid->emptyView().isHidden());
-        EXPECT_TRUE(grid->collectionView().isHidden());
+        EXPECT_FALSE(grid->collectionView().isHidden());
+        EXPECT_EQ(grid->collectionView().itemCount(0), 0);
         EXPECT_NE(ui.findText("暂时没有喜欢的视频哦~"), nullptr);
         EXPECT_NE(ui.findImage("sp_dz_icon_kong"), nullptr);
         EXPECT_EQ(toast(), "");
+        // A pull down over the notice asks again.
+        const auto asked = requests();
+        answer(videos(1));
+        const auto notice = grid->emptyView().frameInWindow();
+        ASSERT_TRUE(ui.window().sendDrag({ notice.midX(), notice.midY() }, { notice.midX(), notice.midY() + 150 }));
+        ui.pump();
+        EXPECT_EQ(requests(), asked + 1);
+        EXPECT_THAT(games(), ElementsAre("1001"));
+        EXPECT_TRUE(grid->emptyView().isHidden());
         grid->removeFromSuperview();
     }
     // A failed code is a failure whatever list comes with it.

@@ -296,6 +296,32 @@ TEST(ImageTest, FilledAndResizedSizesAndScales)
     EXPECT_FALSE(image->resized({ 10, 10 }, 0));
 }
 
+TEST(ImageTest, ASharedSurfaceIsShownAsItsMakerKeepsItAndLetGoWithTheLastImage)
+{
+    // Pixels owned by their maker, who learns when the surface lets them go.
+    std::vector<std::uint32_t> pixels(4 * 2, 0xFF1E3A8A);
+    bool released = false;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+        CAIRO_FORMAT_ARGB32, 4, 2, 4 * 4);
+    static cairo_user_data_key_t key;
+    cairo_surface_set_user_data(surface, &key, &released, [](void* flag) { *static_cast<bool*>(flag) = true; });
+
+    auto image = Image::sharingSurface(surface, 2);
+    cairo_surface_destroy(surface);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->surface(), surface) << "no copy";
+    EXPECT_EQ(image->size(), (Size { 2, 1 }));
+    expectNear(pixelOf(*image, 3, 1), Color::fromRGB(0x1E3A8A));
+    EXPECT_FALSE(released);
+    image.reset();
+    EXPECT_TRUE(released);
+
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, 4, 4);
+    EXPECT_FALSE(Image::sharingSurface(mask, 1));
+    EXPECT_FALSE(Image::sharingSurface(nullptr, 1));
+    cairo_surface_destroy(mask);
+}
+
 class NamedImageTest : public EnvironmentTest {
 protected:
     void put(const std::string& file, int pixels)

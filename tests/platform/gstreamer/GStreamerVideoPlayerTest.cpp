@@ -1,3 +1,4 @@
+#include "platform/gstreamer/GStreamerVideoPlayer.h"
 #include "platform/gstreamer/GStreamerVideoPlayerFactory.h"
 #include "platform/testing/CapturedLog.h"
 #include "platform/testing/LoopbackServer.h"
@@ -122,6 +123,54 @@ TEST_F(GStreamerVideoPlayerTest, AStartPausedAtOnceShowsItsFirstFrameAndDoesNotP
     EXPECT_THAT(log->codes(), ElementsAre(VideoPlayEvent::loading, VideoPlayEvent::sizeChanged));
     EXPECT_EQ(log->events[1].parameters[VideoPlayEvent::parameter1], 640);
     EXPECT_EQ(log->events[1].parameters[VideoPlayEvent::parameter2], 360);
+}
+
+TEST_F(GStreamerVideoPlayerTest, APreparedClipShowsItsFirstFrameOnTheTurnOfItsStartAndPlaysOn)
+{
+    auto& prepared = dynamic_cast<platform::gstreamer::GStreamerVideoPlayer&>(*player);
+    prepared.prepare(clip("clip-2.webm"));
+    ASSERT_TRUE(env.runUntil([&] { return prepared.isPreparedFrameReady(); }, patience));
+    // Prepared, nothing is shown or said.
+    EXPECT_EQ(player->pictureView()->picture(), nullptr);
+    EXPECT_TRUE(log->events.empty());
+    EXPECT_FALSE(player->isPlaying());
+
+    ASSERT_EQ(player->startPlay(clip("clip-2.webm")), 0);
+    EXPECT_FALSE(prepared.isPreparedFrameReady());
+    env.pump();
+    ASSERT_NE(player->pictureView()->picture(), nullptr);
+    EXPECT_EQ(player->pictureView()->picture()->pixelWidth(), 360);
+    EXPECT_THAT(log->codes(), ElementsAre(VideoPlayEvent::loading, VideoPlayEvent::sizeChanged));
+    ASSERT_TRUE(waitFor(VideoPlayEvent::playBegin));
+    EXPECT_TRUE(player->isPlaying());
+}
+
+TEST_F(GStreamerVideoPlayerTest, APreparationGoesWithAStopOrAnotherURLAndOneThatFailsLeavesTheStartToSaySo)
+{
+    auto& prepared = dynamic_cast<platform::gstreamer::GStreamerVideoPlayer&>(*player);
+    prepared.prepare(clip("clip-1.webm"));
+    ASSERT_TRUE(env.runUntil([&] { return prepared.isPreparedFrameReady(); }, patience));
+    player->stopPlay();
+    EXPECT_FALSE(prepared.isPreparedFrameReady());
+    runFor(0.3);
+    EXPECT_TRUE(log->events.empty());
+
+    // Another URL starts afresh; its first frame is its own.
+    prepared.prepare(clip("clip-1.webm"));
+    ASSERT_EQ(player->startPlay(clip("clip-4.webm")), 0);
+    ASSERT_TRUE(env.runUntil([&] { return player->pictureView()->picture() != nullptr; }, patience));
+    EXPECT_EQ(player->pictureView()->picture()->pixelWidth(), 640);
+    player->stopPlay();
+
+    platform::testing::CapturedLog failures;
+    log->events.clear();
+    prepared.prepare(clip("missing.webm"));
+    runFor(0.5);
+    EXPECT_TRUE(log->events.empty());
+    EXPECT_TRUE(failures.lines().empty());
+    ASSERT_EQ(player->startPlay(clip("missing.webm")), 0);
+    EXPECT_TRUE(waitFor(VideoPlayEvent::connectionFailed));
+    EXPECT_EQ(failures.lines().size(), 1u);
 }
 
 TEST_F(GStreamerVideoPlayerTest, NothingOfAStoppedStreamArrivesAndTheNextStartsAfresh)

@@ -8,6 +8,7 @@
 #include "platform/testing/TestEnvironment.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/AnimationGroup.h"
+#include "platform/sdk/VideoPictureView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/ImageView.h"
@@ -139,6 +140,31 @@ TEST_F(TourRunnerTest, AnExpectationWaitsForWhatATapStartsAndThePicturesAreWritt
     EXPECT_EQ(dump["window"]["class"], "Window");
     EXPECT_NE(dump["window"].dump().find("领取成功"), std::string::npos);
     EXPECT_NE(log.str().find("step 2: expect 领取成功\n  on ViewController, tab 0 of 2\n"), std::string::npos) << log.str();
+}
+
+TEST_F(TourRunnerTest, AVideoExpectationWaitsForAVisiblePictureToShowAFrame)
+{
+    const auto frame = platform::graphics::Image::filled(36, 64, Color::fromRGB(0x1E3A8A));
+    auto hiddenPage = View::make(Rect { 0, 300, 90, 160 });
+    hiddenPage->setHidden(true);
+    tabs->viewControllers()[0]->view()->addSubview(hiddenPage);
+    auto hiddenPicture = std::make_shared<platform::sdk::VideoPictureView>();
+    hiddenPage->addSubview(hiddenPicture);
+    hiddenPicture->setPicture(frame);
+    auto page = View::make(Rect { 100, 300, 90, 160 });
+    tabs->viewControllers()[0]->view()->addSubview(page);
+    auto picture = std::make_shared<platform::sdk::VideoPictureView>();
+    page->addSubview(picture);
+
+    // Only the hidden one has a frame: the step waits its patience out.
+    const auto missing = runner.run(tour("expect-video\n"), log);
+    EXPECT_NE(missing.message.find("no visible video shows a frame"), std::string::npos) << missing.message;
+
+    const double before = loop.elapsed;
+    auto frameTimer = Timer::scheduled(1.5, Timer::Repeats::no, [&] { picture->setPicture(frame); });
+    const auto result = runner.run(tour("expect-video\n"), log);
+    ASSERT_TRUE(result) << result.message;
+    EXPECT_NEAR(loop.elapsed - before, 1.5, 0.15);
 }
 
 TEST_F(TourRunnerTest, TypingGoesToTheFocusedFieldAndTabsAreTappedByNumber)

@@ -26,10 +26,11 @@ TEST(TourTest, ReadsEveryStepKindAndSkipsBlanksAndComments)
                                     "draw\n"
                                     "background\n"
                                     "foreground\n"
-                                    "pick scripts/demo-avatar.png");
+                                    "pick scripts/demo-avatar.png\n"
+                                    "expect-video");
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const auto& steps = parsed.tour.steps;
-    ASSERT_EQ(steps.size(), 15u);
+    ASSERT_EQ(steps.size(), 16u);
     EXPECT_EQ(steps[0].kind, Kind::wait);
     EXPECT_DOUBLE_EQ(steps[0].seconds, 1.5);
     EXPECT_EQ(steps[0].line, 2);
@@ -53,6 +54,7 @@ TEST(TourTest, ReadsEveryStepKindAndSkipsBlanksAndComments)
     EXPECT_EQ(steps[13].kind, Kind::foreground);
     EXPECT_EQ(steps[14].kind, Kind::pick);
     EXPECT_EQ(steps[14].text, "scripts/demo-avatar.png");
+    EXPECT_EQ(steps[15].kind, Kind::expectVideo);
 }
 
 TEST(TourTest, RefusesALineThatIsNoStepAndSaysWhere)
@@ -74,6 +76,7 @@ TEST(TourTest, RefusesALineThatIsNoStepAndSaysWhere)
         { "dump ..", "dump takes a file name" },
         { "back now", "back takes nothing" },
         { "background 5", "background takes nothing" },
+        { "expect-video 1", "expect-video takes nothing" },
         { "pick", "pick takes a picture file" },
         { "tap-at 187", "tap-at takes two numbers of points, across and down" },
         { "tap-at 187 -4", "tap-at takes two numbers of points, across and down" },

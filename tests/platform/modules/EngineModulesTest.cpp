@@ -42,13 +42,16 @@ using EngineModulesTest = EnvironmentTest;
 
 // A library once mapped stays for the process, and the web engine's libraries bring the media
 // framework's with them: each test checks only its own engine's library, so they hold in any order.
-TEST_F(EngineModulesTest, TheVideoPlatformIsMappedOnlyWithTheFirstPlayerWhichThenPlays)
+TEST_F(EngineModulesTest, TheVideoPlatformIsMappedOnlyOnceAskedToPrepareAndItsFirstPlayerThenPlays)
 {
     auto videos = std::make_shared<ModuleVideoPlayerFactory>(PLATFORM_VIDEO_MODULE_PATH);
     videos->setLogLevel(platform::sdk::VideoLogLevel::error);
     EXPECT_FALSE(videos->isLoaded());
     EXPECT_FALSE(libraryIsMapped("libgstreamer-1.0"));
 
+    // Mapped and started on a thread of its own; the first player takes what it made.
+    videos->prepare();
+    EXPECT_TRUE(env.runUntil([] { return libraryIsMapped("libgstreamer-1.0"); }, 15));
     auto player = videos->makePlayer();
     EXPECT_TRUE(videos->isLoaded());
     EXPECT_TRUE(libraryIsMapped("libgstreamer-1.0"));
