@@ -78,6 +78,15 @@ JOVVideoView::JOVVideoView(bool isPush)
         [this](const platform::core::Notification& notice) { statuskCommentsButtonStatus(notice); });
 }
 
+void JOVVideoView::keepCommentsBelow(double top)
+{
+    Rect strip = m_commentView->frame();
+    if (strip.y() >= top)
+        return;
+    strip.origin.y = top;
+    m_commentView->setFrame(strip);
+}
+
 JOVVideoView::~JOVVideoView()
 {
     m_scrollView->onDidScroll = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/testing/FakeServer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "tests/video/VideoScreenTest.h"
@@ -10,8 +11,12 @@
 #include "video/JOVTabVideoVC.h"
 #include "video/JOVVideoBaseView.h"
 #include "video/JOVVideoView.h"
+#include "video/QHDanmuManager.h"
+#include "video/QHDanmuView.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 using namespace video_test;
 using namespace design;
@@ -69,8 +74,9 @@ TEST_F(TabVideoVCTest, TheTwoPagesLieSideBySideUnderTheTitlesAndOnlyTheTitlesSwi
     EXPECT_FALSE(container.isScrollEnabled());
     EXPECT_EQ(container.contentSize(), (platform::graphics::Size { 2 * width, height - h(130) - 30 }));
     EXPECT_EQ(tab->videoBaseView()->frame(), (platform::graphics::Rect { 0, 0, width, height }));
-    EXPECT_EQ(tab->followBaseView()->frame(),
-        (platform::graphics::Rect { width, 44 + h(130) + h(40), width, height - (44 + h(130)) - 88 + h(40) }));
+    // The grid stands below the status bar, the titles' strip and a gap of the screen, up to the tab bar.
+    const double gridTop = 44 + h(130) + h(40);
+    EXPECT_EQ(tab->followBaseView()->frame(), (platform::graphics::Rect { width, gridTop + h(130), width, height - gridTop - 88 }));
 
     EXPECT_EQ(title(0).currentTitle(), "推荐");
     EXPECT_EQ(title(1).currentTitle(), "点赞");
@@ -166,4 +172,28 @@ TEST_F(TabVideoVCTest, TheCommentButtonTurnsEveryPagersCommentsOffAndOnAgain)
         }
     }
     EXPECT_THAT(statuses, ElementsAre("0", "1"));
+}
+
+TEST_F(TabVideoVCTest, NeitherTheLikedGridNorTheBulletCommentsReachTheTitlesOrTheirSwitch)
+{
+    env.server().route(JOVFollowBaseView::listPath, FakeReply::json(reply(200, videos(4))));
+    tab->followBaseView()->statusCenterkGameGameFollowNotification();
+    ASSERT_TRUE(ui.tap(title(1)));
+    ui.pump();
+    double titlesBottom = tab->commentsBtn().frameInWindow().maxY();
+    for (int index = 0; index < 2; ++index)
+        titlesBottom = std::max(titlesBottom, title(index).frameInWindow().maxY());
+
+    auto& grid = tab->followBaseView()->collectionView();
+    ASSERT_GT(grid.numberOfItems(0), 0);
+    const auto firstItem = grid.convertRectToView(grid.rectForItem({ 0, 0 }), nullptr);
+    EXPECT_GE(firstItem.y(), titlesBottom);
+    // The grid ends at the tab bar: its last row can be scrolled fully into view.
+    EXPECT_LE(grid.frameInWindow().maxY(), ui.window().bounds().height() - 83 + 0.01);
+
+    ASSERT_TRUE(ui.tap(title(0)));
+    ui.pump();
+    // The top lane of the feed's comments starts below them.
+    EXPECT_GE(feed().commentView().frameInWindow().y(), titlesBottom);
+    EXPECT_GE(feed().danmuManager().danmuView()->frameInWindow().y(), titlesBottom);
 }
