@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/home/GameListsTestSupport.h"
+#include "tests/support/FrameChecks.h"
 
 #include <gmock/gmock.h>
 
@@ -146,6 +147,7 @@ TEST_F(RankingPageTest, ThePodiumTakesThreeGamesAndRowsTheRestFromNumberFour)
     auto& first = dynamic_cast<JOVTabGameRankViewCell&>(*hot.collectionView()->cellForItemAt({ 0, 0 }));
     EXPECT_EQ(first.numLab().text(), "NO.4");
     EXPECT_EQ(first.game_nameLab().text(), "游戏4");
+    EXPECT_THAT(frame_checks::pastTheSideEdges(ui.window(), ui.window().bounds().width()), ::testing::IsEmpty());
     EXPECT_TRUE(ui.overlays().empty());
 }
 
