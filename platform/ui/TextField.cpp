@@ -133,11 +133,18 @@ std::string TextField::visibleText() const
     return m_secure ? bullets(Utf16::length(m_text)) : m_text;
 }
 
+Rect TextField::textRect() const
+{
+    Rect area = bounds().inset(m_textInsets);
+    if (isClearButtonShown())
+        area.size.width -= clearButtonSize + clearButtonMargin;
+    return area;
+}
+
 void TextField::drawContent(graphics::Canvas& canvas) const
 {
-    Rect area = bounds();
+    const Rect area = textRect();
     if (isClearButtonShown()) {
-        area.size.width -= clearButtonSize + clearButtonMargin;
         const Rect button { bounds().maxX() - clearButtonSize - clearButtonMargin, bounds().midY() - clearButtonSize / 2,
             clearButtonSize, clearButtonSize };
         canvas.fillRoundedRect(button, clearButtonSize / 2, graphics::CornerMask::all(), Color::fromRGB(0xb3b3b3));

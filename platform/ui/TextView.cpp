@@ -64,15 +64,20 @@ AttributedString TextView::displayedText() const
     return m_content.displayed(m_font, m_textColor);
 }
 
+EdgeInsets TextView::textInsets() const
+{
+    return { m_inset.top, m_inset.left + m_linePadding, m_inset.bottom, m_inset.right + m_linePadding };
+}
+
 Size TextView::sizeThatFits(Size size) const
 {
+    const EdgeInsets insets = textInsets();
     TextLayout::Options options;
-    options.maxSize = { size.width > 0 ? size.width - m_inset.left - m_inset.right : 0, 0 };
+    options.maxSize = { size.width > 0 ? size.width - insets.left - insets.right : 0, 0 };
     options.numberOfLines = 0;
     options.alignment = m_alignment;
     const Size used = TextLayout::measure(displayedText(), options);
-    return { size.width > 0 ? size.width : used.width + m_inset.left + m_inset.right,
-        used.height + m_inset.top + m_inset.bottom };
+    return { size.width > 0 ? size.width : used.width + insets.left + insets.right, used.height + insets.top + insets.bottom };
 }
 
 void TextView::drawContent(graphics::Canvas& canvas) const
@@ -81,7 +86,7 @@ void TextView::drawContent(graphics::Canvas& canvas) const
         return;
     // The canvas stands at the view's top left; the text moves up as the content scrolls.
     const Point offset = contentOffset();
-    const Rect area = Rect { { -offset.x, -offset.y }, bounds().size }.inset(m_inset);
+    const Rect area = Rect { { -offset.x, -offset.y }, bounds().size }.inset(textInsets());
     TextLayout::Options options;
     options.maxSize = { area.width(), 0 };
     options.numberOfLines = 0;

@@ -51,6 +51,18 @@ public:
         setNeedsLayout();
     }
 
+    // Room kept between the text and either side of its container, as on the phone.
+    double lineFragmentPadding() const { return m_linePadding; }
+    void setLineFragmentPadding(double padding)
+    {
+        m_linePadding = padding;
+        setNeedsLayout();
+    }
+
+    // Where the text is laid out, in the content's coordinates: inside the container's insets and
+    // the line padding.
+    Rect textRect() const { return Rect { {}, bounds().size }.inset(textInsets()); }
+
     bool isEditable() const { return m_editable; }
     void setEditable(bool editable) { m_editable = editable; }
     bool isSelectable() const { return m_selectable; }
@@ -79,12 +91,14 @@ public:
 
 private:
     graphics::AttributedString displayedText() const;
+    EdgeInsets textInsets() const;
 
     TextContent m_content;
     graphics::Font m_font = graphics::Font::system(12);
     Color m_textColor = Color::black();
     graphics::TextAlignment m_alignment { graphics::TextAlignment::natural };
     EdgeInsets m_inset { 8, 0, 8, 0 };
+    double m_linePadding { 5 };
     bool m_editable { true };
     bool m_selectable { true };
     ShouldChange m_shouldChange;
