@@ -204,14 +204,15 @@ void demoVipTable(Canvas& canvas, Size size)
     text(canvas, "《剑侠风云》VIP特权表", { 0, 56, size.width, 90 }, 62, Color::fromRGB(0x5A3A0A));
     const double left = 60;
     const double width = size.width - 2 * left;
-    const double rowHeight = 110;
+    // The rows share the height between the header and the footnote, so the table fills the page.
+    const double rowHeight = (size.height - 250 - 180) / 11;
     const double columns[] = { 0, 0.22, 0.52 };
     const char* heads[] = { "等级", "累计充值", "专属特权" };
     canvas.fillRect({ left, 250, width, rowHeight }, gold);
     for (int column = 0; column < 3; ++column) {
         const double x = left + width * columns[column];
         const double next = column == 2 ? left + width : left + width * columns[column + 1];
-        text(canvas, heads[column], { x, 250 + 30, next - x, 50 }, 38, Color::white());
+        text(canvas, heads[column], { x, 250 + (rowHeight - 50) / 2, next - x, 50 }, 38, Color::white());
     }
     const char* rewards[] = { "每日元宝×50", "专属称号", "坐骑·踏雪", "双倍经验", "时装·青衫", "专属客服", "神兵·流光",
         "翅膀·凌霄", "跨服特权", "至尊称号" };
@@ -223,7 +224,7 @@ void demoVipTable(Canvas& canvas, Size size)
         for (int column = 0; column < 3; ++column) {
             const double x = left + width * columns[column];
             const double next = column == 2 ? left + width : left + width * columns[column + 1];
-            text(canvas, cells[column], { x, y + 32, next - x, 50 }, 36, column == 0 ? gold : rowInk, column == 0);
+            text(canvas, cells[column], { x, y + (rowHeight - 50) / 2, next - x, 50 }, 36, column == 0 ? gold : rowInk, column == 0);
         }
     }
     text(canvas, "以上特权以游戏内实际为准", { 0, size.height - 110, size.width, 50 }, 32, Color::fromRGB(0x999999), false);
@@ -266,7 +267,8 @@ void drawGameDetailArtwork(const Folders& folders)
     const Size upright { 720, 1280 };
     writePixels(served, "1001-shot-1.png", wide, [wide](Canvas& canvas, cairo_t* cr) { demoGameScene(canvas, cr, wide, false); });
     writePixels(served, "1001-shot-2.png", upright, [upright](Canvas& canvas, cairo_t* cr) { demoGameScene(canvas, cr, upright, true); });
-    const Size table { 1080, 1600 };
+    // As tall as a pushed page's content area of a 375 x 812 phone, so that, fitted, it fills it.
+    const Size table { 1080, 1996 };
     writePixels(served, "1001-vip.png", table, [table](Canvas& canvas, cairo_t*) { demoVipTable(canvas, table); });
 }
 
