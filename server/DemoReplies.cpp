@@ -31,11 +31,20 @@ long numberOr(const std::string& text, long fallback)
     return error == std::errc() && end == text.data() + text.size() ? value : fallback;
 }
 
+long boundedNumberOr(const std::string& text, long lowest, long highest, long fallback)
+{
+    const long value = numberOr(text, fallback);
+    return value >= lowest && value <= highest ? value : fallback;
+}
+
 nlohmann::json pageOf(const nlohmann::json& list, const Fields& fields)
 {
+    // Bounded, so that the slice's ends stay far from overflowing whatever a client asks.
+    constexpr long lastPage = 100000;
+    constexpr long mostPerPage = 100;
     constexpr long defaultLimit = 10;
-    const long page = std::max(1L, numberOr(field(fields, "page"), 1));
-    const long limit = std::clamp(numberOr(field(fields, "limit"), defaultLimit), 1L, 100L);
+    const long page = boundedNumberOr(field(fields, "page"), 1, lastPage, 1);
+    const long limit = boundedNumberOr(field(fields, "limit"), 1, mostPerPage, defaultLimit);
     nlohmann::json slice = nlohmann::json::array();
     if (!list.is_array())
         return slice;
@@ -103,7 +112,8 @@ std::string htmlPage(const std::string& title, const std::string& text)
 {
     return "<!doctype html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
-        + title + "</title>\n</head>\n<body>\n<h1>" + title + "</h1>\n<p>" + text + "</p>\n</body>\n</html>\n";
+        + title + "</title>\n<link rel=\"stylesheet\" href=\"/h5/page.css\">\n</head>\n<body>\n<header><h1>" + title
+        + "</h1></header>\n<section><p>" + text + "</p></section>\n</body>\n</html>\n";
 }
 
 } // namespace demo

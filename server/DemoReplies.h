@@ -27,7 +27,11 @@ nlohmann::json envelope(int code, const std::string& message, nlohmann::json dat
 std::string field(const Fields& fields, const std::string& name);
 // A whole decimal number, or `fallback` for any other text.
 long numberOr(const std::string& text, long fallback);
-// One page of `list` as the app asks for it: "page" from 1, "limit" items a page (10 unless sent).
+// A whole decimal number from `lowest` to `highest`, or `fallback` for any other text, a number out
+// of that range (however long) included.
+long boundedNumberOr(const std::string& text, long lowest, long highest, long fallback);
+// One page of `list` as the app asks for it: "page" from 1 to 100000, "limit" items a page from 1 to
+// 100; a page or limit that is no such number is page 1 or 10 items.
 nlohmann::json pageOf(const nlohmann::json& list, const Fields& fields);
 
 // The server's rule for account names and passwords: 6 to 15 ASCII letters or digits.

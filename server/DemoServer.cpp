@@ -1,6 +1,7 @@
 #include "server/DemoServer.h"
 
 #include "server/ApiSignature.h"
+#include "server/ClientText.h"
 #include "server/areas/AccountArea.h"
 #include "server/areas/BindingArea.h"
 #include "server/areas/ArticleArea.h"
@@ -29,8 +30,9 @@ namespace demo {
 
 namespace {
 
-// Bounds what any one request may send; an avatar is the largest thing a client has to.
-constexpr std::size_t kLargestRequest = 4 * 1024 * 1024;
+// Sessions kept at most; beyond it the oldest end, however many logins a client makes.
+constexpr std::size_t kSessionsKept = 100000;
+constexpr char kAvatarUploadPath[] = "/app/user/head_imag";
 
 // Web addresses carry the page code and the token in their path: the log keeps what comes before
 // them. Control characters become "?" so that a request stays one line of the log.
@@ -103,12 +105,34 @@ const DemoServer::Route* DemoServer::routeFor(const ApiCall& call) const
     return found == m_routes.end() ? nullptr : &found->second;
 }
 
+std::chrono::steady_clock::time_point DemoServer::now() const
+{
+    return m_options.clock ? m_options.clock() : std::chrono::steady_clock::now();
+}
+
+std::size_t DemoServer::largestBodyFor(const std::string& path)
+{
+    return path == kAvatarUploadPath ? largestUpload : largestBody;
+}
+
 std::string DemoServer::issueToken(const std::string& userId)
 {
     const std::string token = randomHex(16);
+    const auto issued = now();
     std::lock_guard lock(m_sessionMutex);
-    m_sessions[token] = { userId, std::chrono::steady_clock::now() };
+    pruneSessions(issued);
+    m_sessions[token] = { userId, issued };
     return token;
+}
+
+void DemoServer::pruneSessions(std::chrono::steady_clock::time_point now)
+{
+    std::erase_if(m_sessions, [&](const auto& session) { return now - session.second.issued >= m_options.tokenLifetime; });
+    while (m_sessions.size() >= kSessionsKept) {
+        const auto oldest = std::min_element(m_sessions.begin(), m_sessions.end(),
+            [](const auto& a, const auto& b) { return a.second.issued < b.second.issued; });
+        m_sessions.erase(oldest);
+    }
 }
 
 void DemoServer::expireToken(const std::string& token)
@@ -124,17 +148,17 @@ std::optional<std::string> DemoServer::loggedInUser(const Fields& fields) const
     const auto session = m_sessions.find(field(fields, "token"));
     if (session == m_sessions.end() || session->second.userId != field(fields, "user_id"))
         return std::nullopt;
-    if (std::chrono::steady_clock::now() - session->second.issued >= m_options.tokenLifetime)
+    if (now() - session->second.issued >= m_options.tokenLifetime)
         return std::nullopt;
     return session->second.userId;
 }
 
 bool DemoServer::isLoggedIn(const std::string& userId) const
 {
+    const auto time = now();
     std::lock_guard lock(m_sessionMutex);
-    const auto now = std::chrono::steady_clock::now();
     return std::any_of(m_sessions.begin(), m_sessions.end(), [&](const auto& session) {
-        return session.second.userId == userId && now - session.second.issued < m_options.tokenLifetime;
+        return session.second.userId == userId && time - session.second.issued < m_options.tokenLifetime;
     });
 }
 
@@ -177,6 +201,11 @@ nlohmann::json DemoServer::answer(const ApiCall& call)
     const bool checksItself = route && route->access == Access::Unsigned;
     if (!checksItself && !ApiSignature::isValid(call.fields))
         return envelope(kBadSignature, "签名错误");
+    // Nothing that is not text is kept or answered with, so no later reply can break on it.
+    for (const auto& [name, value] : call.fields) {
+        if (!ClientText::isValidUtf8(value))
+            return envelope(kFailure, name == "nickname" ? "昵称格式有误" : "参数格式有误");
+    }
     if (!route && m_kindFields.contains(call.path))
         return envelope(kFailure, "参数错误");
     if (!route)
@@ -208,11 +237,12 @@ void DemoServer::attach(httplib::Server& server, LogSink log)
         std::lock_guard lock(m_logMutex);
         m_log = log;
     }
-    server.set_payload_max_length(kLargestRequest);
+    server.set_payload_max_length(largestUpload);
     server.Post(R"(/app/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
         ApiCall call;
         call.path = request.matches[1];
         call.baseURL = baseURLOf(request);
+        call.clientAddress = request.remote_addr;
         call.body = request.body;
         call.cookie = request.get_header_value("Cookie");
         for (const auto& [name, value] : request.params)
@@ -225,7 +255,8 @@ void DemoServer::attach(httplib::Server& server, LogSink log)
             else
                 call.files[name] = { part.filename, part.content_type, part.content };
         }
-        response.set_content(answer(call).dump(), "application/json; charset=utf-8");
+        // A reply never fails on text: should anything but UTF-8 reach one, it is replaced.
+        response.set_content(answer(call).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json; charset=utf-8");
     });
     for (const auto& area : m_areas)
         area->attach(server);

@@ -40,14 +40,20 @@ struct ApiCall {
     std::string body;                            // the request's body as it came
     std::string cookie;                          // its Cookie header, which ties a picture captcha to the code request
     std::string baseURL;                         // "http://127.0.0.1:<port>", where the fixtures' addresses point
+    std::string clientAddress;                   // the address the request came from, which repeated failures may lock out
 };
 
 struct DemoServerOptions {
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
     // How long a login lasts; a restart ends every login too.
     std::chrono::seconds tokenLifetime { std::chrono::hours(24) };
     // Every verification code the server sends is the same known one, and so is every captcha
     // picture's answer, for tours and tests.
     bool fixedCodes { false };
+    // What every lifetime, expiry and lock-out is measured by; the steady clock unless a test moves
+    // time on by hand.
+    Clock clock {};
 };
 
 // The operator's server as the app meets it, answered from fixture files plus the little state that
@@ -103,6 +109,14 @@ public:
     std::string newCode() const;
     // A line of the server's own in its log, such as a verification code that a phone would receive.
     void note(const std::string& line) const;
+    // The time by the options' clock.
+    std::chrono::steady_clock::time_point now() const;
+
+    // Request bodies are small forms; only the avatar upload carries a picture.
+    static constexpr std::size_t largestBody = 1024 * 1024;
+    static constexpr std::size_t largestUpload = 2 * 1024 * 1024 + 64 * 1024;
+    // The largest body that a request to `path` (the address's path, "/app/..." for the API) may send.
+    static std::size_t largestBodyFor(const std::string& path);
 
     template <class Area>
     Area& area() const
@@ -126,6 +140,9 @@ private:
 
     // The one-line record of a request; an API request's code is its envelope's.
     static std::string logLine(const httplib::Request& request, const httplib::Response& response);
+    // Ends the sessions that have lapsed, and the oldest ones beyond what the server keeps; under
+    // the sessions' lock.
+    void pruneSessions(std::chrono::steady_clock::time_point now);
 
     nlohmann::json answer(const ApiCall& call);
     // The handler of the call's path, and of its kind where the path has kinds; null for none.

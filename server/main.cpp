@@ -1,8 +1,7 @@
 // gamebox-demo-server: the operator's server for running the app here, on 127.0.0.1 only.
 
+#include "server/DemoHttpServer.h"
 #include "server/DemoServer.h"
-
-#include <httplib.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -149,21 +148,18 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     demo::DemoServer demoServer(options->fixtures, options->server);
-    httplib::Server server;
+    // A worker per connection, bounded in number and per client address, with requests that must
+    // arrive in time: idle and slow clients starve no one. A connection serves up to 100 requests,
+    // as common web servers allow, so that the app's kept connections are not set up again.
+    demo::ConnectionLimits limits;
+    limits.largestBodyFor = demo::DemoServer::largestBodyFor;
+    demo::DemoHttpServer server(limits);
     server.set_socket_options(listenerOptions);
-    // Headers and body go out in separate writes; with Nagle's algorithm the body would wait for the
-    // client's delayed acknowledgement (some 40 ms) on every connection the app keeps and reuses.
-    server.set_tcp_nodelay(true);
-    // A connection serves up to 100 requests, as common web servers allow, instead of the library's 5:
-    // the app keeps its connections for the requests that follow, and a new one every fifth request
-    // costs it a connection set-up and the server a fresh worker for each.
-    server.set_keep_alive_max_count(100);
     demoServer.attach(server, [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
-    const int port = options->port == 0 ? server.bind_to_any_port("127.0.0.1")
-                                         : (server.bind_to_port("127.0.0.1", options->port) ? options->port : -1);
+    const int port = server.bindLoopback(options->port);
     if (port <= 0) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d: %s\n", options->port, whyNotListening(options->port).c_str());
         return 1;

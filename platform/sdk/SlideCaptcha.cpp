@@ -2,15 +2,14 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Environment.h"
-#include "platform/core/Hex.h"
 #include "platform/core/SafeJson.h"
 #include "platform/core/WallClock.h"
 #include "platform/net/Url.h"
+#include "platform/sdk/SlideCaptchaService.h"
 #include "platform/ui/AnimationGroup.h"
 #include "platform/ui/Window.h"
 
 #include <cstdio>
-#include <random>
 
 namespace platform::sdk {
 
@@ -20,16 +19,6 @@ constexpr int noChallengeError = -1;
 constexpr int exchangeError = -2;
 constexpr int noWindowError = -3;
 constexpr double fadeInSeconds = 0.3;
-
-// Stands in for the value the service's own servers hand back for a solved challenge.
-std::string randomHex(std::size_t bytes)
-{
-    std::random_device device;
-    std::string raw(bytes, '\0');
-    for (char& byte : raw)
-        byte = static_cast<char>(device() & 0xff);
-    return core::Hex::encode(raw);
-}
 
 std::string exchangeFailure(const net::HttpResponse& response)
 {
@@ -155,11 +144,11 @@ void SlideCaptcha::solve()
 
 void SlideCaptcha::deliverResult()
 {
-    const std::string validate = randomHex(16);
+    // The values the service's servers would hand back for the solved challenge.
     const nlohmann::json result = {
         { "geetest_challenge", m_challenge },
-        { "geetest_validate", validate },
-        { "geetest_seccode", validate + "|slide" },
+        { "geetest_validate", SlideCaptchaService::validateFor(m_challenge) },
+        { "geetest_seccode", SlideCaptchaService::seccodeFor(m_challenge) },
     };
     m_challenge.clear();
     auto keepAlive = shared_from_this();

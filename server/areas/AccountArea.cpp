@@ -1,8 +1,11 @@
 #include "server/areas/AccountArea.h"
 
+#include "platform/sdk/SlideCaptchaService.h"
 #include "server/ApiSignature.h"
+#include "server/ClientText.h"
 #include "server/DemoServer.h"
 #include "server/areas/BindingArea.h"
+#include "server/areas/RealNameRule.h"
 
 #include <httplib.h>
 #include <openssl/rand.h>
@@ -18,9 +21,22 @@ namespace {
 constexpr std::size_t kChallengesKept = 256;
 constexpr char kSmsLoginReg[] = "5";
 constexpr char kRegisterReg[] = "1";
+constexpr char kRecoveryReg[] = "2";
 constexpr char kBoundPhoneProofReg[] = "8";
-// "type" of a registration by account name; any other is one by phone.
+// "type" of a registration: by a phone and its registration code, by an account name; none, by a
+// phone and the SMS login's code.
+constexpr char kPhoneRegistration[] = "1";
 constexpr char kAccountNameRegistration[] = "2";
+// One account: a few free tries, then waits, locked for a quarter of an hour after ten.
+constexpr AttemptThrottle::Rule kAccountRule { 3, 10, std::chrono::minutes(15) };
+// One client address, which many users may share: more room, the same lock.
+constexpr AttemptThrottle::Rule kClientRule { 20, 30, std::chrono::minutes(15) };
+// Codes that prove a logged-in user's own numbers, or a new one for that user: each is that
+// user's alone.
+bool isSessionCode(const std::string& reg)
+{
+    return reg == "3" || reg == "4" || reg == "6" || reg == "7" || reg == "8";
+}
 
 // `count` random characters of `alphabet`.
 std::string randomText(std::size_t count, std::string_view alphabet)
@@ -31,6 +47,12 @@ std::string randomText(std::size_t count, std::string_view alphabet)
     for (char& c : bytes)
         c = alphabet[static_cast<unsigned char>(c) % alphabet.size()];
     return bytes;
+}
+
+std::string upperCased(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
 }
 
 bool isPhoneNumber(const std::string& text)
@@ -56,7 +78,9 @@ std::vector<DemoAccount> accountsFrom(const std::filesystem::path& fixtures)
 AccountArea::AccountArea(DemoServer& server)
     : DemoArea(server)
     , m_accounts(accountsFrom(server.fixturesFolder()))
-    , m_verification(server.fixturesFolder(), server.options().fixedCodes)
+    , m_verification(server.fixturesFolder(), server.options().fixedCodes, [&server] { return server.now(); })
+    , m_accountAttempts(kAccountRule, [&server] { return server.now(); })
+    , m_clientAttempts(kClientRule, [&server] { return server.now(); })
 {
     server.route("user/login", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return login(call); });
     server.route("user/oauth_login", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return oauthLogin(call); });
@@ -159,6 +183,12 @@ bool AccountArea::isCaptchaOn(const std::string& baseURL) const
     return ways.contains("data") && ways["data"].is_object() && ways["data"].value("smart_verify_switch", "") == "1";
 }
 
+bool AccountArea::isRealNameRequired(const std::string& baseURL) const
+{
+    const auto switches = server().fixture("game/getModel", baseURL);
+    return switches.contains("data") && switches["data"].is_object() && switches["data"].value("real_register", "") == "1";
+}
+
 bool AccountArea::passesCaptcha(const ApiCall& call)
 {
     if (!isCaptchaOn(call.baseURL))
@@ -168,17 +198,51 @@ bool AccountArea::passesCaptcha(const ApiCall& call)
     const auto issued = std::find(m_challenges.begin(), m_challenges.end(), challenge);
     if (challenge.empty() || issued == m_challenges.end())
         return false;
+    // A challenge serves one request, whatever it carries.
     m_challenges.erase(issued);
-    return true;
+    return field(call.fields, "geetest_validate") == platform::sdk::SlideCaptchaService::validateFor(challenge)
+        && field(call.fields, "geetest_seccode") == platform::sdk::SlideCaptchaService::seccodeFor(challenge);
+}
+
+std::string AccountArea::attemptKeyOf(const std::string& name) const
+{
+    const auto found = accountNamed(name);
+    return found ? attemptKeyOfUser(found->userId) : "name:" + name;
+}
+
+std::optional<std::string> AccountArea::attemptRefusal(const ApiCall& call, const std::string& accountKey) const
+{
+    if (auto refusal = m_clientAttempts.refusal(call.clientAddress))
+        return refusal;
+    return m_accountAttempts.refusal(accountKey);
+}
+
+void AccountArea::attemptFailed(const ApiCall& call, const std::string& accountKey)
+{
+    m_clientAttempts.failed(call.clientAddress);
+    m_accountAttempts.failed(accountKey);
+}
+
+void AccountArea::attemptSucceeded(const std::string& accountKey)
+{
+    // The client's failures stay: a success on one account must not clear guesses at others.
+    m_accountAttempts.succeeded(accountKey);
 }
 
 nlohmann::json AccountArea::login(const ApiCall& call)
 {
     if (!passesCaptcha(call))
         return envelope(kFailure, "请完成安全验证");
-    const auto found = accountNamed(field(call.fields, "account"));
-    if (!found || found->password != field(call.fields, "password"))
+    const std::string name = field(call.fields, "account");
+    const std::string attemptKey = attemptKeyOf(name);
+    if (const auto refusal = attemptRefusal(call, attemptKey))
+        return envelope(kFailure, *refusal);
+    const auto found = accountNamed(name);
+    if (!found || found->password != field(call.fields, "password")) {
+        attemptFailed(call, attemptKey);
         return envelope(kFailure, "账号或密码错误");
+    }
+    attemptSucceeded(attemptKey);
     return envelope(kSuccess, "登录成功", loginData(*found));
 }
 
@@ -206,49 +270,74 @@ nlohmann::json AccountArea::oauthLogin(const ApiCall& call)
     return envelope(kSuccess, "登录成功", loginData(*found));
 }
 
-// Without an account a new guest, whose password the reply carries so the user can keep it.
+// Without an account a new guest, whose password the reply carries so the user can keep it; with one,
+// that guest again, from the device that made it.
 nlohmann::json AccountArea::guestLogin(const ApiCall& call)
 {
     if (!passesCaptcha(call))
         return envelope(kFailure, "请完成安全验证");
     const std::string name = field(call.fields, "account");
+    const std::string device = field(call.fields, "equipment_num");
     if (name.empty()) {
         const std::string password = randomText(8, "abcdefghijkmnpqrstuvwxyz23456789");
         const auto guest = addAccount("yk", password, "游客");
         {
             std::lock_guard lock(m_mutex);
-            m_guests.insert(guest.userId);
+            m_guests[guest.userId] = { device, false };
         }
         auto data = loginData(guest);
         data["password"] = password;
         return envelope(kSuccess, "登录成功", data);
     }
+    // A name is all that such a login carries: names are guessed like passwords.
+    const std::string attemptKey = "guest:" + name;
+    if (const auto refusal = attemptRefusal(call, attemptKey))
+        return envelope(kFailure, *refusal);
     const auto found = accountNamed(name);
     const bool isGuest = found && [&] {
         std::lock_guard lock(m_mutex);
-        return m_guests.contains(found->userId);
+        const auto guest = m_guests.find(found->userId);
+        return guest != m_guests.end() && guest->second.device == device;
     }();
-    if (!isGuest)
+    if (!isGuest) {
+        attemptFailed(call, attemptKey);
         return envelope(kFailure, "游客账号不存在");
+    }
     return envelope(kSuccess, "登录成功", loginData(*found));
 }
 
-// A guest names its account and sets its password; the session goes on under a new token.
+// A new guest names its account and sets its password, once; the session goes on under a new token.
 nlohmann::json AccountArea::editGuestAccount(const ApiCall& call, const std::string& userId)
 {
     const std::string name = field(call.fields, "account");
     const std::string password = field(call.fields, "password");
+    {
+        std::lock_guard lock(m_mutex);
+        const auto guest = m_guests.find(userId);
+        if (guest == m_guests.end() || guest->second.renamed)
+            return envelope(kFailure, "该账号不能修改账号和密码");
+    }
     if (!isLettersOrDigits6To15(name))
         return envelope(kFailure, "账号需为6-15位字母或数字");
     if (!isLettersOrDigits6To15(password))
         return envelope(kFailure, "密码需为6-15位字母或数字");
-    if (const auto holder = accountNamed(name); holder && holder->userId != userId)
-        return envelope(kFailure, "该账号已被注册");
-    if (!update(userId, [&](DemoAccount& account) {
-            account.account = name;
-            account.password = password;
-        }))
-        return envelope(kFailure, "账号不存在");
+    bool renamed = false;
+    {
+        std::lock_guard lock(m_mutex);
+        const bool taken = std::any_of(m_accounts.begin(), m_accounts.end(), [&](const DemoAccount& each) { return each.isNamed(name) && each.userId != userId; });
+        if (taken)
+            return envelope(kFailure, "该账号已被注册");
+        auto& guest = m_guests[userId];
+        const auto account = std::find_if(m_accounts.begin(), m_accounts.end(), [&](const DemoAccount& each) { return each.userId == userId; });
+        if (!guest.renamed && account != m_accounts.end()) {
+            account->account = name;
+            account->password = password;
+            guest.renamed = true;
+            renamed = true;
+        }
+    }
+    if (!renamed)
+        return envelope(kFailure, "该账号不能修改账号和密码");
     server().expireToken(field(call.fields, "token"));
     return envelope(kSuccess, "修改成功", { { "token", server().issueToken(userId) } });
 }
@@ -264,22 +353,36 @@ nlohmann::json AccountArea::oneClickLogin(const ApiCall& call)
     return envelope(kSuccess, "登录成功", loginData(*found));
 }
 
+std::optional<std::string> AccountArea::sendCode(const DemoVerification::Code& code, const std::string& what)
+{
+    if (!m_verification.maySend(code.purpose, code.target))
+        return "验证码发送过于频繁，请稍后再试";
+    const std::string value = server().newCode();
+    m_verification.keep(code, value);
+    // A request's purposes are numbers ("reg 5"); an area's own are named ("closure").
+    const bool isReg = std::all_of(code.purpose.begin(), code.purpose.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+    server().note(what + " " + value + " to " + code.target + " (" + (isReg ? "reg " : "") + code.purpose + ")");
+    return std::nullopt;
+}
+
+// A picture's answer sends one code. The proof of the account's own phone before an e-mail address is
+// bound comes from a logged-in user and shows no picture.
 nlohmann::json AccountArea::sendSms(const ApiCall& call)
 {
     const std::string phone = field(call.fields, "phone");
     if (!isPhoneNumber(phone))
         return envelope(kFailure, "请输入11位手机号码");
     const std::string reg = field(call.fields, "reg");
-    // The proof of the account's own phone comes from a logged-in user and has no picture.
-    if (reg != kBoundPhoneProofReg && !m_verification.answersPicture(call.cookie, field(call.fields, "img_verify_code")))
+    const std::string picture = field(call.fields, "img_verify_code");
+    if (reg != kBoundPhoneProofReg && !m_verification.checkPicture(call.cookie, picture, true))
         return envelope(kFailure, "图片验证码错误");
     if (auto refusal = server().area<BindingArea>().refusesCodeTarget(call, reg, phone, true))
         return envelope(kFailure, *refusal);
     if (reg == kRegisterReg && accountWithPhone(phone))
         return envelope(kFailure, "该手机号已注册");
-    const std::string code = server().newCode();
-    m_verification.keepCode(reg, phone, code);
-    server().note("SMS code " + code + " to " + phone + " (reg " + reg + ")");
+    const std::string holder = isSessionCode(reg) ? server().loggedInUser(call.fields).value_or("") : std::string();
+    if (auto refusal = sendCode({ reg, phone, holder, reg == kBoundPhoneProofReg ? std::string() : picture }, "SMS code"))
+        return envelope(kFailure, *refusal);
     return envelope(kSuccess, "发送成功");
 }
 
@@ -291,8 +394,15 @@ nlohmann::json AccountArea::phoneLogin(const ApiCall& call)
     const std::string phone = field(call.fields, "phone");
     const std::string code = field(call.fields, "code");
     const auto found = accountWithPhone(phone);
-    if (!m_verification.checkCode(kSmsLoginReg, phone, code, found.has_value()))
-        return envelope(kFailure, "验证码错误");
+    const std::string attemptKey = found ? attemptKeyOfUser(found->userId) : "phone:" + phone;
+    if (const auto refusal = attemptRefusal(call, attemptKey))
+        return envelope(kFailure, *refusal);
+    const auto check = m_verification.check(kSmsLoginReg, phone, "", code, found.has_value());
+    if (check != DemoVerification::Check::accepted) {
+        attemptFailed(call, attemptKey);
+        return envelope(kFailure, DemoVerification::refusal(check));
+    }
+    attemptSucceeded(attemptKey);
     if (!found)
         return envelope(kSuccess, "该手机号未注册", { { "is_register", "1" } });
     auto data = loginData(*found);
@@ -300,39 +410,75 @@ nlohmann::json AccountArea::phoneLogin(const ApiCall& call)
     return envelope(kSuccess, "登录成功", data);
 }
 
-// Whether the code is the last one sent to the phone; it stays for the registration that follows.
+// Whether the code is the newest one sent to the phone or address; it stays for the request that
+// uses it (a registration, a reset, a binding).
 nlohmann::json AccountArea::checkPhoneCode(const ApiCall& call)
 {
-    if (!m_verification.checkLastCode(field(call.fields, "phone"), field(call.fields, "code"), false))
-        return envelope(kFailure, "验证码错误");
+    const std::string target = field(call.fields, "phone");
+    const std::string attemptKey = "target:" + target;
+    if (const auto refusal = attemptRefusal(call, attemptKey))
+        return envelope(kFailure, *refusal);
+    const auto check = m_verification.checkNewest(target, field(call.fields, "code"));
+    if (check != DemoVerification::Check::accepted) {
+        attemptFailed(call, attemptKey);
+        return envelope(kFailure, DemoVerification::refusal(check));
+    }
     return envelope(kSuccess, "验证成功");
 }
 
-// The name and password follow the app's own rules; a phone must bring the last code sent to it,
-// which the registration uses up. A real name and ID number, when sent, are taken as they come.
+std::optional<std::string> AccountArea::registrationRefusal(const ApiCall& call)
+{
+    const std::string type = field(call.fields, "type");
+    if (!type.empty() && type != kPhoneRegistration && type != kAccountNameRegistration)
+        return "参数错误";
+    const bool byPhone = type != kAccountNameRegistration;
+    const std::string name = field(call.fields, "phone");
+    if (byPhone && !isPhoneNumber(name))
+        return "请输入11位手机号码";
+    if (!byPhone && !isLettersOrDigits6To15(name))
+        return "账号为6-15位字母或数字组合";
+    if (!isLettersOrDigits6To15(field(call.fields, "password")))
+        return "密码为6-15位字母或数字组合";
+    if (isRealNameRequired(call.baseURL)) {
+        if (auto refusal = RealNameRule::refusal(field(call.fields, "real_name"), field(call.fields, "idcard")))
+            return refusal;
+    }
+    const std::string picture = field(call.fields, "img_verify_code");
+    if (!byPhone)
+        return m_verification.checkPicture(call.cookie, picture, false) ? std::nullopt : std::optional<std::string>("图片验证码错误");
+    // The phone form's code went out for the picture whose answer it carries again.
+    const std::string purpose = type == kPhoneRegistration ? kRegisterReg : kSmsLoginReg;
+    if (type == kPhoneRegistration && picture.empty())
+        return "图片验证码错误";
+    const auto check = m_verification.check(purpose, name, "", field(call.fields, "code"), false);
+    if (check != DemoVerification::Check::accepted)
+        return DemoVerification::refusal(check);
+    if (type == kPhoneRegistration && upperCased(picture) != upperCased(m_verification.pictureBehind(purpose, name))
+        && !m_verification.checkPicture(call.cookie, picture, false))
+        return "图片验证码错误";
+    return std::nullopt;
+}
+
+// The name and password follow the app's own rules; a phone brings its code and an account name the
+// picture's answer, which the registration uses up.
 nlohmann::json AccountArea::registerAccount(const ApiCall& call)
 {
     if (!passesCaptcha(call))
         return envelope(kFailure, "请完成安全验证");
-    const bool byPhone = field(call.fields, "type") != kAccountNameRegistration;
+    if (auto refusal = registrationRefusal(call))
+        return envelope(kFailure, *refusal);
+    const std::string type = field(call.fields, "type");
+    const bool byPhone = type != kAccountNameRegistration;
     const std::string name = field(call.fields, "phone");
-    const std::string password = field(call.fields, "password");
-    const std::string code = field(call.fields, "code");
-    if (byPhone && !isPhoneNumber(name))
-        return envelope(kFailure, "请输入11位手机号码");
-    if (!byPhone && !isLettersOrDigits6To15(name))
-        return envelope(kFailure, "账号为6-15位字母或数字组合");
-    if (!isLettersOrDigits6To15(password))
-        return envelope(kFailure, "密码为6-15位字母或数字组合");
-    if (byPhone && !m_verification.checkLastCode(name, code, false))
-        return envelope(kFailure, "验证码错误");
     DemoAccount made;
     made.account = name;
     made.phone = byPhone ? name : std::string();
-    made.password = password;
+    made.password = field(call.fields, "password");
     made.nickname = byPhone ? "玩家" + name.substr(name.size() - 4) : name;
-    made.realName = field(call.fields, "real_name");
-    made.idCard = field(call.fields, "idcard");
+    if (isRealNameRequired(call.baseURL)) {
+        made.realName = field(call.fields, "real_name");
+        made.idCard = ClientText::trimmed(field(call.fields, "idcard"));
+    }
     std::optional<DemoAccount> kept;
     {
         std::lock_guard lock(m_mutex);
@@ -341,7 +487,9 @@ nlohmann::json AccountArea::registerAccount(const ApiCall& call)
     if (!kept)
         return envelope(kFailure, "该账号已被注册");
     if (byPhone)
-        m_verification.checkLastCode(name, code, true);
+        m_verification.check(type == kPhoneRegistration ? kRegisterReg : kSmsLoginReg, name, "", field(call.fields, "code"), true);
+    else
+        m_verification.checkPicture(call.cookie, field(call.fields, "img_verify_code"), true);
     server().note("registered " + kept->account + " as user " + kept->userId);
     return envelope(kSuccess, "注册成功", loginData(*kept));
 }
@@ -354,25 +502,28 @@ nlohmann::json AccountArea::forgetAccount(const ApiCall& call)
     return envelope(kSuccess, "查询成功", { { "user_id", found->userId } });
 }
 
-// The code goes to the phone or e-mail address bound to the account, and nowhere else.
+// The code goes to the phone or e-mail address bound to the account, and nowhere else, for the
+// picture's answer; it is that account's.
 nlohmann::json AccountArea::sendRecoveryCode(const ApiCall& call)
 {
     const std::string target = field(call.fields, "phone");
     const auto found = accountNamed(field(call.fields, "account"));
     if (!found)
         return envelope(kFailure, "账号不存在");
-    if (field(call.fields, "img_verify_code").empty())
+    const std::string picture = field(call.fields, "img_verify_code");
+    if (picture.empty())
         return envelope(kFailure, "图片验证码不能为空");
+    if (!m_verification.checkPicture(call.cookie, picture, true))
+        return envelope(kFailure, "图片验证码错误");
     if (target.empty() || (target != found->phone && target != found->email))
         return envelope(kFailure, "该手机号或邮箱未绑定此账号");
-    const std::string reg = field(call.fields, "reg");
-    const std::string code = server().newCode();
-    m_verification.keepCode(reg, target, code);
-    server().note("recovery code " + code + " to " + target + " (reg " + reg + ")");
+    if (auto refusal = sendCode({ kRecoveryReg, target, found->userId, picture }, "recovery code"))
+        return envelope(kFailure, *refusal);
     return envelope(kSuccess, "发送成功");
 }
 
-// The proven phone or e-mail must be the account's; the code is used up by the reset.
+// The proven phone or e-mail must be the account's, and the code the one sent for that account; the
+// reset uses it up.
 nlohmann::json AccountArea::forgetPassword(const ApiCall& call)
 {
     const std::string target = field(call.fields, "phone");
@@ -383,8 +534,15 @@ nlohmann::json AccountArea::forgetPassword(const ApiCall& call)
         return envelope(kFailure, "账号数据有误");
     if (!isLettersOrDigits6To15(password))
         return envelope(kFailure, "密码为6-15位字母或数字组合");
-    if (!m_verification.checkLastCode(target, field(call.fields, "code"), true))
-        return envelope(kFailure, "验证码错误");
+    const std::string attemptKey = attemptKeyOfUser(userId);
+    if (const auto refusal = attemptRefusal(call, attemptKey))
+        return envelope(kFailure, *refusal);
+    const auto check = m_verification.check(kRecoveryReg, target, userId, field(call.fields, "code"), true);
+    if (check != DemoVerification::Check::accepted) {
+        attemptFailed(call, attemptKey);
+        return envelope(kFailure, DemoVerification::refusal(check));
+    }
+    attemptSucceeded(attemptKey);
     update(userId, [&](DemoAccount& account) { account.password = password; });
     server().note("password reset for user " + userId);
     return envelope(kSuccess, "密码重置成功");
@@ -420,13 +578,14 @@ nlohmann::json AccountArea::issueChallenge(const ApiCall& call)
 }
 
 // The service's own check of a solved captcha, should a client ask for it: the challenge must be
-// one still held. It uses nothing up; the login does.
+// one still held, with the service's values for it. It uses nothing up; the login does.
 nlohmann::json AccountArea::checkSolvedCaptcha(const ApiCall& call)
 {
     const std::string challenge = field(call.fields, "geetest_challenge");
-    const bool solved = !field(call.fields, "geetest_validate").empty() && !field(call.fields, "geetest_seccode").empty();
+    const bool solved = field(call.fields, "geetest_validate") == platform::sdk::SlideCaptchaService::validateFor(challenge)
+        && field(call.fields, "geetest_seccode") == platform::sdk::SlideCaptchaService::seccodeFor(challenge);
     std::lock_guard lock(m_mutex);
-    const bool held = std::find(m_challenges.begin(), m_challenges.end(), challenge) != m_challenges.end();
+    const bool held = !challenge.empty() && std::find(m_challenges.begin(), m_challenges.end(), challenge) != m_challenges.end();
     return solved && held ? envelope(kSuccess, "验证通过") : envelope(kFailure, "验证未通过");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/areas/AttemptThrottle.h"
 #include "server/areas/DemoAccount.h"
 #include "server/areas/DemoArea.h"
 #include "server/areas/DemoVerification.h"
@@ -11,7 +12,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -24,23 +24,32 @@ struct ApiCall;
 //
 // The accounts come from fixtures/accounts.json and live in one store under this area's lock; other
 // areas look an account up (or change one) through server().area<AccountArea>(). The captcha's first
-// endpoint hands out challenges; while "user/thirdparty" switches the captcha on
-// ("smart_verify_switch" "1"), a login must carry one of them, and each serves one login.
+// endpoint hands out challenges; while "user/thirdparty" switches the captcha on ("smart_verify_switch"
+// "1"), a login or registration must carry one of them with the validate value and seccode that the
+// captcha service gives for it, and each challenge serves one request.
+//
+// Guessing is slowed: failed password, code and recovery attempts count per account and per client
+// address, each further attempt waits longer, and many failures lock them out for a while.
 //
 // The other ways in: QQ (by open id) and WeChat (by code) each make a demo account on first use; a
 // guest login without an account makes a new guest "yk" + six digits with a random password, and
-// with one logs that guest in; the one-tap login logs in the account of the demo phone. An SMS code
-// goes to a phone once the picture captcha, served at /app/user/imageVerify and tied to the client's
-// cookie, is answered; the code is written to the server's log, as a phone would receive it.
+// with one logs that guest in from the device that made it; the new guest may rename itself and set
+// its password once ("user/edit_account_pwd"). The one-tap login logs in the account of the demo
+// phone. An SMS code goes to a phone for one answer of the picture captcha, served at
+// /app/user/imageVerify and tied to the client's cookie; the code is written to the server's log, as
+// a phone would receive it.
 //
-// Registration: by a phone number proven by the last code sent to it (a registration code goes only
-// to a phone without an account), or by an account name under "phone"; both pass the captcha as a
-// login does. A new account lives until the server stops and is logged in at once; a real name and ID
-// number sent with it are kept.
+// Registration: by a phone number proven by its registration code (which goes only to a phone
+// without an account, behind the picture whose answer the registration carries again) or by the SMS
+// login's code, or by an account name under "phone" with the answer of the picture on screen; all
+// pass the captcha as a login does. While the feature switch "real_register" is "1", a real name and a
+// national ID number as the app checks them are required and kept. A new account lives until the
+// server stops and is logged in at once.
 //
 // Recovery: an account found by its name, phone or e-mail gives its user id; a recovery code goes
-// only to the phone or e-mail address bound to the named account (any picture characters pass), and
-// the new password, sent with that code and the user id, replaces the old one for the next login.
+// only to the phone or e-mail address bound to the named account, for the picture's answer, and
+// the new password, sent with that code and the account's user id, replaces the old one for the
+// next login.
 class AccountArea : public DemoArea {
 public:
     // The device's own number, as the carrier confirms it for the one-tap login.
@@ -56,13 +65,26 @@ public:
     bool update(const std::string& userId, const std::function<void(DemoAccount&)>& change);
 
     // Whether the request may go on past the captcha: always while the captcha is off, else when its
-    // "geetest_challenge" is one this server issued and no request used yet (this one uses it up).
+    // "geetest_challenge" is one this server issued and no request used yet (this one uses it up)
+    // and its "geetest_validate" and "geetest_seccode" are the service's for that challenge.
     bool passesCaptcha(const ApiCall& call);
+
+    // Attempts that guess a secret (a password or a code) of the account that `accountKey` names:
+    // what the user is told while the account or the call's client must wait, or nothing.
+    std::optional<std::string> attemptRefusal(const ApiCall& call, const std::string& accountKey) const;
+    void attemptFailed(const ApiCall& call, const std::string& accountKey);
+    void attemptSucceeded(const std::string& accountKey);
+    // The key of an existing account's attempts.
+    static std::string attemptKeyOfUser(const std::string& userId) { return "user:" + userId; }
 
     bool hasAccountWithPhone(const std::string& phone) const { return accountWithPhone(phone).has_value(); }
     bool hasAccountWithEmail(const std::string& email) const;
     // The picture captchas and the codes sent, shared with the areas that send codes too.
     DemoVerification& verification() { return m_verification; }
+    // Sends a new code as `code` says, written to the log after `what` as the phone or mailbox would
+    // receive it; or, when the target had its codes of that purpose for the hour, what the user is
+    // told instead.
+    std::optional<std::string> sendCode(const DemoVerification::Code& code, const std::string& what);
 
 private:
     nlohmann::json login(const ApiCall& call);
@@ -86,8 +108,20 @@ private:
     nlohmann::json issueChallenge(const ApiCall& call);
     nlohmann::json checkSolvedCaptcha(const ApiCall& call);
     bool isCaptchaOn(const std::string& baseURL) const;
+    bool isRealNameRequired(const std::string& baseURL) const;
+    // The refusal of a registration's name, password, real name and proof, or nothing.
+    std::optional<std::string> registrationRefusal(const ApiCall& call);
+    // The key of the attempts on the account with this name, phone or e-mail; the name itself
+    // when no account has it.
+    std::string attemptKeyOf(const std::string& name) const;
     std::optional<DemoAccount> accountNamed(const std::string& name) const;
     std::optional<DemoAccount> accountWithPhone(const std::string& phone) const;
+
+    struct Guest {
+        // The device ("equipment_num") that made the guest; only it logs in by the guest's name.
+        std::string device;
+        bool renamed { false };
+    };
 
     mutable std::mutex m_mutex;
     std::vector<DemoAccount> m_accounts;
@@ -95,8 +129,10 @@ private:
     std::deque<std::string> m_challenges;
     // The user id of each QQ open id ("qq:...") and WeChat code ("wx:...") seen so far.
     std::map<std::string, std::string> m_thirdPartyUsers;
-    std::set<std::string> m_guests;
+    std::map<std::string, Guest> m_guests; // by user id
     DemoVerification m_verification;
+    AttemptThrottle m_accountAttempts;
+    AttemptThrottle m_clientAttempts;
 };
 
 } // namespace demo

@@ -1,8 +1,12 @@
 #include "server/areas/ArticleArea.h"
 
+#include "server/DemoCalendar.h"
 #include "server/DemoServer.h"
 
 #include <httplib.h>
+
+#include <ctime>
+#include <map>
 
 namespace demo {
 
@@ -82,7 +86,7 @@ nlohmann::json ArticleArea::list(const ApiCall& call) const
         if (article.value("category", "") != category)
             continue;
         items.push_back({ { "article_id", article.value("article_id", "") }, { "post_title", article.value("post_title", "") },
-            { "create_time", article.value("create_time", "") },
+            { "create_time", DemoCalendar::withRecentDays(article.value("create_time", ""), std::time(nullptr)) },
             { "thumbnail", withBase(article.value("thumbnail", ""), call.baseURL) } });
     }
     return envelope(kSuccess, "成功", pageOf(items, call.fields));
@@ -115,12 +119,16 @@ std::string ArticleArea::page(const nlohmann::json& article) const
     std::string body;
     for (const auto& paragraph : article.value("body", nlohmann::json::array()))
         body += "<p>" + escaped(paragraph.is_string() ? paragraph.get<std::string>() : std::string()) + "</p>\n";
+    static const std::map<std::string, std::string> kinds { { "2", "资讯" }, { "3", "活动" }, { "4", "公告" }, { "5", "攻略" } };
+    const auto kind = kinds.find(article.value("category", ""));
     // The link asks for a new window: the app opens such links in the article's own page.
     return "<!doctype html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
         + title + "</title>\n<link rel=\"stylesheet\" href=\"/h5/page.css\">\n</head>\n<body>\n<article>\n<h1>" + title
-        + "</h1>\n<p class=\"time\">发布时间：" + escaped(article.value("create_time", "")) + "</p>\n" + body
-        + "<p><a href=\"/h5/activity\" target=\"_blank\">查看更多活动</a></p>\n</article>\n</body>\n</html>\n";
+        + "</h1>\n<p class=\"time\">" + (kind != kinds.end() ? "<span class=\"kind\">" + kind->second + "</span>" : std::string())
+        + "发布时间：" + escaped(DemoCalendar::withRecentDays(article.value("create_time", ""), std::time(nullptr))) + "</p>\n"
+        + body
+        + "<a class=\"more\" href=\"/h5/activity\" target=\"_blank\">查看更多活动</a>\n</article>\n</body>\n</html>\n";
 }
 
 } // namespace demo

@@ -14,6 +14,7 @@ namespace {
 constexpr char kOwnNumberReg[] = "3";
 constexpr char kNewNumberReg[] = "4";
 constexpr char kPhoneProofReg[] = "8";
+constexpr char kUnbindFirst[] = "请先解绑原手机号";
 
 bool isEmailAddress(const std::string& text)
 {
@@ -50,6 +51,9 @@ std::optional<std::string> BindingArea::refusesCodeTarget(const ApiCall& call, c
     const std::string& own = isPhone ? account->phone : account->email;
     if (reg != kNewNumberReg)
         return own == number ? std::nullopt : std::optional<std::string>(isPhone ? "该手机号不是您绑定的手机号" : "该邮箱不是您绑定的邮箱");
+    // A new phone replaces a bound one only after the bound one's proof, which its unbinding is.
+    if (isPhone && !own.empty())
+        return kUnbindFirst;
     const bool taken = isPhone ? server().area<AccountArea>().hasAccountWithPhone(number)
                                : server().area<AccountArea>().hasAccountWithEmail(number);
     if (taken)
@@ -57,7 +61,7 @@ std::optional<std::string> BindingArea::refusesCodeTarget(const ApiCall& call, c
     return std::nullopt;
 }
 
-nlohmann::json BindingArea::sendEmail(const ApiCall& call, const std::string&)
+nlohmann::json BindingArea::sendEmail(const ApiCall& call, const std::string& userId)
 {
     auto& accounts = server().area<AccountArea>();
     const std::string email = field(call.fields, "email");
@@ -66,15 +70,15 @@ nlohmann::json BindingArea::sendEmail(const ApiCall& call, const std::string&)
     const std::string reg = field(call.fields, "reg");
     // The withdrawal's identity check shows no picture for the e-mail path.
     const bool withdrawal = reg == WalletArea::kWithdrawEmailReg;
-    if (!withdrawal && !accounts.verification().answersPicture(call.cookie, field(call.fields, "img_verify_code")))
+    const std::string picture = field(call.fields, "img_verify_code");
+    if (!withdrawal && !accounts.verification().checkPicture(call.cookie, picture, true))
         return envelope(kFailure, "图片验证码错误");
     if (reg != kOwnNumberReg && reg != kNewNumberReg && !withdrawal)
         return envelope(kFailure, "参数错误");
     if (auto refusal = refusesCodeTarget(call, reg, email, false))
         return envelope(kFailure, *refusal);
-    const std::string code = server().newCode();
-    accounts.verification().keepCode(reg, email, code);
-    server().note("E-mail code " + code + " to " + email + " (reg " + reg + ")");
+    if (auto refusal = accounts.sendCode({ reg, email, userId, withdrawal ? std::string() : picture }, "E-mail code"))
+        return envelope(kFailure, *refusal);
     return envelope(kSuccess, "发送成功");
 }
 
@@ -88,10 +92,13 @@ nlohmann::json BindingArea::bindPhone(const ApiCall& call, const std::string& us
     const bool binding = field(call.fields, "is_bind") == "1";
     if (!binding && phone != account->phone)
         return envelope(kFailure, "该手机号不是您绑定的手机号");
-    if (!accounts.verification().checkCode(binding ? kNewNumberReg : kOwnNumberReg, phone, field(call.fields, "code"), true))
-        return envelope(kFailure, "验证码错误");
+    if (binding && !account->phone.empty())
+        return envelope(kFailure, kUnbindFirst);
     if (binding && accounts.hasAccountWithPhone(phone))
         return envelope(kFailure, "该手机号已被绑定");
+    const auto check = accounts.verification().check(binding ? kNewNumberReg : kOwnNumberReg, phone, userId, field(call.fields, "code"), true);
+    if (check != DemoVerification::Check::accepted)
+        return envelope(kFailure, DemoVerification::refusal(check));
     accounts.update(userId, [&](DemoAccount& changed) { changed.phone = binding ? phone : std::string(); });
     return envelope(kSuccess, binding ? "绑定成功" : "解绑成功");
 }
@@ -100,6 +107,7 @@ nlohmann::json BindingArea::bindPhone(const ApiCall& call, const std::string& us
 nlohmann::json BindingArea::bindEmail(const ApiCall& call, const std::string& userId)
 {
     auto& accounts = server().area<AccountArea>();
+    auto& verification = accounts.verification();
     const auto account = accounts.account(userId);
     if (!account)
         return envelope(kFailure, "账户不存在");
@@ -107,14 +115,16 @@ nlohmann::json BindingArea::bindEmail(const ApiCall& call, const std::string& us
     const bool binding = field(call.fields, "is_bind") == "1";
     if (!binding && email != account->email)
         return envelope(kFailure, "该邮箱不是您绑定的邮箱");
-    if (binding && !accounts.verification().checkCode(kPhoneProofReg, account->phone, field(call.fields, "verify_code"), false))
+    const std::string proof = field(call.fields, "verify_code");
+    if (binding && verification.check(kPhoneProofReg, account->phone, userId, proof, false) != DemoVerification::Check::accepted)
         return envelope(kFailure, "请先验证手机");
-    if (!accounts.verification().checkCode(binding ? kNewNumberReg : kOwnNumberReg, email, field(call.fields, "code"), true))
-        return envelope(kFailure, "验证码错误");
     if (binding && accounts.hasAccountWithEmail(email))
         return envelope(kFailure, "该邮箱已被绑定");
+    const auto check = verification.check(binding ? kNewNumberReg : kOwnNumberReg, email, userId, field(call.fields, "code"), true);
+    if (check != DemoVerification::Check::accepted)
+        return envelope(kFailure, DemoVerification::refusal(check));
     if (binding)
-        accounts.verification().checkCode(kPhoneProofReg, account->phone, field(call.fields, "verify_code"), true);
+        verification.check(kPhoneProofReg, account->phone, userId, proof, true);
     accounts.update(userId, [&](DemoAccount& changed) { changed.email = binding ? email : std::string(); });
     return envelope(kSuccess, binding ? "绑定成功" : "解绑成功");
 }

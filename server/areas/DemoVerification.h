@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -12,20 +14,29 @@
 
 namespace demo {
 
-// What the demo server checks before it trusts a phone: the picture captcha and the SMS codes.
+// What the demo server checks before it trusts a phone or a mailbox: the picture captcha and the
+// codes it sends.
 //
 // A picture comes from images/captcha/ of the fixtures, one PNG per answer, named by it
 // ("2468.png" shows 2468); its answer is kept for the client's cookie session, so the code request
-// that follows (with the same cookie) can be checked against the picture that client saw last. SMS
-// codes are kept per purpose (the request's "reg") and phone until used; the last one sent to a phone
-// also answers for it whatever the purpose. With fixed codes every
-// picture is the one answered "2468".
+// that follows (with the same cookie) can be checked against the picture that client saw last. A
+// picture answers once: a wrong answer ends it, and so does the code request it let through.
+//
+// A code is kept per purpose (the request's "reg", or an area's own name) and target (the phone or
+// address it went to), for one holder (the user it was sent for; "" where whoever holds the target
+// may use it), and serves one use within five minutes; five wrong tries end it. A target gets a few
+// codes of one purpose an hour. With fixed codes every picture is the one answered "2468".
 //
 // Thread-safe: the server's handlers run on its threads.
 class DemoVerification {
 public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
     static constexpr char cookieName[] = "gamebox_captcha";
     static constexpr char fixedAnswer[] = "2468";
+    static constexpr std::chrono::minutes codeLifetime { 5 };
+    static constexpr int wrongTriesAllowed = 5;
+    static constexpr std::size_t sendsPerHour = 10;
 
     struct Picture {
         // The session's cookie, to set when it is new; empty when the client sent one.
@@ -33,33 +44,73 @@ public:
         std::string png;
     };
 
-    DemoVerification(const std::filesystem::path& fixtures, bool fixedCodes);
+    // A code as it was sent.
+    struct Code {
+        std::string purpose;
+        std::string target;
+        std::string holder;
+        // The picture answer it was sent behind; "" for none.
+        std::string picture;
+    };
+
+    enum class Check {
+        accepted,
+        wrong,
+        expired,
+        exhausted, // five wrong tries ended it
+        none,      // never sent to the target for this purpose and holder, or used already
+    };
+
+    DemoVerification(const std::filesystem::path& fixtures, bool fixedCodes, Clock clock);
 
     // A new picture for the session that the request's Cookie header names, or for a new session.
     // Nothing when the fixtures hold no picture.
     std::optional<Picture> newPicture(const std::string& cookieHeader);
-    // Whether `typed` answers the session's last picture, letters in any case.
-    bool answersPicture(const std::string& cookieHeader, const std::string& typed) const;
+    // Whether `typed` answers the session's picture, letters in any case. A wrong answer ends the
+    // picture; a right one does when it is used (`use`).
+    bool checkPicture(const std::string& cookieHeader, const std::string& typed, bool use);
 
-    void keepCode(const std::string& reg, const std::string& phone, const std::string& code);
-    // Whether `code` is the one kept; a used code (`use`) is gone after.
-    bool checkCode(const std::string& reg, const std::string& phone, const std::string& code, bool use);
-    // Whether `code` is the last one sent to the phone, whatever its purpose; a used code is gone
-    // after, for every purpose.
-    bool checkLastCode(const std::string& phone, const std::string& code, bool use);
+    // Whether one more code of the purpose may go to the target now.
+    bool maySend(const std::string& purpose, const std::string& target) const;
+    // Keeps `value` as the code, in place of any earlier one of its purpose and target.
+    void keep(const Code& code, const std::string& value);
+    // `typed` against the code of the purpose and target kept for `holder`: a right one is gone after
+    // when it is used (`use`); a wrong one counts against the code.
+    Check check(const std::string& purpose, const std::string& target, const std::string& holder, const std::string& typed, bool use);
+    // `typed` against the newest live code sent to the target, whatever its purpose or holder; it
+    // uses nothing up, but a wrong one counts.
+    Check checkNewest(const std::string& target, const std::string& typed);
+    // The picture answer behind the live code of the purpose and target, "" for none.
+    std::string pictureBehind(const std::string& purpose, const std::string& target) const;
+
+    // What the user is told for a check that did not pass.
+    static std::string refusal(Check check);
 
 private:
+    struct Kept {
+        Code code;
+        std::string value;
+        std::chrono::steady_clock::time_point sentAt;
+        int wrongTries { 0 };
+        bool used { false };
+        // When codes of this purpose went to the target within the last hour.
+        std::deque<std::chrono::steady_clock::time_point> sends;
+    };
+    using Key = std::pair<std::string, std::string>; // purpose, target
+
     static std::string sessionIn(const std::string& cookieHeader);
+    // Under the lock.
+    Check checkKept(Kept& kept, const std::string& typed, bool use);
+    void forgetOldCodes(std::chrono::steady_clock::time_point now);
 
     std::filesystem::path m_folder;
     std::vector<std::string> m_answers;
     bool m_fixedCodes;
+    Clock m_clock;
     mutable std::mutex m_mutex;
     // Newest last; a few hundred sessions at most.
     std::deque<std::pair<std::string, std::string>> m_pictureAnswers;
-    std::map<std::pair<std::string, std::string>, std::string> m_codes;
-    // The last code sent to each phone.
-    std::map<std::string, std::string> m_lastCodes;
+    std::map<Key, Kept> m_codes;
 };
 
 } // namespace demo

@@ -31,7 +31,7 @@ DiscoveryArea::DiscoveryArea(DemoServer& server)
         return envelope(kSuccess, "成功", pageOf(categoryGames(field(call.fields, "category_id"), call.baseURL), call.fields));
     });
     server.route("game/gethotlists", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) {
-        return envelope(kSuccess, "成功", hotList(numberOr(field(call.fields, "limit"), 7), call.baseURL));
+        return envelope(kSuccess, "成功", hotList(boundedNumberOr(field(call.fields, "limit"), 1, 100, 7), call.baseURL));
     });
     server.route("game/search", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) {
         return envelope(kSuccess, "成功", search(field(call.fields, "keyword"), call.baseURL));

@@ -1,5 +1,6 @@
 #include "server/areas/GameArea.h"
 
+#include "server/DemoCalendar.h"
 #include "server/DemoServer.h"
 #include "server/areas/GiftArea.h"
 
@@ -41,15 +42,9 @@ nlohmann::json withPictureHost(const nlohmann::json& value)
 // Unix seconds of `time` ("HH:MM", local) on the day `day` days from today.
 std::string openingTime(long day, const std::string& time)
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    local.tm_mday += static_cast<int>(day);
-    local.tm_hour = static_cast<int>(numberOr(time.substr(0, 2), 0));
-    local.tm_min = static_cast<int>(numberOr(time.size() >= 5 ? time.substr(3, 2) : "0", 0));
-    local.tm_sec = 0;
-    local.tm_isdst = -1;
-    return std::to_string(static_cast<long long>(std::mktime(&local)));
+    const auto hour = static_cast<int>(numberOr(time.substr(0, 2), 0));
+    const auto minute = static_cast<int>(numberOr(time.size() >= 5 ? time.substr(3, 2) : "0", 0));
+    return std::to_string(static_cast<long long>(DemoCalendar::dayAt(std::time(nullptr), day, hour, minute)));
 }
 
 } // namespace
@@ -123,7 +118,8 @@ nlohmann::json GameArea::detail(const ApiCall& call, const std::string& gameId) 
         { "down_port", "" }, { "down_url", "" }, { "screen_type", game["screen_type"] }, { "fullscreen", game["fullscreen"] },
         { "game_score", game["score"] }, { "scheme", "" }, { "is_cloud_game", "0" }, { "cloud_game_url", "" },
         { "vip_table_pic", "" }, { "discount_show_status", "0" }, { "coupon_show_status", "0" },
-        { "screenshot", nlohmann::json::array() },
+        // Every game of the catalogue has a wide shot of its own; the details may name others.
+        { "screenshot", nlohmann::json::array({ { { "type", "0" }, { "url", std::string(kPictureHost) + "/images/game-detail/" + gameId + "-shot-1.png" } } }) },
     };
     const auto details = fixture("details", call.baseURL);
     if (details.contains(gameId) && details[gameId].is_object())

@@ -1,8 +1,10 @@
 #include "server/areas/GameComments.h"
 
+#include "server/DemoCalendar.h"
 #include "server/DemoReplies.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace demo {
 
@@ -52,8 +54,11 @@ nlohmann::json GameComments::commentsOf(const std::string& gameId, const std::st
     const auto comments = m_fixture.value(gameId, nlohmann::json::array());
     if (!comments.is_array())
         return list;
+    const std::time_t now = std::time(nullptr);
     std::lock_guard lock(m_mutex);
-    for (auto comment : comments) {
+    for (const auto& fixture : comments) {
+        // The comments and their replies were written in the days before today.
+        auto comment = nlohmann::json::parse(DemoCalendar::withRecentDays(fixture.dump(), now));
         const std::string id = comment.value("top_id", "");
         std::string avatar = comment.value("head_img", "");
         replaceAll(avatar, "{{BASE}}", baseURL);
@@ -80,7 +85,11 @@ std::optional<bool> GameComments::toggleLike(const std::string& userId, const st
 
 void GameComments::keepForReview(Written comment)
 {
+    // The newest few thousand wait; however many a client writes, the server's memory stays bounded.
+    constexpr std::size_t kCommentsKept = 5000;
     std::lock_guard lock(m_mutex);
+    if (m_awaitingReview.size() >= kCommentsKept)
+        m_awaitingReview.erase(m_awaitingReview.begin());
     m_awaitingReview.push_back(std::move(comment));
 }
 

@@ -1,28 +1,11 @@
 #include "server/areas/SecurityArea.h"
 
 #include "server/DemoServer.h"
+#include "server/ClientText.h"
 #include "server/areas/AccountArea.h"
-
-#include <algorithm>
-#include <cctype>
+#include "server/areas/RealNameRule.h"
 
 namespace demo {
-
-namespace {
-
-// 15 digits, or 17 digits and a digit or "X" (either case); the app checks the rest of the rule.
-bool looksLikeIdNumber(const std::string& text)
-{
-    const auto digits = [](std::string_view part) {
-        return std::all_of(part.begin(), part.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-    };
-    if (text.size() == 15)
-        return digits(text);
-    return text.size() == 18 && digits(std::string_view(text).substr(0, 17))
-        && (std::isdigit(static_cast<unsigned char>(text.back())) || text.back() == 'x' || text.back() == 'X');
-}
-
-} // namespace
 
 SecurityArea::SecurityArea(DemoServer& server)
     : DemoArea(server)
@@ -33,37 +16,46 @@ SecurityArea::SecurityArea(DemoServer& server)
         [this](const ApiCall& call, const std::string& userId) { return verifyRealName(call, userId); });
 }
 
-// The session that asked ends; the app goes on with the token of the answer.
+// The session that asked ends; the app goes on with the token of the answer. The current password
+// is guessed like a login's: failures slow the account down and then lock it.
 nlohmann::json SecurityArea::changePassword(const ApiCall& call, const std::string& userId)
 {
+    auto& accounts = server().area<AccountArea>();
     const std::string oldPassword = field(call.fields, "old_password");
     const std::string password = field(call.fields, "password");
     if (!isLettersOrDigits6To15(password))
         return envelope(kFailure, "密码由6-15位字母或数字组合");
+    const std::string attemptKey = AccountArea::attemptKeyOfUser(userId);
+    if (const auto refusal = accounts.attemptRefusal(call, attemptKey))
+        return envelope(kFailure, *refusal);
     bool matched = false;
-    server().area<AccountArea>().update(userId, [&](DemoAccount& account) {
+    accounts.update(userId, [&](DemoAccount& account) {
         matched = !oldPassword.empty() && account.password == oldPassword;
         if (matched)
             account.password = password;
     });
-    if (!matched)
+    if (!matched) {
+        accounts.attemptFailed(call, attemptKey);
         return envelope(kFailure, "原密码错误");
+    }
+    accounts.attemptSucceeded(attemptKey);
     server().expireToken(field(call.fields, "token"));
     return envelope(kSuccess, "修改成功", { { "token", server().issueToken(userId) } });
 }
 
+// The name and number pass the app's own checks, with its messages.
 nlohmann::json SecurityArea::verifyRealName(const ApiCall& call, const std::string& userId)
 {
     const std::string name = field(call.fields, "real_name");
     const std::string idCard = field(call.fields, "idcard");
-    if (name.empty() || !looksLikeIdNumber(idCard))
-        return envelope(kFailure, "姓名或身份证号码有误");
+    if (const auto refusal = RealNameRule::refusal(name, idCard))
+        return envelope(kFailure, *refusal);
     bool already = false;
     const bool found = server().area<AccountArea>().update(userId, [&](DemoAccount& account) {
         already = !account.realName.empty() && !account.idCard.empty();
         if (!already) {
             account.realName = name;
-            account.idCard = idCard;
+            account.idCard = ClientText::trimmed(idCard);
         }
     });
     if (!found)

@@ -1,5 +1,6 @@
 #include "server/areas/UserCenterArea.h"
 
+#include "server/ClientText.h"
 #include "server/DemoReplies.h"
 #include "server/DemoServer.h"
 #include "server/areas/AccountArea.h"
@@ -14,16 +15,7 @@ namespace {
 constexpr std::size_t kLargestAvatar = 2 * 1024 * 1024;
 constexpr std::size_t kLongestNickname = 24;
 // The purpose under which a closure code is kept with the other codes.
-constexpr char kClosureReg[] = "unsubscribe";
-
-// Characters, not bytes: every UTF-8 byte but a continuation byte starts one.
-std::size_t characterCount(const std::string& text)
-{
-    std::size_t count = 0;
-    for (const unsigned char byte : text)
-        count += (byte & 0xC0) != 0x80 ? 1 : 0;
-    return count;
-}
+constexpr char kClosureReg[] = "closure";
 
 bool isQQNumber(const std::string& text)
 {
@@ -185,10 +177,15 @@ UserCenterArea::UserCenterArea(DemoServer& server)
     });
 }
 
+// A nickname shows at least one character: white space alone is no name.
 nlohmann::json UserCenterArea::updateNickname(const ApiCall& call, const std::string& userId)
 {
     const std::string nickname = field(call.fields, "nickname");
-    const std::size_t length = characterCount(nickname);
+    if (!ClientText::isValidUtf8(nickname))
+        return envelope(kFailure, "昵称格式有误");
+    if (!nickname.empty() && ClientText::isBlank(nickname))
+        return envelope(kFailure, "请输入昵称");
+    const std::size_t length = ClientText::characterCount(nickname);
     if (length < 1 || length > kLongestNickname)
         return envelope(kFailure, "昵称为1-24字符");
     if (!server().area<AccountArea>().update(userId, [&nickname](DemoAccount& account) { account.nickname = nickname; }))
@@ -221,9 +218,8 @@ nlohmann::json UserCenterArea::verifyUnsub(const ApiCall&, const std::string& us
         server().note("closure of " + account->account + " pending");
         return envelope(kSuccess, "注销申请已提交", { { "type", "3" }, { "phone", "" } });
     }
-    const std::string code = server().newCode();
-    accounts.verification().keepCode(kClosureReg, account->phone, code);
-    server().note("SMS code " + code + " to " + account->phone + " (closure)");
+    if (auto refusal = accounts.sendCode({ kClosureReg, account->phone, userId, {} }, "SMS code"))
+        return envelope(kFailure, *refusal);
     return envelope(kSuccess, "验证码已发送", { { "type", "1" }, { "phone", account->phone } });
 }
 
@@ -234,8 +230,11 @@ nlohmann::json UserCenterArea::verifyClosureCode(const ApiCall& call, const std:
     const auto account = accounts.account(userId);
     if (!account)
         return envelope(kFailure, "账户不存在");
-    if (account->phone.empty() || !accounts.verification().checkCode(kClosureReg, account->phone, field(call.fields, "code"), true))
+    if (account->phone.empty())
         return envelope(kFailure, "验证码错误");
+    const auto check = accounts.verification().check(kClosureReg, account->phone, userId, field(call.fields, "code"), true);
+    if (check != DemoVerification::Check::accepted)
+        return envelope(kFailure, DemoVerification::refusal(check));
     accounts.update(userId, [](DemoAccount& changed) { changed.closurePending = true; });
     server().note("closure of " + account->account + " pending");
     return envelope(kSuccess, "注销申请已提交");

@@ -1,23 +1,21 @@
 #include "server/areas/WalletArea.h"
 
+#include "server/DemoCalendar.h"
 #include "server/DemoServer.h"
 #include "server/areas/AccountArea.h"
-
-#include <ctime>
-#include <regex>
+#include "server/areas/Money.h"
 
 #include <array>
-#include <cstdio>
+#include <ctime>
 
 namespace demo {
 
 namespace {
 
-std::string money(double amount)
+// Whole yuan without decimals, as the settings name the least amount ("10").
+std::string yuanText(long long cents)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", amount);
-    return text;
+    return cents % 100 == 0 ? std::to_string(cents / 100) : Money::text(cents);
 }
 
 // A number from the last digits of a user id, so that each account's lists differ a little.
@@ -48,8 +46,8 @@ WalletArea::WalletArea(DemoServer& server)
     : DemoArea(server)
 {
     server.route("cash_out/get_cash_out_set", DemoServer::Access::LoggedIn, [](const ApiCall&, const std::string&) {
-        return envelope(kSuccess, "成功", { { "alipay_show", "1" }, { "weixin_show", "1" }, { "limit_money", "10" }, { "payment_fee", "2" },
-            { "tx_status", "1" }, { "app_recharge_switch", "1" } });
+        return envelope(kSuccess, "成功", { { "alipay_show", "1" }, { "weixin_show", "1" }, { "limit_money", yuanText(leastWithdrawalCents) },
+            { "payment_fee", std::to_string(feePercent) }, { "tx_status", "1" }, { "app_recharge_switch", "1" } });
     });
     server.route("user/bind_list", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string& userId) { return bindList(call, userId); });
     server.route("cash_out/apply_cash_out", DemoServer::Access::LoggedIn,
@@ -73,7 +71,8 @@ std::optional<std::string> WalletArea::payPasswordOf(const std::string& userId) 
 }
 
 // The code proves the bound phone and is used up only by an accepted change, so a mistyped
-// password can be sent again with the same code.
+// password can be sent again with the same code. The login password is a secret guessed like any
+// login's: failures slow the account down and then lock it.
 nlohmann::json WalletArea::setPayPassword(const ApiCall& call, const std::string& userId)
 {
     auto& accounts = server().area<AccountArea>();
@@ -82,14 +81,22 @@ nlohmann::json WalletArea::setPayPassword(const ApiCall& call, const std::string
         return envelope(kFailure, "账户不存在");
     const std::string phone = field(call.fields, "phone");
     const std::string code = field(call.fields, "code");
-    if (account->phone.empty() || phone != account->phone || !accounts.verification().checkCode(kPayPasswordReg, phone, code, false))
+    if (account->phone.empty() || phone != account->phone)
         return envelope(kFailure, "验证码错误");
-    if (field(call.fields, "old_password") != account->password)
+    if (const auto check = accounts.verification().check(kPayPasswordReg, phone, userId, code, false); check != DemoVerification::Check::accepted)
+        return envelope(kFailure, DemoVerification::refusal(check));
+    const std::string attemptKey = AccountArea::attemptKeyOfUser(userId);
+    if (const auto refusal = accounts.attemptRefusal(call, attemptKey))
+        return envelope(kFailure, *refusal);
+    if (field(call.fields, "old_password") != account->password) {
+        accounts.attemptFailed(call, attemptKey);
         return envelope(kFailure, "登录密码错误");
+    }
+    accounts.attemptSucceeded(attemptKey);
     const std::string payPassword = field(call.fields, "pay_password");
     if (!isLettersOrDigits6To15(payPassword))
         return envelope(kFailure, "支付密码为6-15位字母或数字组合");
-    accounts.verification().checkCode(kPayPasswordReg, phone, code, true);
+    accounts.verification().check(kPayPasswordReg, phone, userId, code, true);
     {
         std::lock_guard lock(m_mutex);
         m_payPasswords[userId] = payPassword;
@@ -112,60 +119,68 @@ nlohmann::json WalletArea::bindList(const ApiCall& call, const std::string& user
     return envelope(kSuccess, "成功", list);
 }
 
-nlohmann::json& WalletArea::recordsOf(const std::string& userId)
+std::vector<WalletArea::Withdrawal>& WalletArea::withdrawalsOf(const std::string& userId)
 {
-    auto found = m_records.find(userId);
-    if (found != m_records.end())
+    auto found = m_withdrawals.find(userId);
+    if (found != m_withdrawals.end())
         return found->second;
-    auto records = nlohmann::json::array();
+    std::vector<Withdrawal> made;
     const int seed = seedOf(userId);
+    const std::time_t now = std::time(nullptr);
     for (int i = 0; i < 12; ++i) {
         const bool weChat = (i + seed) % 3 == 1;
-        char time[32];
-        std::snprintf(time, sizeof time, "2026-%02d-%02d 1%d:%02d", 11 - i / 6, 28 - (i % 6) * 4, i % 10, (i * 7 + seed) % 60);
-        records.push_back({ { "apply_amount", money(50.0 * (1 + (i + seed) % 5)) }, { "create_time", time },
-            { "type", weChat ? "微信" : "支付宝" }, { "status", i < 2 ? "审核中" : "已打款" } });
+        // Newest first, from yesterday back, a few days apart.
+        const auto time = DemoCalendar::minuteText(DemoCalendar::dayAt(now, -1 - 4 * i, 10 + i % 10, (i * 7 + seed) % 60));
+        made.push_back({ 5000LL * (1 + (i + seed) % 5), time, weChat ? "微信" : "支付宝", i < 2 ? "审核中" : "已打款" });
     }
-    return m_records.emplace(userId, std::move(records)).first->second;
+    return m_withdrawals.emplace(userId, std::move(made)).first->second;
+}
+
+long long WalletArea::balanceCentsOf(const std::string& userId) const
+{
+    const auto found = m_balances.find(userId);
+    return found == m_balances.end() ? startingBalanceCents : found->second;
 }
 
 std::string WalletArea::balanceOf(const std::string& userId) const
 {
     std::lock_guard lock(m_mutex);
-    const auto found = m_balances.find(userId);
-    return found == m_balances.end() ? startingBalance : money(found->second);
+    return Money::text(balanceCentsOf(userId));
 }
 
+// Any amount up to the balance, to the cent, so that "全部提现" of the balance shown is accepted; the
+// fee comes out of the amount.
 nlohmann::json WalletArea::applyCashOut(const ApiCall& call, const std::string& userId)
 {
-    const std::string amountText = field(call.fields, "apply_amount");
+    const auto now = server().now();
     const std::string type = field(call.fields, "type");
+    std::lock_guard lock(m_mutex);
+    const auto check = m_identityChecks.find(userId);
+    if (check == m_identityChecks.end())
+        return envelope(kFailure, "请先完成身份验证");
+    if (now - check->second >= identityCheckLasts)
+        return envelope(kFailure, "身份验证已过期，请重新验证");
     if (type != "3" && type != "4")
         return envelope(kFailure, "请选择提现方式");
     if (type == "3" && (field(call.fields, "account_name").empty() || field(call.fields, "ali_account").empty()))
         return envelope(kFailure, "请填写支付宝信息");
-    static const std::regex amountForm(R"(\d{1,9}(\.\d{1,2})?)");
-    if (!std::regex_match(amountText, amountForm))
+    const auto cents = Money::centsOf(field(call.fields, "apply_amount"));
+    if (!cents)
         return envelope(kFailure, "请输入正确的提现金额");
-    const double amount = std::stod(amountText);
-    std::lock_guard lock(m_mutex);
-    auto [balance, added] = m_balances.try_emplace(userId, std::stod(startingBalance));
-    if (amount < leastWithdrawal)
-        return envelope(kFailure, "提现金额不能低于10元");
-    if (amount > balance->second)
+    if (*cents < leastWithdrawalCents)
+        return envelope(kFailure, "提现金额不能低于" + yuanText(leastWithdrawalCents) + "元");
+    const long long balance = balanceCentsOf(userId);
+    if (*cents > balance)
         return envelope(kFailure, "可提现余额不足");
-    balance->second -= amount;
-    char time[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    std::strftime(time, sizeof time, "%Y-%m-%d %H:%M", &local);
-    auto& records = recordsOf(userId);
-    records.insert(records.begin(), nlohmann::json { { "apply_amount", money(amount) }, { "create_time", time },
-        { "type", type == "4" ? "微信" : "支付宝" }, { "status", "审核中" } });
+    m_balances[userId] = balance - *cents;
+    m_identityChecks.erase(check);
+    auto& withdrawals = withdrawalsOf(userId);
+    withdrawals.insert(withdrawals.begin(), { *cents, DemoCalendar::minuteText(std::time(nullptr)), type == "4" ? "微信" : "支付宝", "审核中" });
+    server().note("withdrawal of " + Money::text(*cents) + " (fee " + Money::text(Money::percentOf(*cents, feePercent)) + ") by user " + userId);
     return envelope(kSuccess, "提现申请已提交，请等待审核");
 }
 
+// A code accepted for the account's bound phone or address lets this user withdraw for a while.
 nlohmann::json WalletArea::verifyPhoneEmail(const ApiCall& call, const std::string& userId)
 {
     auto& accounts = server().area<AccountArea>();
@@ -176,41 +191,47 @@ nlohmann::json WalletArea::verifyPhoneEmail(const ApiCall& call, const std::stri
     const std::string& target = byPhone ? account->phone : account->email;
     if (target.empty())
         return envelope(kFailure, byPhone ? "您还未绑定手机号" : "您还未绑定邮箱");
-    if (!accounts.verification().checkCode(byPhone ? kWithdrawPhoneReg : kWithdrawEmailReg, target, field(call.fields, "code"), true))
-        return envelope(kFailure, "验证码错误");
+    const auto check = accounts.verification().check(byPhone ? kWithdrawPhoneReg : kWithdrawEmailReg, target, userId, field(call.fields, "code"), true);
+    if (check != DemoVerification::Check::accepted)
+        return envelope(kFailure, DemoVerification::refusal(check));
+    std::lock_guard lock(m_mutex);
+    m_identityChecks[userId] = server().now();
     return envelope(kSuccess, "验证成功");
 }
 
 nlohmann::json WalletArea::cashOutRecord(const ApiCall& call, const std::string& userId)
 {
     std::lock_guard lock(m_mutex);
-    const auto& records = recordsOf(userId);
-    double paidOut = 0;
-    for (const auto& record : records) {
-        if (record.value("status", "") == "已打款")
-            paidOut += std::stod(record.value("apply_amount", "0"));
+    long long paidOut = 0;
+    auto list = nlohmann::json::array();
+    for (const auto& withdrawal : withdrawalsOf(userId)) {
+        if (withdrawal.status == "已打款")
+            paidOut += withdrawal.cents;
+        list.push_back({ { "apply_amount", Money::text(withdrawal.cents) }, { "create_time", withdrawal.time }, { "type", withdrawal.type },
+            { "status", withdrawal.status } });
     }
-    return envelope(kSuccess, "成功", { { "total_success", money(paidOut) }, { "list", pageOf(records, call.fields) } });
+    return envelope(kSuccess, "成功", { { "total_success", Money::text(paidOut) }, { "list", pageOf(list, call.fields) } });
 }
 
 nlohmann::json WalletArea::myOrder(const ApiCall& call, const std::string& userId)
 {
-    static constexpr std::array<double, 5> amounts { 6, 30, 68, 128, 328 };
+    static constexpr std::array<long long, 5> amounts { 600, 3000, 6800, 12800, 32800 };
     static constexpr std::array<const char*, 3> ways { "支付宝", "微信", "平台币" };
     const auto games = server().games().all(call.baseURL);
     const int seed = seedOf(userId);
     auto payments = nlohmann::json::array();
-    double total = 0;
+    long long total = 0;
+    const std::time_t now = std::time(nullptr);
     for (int i = 0; i < 25; ++i) {
         const auto& game = games.empty() ? nlohmann::json::object() : games[static_cast<std::size_t>(i + seed) % games.size()];
-        const double amount = amounts[static_cast<std::size_t>(i + seed) % amounts.size()];
-        total += amount;
-        char time[32];
-        std::snprintf(time, sizeof time, "2026-%02d-%02d %02d:%02d", 12 - i / 10, 28 - (i % 10) * 2, 9 + i % 12, (i * 13) % 60);
-        payments.push_back({ { "game_name", game.value("game_name", "") }, { "pay_amount", money(amount) }, { "pay_way", ways[static_cast<std::size_t>(i) % ways.size()] },
+        const long long cents = amounts[static_cast<std::size_t>(i + seed) % amounts.size()];
+        total += cents;
+        // Newest first, from yesterday back, a payment every other day.
+        const auto time = DemoCalendar::minuteText(DemoCalendar::dayAt(now, -1 - 2 * i, 9 + i % 12, (i * 13) % 60));
+        payments.push_back({ { "game_name", game.value("game_name", "") }, { "pay_amount", Money::text(cents) }, { "pay_way", ways[static_cast<std::size_t>(i) % ways.size()] },
             { "pay_time", time }, { "sdk_version", game.value("sdk_version", "") } });
     }
-    return envelope(kSuccess, "成功", { { "data", pageOf(payments, call.fields) }, { "total", money(total) } });
+    return envelope(kSuccess, "成功", { { "data", pageOf(payments, call.fields) }, { "total", Money::text(total) } });
 }
 
 nlohmann::json WalletArea::couponsOf(const std::string& gameId, const std::string& userId) const
@@ -219,6 +240,10 @@ nlohmann::json WalletArea::couponsOf(const std::string& gameId, const std::strin
     const auto game = server().games().find(gameId, "");
     if (!game.is_object())
         return coupons;
+    // Handed out since a fortnight ago, good for two months more.
+    const std::time_t now = std::time(nullptr);
+    const auto validFrom = DemoCalendar::dottedDayText(DemoCalendar::dayAt(now, -14, 0, 0));
+    const auto validUntil = DemoCalendar::dottedDayText(DemoCalendar::dayAt(now, 60, 0, 0));
     for (const auto& kind : couponKinds) {
         const std::string id = gameId + kind.suffix;
         std::string left = "0";
@@ -229,7 +254,7 @@ nlohmann::json WalletArea::couponsOf(const std::string& gameId, const std::strin
         coupons.push_back({ { "id", id }, { "game_id", gameId }, { "coupon_name", kind.name }, { "money", kind.money },
             { "limit_money", kind.limitMoney }, { "limit_num", left }, { "limit", "1" }, { "type", "1" },
             { "mold", kind.allGames ? "0" : "1" }, { "coupon_game", kind.allGames ? "" : game.value("game_name", "") },
-            { "start_time", "2026.12.01" }, { "end_time", "2027.01.31" },
+            { "start_time", validFrom }, { "end_time", validUntil },
             { "receive_status", m_claimed.contains({ userId, id }) ? "1" : "0" } });
     }
     return coupons;

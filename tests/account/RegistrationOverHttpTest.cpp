@@ -1,9 +1,11 @@
 #include "account/JOVLoginVC.h"
 #include "account/JOVRegisterVC.h"
 #include "foundation/store/JOVLoginInfoTools.h"
+#include "platform/core/FileIO.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/sdk/SlideCaptcha.h"
 #include "platform/testing/LoopbackServer.h"
+#include "platform/testing/TemporaryFolder.h"
 #include "platform/testing/UiDriver.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -11,10 +13,25 @@
 #include "server/DemoServer.h"
 #include "tests/support/AppTest.h"
 
+#include <nlohmann/json.hpp>
+
 using platform::sdk::SlideCaptchaView;
 using platform::ui::NavigationController;
 
 namespace {
+
+// The shipped fixtures copied into `folder`, with the real-name step switched off: the server asks
+// for no real name where the app shows no step for it.
+std::filesystem::path fixturesWithoutRealName(const platform::testing::TemporaryFolder& folder)
+{
+    const auto copy = folder.path() / "fixtures";
+    std::filesystem::copy(std::filesystem::path(GAMEBOX_SOURCE_DIR) / "server" / "fixtures", copy, std::filesystem::copy_options::recursive);
+    const auto switches = copy / "api" / "game" / "getModel.json";
+    auto reply = nlohmann::json::parse(platform::core::FileIO::read(switches).value_or("{}"));
+    reply["data"]["real_register"] = "0";
+    platform::core::FileIO::writeAtomically(switches, reply.dump());
+    return copy;
+}
 
 // The login and registration screens against the demo server over real HTTP, with the captcha on
 // as the shipped fixtures have it and the real-name step switched off.
@@ -48,8 +65,8 @@ protected:
         ASSERT_TRUE(env.runUntil([] { return JOVLoginInfoTools::isLoggedIn(); }));
     }
 
-    demo::DemoServer demoServer { std::filesystem::path(GAMEBOX_SOURCE_DIR) / "server" / "fixtures",
-        demo::DemoServerOptions { .fixedCodes = true } };
+    platform::testing::TemporaryFolder folder { "gamebox-registration" };
+    demo::DemoServer demoServer { fixturesWithoutRealName(folder), demo::DemoServerOptions { .fixedCodes = true } };
     platform::testing::LoopbackServer loopback;
     platform::testing::UiDriver ui { env };
     std::shared_ptr<platform::ui::ViewController> root = std::make_shared<platform::ui::ViewController>();

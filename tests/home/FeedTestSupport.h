@@ -48,10 +48,10 @@ protected:
         return demoServer.area<demo::FeedArea>().homeIndex(model, base);
     }
 
-    // Serves the demo server's pictures (feed and game icons) at their addresses.
+    // Serves the demo server's pictures (feed, game icons and article covers) at their addresses.
     void serveDemoPictures()
     {
-        for (const char* folder : { "feed", "games" }) {
+        for (const char* folder : { "feed", "games", "articles" }) {
             for (const auto& file : std::filesystem::directory_iterator(fixtures() / "images" / folder)) {
                 env.server().route("images/" + std::string(folder) + "/" + file.path().filename().string(),
                     platform::testing::FakeReply::bytes(platform::core::FileIO::read(file.path()).value_or(""), "image/png"));

@@ -59,9 +59,10 @@ struct AccountServer {
 
     nlohmann::json login(const std::string& account, const std::string& password, const std::string& challenge)
     {
-        return post("user/login",
-            signedFields({ { "account", account }, { "password", password }, { "geetest_challenge", challenge },
-                { "geetest_validate", challenge.empty() ? "" : "v" }, { "geetest_seccode", challenge.empty() ? "" : "v|s" } }));
+        demo::Fields fields { { "account", account }, { "password", password } };
+        fields.merge(challenge.empty() ? demo::Fields { { "geetest_challenge", "" }, { "geetest_validate", "" }, { "geetest_seccode", "" } }
+                                       : solvedCaptcha(challenge));
+        return post("user/login", signedFields(std::move(fields)));
     }
 
     // Before the server, which logs from its own threads until it is gone.
@@ -207,20 +208,40 @@ TEST(DemoAccounts, WithTheCaptchaOnALoginNeedsAChallengeThisServerIssuedAndUsesI
     }
 }
 
-TEST(DemoAccounts, TheServiceCheckOfASolvedCaptchaWantsAHeldChallenge)
+TEST(DemoAccounts, TheServiceCheckOfASolvedCaptchaWantsAHeldChallengeAndTheServicesValuesForIt)
 {
     AccountServer server;
     const auto challenge = server.challenge();
-    auto check = [&](const std::string& sent, const std::string& validate) {
-        return server.post("User/user_login",
-            { { "geetest_challenge", sent }, { "geetest_validate", validate }, { "geetest_seccode", validate + "|s" } })["code"];
-    };
-    EXPECT_EQ(check(challenge, "v"), 200);
-    EXPECT_EQ(check(challenge, ""), 0);
-    EXPECT_EQ(check("feed", "v"), 0);
+    auto check = [&](demo::Fields fields) { return server.post("User/user_login", fields)["code"]; };
+    EXPECT_EQ(check(solvedCaptcha(challenge)), 200);
+    EXPECT_EQ(check({ { "geetest_challenge", challenge }, { "geetest_validate", "" }, { "geetest_seccode", "" } }), 0);
+    EXPECT_EQ(check({ { "geetest_challenge", challenge }, { "geetest_validate", "v" }, { "geetest_seccode", "v|slide" } }), 0);
+    EXPECT_EQ(check(solvedCaptcha("feed")), 0);
     // The check uses nothing up: the login still can.
     EXPECT_EQ(server.login("wanjia2024", "game1234", challenge)["code"], 200);
-    EXPECT_EQ(check(challenge, "v"), 0);
+    EXPECT_EQ(check(solvedCaptcha(challenge)), 0);
+}
+
+TEST(DemoAccounts, ALoginsCaptchaValuesMustBeTheServicesForItsChallengeWhichServesOneTryEitherWay)
+{
+    AccountServer server;
+    const auto loginWith = [&](demo::Fields captcha) {
+        captcha.merge(demo::Fields { { "account", "wanjia2024" }, { "password", "game1234" } });
+        return server.post("user/login", signedFields(std::move(captcha)))["msg"];
+    };
+    const auto challenge = server.challenge();
+    const auto other = server.challenge();
+    auto forged = solvedCaptcha(challenge);
+    forged.find("geetest_validate")->second = "0123456789abcdef0123456789abcdef";
+    EXPECT_EQ(loginWith(forged), "请完成安全验证");
+    EXPECT_EQ(loginWith(solvedCaptcha(challenge)), "请完成安全验证") << "a refused try uses the challenge up";
+    auto anothersValues = solvedCaptcha(other);
+    anothersValues.find("geetest_challenge")->second = server.challenge();
+    EXPECT_EQ(loginWith(anothersValues), "请完成安全验证") << "values solved for another challenge";
+    auto wrongSeccode = solvedCaptcha(other);
+    wrongSeccode.find("geetest_seccode")->second += "x";
+    EXPECT_EQ(loginWith(wrongSeccode), "请完成安全验证");
+    EXPECT_EQ(loginWith(solvedCaptcha(server.challenge())), "登录成功");
 }
 
 TEST(DemoAccounts, WithTheCaptchaOffALoginNeedsNoChallenge)
@@ -291,19 +312,24 @@ demo::DemoServer::Options fixedCodes()
 
 nlohmann::json phoneLogin(AccountServer& server, const std::string& phone, const std::string& code)
 {
-    return server.post("user/phone_login",
-        signedFields({ { "phone", phone }, { "code", code }, { "geetest_challenge", server.challenge() }, { "geetest_validate", "v" },
-            { "geetest_seccode", "v|s" } }));
+    demo::Fields fields { { "phone", phone }, { "code", code } };
+    fields.merge(solvedCaptcha(server.challenge()));
+    return server.post("user/phone_login", signedFields(std::move(fields)));
 }
 
-// "user/register" past the captcha, with a challenge of its own.
-nlohmann::json registerWith(AccountServer& server, demo::Fields fields)
+// "user/register" past the captcha, with a challenge of its own, from the client holding `cookie`.
+nlohmann::json registerWith(AccountServer& server, demo::Fields fields, const std::string& cookie = {})
 {
-    fields.emplace("geetest_challenge", server.challenge());
-    fields.emplace("geetest_validate", "v");
-    fields.emplace("geetest_seccode", "v|s");
-    return server.post("user/register", signedFields(std::move(fields)));
+    fields.merge(solvedCaptcha(server.challenge()));
+    const auto sent = signedFields(std::move(fields));
+    httplib::Headers headers;
+    if (!cookie.empty())
+        headers.emplace("Cookie", cookie);
+    auto result = server.client.Post("/app/user/register", headers, httplib::Params(sent.begin(), sent.end()));
+    EXPECT_TRUE(result);
+    return result ? nlohmann::json::parse(result->body, nullptr, false) : nlohmann::json();
 }
+
 
 } // namespace
 
@@ -336,7 +362,7 @@ TEST(DemoOtherLogins, AGuestWithoutAnAccountIsMadeWithItsPasswordAndWithOneLogsI
     AccountServer server;
     const auto guestLogin = [&](demo::Fields fields) {
         fields.emplace("login_type", "yk");
-        fields.emplace("geetest_challenge", server.challenge());
+        fields.merge(solvedCaptcha(server.challenge()));
         return server.post("user/oauth_login", signedFields(std::move(fields)));
     };
     const auto made = guestLogin({});
@@ -402,18 +428,25 @@ TEST(DemoSmsLogin, ACodeGoesOutOnlyForTheAnswerOfThePictureThatClientSawLast)
     ASSERT_THAT(picture.cookie, ::testing::StartsWith("gamebox_captcha="));
 
     EXPECT_EQ(sendSms(server, picture.cookie, "1380013800", "2468")["msg"], "请输入11位手机号码");
-    EXPECT_EQ(sendSms(server, picture.cookie, "13800138000", "1357")["msg"], "图片验证码错误");
     EXPECT_EQ(sendSms(server, "", "13800138000", "2468")["msg"], "图片验证码错误");
     EXPECT_EQ(sendSms(server, "gamebox_captcha=someone-else", "13800138000", "2468")["msg"], "图片验证码错误");
+    EXPECT_EQ(sendSms(server, picture.cookie, "13800138000", "1357")["msg"], "图片验证码错误");
+    // A wrong answer ends the picture: the right one no longer helps.
+    EXPECT_EQ(sendSms(server, picture.cookie, "13800138000", "2468")["msg"], "图片验证码错误");
     EXPECT_TRUE(server.logged("SMS code").empty());
 
+    // The next picture of the same client keeps its cookie and has an answer of its own.
+    EXPECT_EQ(fetchPicture(server, picture.cookie).cookie, picture.cookie);
     const auto sent = sendSms(server, picture.cookie, "13800138000", "2468");
     EXPECT_EQ(sent["code"], 200);
     EXPECT_EQ(sent["msg"], "发送成功");
     EXPECT_THAT(server.logged("SMS code"), ::testing::ElementsAre("SMS code 123456 to 13800138000 (reg 5)"));
-    // A resend may carry the same answer; the next picture of the same client has its own.
+    // One answer, one code: a resend, to this phone or another, needs a new picture.
+    EXPECT_EQ(sendSms(server, picture.cookie, "13800138000", "2468")["msg"], "图片验证码错误");
+    EXPECT_EQ(sendSms(server, picture.cookie, "13900139000", "2468")["msg"], "图片验证码错误");
+    EXPECT_EQ(server.logged("SMS code").size(), 1u);
+    fetchPicture(server, picture.cookie);
     EXPECT_EQ(sendSms(server, picture.cookie, "13800138000", "2468")["code"], 200);
-    EXPECT_EQ(fetchPicture(server, picture.cookie).cookie, picture.cookie);
 }
 
 TEST(DemoSmsLogin, PicturesComeFromTheShippedSetAndAnswerInAnyCase)
@@ -450,6 +483,7 @@ TEST(DemoSmsLogin, TheCodeLogsAKnownPhoneInOnceAndTellsAnUnknownOneToRegister)
     EXPECT_FALSE(known["data"]["token"].get<std::string>().empty());
     EXPECT_EQ(phoneLogin(server, "13800138000", "123456")["msg"], "验证码错误");
 
+    fetchPicture(server, picture.cookie);
     ASSERT_EQ(sendSms(server, picture.cookie, "13600136000", "2468")["code"], 200);
     const auto unknown = phoneLogin(server, "13600136000", "123456");
     ASSERT_EQ(unknown["code"], 200);
@@ -466,8 +500,10 @@ TEST(DemoRegistration, ARegistrationCodeGoesOnlyToANewPhoneAndTheLastCodeSentIsT
     const auto picture = fetchPicture(server);
     EXPECT_EQ(sendSms(server, picture.cookie, "13800138000", "2468", "1")["msg"], "该手机号已注册");
     // A wrong picture is told first, whoever owns the phone.
+    fetchPicture(server, picture.cookie);
     EXPECT_EQ(sendSms(server, picture.cookie, "13800138000", "1357", "1")["msg"], "图片验证码错误");
     EXPECT_TRUE(server.logged("to 13800138000").empty());
+    fetchPicture(server, picture.cookie);
 
     const auto check = [&](const std::string& phone, const std::string& code) {
         return server.post("user/checkphonecode", signedFields({ { "phone", phone }, { "code", code } }));
@@ -487,8 +523,8 @@ TEST(DemoRegistration, APhoneOrAnAccountNameRegistersPastTheCaptchaOnceAndLogsIn
     AccountServer server(fixtures, fixedCodes());
     const auto picture = fetchPicture(server);
     ASSERT_EQ(sendSms(server, picture.cookie, "13600136000", "2468", "1")["code"], 200);
-    const demo::Fields byPhone { { "phone", "13600136000" }, { "code", "123456" }, { "password", "phone123" }, { "type", "1" },
-        { "img_verify_code", "2468" } };
+    const auto byPhone = withRealName({ { "phone", "13600136000" }, { "code", "123456" }, { "password", "phone123" }, { "type", "1" },
+        { "img_verify_code", "2468" } });
     EXPECT_EQ(server.post("user/register", signedFields(byPhone))["msg"], "请完成安全验证");
     auto wrongCode = byPhone;
     wrongCode.find("code")->second = "111111";
@@ -500,6 +536,7 @@ TEST(DemoRegistration, APhoneOrAnAccountNameRegistersPastTheCaptchaOnceAndLogsIn
     EXPECT_TRUE(server.demo.loggedInUser({ { "token", phoneToken }, { "user_id", phoneMade["data"]["user_id"].get<std::string>() } }));
     // The code is spent, and the phone now has an account.
     EXPECT_EQ(registerWith(server, byPhone)["msg"], "验证码错误");
+    fetchPicture(server, picture.cookie);
     EXPECT_EQ(sendSms(server, picture.cookie, "13600136000", "2468", "1")["msg"], "该手机号已注册");
     EXPECT_EQ(server.login("13600136000", "phone123", server.challenge())["code"], 200);
 
@@ -515,16 +552,25 @@ TEST(DemoRegistration, APhoneOrAnAccountNameRegistersPastTheCaptchaOnceAndLogsIn
         { "wanjia2024", "secret12", "该账号已被注册" },
         { "13600136000", "secret12", "该账号已被注册" },
     };
-    for (const auto& [name, password, shown] : refused)
-        EXPECT_EQ(registerWith(server, { { "phone", name }, { "password", password }, { "type", "2" } })["msg"], shown) << name;
-    const auto named = registerWith(server, { { "phone", "newplayer1" }, { "password", "secret12" }, { "type", "2" },
-        { "img_verify_code", "2468" }, { "real_name", "张三" }, { "idcard", "11010519491231002X" } });
+    for (const auto& [name, password, shown] : refused) {
+        fetchPicture(server, picture.cookie);
+        EXPECT_EQ(registerWith(server, withRealName({ { "phone", name }, { "password", password }, { "type", "2" }, { "img_verify_code", "2468" } }),
+                      picture.cookie)["msg"],
+            shown)
+            << name;
+    }
+    fetchPicture(server, picture.cookie);
+    const auto named = registerWith(server, withRealName({ { "phone", "newplayer1" }, { "password", "secret12" }, { "type", "2" },
+        { "img_verify_code", "2468" } }), picture.cookie);
     ASSERT_EQ(named["code"], 200) << named;
     EXPECT_EQ(named["msg"], "注册成功");
     EXPECT_EQ(named["data"]["account"], "newplayer1");
     EXPECT_NE(named["data"]["user_id"], phoneMade["data"]["user_id"]);
     EXPECT_EQ(server.login("newplayer1", "secret12", server.challenge())["data"]["user_id"], named["data"]["user_id"]);
-    EXPECT_EQ(registerWith(server, { { "phone", "newplayer1" }, { "password", "secret12" }, { "type", "2" } })["msg"], "该账号已被注册");
+    fetchPicture(server, picture.cookie);
+    EXPECT_EQ(registerWith(server, withRealName({ { "phone", "newplayer1" }, { "password", "secret12" }, { "type", "2" }, { "img_verify_code", "2468" } }),
+                  picture.cookie)["msg"],
+        "该账号已被注册");
 }
 
 TEST(DemoRegistration, APhoneThatTheSmsLoginFoundNewRegistersWithItsLoginCodeAndNoType)
@@ -533,7 +579,7 @@ TEST(DemoRegistration, APhoneThatTheSmsLoginFoundNewRegistersWithItsLoginCodeAnd
     const auto picture = fetchPicture(server);
     ASSERT_EQ(sendSms(server, picture.cookie, "13500135000", "2468")["code"], 200);
     ASSERT_EQ(phoneLogin(server, "13500135000", "123456")["data"]["is_register"], "1");
-    const auto made = registerWith(server, { { "phone", "13500135000" }, { "code", "123456" }, { "password", "phone123" } });
+    const auto made = registerWith(server, withRealName({ { "phone", "13500135000" }, { "code", "123456" }, { "password", "phone123" } }));
     ASSERT_EQ(made["code"], 200) << made;
     EXPECT_EQ(phoneLogin(server, "13500135000", "123456")["msg"], "验证码错误");
 }
@@ -541,8 +587,9 @@ TEST(DemoRegistration, APhoneThatTheSmsLoginFoundNewRegistersWithItsLoginCodeAnd
 TEST(DemoRegistration, ARealNameAndIdNumberSentAreKeptWithTheAccount)
 {
     AccountServer server(fixtures, fixedCodes());
-    const auto named = registerWith(server, { { "phone", "realname01" }, { "password", "secret12" }, { "type", "2" },
-        { "real_name", "张三" }, { "idcard", "11010519491231002X" } });
+    const auto picture = fetchPicture(server);
+    const auto named = registerWith(server, withRealName({ { "phone", "realname01" }, { "password", "secret12" }, { "type", "2" },
+        { "img_verify_code", "2468" } }), picture.cookie);
     ASSERT_EQ(named["code"], 200) << named;
     const auto kept = server.demo.area<demo::AccountArea>().account(named["data"]["user_id"].get<std::string>());
     ASSERT_TRUE(kept);
@@ -558,12 +605,16 @@ TEST(DemoRecovery, TheAccountsBoundPhoneOrAddressGetsTheCodeAndTheResetTakesTheN
     ASSERT_EQ(found["code"], 200) << found;
     EXPECT_EQ(found["data"]["user_id"], "10001");
 
-    const auto sendCode = [&server](const std::string& target, const std::string& account) {
-        return server.post("user/sendCode",
-            signedFields({ { "phone", target }, { "account", account }, { "reg", "2" }, { "img_verify_code", "anything" } }));
+    const auto sendCode = [&server](const std::string& target, const std::string& account, const std::string& answer = "2468") {
+        const auto picture = fetchPicture(server);
+        const auto fields = signedFields({ { "phone", target }, { "account", account }, { "reg", "2" }, { "img_verify_code", answer } });
+        auto result = server.client.Post("/app/user/sendCode", httplib::Headers { { "Cookie", picture.cookie } }, httplib::Params(fields.begin(), fields.end()));
+        EXPECT_TRUE(result);
+        return result ? nlohmann::json::parse(result->body, nullptr, false) : nlohmann::json();
     };
-    // Only the account's own phone or address; any picture characters pass.
+    // Only the account's own phone or address, for the picture's answer.
     EXPECT_EQ(sendCode("13900139000", "wanjia2024")["code"], 0);
+    EXPECT_EQ(sendCode("wanjia2024@example.com", "wanjia2024", "1357")["msg"], "图片验证码错误");
     EXPECT_EQ(sendCode("13800138000", "nobody123")["msg"], "账号不存在");
     ASSERT_EQ(sendCode("wanjia2024@example.com", "wanjia2024")["code"], 200);
     EXPECT_EQ(server.post("user/checkphonecode", signedFields({ { "phone", "wanjia2024@example.com" }, { "code", "111111" } }))["code"], 0);

@@ -59,10 +59,12 @@ TEST_F(ArticleAreaTest, EveryArticleTheAppNamesHasAPageAndAnOfflineOneHasNone)
 {
     // The ids the feed and the game detail page open articles with.
     std::vector<std::string> named;
-    const auto feed = nlohmann::json::parse(readFile(fixtures / "feed" / "index-1.json"));
-    for (const char* section : { "gonggao", "article" }) {
-        for (const auto& article : feed[section])
-            named.push_back(article.value("article_id", ""));
+    for (const char* model : { "index-1.json", "index-2.json" }) {
+        const auto feed = nlohmann::json::parse(readFile(fixtures / "feed" / model));
+        for (const char* section : { "gonggao", "article" }) {
+            for (const auto& article : feed[section])
+                named.push_back(article.value("article_id", ""));
+        }
     }
     const auto lists = nlohmann::json::parse(readFile(fixtures / "game-detail" / "lists.json"));
     for (const auto& [gameId, game] : lists.items()) {

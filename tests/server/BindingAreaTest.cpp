@@ -23,8 +23,9 @@ TEST_F(BindingServer, CodeRequestsGoOnlyToTheNumbersTheirPurposeAllows)
     } cases[] = {
         { "user/send_sms", { { "reg", "3" }, { "phone", "13800138000" } }, 200, "发送成功" },
         { "user/send_sms", { { "reg", "3" }, { "phone", "13900139000" } }, 0, "该手机号不是您绑定的手机号" },
-        { "user/send_sms", { { "reg", "4" }, { "phone", "13900139000" } }, 0, "该手机号已被绑定" },
-        { "user/send_sms", { { "reg", "4" }, { "phone", "13600136000" } }, 200, "发送成功" },
+        // A new phone over the bound one: the bound one is unbound first, with its own code.
+        { "user/send_sms", { { "reg", "4" }, { "phone", "13900139000" } }, 0, "请先解绑原手机号" },
+        { "user/send_sms", { { "reg", "4" }, { "phone", "13600136000" } }, 0, "请先解绑原手机号" },
         { "user/send_sms", { { "reg", "8" }, { "phone", "13800138000" } }, 200, "发送成功" },
         { "user/send_email", { { "reg", "3" }, { "email", "wanjia2024@example.com" } }, 200, "发送成功" },
         { "user/send_email", { { "reg", "4" }, { "email", "xiaoyu88@example.com" } }, 0, "该邮箱已被绑定" },
@@ -52,8 +53,11 @@ TEST_F(BindingServer, UnbindingAndBindingAPhoneChangeTheUserRecord)
     ASSERT_EQ(call("user/send_sms", { { "reg", "4" }, { "phone", "13600136000" }, { "img_verify_code", "2468" } })["code"], 200);
     ASSERT_EQ(call("user/phone", { { "code", "123456" }, { "is_bind", "1" }, { "phone", "13600136000" } })["code"], 200);
     EXPECT_EQ(userInfo()["phone"], "13600136000");
-    // A code serves once.
-    EXPECT_EQ(call("user/phone", { { "code", "123456" }, { "is_bind", "1" }, { "phone", "13600136000" } })["msg"], "验证码错误");
+    // A code serves once: the first unbinding's code does not unbind the new phone.
+    EXPECT_EQ(call("user/phone", { { "code", "123456" }, { "is_bind", "0" }, { "phone", "13600136000" } })["msg"], "验证码错误");
+    // Nor is a third phone bound over it before it is unbound.
+    EXPECT_EQ(call("user/phone", { { "code", "123456" }, { "is_bind", "1" }, { "phone", "13500135000" } })["msg"], "请先解绑原手机号");
+    EXPECT_EQ(userInfo()["phone"], "13600136000");
 }
 
 TEST_F(BindingServer, AnAddressIsBoundOnlyWithTheBoundPhonesProof)

@@ -4,6 +4,7 @@
 // the server on a loopback port with its log lines collected.
 
 #include "platform/core/FileIO.h"
+#include "platform/sdk/SlideCaptchaService.h"
 #include "platform/testing/LoopbackServer.h"
 #include "server/ApiSignature.h"
 #include "server/DemoServer.h"
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -53,6 +55,20 @@ inline demo::Fields session(const std::string& token, const std::string& userId)
     return { { "token", token }, { "user_id", userId } };
 }
 
+// A registration's fields with the real name and ID number that the shipped switches ask for.
+inline demo::Fields withRealName(demo::Fields fields)
+{
+    fields.insert({ { "real_name", "张三" }, { "idcard", "11010519491231002X" } });
+    return fields;
+}
+
+// The three values of a slide captcha solved for `challenge`, as the captcha service hands them back.
+inline demo::Fields solvedCaptcha(const std::string& challenge)
+{
+    return { { "geetest_challenge", challenge }, { "geetest_validate", platform::sdk::SlideCaptchaService::validateFor(challenge) },
+        { "geetest_seccode", platform::sdk::SlideCaptchaService::seccodeFor(challenge) } };
+}
+
 inline std::string base64(const std::string& text)
 {
     std::string encoded(4 * ((text.size() + 2) / 3) + 1, '\0');
@@ -76,11 +92,26 @@ inline std::optional<std::pair<unsigned, unsigned>> pngSize(const std::string& b
     return std::pair { bigEndian(16), bigEndian(20) };
 }
 
-// The demo server on a loopback port, with its log lines collected.
+// Time that moves only when a test moves it, for the server's lifetimes, expiries and lock-outs.
+class ManualClock {
+public:
+    demo::DemoServer::Options::Clock clock()
+    {
+        return [this] { return m_start + std::chrono::milliseconds(m_elapsed.load()); };
+    }
+    void advance(std::chrono::milliseconds by) { m_elapsed += by.count(); }
+
+private:
+    const std::chrono::steady_clock::time_point m_start { std::chrono::steady_clock::now() };
+    std::atomic<long long> m_elapsed { 0 };
+};
+
+// The demo server on a loopback port, with its log lines collected; its time is the test's when
+// the options ask for no clock of their own.
 class DemoServerOverHttp : public ::testing::Test {
 protected:
     explicit DemoServerOverHttp(demo::DemoServer::Options options = {})
-        : demoServer(fixtures, options)
+        : demoServer(fixtures, withClock(std::move(options), time))
     {
         demoServer.attach(loopback.server(), [this](const std::string& line) {
             std::lock_guard lock(m_logMutex);
@@ -127,12 +158,20 @@ protected:
     std::string loginAs(const std::string& userId) { return demoServer.issueToken(userId); }
 
 private:
+    static demo::DemoServer::Options withClock(demo::DemoServer::Options options, ManualClock& time)
+    {
+        if (!options.clock)
+            options.clock = time.clock();
+        return options;
+    }
+
     // Before the server, which logs from its own threads until it is gone.
     std::mutex m_logMutex;
     std::condition_variable m_logChanged;
     std::vector<std::string> m_log;
 
 protected:
+    ManualClock time;
     demo::DemoServer demoServer;
     platform::testing::LoopbackServer loopback;
     httplib::Client client { "127.0.0.1", loopback.port() };
@@ -157,21 +196,45 @@ protected:
 
     void SetUp() override
     {
-        auto picture = client.Get("/app/user/imageVerify");
-        ASSERT_TRUE(picture);
-        const auto set = picture->get_header_value("Set-Cookie");
-        m_cookie = set.substr(0, set.find(';'));
+        freshPicture();
         m_token = loginAs("10001");
     }
 
-    // A request of the logged-in demo account, carrying the captcha's cookie.
+    // A new picture for the session, as a screen shows one; its answer serves one code request.
+    void freshPicture()
+    {
+        auto picture = client.Get("/app/user/imageVerify", m_cookie.empty() ? httplib::Headers() : httplib::Headers { { "Cookie", m_cookie } });
+        ASSERT_TRUE(picture);
+        if (const auto set = picture->get_header_value("Set-Cookie"); !set.empty())
+            m_cookie = set.substr(0, set.find(';'));
+    }
+
+    // A request of the logged-in demo account, carrying the captcha's cookie; one that answers a
+    // picture answers a new one, as the app's screens fetch a picture before each code request.
     nlohmann::json call(const std::string& path, demo::Fields fields)
     {
+        if (fields.contains("img_verify_code"))
+            freshPicture();
         fields.merge(session(m_token, "10001"));
+        return send(path, std::move(fields));
+    }
+
+    // A request signed as the app signs it, carrying the captcha's cookie and nothing else of its own.
+    nlohmann::json send(const std::string& path, demo::Fields fields)
+    {
         const auto sent = signedFields(std::move(fields));
         auto result = client.Post("/app/" + path, httplib::Headers { { "Cookie", m_cookie } }, httplib::Params(sent.begin(), sent.end()));
         EXPECT_TRUE(result) << path;
         return result ? nlohmann::json::parse(result->body, nullptr, false) : nlohmann::json();
+    }
+
+    // A challenge of the captcha's first endpoint, solved as the captcha service would.
+    demo::Fields solvedChallenge()
+    {
+        auto result = client.Post("/app/Gt/init?t=1", demo::ApiSignature::expected({}), "application/x-www-form-urlencoded");
+        EXPECT_TRUE(result);
+        const auto reply = result ? nlohmann::json::parse(result->body, nullptr, false) : nlohmann::json();
+        return solvedCaptcha(reply.is_object() ? reply.value("challenge", "") : "");
     }
 
     std::string m_cookie;

@@ -62,8 +62,10 @@ TEST_F(SecurityServer, ARealNameIsVerifiedOnceAndShownInTheUserRecord)
     const auto verify = [&](const char* name, const char* idCard) {
         return as(token, "10002", "user/realauth", { { "real_name", name }, { "idcard", idCard } });
     };
-    EXPECT_EQ(verify("", "11010519491231002X")["msg"], "姓名或身份证号码有误");
-    EXPECT_EQ(verify("李华", "1101051949")["msg"], "姓名或身份证号码有误");
+    // The app's own checks and messages.
+    EXPECT_EQ(verify("", "11010519491231002X")["msg"], "姓名长度需要在2-25个字符之间");
+    EXPECT_EQ(verify("Li Hua", "11010519491231002X")["msg"], "姓名格式错误");
+    EXPECT_EQ(verify("李华", "1101051949")["msg"], "证件号码错误");
     const auto verified = verify("李华", "11010519491231002x");
     EXPECT_EQ(verified["code"], 200) << verified;
     EXPECT_EQ(verified["msg"], "认证成功");
@@ -71,10 +73,10 @@ TEST_F(SecurityServer, ARealNameIsVerifiedOnceAndShownInTheUserRecord)
     EXPECT_EQ(record["real_name"], "李华");
     EXPECT_EQ(record["idcard"], "11010519491231002x");
 
-    EXPECT_EQ(verify("张三", "110105194912310021")["msg"], "您已实名认证");
+    EXPECT_EQ(verify("张三", "11010519491231002X")["msg"], "您已实名认证");
     EXPECT_EQ(as(token, "10002", "user/userinfo", {})["data"]["real_name"], "李华");
     const std::string verifiedBefore = loginAs("10001");
-    EXPECT_EQ(as(verifiedBefore, "10001", "user/realauth", { { "real_name", "李华" }, { "idcard", "110105194912310021" } })["msg"], "您已实名认证");
+    EXPECT_EQ(as(verifiedBefore, "10001", "user/realauth", { { "real_name", "李华" }, { "idcard", "11010519491231002X" } })["msg"], "您已实名认证");
 }
 
 TEST_F(SecurityServer, TheBoundPhonesProofAsksForNoPictureButForALogin)

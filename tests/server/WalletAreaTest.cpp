@@ -150,6 +150,8 @@ TEST_F(WithdrawalServer, CodesGoOnlyToTheBoundPhoneOrEmailAndVerifyOnce)
 
 TEST_F(WithdrawalServer, AnApplicationWithinTheBalanceLowersItAndIsListedUnderReview)
 {
+    ASSERT_EQ(call("user/send_sms", { { "phone", "13800138000" }, { "account", "13800138000" }, { "reg", "7" }, { "img_verify_code", "2468" } })["code"], 200);
+    ASSERT_EQ(call("cash_out/verify_phone_email", { { "verif_type", "verify_phone" }, { "code", "123456" } })["code"], 200);
     struct Case {
         demo::Fields fields;
         int code;
@@ -191,7 +193,8 @@ TEST_F(WithdrawalServer, APaymentPasswordCodeGoesOnlyToTheBoundPhoneBehindThePic
         EXPECT_EQ(reply["msg"], each.msg);
     }
     EXPECT_THAT(logLines(1), ::testing::Contains(::testing::HasSubstr("SMS code 123456 to 13800138000 (reg 6)")));
-    // The same request without a session.
+    // The same request without a session, for a picture of its own.
+    freshPicture();
     const auto withoutSession = signedFields({ { "phone", "13800138000" }, { "account", "13800138000" }, { "reg", "6" }, { "img_verify_code", "2468" } });
     const auto anonymous = client.Post("/app/user/send_sms", httplib::Headers { { "Cookie", m_cookie } }, httplib::Params(withoutSession.begin(), withoutSession.end()));
     ASSERT_TRUE(anonymous);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <numbers>
 
 namespace artwork {
@@ -47,6 +48,22 @@ void writePixels(const std::filesystem::path& folder, const std::string& fileNam
     const Drawing& draw)
 {
     writePng(folder / fileName, pixels, 1, draw);
+}
+
+nlohmann::json readJson(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+std::map<std::string, Color> gameTints(const nlohmann::json& catalogue)
+{
+    std::map<std::string, Color> tints;
+    if (!catalogue.is_object() || !catalogue["games"].is_array())
+        return tints;
+    for (const auto& game : catalogue["games"])
+        tints[game.value("game_id", "")] = Color::fromRGB(static_cast<std::uint32_t>(std::stoul(game.value("color", "0x2089FE"), nullptr, 16)));
+    return tints;
 }
 
 void roundPen(cairo_t* cr, Color color, double width)

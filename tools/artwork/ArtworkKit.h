@@ -9,9 +9,11 @@
 #include "platform/graphics/Color.h"
 
 #include <cairo.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace artwork {
@@ -37,6 +39,11 @@ void write(const std::filesystem::path& folder, const std::string& name, Size po
 void writePixels(const std::filesystem::path& folder, const std::string& fileName, Size pixels, const Drawing& draw);
 // Whether every file so far was written.
 bool allWritten();
+
+// A fixture of the demo server, or a discarded value when it cannot be read.
+nlohmann::json readJson(const std::filesystem::path& file);
+// The tint of each game of the demo server's catalogue ("games.json"), by game id.
+std::map<std::string, Color> gameTints(const nlohmann::json& catalogue);
 
 // Round-ended strokes of `width` in `color`.
 void roundPen(cairo_t* cr, Color color, double width);

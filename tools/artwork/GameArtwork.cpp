@@ -139,19 +139,35 @@ void rebateBadge(Canvas& canvas, Size size, Color tone, const std::string& chara
     text(canvas, character, { 0, size.height * 0.16, size.width, size.height * 0.7 }, size.height * 0.55, Color::white());
 }
 
-// A screenshot of the demo game: a dusky mountain scene with its name and a few game controls.
-void demoGameScene(Canvas& canvas, cairo_t* cr, Size size, bool upright)
+// What makes one game's screenshots its own: the sky's three colours from top to bottom, the sun,
+// the three ridges from far to near, and the words over the scene.
+struct SceneLook {
+    Color sky[3];
+    Color sun;
+    Color ridges[3];
+    std::string title;
+    std::string tagline;
+    bool flatSky { false };
+};
+
+// A game's screenshot: a mountain scene with a hero's silhouette, the game's name and a few game
+// controls.
+void gameScene(Canvas& canvas, cairo_t* cr, Size size, bool upright, const SceneLook& look)
 {
     const double unit = std::min(size.width, size.height) / 720;
-    canvas.fillLinearGradient({ 0, 0, size.width, size.height }, 0, CornerMask::none(),
-        { { Color::fromRGB(0x1B2A49), Color::fromRGB(0x7A4B8C), Color::fromRGB(0xF29E6D) }, { 0, 0.55, 1 }, { 0.5, 0 },
-            { 0.5, 1 } });
-    setColor(cr, Color::fromRGB(0xFFE9B0));
+    if (look.flatSky) {
+        // Bands instead of a gradient keep the many small shots' files small.
+        for (int band = 0; band < 3; ++band)
+            canvas.fillRect({ 0, size.height * band / 3, size.width, size.height / 3 + 1 }, look.sky[band]);
+    } else {
+        canvas.fillLinearGradient({ 0, 0, size.width, size.height }, 0, CornerMask::none(),
+            { { look.sky[0], look.sky[1], look.sky[2] }, { 0, 0.55, 1 }, { 0.5, 0 }, { 0.5, 1 } });
+    }
+    setColor(cr, look.sun);
     cairo_arc(cr, size.width * 0.72, size.height * 0.3, 70 * unit, 0, 2 * std::numbers::pi);
     cairo_fill(cr);
-    const Color ridges[] = { Color::fromRGB(0x3B2F5C), Color::fromRGB(0x2A2145), Color::fromRGB(0x17122B) };
     for (int layer = 0; layer < 3; ++layer) {
-        setColor(cr, ridges[layer]);
+        setColor(cr, look.ridges[layer]);
         const double base = size.height * (0.62 + 0.12 * layer);
         cairo_move_to(cr, 0, size.height);
         cairo_line_to(cr, 0, base);
@@ -164,7 +180,7 @@ void demoGameScene(Canvas& canvas, cairo_t* cr, Size size, bool upright)
         cairo_close_path(cr);
         cairo_fill(cr);
     }
-    // A swordsman's silhouette on the nearest ridge.
+    // A hero's silhouette on the nearest ridge.
     setColor(cr, Color::fromRGB(0x0B0816));
     const double feet = size.height * (upright ? 0.78 : 0.74);
     const double x = size.width * (upright ? 0.5 : 0.3);
@@ -179,9 +195,9 @@ void demoGameScene(Canvas& canvas, cairo_t* cr, Size size, bool upright)
     cairo_move_to(cr, x + 8 * unit, feet - 80 * unit);
     cairo_line_to(cr, x + 90 * unit, feet - 170 * unit);
     cairo_stroke(cr);
-    text(canvas, "剑侠风云", { 0, size.height * 0.08, size.width, 90 * unit }, 64 * unit, Color::white());
-    text(canvas, upright ? "御剑江湖 快意恩仇" : "万人同屏 实时国战", { 0, size.height * 0.08 + 92 * unit, size.width, 40 * unit },
-        28 * unit, Color::fromRGB(0xFFE9B0), false);
+    text(canvas, look.title, { 0, size.height * 0.08, size.width, 90 * unit }, 64 * unit, Color::white());
+    text(canvas, look.tagline, { 24 * unit, size.height * 0.08 + 92 * unit, size.width - 48 * unit, 40 * unit }, 28 * unit,
+        look.sun, false);
     // The controls: a joystick and two skill buttons.
     cairo_set_source_rgba(cr, 1, 1, 1, 0.25);
     cairo_arc(cr, 110 * unit, size.height - 110 * unit, 70 * unit, 0, 2 * std::numbers::pi);
@@ -191,6 +207,25 @@ void demoGameScene(Canvas& canvas, cairo_t* cr, Size size, bool upright)
         cairo_arc(cr, size.width - dx * unit, size.height - dy * unit, 46 * unit, 0, 2 * std::numbers::pi);
         cairo_fill(cr);
     }
+}
+
+// A mix of two colours: `part` of the way from `from` to `to`.
+Color mixed(Color from, Color to, double part)
+{
+    return { from.red + (to.red - from.red) * part, from.green + (to.green - from.green) * part,
+        from.blue + (to.blue - from.blue) * part, 1 };
+}
+
+// The scene of a game of the catalogue, in its tint: the sky from a deep shade of it to a light one,
+// and its first selling point (its features up to the comma) as the tagline.
+SceneLook catalogueLook(Color tint, const std::string& name, const std::string& features)
+{
+    const Color black = Color::fromRGB(0x0B0816);
+    const Color white = Color::white();
+    const std::string comma = "，";
+    const std::string first = features.substr(0, features.find(comma));
+    return { { mixed(tint, black, 0.7), mixed(tint, black, 0.25), mixed(tint, white, 0.45) }, mixed(tint, white, 0.75),
+        { mixed(tint, black, 0.5), mixed(tint, black, 0.65), mixed(tint, black, 0.8) }, name, first, true };
 }
 
 // The demo game's VIP table: a title and one row a level, with the recharge it takes and its reward.
@@ -204,15 +239,16 @@ void demoVipTable(Canvas& canvas, Size size)
     text(canvas, "《剑侠风云》VIP特权表", { 0, 56, size.width, 90 }, 62, Color::fromRGB(0x5A3A0A));
     const double left = 60;
     const double width = size.width - 2 * left;
-    // The rows share the height between the header and the footnote, so the table fills the page.
-    const double rowHeight = (size.height - 250 - 180) / 11;
+    // The head row and ten levels share the height left between the title and the footnote.
+    const double rowHeight = (size.height - 250 - 200) / 11;
+    const double textTop = (rowHeight - 50) / 2;
     const double columns[] = { 0, 0.22, 0.52 };
     const char* heads[] = { "等级", "累计充值", "专属特权" };
     canvas.fillRect({ left, 250, width, rowHeight }, gold);
     for (int column = 0; column < 3; ++column) {
         const double x = left + width * columns[column];
         const double next = column == 2 ? left + width : left + width * columns[column + 1];
-        text(canvas, heads[column], { x, 250 + (rowHeight - 50) / 2, next - x, 50 }, 38, Color::white());
+        text(canvas, heads[column], { x, 250 + textTop, next - x, 50 }, 38, Color::white());
     }
     const char* rewards[] = { "每日元宝×50", "专属称号", "坐骑·踏雪", "双倍经验", "时装·青衫", "专属客服", "神兵·流光",
         "翅膀·凌霄", "跨服特权", "至尊称号" };
@@ -224,7 +260,7 @@ void demoVipTable(Canvas& canvas, Size size)
         for (int column = 0; column < 3; ++column) {
             const double x = left + width * columns[column];
             const double next = column == 2 ? left + width : left + width * columns[column + 1];
-            text(canvas, cells[column], { x, y + (rowHeight - 50) / 2, next - x, 50 }, 36, column == 0 ? gold : rowInk, column == 0);
+            text(canvas, cells[column], { x, y + textTop, next - x, 50 }, 36, column == 0 ? gold : rowInk, column == 0);
         }
     }
     text(canvas, "以上特权以游戏内实际为准", { 0, size.height - 110, size.width, 50 }, 32, Color::fromRGB(0x999999), false);
@@ -265,10 +301,34 @@ void drawGameDetailArtwork(const Folders& folders)
     std::filesystem::create_directories(served);
     const Size wide { 1280, 720 };
     const Size upright { 720, 1280 };
-    writePixels(served, "1001-shot-1.png", wide, [wide](Canvas& canvas, cairo_t* cr) { demoGameScene(canvas, cr, wide, false); });
-    writePixels(served, "1001-shot-2.png", upright, [upright](Canvas& canvas, cairo_t* cr) { demoGameScene(canvas, cr, upright, true); });
-    // As tall as a pushed page's content area of a 375 x 812 phone, so that, fitted, it fills it.
-    const Size table { 1080, 1996 };
+    const SceneLook dusk { { Color::fromRGB(0x1B2A49), Color::fromRGB(0x7A4B8C), Color::fromRGB(0xF29E6D) }, Color::fromRGB(0xFFE9B0),
+        { Color::fromRGB(0x3B2F5C), Color::fromRGB(0x2A2145), Color::fromRGB(0x17122B) }, "剑侠风云", "" };
+    writePixels(served, "1001-shot-1.png", wide, [&](Canvas& canvas, cairo_t* cr) {
+        auto look = dusk;
+        look.tagline = "万人同屏 实时国战";
+        gameScene(canvas, cr, wide, false, look);
+    });
+    writePixels(served, "1001-shot-2.png", upright, [&](Canvas& canvas, cairo_t* cr) {
+        auto look = dusk;
+        look.tagline = "御剑江湖 快意恩仇";
+        gameScene(canvas, cr, upright, true, look);
+    });
+    // Every other game of the catalogue has a wide shot of its own, small: it shows a few points
+    // high on the detail page, and there are many.
+    const auto catalogue = readJson(folders.serverImages.parent_path() / "games.json");
+    const auto tints = gameTints(catalogue);
+    const Size smallWide { 560, 315 };
+    for (const auto& game : catalogue.is_object() ? catalogue["games"] : nlohmann::json::array()) {
+        const std::string id = game.value("game_id", "");
+        if (id == "1001" || !tints.contains(id))
+            continue;
+        const auto look = catalogueLook(tints.at(id), game.value("game_name", ""), game.value("features", ""));
+        writePixels(served, id + "-shot-1.png", smallWide,
+            [&](Canvas& canvas, cairo_t* cr) { gameScene(canvas, cr, smallWide, false, look); });
+    }
+    // As tall against its width as the page between the bar and the home indicator of a 375 x 812
+    // point phone (375 x 693), which shows it whole: it fills that page.
+    const Size table { 1125, 2079 };
     writePixels(served, "1001-vip.png", table, [table](Canvas& canvas, cairo_t*) { demoVipTable(canvas, table); });
 }
 

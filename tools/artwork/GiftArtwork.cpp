@@ -3,19 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <numbers>
 
 namespace artwork {
 
 namespace {
-
-nlohmann::json readJson(const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    return nlohmann::json::parse(in, nullptr, false);
-}
 
 // A pack's picture: a white gift box on its game's tint, with the pack's name below.
 void packPicture(Canvas& canvas, cairo_t* cr, Color tint, const std::string& name)
@@ -37,13 +30,11 @@ void writePackPictures(const std::filesystem::path& folder)
         std::fprintf(stderr, "no gift packs or game catalogue next to %s\n", folder.c_str());
         return;
     }
-    std::map<std::string, std::string> tintByGame;
-    for (const auto& game : catalogue["games"])
-        tintByGame[game.value("game_id", "")] = game.value("color", "0x2089FE");
+    const auto tintByGame = gameTints(catalogue);
     std::filesystem::create_directories(folder / "gifts");
     for (const auto& pack : gifts["packs"]) {
-        const auto tintText = tintByGame.contains(pack.value("game_id", "")) ? tintByGame[pack.value("game_id", "")] : "0x2089FE";
-        const auto tint = Color::fromRGB(static_cast<std::uint32_t>(std::stoul(tintText, nullptr, 16)));
+        const auto found = tintByGame.find(pack.value("game_id", ""));
+        const Color tint = found != tintByGame.end() ? found->second : blue;
         const std::string name = pack.value("giftbag_name", "");
         writePixels(folder / "gifts", pack.value("gift_id", "0") + ".png", { 180, 180 },
             [&](Canvas& canvas, cairo_t* cr) { packPicture(canvas, cr, tint, name); });

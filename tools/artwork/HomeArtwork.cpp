@@ -1,6 +1,8 @@
 #include "tools/artwork/ArtworkKit.h"
 
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <numbers>
 #include <string>
 #include <tuple>
@@ -117,16 +119,56 @@ void poster(Canvas& canvas, cairo_t* cr, Size size, const Poster& look)
         shade(look.from, -0.35));
 }
 
-// An article's cover: a tinted card with its kind in large letters.
-void articleCover(Canvas& canvas, Size size, Color tone, const std::string& kind)
+// An article's cover: a card in its kind's tone (or its game's tint), a faint ring, its kind in a
+// pill and its title in large letters, so that no two articles look alike.
+void articleCover(Canvas& canvas, cairo_t* cr, Size size, Color tone, const std::string& kind, const std::string& title)
 {
-    canvas.fillLinearGradient({ 0, 0, size.width, size.height }, 0, CornerMask::none(),
-        { { tone, shade(tone, 0.35) }, {}, { 0, 0 }, { 1, 1 } });
-    text(canvas, kind, { 0, size.height * 0.22, size.width, size.height * 0.6 }, size.height * 0.4, Color::white());
+    // Flat colours keep the file small: there are many covers.
+    canvas.fillRect({ 0, 0, size.width, size.height }, tone);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.16);
+    cairo_set_line_width(cr, 14);
+    cairo_arc(cr, size.width - 30, 18, 58, 0, 2 * std::numbers::pi);
+    cairo_stroke(cr);
+    const Rect pill { 10, 10, 46, 22 };
+    canvas.fillRoundedRect(pill, 11, CornerMask::all(), Color::white(0.92));
+    text(canvas, kind, { pill.x(), pill.y() + 2, pill.width(), 18 }, 13, shade(tone, -0.3));
+    TextAttributes style;
+    style.font = Font::system(20, Font::Weight::bold);
+    style.color = Color::white();
+    TextLayout::Options options;
+    options.alignment = TextAlignment::left;
+    options.numberOfLines = 2;
+    canvas.drawText(AttributedString(title, style), { 12, 44, size.width - 24, 88 }, options);
 }
 
-// The feed's pictures on the demo server, under "feed/": banners as wide as a phone's screen,
-// advert rows, and article covers, at the pixel sizes a phone would load.
+// The covers of the demo server's articles, one "articles/<article id>.png" each, in the tone of
+// the article's kind, or the tint of its game.
+void writeArticleCovers(const std::filesystem::path& folder)
+{
+    const auto articles = readJson(folder.parent_path() / "articles" / "articles.json");
+    const auto catalogue = readJson(folder.parent_path() / "games.json");
+    if (!articles.is_object() || !articles["articles"].is_array() || !catalogue.is_object() || !catalogue["games"].is_array()) {
+        std::fprintf(stderr, "no articles or game catalogue next to %s\n", folder.c_str());
+        return;
+    }
+    const auto tintByGame = gameTints(catalogue);
+    // By category: "2" news, "3" activities, "4" notices, "5" guides.
+    const std::map<std::string, std::pair<Color, const char*>> kinds { { "2", { orange, "资讯" } }, { "3", { red, "活动" } },
+        { "4", { Color::fromRGB(0x2089FE), "公告" } }, { "5", { Color::fromRGB(0x34C77B), "攻略" } } };
+    std::filesystem::create_directories(folder / "articles");
+    const Size cover { 276, 142 };
+    for (const auto& article : articles["articles"]) {
+        const auto kind = kinds.contains(article.value("category", "")) ? kinds.at(article.value("category", "")) : kinds.at("2");
+        const auto game = tintByGame.find(article.value("game_id", ""));
+        const Color tone = game != tintByGame.end() ? game->second : kind.first;
+        const std::string title = article.value("post_title", "");
+        writePixels(folder / "articles", article.value("article_id", "0") + ".png", cover,
+            [&](Canvas& canvas, cairo_t* cr) { articleCover(canvas, cr, cover, tone, kind.second, title); });
+    }
+}
+
+// The feed's pictures on the demo server, under "feed/": banners as wide as a phone's screen and
+// advert rows, at the pixel sizes a phone would load.
 void writeFeedPictures(const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder);
@@ -160,15 +202,6 @@ void writeFeedPictures(const std::filesystem::path& folder)
     };
     for (const auto& each : adverts)
         writePixels(folder, each.file, advert, [&](Canvas& canvas, cairo_t* cr) { poster(canvas, cr, advert, each.look); });
-    const Size cover { 276, 142 };
-    const std::vector<std::tuple<const char*, Color, const char*>> covers {
-        { "article-activity.png", Color::fromRGB(0xFF6551), "活动" },
-        { "article-notice.png", Color::fromRGB(0x2089FE), "公告" },
-        { "article-guide.png", Color::fromRGB(0x34C77B), "攻略" },
-        { "article-news.png", Color::fromRGB(0xFFAB47), "新闻" },
-    };
-    for (const auto& [file, tone, kind] : covers)
-        writePixels(folder, file, cover, [&](Canvas& canvas, cairo_t*) { articleCover(canvas, cover, tone, kind); });
 }
 
 } // namespace
@@ -210,6 +243,7 @@ void drawHomeArtwork(const Folders& folders)
     write(folder, "my_list_ico_recommond", ribbonSize, [&](Canvas& canvas, cairo_t* cr) { ribbon(canvas, cr, ribbonSize); });
 
     writeFeedPictures(folders.serverImages / "feed");
+    writeArticleCovers(folders.serverImages);
 }
 
 } // namespace artwork

@@ -1,0 +1,196 @@
+#include "support/DemoServerProcess.h"
+#include "support/PairedFigures.h"
+#include "support/SecondsOf.h"
+
+#include "platform/testing/LoopbackClientSocket.h"
+#include "server/ApiSignature.h"
+#include "server/DemoReplies.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A game's detail page, as the app asks for it: a signed form handled by the server's code.
+std::string detailRequest()
+{
+    demo::Fields fields { { "game_id", "1001" }, { "sdk_version", "2" }, { "promote_id", "1000" } };
+    fields.emplace("md5_sign", demo::ApiSignature::expected(fields));
+    std::string body;
+    for (const auto& [name, value] : fields)
+        body += (body.empty() ? "" : "&") + name + "=" + value;
+    return "POST /app/game/getdetail HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+        + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+int portOf(const std::string& baseURL)
+{
+    return std::stoi(baseURL.substr(baseURL.rfind(':') + 1));
+}
+
+// A connection to the server from `source`, as a client on a host of its own would make it.
+int connectFrom(const std::string& source, int port)
+{
+    const int socket = platform::testing::LoopbackClientSocket::connectFrom(source, port);
+    if (socket == -1)
+        throw std::runtime_error("cannot connect from " + source);
+    return socket;
+}
+
+std::string clientAddress(int index)
+{
+    return "127.0." + std::to_string(20 + index / 250) + "." + std::to_string(2 + index % 250);
+}
+
+// Whether `reply` holds a whole response: its head and as many bytes as its length says.
+bool isWhole(const std::string& reply)
+{
+    const auto headEnd = reply.find("\r\n\r\n");
+    if (headEnd == std::string::npos)
+        return false;
+    const auto at = reply.find("Content-Length: ");
+    std::size_t length = 0;
+    if (at != std::string::npos && at < headEnd)
+        std::from_chars(reply.data() + at + 16, reply.data() + headEnd, length);
+    return reply.size() >= headEnd + 4 + length;
+}
+
+// Clients that each send `requests` requests one after the other on a kept connection, all driven
+// together from this thread: each request's time from its sending to its whole answer.
+std::vector<double> runClients(int port, int clients, int clientsPerAddress, int requests, const std::string& request)
+{
+    struct Client {
+        int socket { -1 };
+        int left { 0 };
+        std::string reply;
+        Clock::time_point sentAt;
+    };
+    std::vector<Client> running(static_cast<std::size_t>(clients));
+    for (int i = 0; i < clients; ++i)
+        running[static_cast<std::size_t>(i)] = { connectFrom(clientAddress(i / clientsPerAddress), port), requests, {}, {} };
+    std::vector<double> latencies;
+    latencies.reserve(static_cast<std::size_t>(clients * requests));
+    for (auto& client : running) {
+        client.sentAt = Clock::now();
+        ::send(client.socket, request.data(), request.size(), MSG_NOSIGNAL);
+    }
+    std::vector<pollfd> watched;
+    const auto giveUpAt = Clock::now() + std::chrono::seconds(120);
+    while (Clock::now() < giveUpAt) {
+        watched.clear();
+        for (const auto& client : running) {
+            if (client.left > 0)
+                watched.push_back({ client.socket, POLLIN, 0 });
+        }
+        if (watched.empty())
+            break;
+        if (::poll(watched.data(), watched.size(), 1000) <= 0)
+            continue;
+        for (const auto& ready : watched) {
+            if (!(ready.revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            auto& client = *std::find_if(running.begin(), running.end(), [&](const Client& each) { return each.socket == ready.fd; });
+            char chunk[16384];
+            const auto got = ::recv(client.socket, chunk, sizeof chunk, 0);
+            if (got <= 0)
+                throw std::runtime_error("the server closed a client's connection");
+            client.reply.append(chunk, static_cast<std::size_t>(got));
+            if (!isWhole(client.reply))
+                continue;
+            if (!client.reply.starts_with("HTTP/1.1 200"))
+                throw std::runtime_error("a request was not answered 200");
+            latencies.push_back(std::chrono::duration<double>(Clock::now() - client.sentAt).count());
+            client.reply.clear();
+            if (--client.left > 0) {
+                client.sentAt = Clock::now();
+                ::send(client.socket, request.data(), request.size(), MSG_NOSIGNAL);
+            }
+        }
+    }
+    for (const auto& client : running)
+        ::close(client.socket);
+    if (latencies.size() != static_cast<std::size_t>(clients * requests))
+        throw std::runtime_error("not every request was answered in two minutes");
+    return latencies;
+}
+
+double percentile(std::vector<double> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(values.size())))];
+}
+
+} // namespace
+
+// Five hundred clients from fifty addresses, each sending twenty requests for a game's page on a
+// kept connection, all at once; against one client sending the same requests alone. The figures are
+// the requests answered a second and each request's time from sending to its whole answer.
+static void BM_FiveHundredClientsAtOnce(benchmark::State& state)
+{
+    const DemoServerProcess server;
+    const int port = portOf(server.baseURL());
+    const std::string request = detailRequest();
+    constexpr int clients = 500;
+    constexpr int requests = 20;
+    std::vector<double> many;
+    std::vector<double> alone;
+    PairedFigures rates;
+    for (auto _ : state) {
+        std::vector<double> latencies;
+        const double manySeconds = secondsOf([&] { latencies = runClients(port, clients, 10, requests, request); });
+        many.insert(many.end(), latencies.begin(), latencies.end());
+        // Fewer than the hundred requests a connection serves.
+        constexpr int aloneRequests = 80;
+        std::vector<double> single;
+        const double aloneSeconds = secondsOf([&] { single = runClients(port, 1, 1, aloneRequests, request); });
+        alone.insert(alone.end(), single.begin(), single.end());
+        rates.add(clients * requests / manySeconds, aloneRequests / aloneSeconds);
+        state.SetIterationTime(manySeconds);
+    }
+    state.counters["requests_per_s"] = rates.measured();
+    state.counters["alone_requests_per_s"] = rates.reference();
+    state.counters["p50_ms"] = percentile(many, 0.5) * 1e3;
+    state.counters["p99_ms"] = percentile(many, 0.99) * 1e3;
+    state.counters["max_ms"] = percentile(many, 1.0) * 1e3;
+    state.counters["alone_p50_ms"] = percentile(alone, 0.5) * 1e3;
+}
+BENCHMARK(BM_FiveHundredClientsAtOnce)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A client's request on a new connection while 500 idle connections and 500 that began a request
+// and send no more are held, from twenty other addresses; against the same request on a quiet server.
+static void BM_ARequestAmongIdleAndSlowConnections(benchmark::State& state)
+{
+    const DemoServerProcess server;
+    const int port = portOf(server.baseURL());
+    const std::string request = detailRequest();
+    PairedFigures seconds;
+    for (auto _ : state) {
+        const double quiet = secondsOf([&] { runClients(port, 1, 1, 1, request); });
+        std::vector<int> held;
+        for (int i = 0; i < 1000; ++i) {
+            held.push_back(connectFrom("127.0.30." + std::to_string(2 + i % 20), port));
+            if (i >= 500)
+                ::send(held.back(), "GET /images/logo.png HTTP/1.1\r\nHo", 33, MSG_NOSIGNAL);
+        }
+        const double crowded = secondsOf([&] { runClients(port, 1, 1, 1, request); });
+        for (const int socket : held)
+            ::close(socket);
+        seconds.add(crowded, quiet);
+        state.SetIterationTime(crowded);
+    }
+    state.counters["crowded_ms"] = seconds.measured() * 1e3;
+    state.counters["quiet_ms"] = seconds.reference() * 1e3;
+    state.counters["goal_ms"] = 1000;
+}
+BENCHMARK(BM_ARequestAmongIdleAndSlowConnections)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace demo {
+
+// Repeated failures of an attempt that guesses a secret (a password, a code) slow the next attempts
+// down and then lock them out for a while, counted per key: an account, or a client's address.
+// Failures older than the lock's length are forgotten. Thread-safe.
+class AttemptThrottle {
+public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    struct Rule {
+        // Failures that ask no wait; each one beyond waits twice as long as the one before, from a
+        // second up to a minute.
+        int freeFailures { 0 };
+        // Failures that lock the key for `lockFor` after the last of them.
+        int lockAfter { 0 };
+        std::chrono::seconds lockFor { 0 };
+    };
+
+    AttemptThrottle(Rule rule, Clock clock);
+
+    // Nothing when an attempt for the key may go ahead now; otherwise what the user is told.
+    std::optional<std::string> refusal(const std::string& key) const;
+    void failed(const std::string& key);
+    // Forgets the key's failures.
+    void succeeded(const std::string& key);
+
+private:
+    // The key's failures still remembered; under the lock.
+    std::size_t recentFailures(const std::deque<std::chrono::steady_clock::time_point>& failures,
+        std::chrono::steady_clock::time_point now) const;
+
+    Rule m_rule;
+    Clock m_clock;
+    mutable std::mutex m_mutex;
+    std::map<std::string, std::deque<std::chrono::steady_clock::time_point>> m_failures;
+};
+
+} // namespace demo

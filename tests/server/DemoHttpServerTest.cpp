@@ -1,0 +1,245 @@
+// The demo server's listener as many, idle, slow and greedy clients meet it. Connections come from
+// addresses of their own (127.0.0.0/8 all reaches this machine), as clients of many hosts would.
+
+#include "platform/testing/LoopbackClientSocket.h"
+#include "server/DemoHttpServer.h"
+#include "tests/server/DemoServerFixture.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+using namespace demo_test;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A ceiling for waits on the server, not a timing goal: the machine may be busy.
+constexpr std::chrono::seconds kCeiling { 60 };
+
+// The demo server behind its own listener, on a free port of 127.0.0.1.
+class Listener : public ::testing::Test {
+protected:
+    void start(demo::ConnectionLimits limits)
+    {
+        limits.largestBodyFor = demo::DemoServer::largestBodyFor;
+        http = std::make_unique<demo::DemoHttpServer>(std::move(limits));
+        demoServer.attach(*http);
+        port = http->bindLoopback(0);
+        ASSERT_GT(port, 0);
+        thread = std::thread([this] { http->listen_after_bind(); });
+        ASSERT_TRUE(waitUntil([this] { return http->is_running(); }));
+    }
+
+    void TearDown() override
+    {
+        for (const int socket : held)
+            ::close(socket);
+        if (http) {
+            http->stop();
+            thread.join();
+        }
+    }
+
+    static bool waitUntil(const std::function<bool()>& done)
+    {
+        const auto giveUpAt = Clock::now() + kCeiling;
+        while (!done()) {
+            if (Clock::now() > giveUpAt)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    // A connection from `source`, kept until the test ends; -1 when it could not be made.
+    int connectFrom(const std::string& source)
+    {
+        const int socket = platform::testing::LoopbackClientSocket::connectFrom(source, port);
+        if (socket != -1)
+            held.push_back(socket);
+        return socket;
+    }
+
+    static void sendAll(int socket, const std::string& bytes)
+    {
+        std::size_t sent = 0;
+        while (sent < bytes.size()) {
+            const auto written = ::send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (written <= 0)
+                return;
+            sent += static_cast<std::size_t>(written);
+        }
+    }
+
+    // What the server sends until it closes the connection or `until` is in it.
+    static std::string readFrom(int socket, const std::string& until = {})
+    {
+        std::string received;
+        const auto giveUpAt = Clock::now() + kCeiling;
+        char chunk[4096];
+        while (Clock::now() < giveUpAt && (until.empty() || received.find(until) == std::string::npos)) {
+            pollfd watched { socket, POLLIN, 0 };
+            if (::poll(&watched, 1, 100) <= 0)
+                continue;
+            const auto got = ::recv(socket, chunk, sizeof chunk, 0);
+            if (got <= 0)
+                break;
+            received.append(chunk, static_cast<std::size_t>(got));
+        }
+        return received;
+    }
+
+    httplib::Result normalRequest()
+    {
+        httplib::Client client("127.0.0.1", port);
+        client.set_connection_timeout(kCeiling);
+        client.set_read_timeout(kCeiling);
+        return client.Get("/images/logo.png");
+    }
+
+    std::string address(int host, int index) { return "127.0." + std::to_string(host) + "." + std::to_string(index); }
+
+    demo::DemoServer demoServer { fixtures };
+    std::unique_ptr<demo::DemoHttpServer> http;
+    int port { -1 };
+    std::thread thread;
+    std::vector<int> held;
+};
+
+const std::string kLogoRequest = "GET /images/logo.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+
+} // namespace
+
+TEST_F(Listener, FiveHundredIdleAndFiveHundredSlowConnectionsStarveNoOne)
+{
+    start({});
+    // Idle: connected and silent. Slow: a request begun and never finished, as a client sending a
+    // byte now and then holds it. Fifty each from twenty addresses.
+    for (int i = 0; i < 500; ++i)
+        ASSERT_NE(connectFrom(address(1, 2 + i % 10)), -1);
+    for (int i = 0; i < 500; ++i) {
+        const int socket = connectFrom(address(2, 2 + i % 10));
+        ASSERT_NE(socket, -1);
+        sendAll(socket, "GET /images/logo.png HTTP/1.1\r\nHo");
+    }
+    ASSERT_TRUE(waitUntil([this] { return http->openConnections() >= 1000; })) << http->openConnections();
+    const auto answered = normalRequest();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->status, 200);
+    EXPECT_EQ(answered->body, readFile(fixtures / "images" / "logo.png"));
+}
+
+TEST_F(Listener, FiveHundredParallelClientsAreAllAnswered)
+{
+    start({});
+    std::vector<int> clients;
+    for (int i = 0; i < 500; ++i) {
+        const int socket = connectFrom(address(3, 2 + i % 10));
+        ASSERT_NE(socket, -1);
+        clients.push_back(socket);
+    }
+    for (const int socket : clients)
+        sendAll(socket, kLogoRequest);
+    const std::string logo = readFile(fixtures / "images" / "logo.png");
+    int answered = 0;
+    for (const int socket : clients) {
+        const auto reply = readFrom(socket, logo);
+        answered += reply.starts_with("HTTP/1.1 200") && reply.ends_with(logo) ? 1 : 0;
+    }
+    EXPECT_EQ(answered, 500);
+}
+
+TEST_F(Listener, OneAddressHoldsOnlySoManyConnectionsAndOthersAreStillServed)
+{
+    demo::ConnectionLimits limits;
+    limits.connectionsPerAddress = 8;
+    start(limits);
+    for (int i = 0; i < 8; ++i)
+        ASSERT_NE(connectFrom("127.0.9.9"), -1);
+    ASSERT_TRUE(waitUntil([this] { return http->openConnections() == 8; }));
+    const int ninth = connectFrom("127.0.9.9");
+    ASSERT_NE(ninth, -1);
+    EXPECT_THAT(readFrom(ninth), ::testing::StartsWith("HTTP/1.1 503"));
+    const auto answered = normalRequest();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->status, 200);
+}
+
+TEST_F(Listener, ARequestThatDoesNotArriveInItsTimeAndAnIdleConnectionAreClosed)
+{
+    demo::ConnectionLimits limits;
+    limits.idleTime = std::chrono::milliseconds(300);
+    limits.requestTime = std::chrono::milliseconds(300);
+    start(limits);
+    const int idle = connectFrom("127.0.10.1");
+    const int slow = connectFrom("127.0.10.2");
+    sendAll(slow, "GET /images/logo.png HTTP/1.1\r\nHo");
+    EXPECT_EQ(readFrom(idle), "");
+    EXPECT_EQ(readFrom(slow), "");
+    EXPECT_TRUE(waitUntil([this] { return http->openConnections() == 0; }));
+    // A kept connection waits for its next request only so long, too.
+    const int kept = connectFrom("127.0.10.3");
+    sendAll(kept, kLogoRequest);
+    EXPECT_THAT(readFrom(kept), ::testing::StartsWith("HTTP/1.1 200"));
+}
+
+TEST_F(Listener, ABodyLargerThanItsPathAllowsIsRefusedBeforeItIsRead)
+{
+    start({});
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(kCeiling);
+    client.set_write_timeout(kCeiling);
+    const std::string twoMegabytes(2 * 1024 * 1024, 'a');
+    const auto refused = client.Post("/app/user/login", twoMegabytes, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 413);
+    // The avatar upload may carry a picture of up to two megabytes.
+    auto fields = signedFields(session(demoServer.issueToken("10001"), "10001"));
+    httplib::MultipartFormDataItems items;
+    for (const auto& [name, value] : fields)
+        items.push_back({ name, value, "", "" });
+    items.push_back({ "head_imag", "\x89PNG\r\n\x1a\n" + std::string(1536 * 1024, '\0'), "head_imag.png", "image/png" });
+    const auto upload = client.Post("/app/user/head_imag", items);
+    ASSERT_TRUE(upload);
+    EXPECT_EQ(upload->status, 200);
+    EXPECT_EQ(nlohmann::json::parse(upload->body)["code"], 200);
+    // A body without a stated length cannot be judged before it is read.
+    const int chunked = connectFrom("127.0.11.1");
+    sendAll(chunked, "POST /app/user/login HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n");
+    EXPECT_THAT(readFrom(chunked), ::testing::StartsWith("HTTP/1.1 411"));
+}
+
+TEST_F(Listener, AKeptConnectionAnswersItsRequestsInOrderEvenWhenSentTogether)
+{
+    start({});
+    const int socket = connectFrom("127.0.12.1");
+    const std::string logo = readFile(fixtures / "images" / "logo.png");
+    sendAll(socket, kLogoRequest + kLogoRequest + "GET /images/logo.png HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    const auto replies = readFrom(socket);
+    std::size_t count = 0;
+    for (auto at = replies.find("HTTP/1.1 200 OK"); at != std::string::npos; at = replies.find("HTTP/1.1 200 OK", at + 1))
+        ++count;
+    EXPECT_EQ(count, 3u);
+    EXPECT_TRUE(replies.ends_with(logo));
+}
+
+TEST_F(Listener, AStopEndsEveryConnectionWithoutWaitingForItsClient)
+{
+    start({});
+    for (int i = 0; i < 50; ++i) {
+        const int socket = connectFrom(address(13, 2 + i % 5));
+        sendAll(socket, i % 2 ? "GET /images/logo.png HTTP/1.1\r\nHo" : "");
+    }
+    ASSERT_TRUE(waitUntil([this] { return http->openConnections() == 50; }));
+    http->stop();
+    thread.join();
+    http.reset();
+    for (const int socket : held)
+        EXPECT_EQ(readFrom(socket), "");
+}
