@@ -1,6 +1,7 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::ui {
 
@@ -80,10 +81,11 @@ void CollectionViewFlowLayout::prepare(Size viewSize, const std::vector<SectionM
                 const double itemCross = axes.cross(sizes[first]);
                 std::size_t fullCount = count;
                 double fullUsed = used;
-                if (end == sizes.size()) {
-                    while (fullUsed + section.interitemSpacing + itemCross <= room + fitTolerance) {
-                        fullUsed += section.interitemSpacing + itemCross;
-                        ++fullCount;
+                if (const double step = section.interitemSpacing + itemCross; end == sizes.size() && step > 0) {
+                    const double more = std::floor((room + fitTolerance - used) / step);
+                    if (more > 0) {
+                        fullCount += static_cast<std::size_t>(more);
+                        fullUsed += more * step;
                     }
                 }
                 if (fullCount == 1)
