@@ -7,6 +7,10 @@ FUZZ_DIR := build/fuzz
 # prove that they build and pass; longer in `make fuzz`.
 FUZZ_CHECK_SECONDS ?= 3
 FUZZ_SECONDS ?= 300
+# The random exerciser of the running app: `make test` runs its few fixed seeds briefly among the
+# tests; `make fuzz` runs these seeds for this many acts each.
+EXERCISE_SEEDS ?= 1-64
+EXERCISE_STEPS ?= 1500
 
 .PHONY: deps test run bench fuzz fuzz-check configure-test configure-release configure-fuzz
 
@@ -35,9 +39,11 @@ fuzz-check: configure-fuzz
 	@bash scripts/build-quietly.sh $(FUZZ_DIR) $(JOBS) fuzzers
 	bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_CHECK_SECONDS)
 
-fuzz: configure-fuzz
+fuzz: configure-fuzz configure-test
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
 	bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) --keep
+	cmake --build $(TEST_DIR) -j $(JOBS) --target test_app
+	bash scripts/exercise.sh $(TEST_DIR) $(EXERCISE_SEEDS) $(EXERCISE_STEPS) $(JOBS)
 
 run: configure-release
 	@bash scripts/build-quietly.sh $(RELEASE_DIR) $(JOBS) gamebox gamebox-demo-server

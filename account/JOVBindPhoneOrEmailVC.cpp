@@ -192,7 +192,7 @@ void JOVBindPhoneOrEmailVC::verifyPhone()
 void JOVBindPhoneOrEmailVC::requestForkUserSendSms()
 {
     auto self = std::static_pointer_cast<JOVBindPhoneOrEmailVC>(shared_from_this());
-    SmsCodeRequest::send(phoneProofReg, cachedPhone(), [] { }, [self] { self->startCountdown(); });
+    SmsCodeRequest::send(m_codeRequest, phoneProofReg, cachedPhone(), [] { }, [self] { self->startCountdown(); });
 }
 
 void JOVBindPhoneOrEmailVC::startCountdown()
@@ -215,7 +215,7 @@ void JOVBindPhoneOrEmailVC::verifyPhoneNext()
     }
     const RequestParameters parameters { { "phone", cachedPhone() }, { "code", code } };
     auto self = std::static_pointer_cast<JOVBindPhoneOrEmailVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(checkCodePath, parameters, [self, code](const nlohmann::json& reply) {
+    m_checkRequest.post(checkCodePath, parameters, [self, code](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
             return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/net/RequestTypes.h"
 #include "foundation/ui/JOVBaseViewController.h"
 
@@ -71,4 +72,7 @@ private:
     bool m_isPhone { true };
     std::string m_numberStr;
     std::unique_ptr<CodeCountdown> m_countdown;
+    // One each: the proof's code sent, and its check.
+    OneRequestAtATime m_codeRequest;
+    OneRequestAtATime m_checkRequest;
 };

@@ -168,9 +168,12 @@ void JOVCeritifitionVC::clickSubmitBtn()
         JOVBaseTipsView::showWithTitle(*refusal);
         return;
     }
+    // A check already on its way: the tap neither sends nor says anything again.
+    if (m_authRequest.isOut())
+        return;
     JOVBaseTipsView::showWithTitle("正在认证...");
     auto self = std::static_pointer_cast<JOVCeritifitionVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(realAuthPath, { { "real_name", name }, { "idcard", idCard } }, [self](const nlohmann::json& reply) {
+    m_authRequest.post(realAuthPath, { { "real_name", name }, { "idcard", idCard } }, [self](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
             return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/ui/JOVBaseViewController.h"
 
 #include <array>
@@ -50,4 +51,5 @@ private:
 
     std::string m_realName;
     std::string m_userIdCard;
+    OneRequestAtATime m_authRequest;
 };

@@ -2,6 +2,7 @@
 
 #include "account/AccountForm.h"
 #include "account/LoginFlowStack.h"
+#include "account/LoginReply.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
@@ -152,9 +153,14 @@ void JOVChangePWDVC::requestForkUserUserUpdateData()
         { "code_type", "pwd" },
     };
     auto self = std::static_pointer_cast<JOVChangePWDVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(updatePath, parameters, [self](const nlohmann::json& reply) {
+    m_updateRequest.post(updatePath, parameters, [self](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+            return;
+        }
+        // Without the new token the old login stays: storing an empty one would log the user out.
+        if (!LoginReply::hasToken(ResponseEnvelope::data(reply))) {
+            JOVBaseTipsView::showWithTitle(unconfirmedMessage);
             return;
         }
         JOVBaseTipsView::showWithTitle("密码修改成功");

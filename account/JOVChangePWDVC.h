@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/ui/JOVBaseViewController.h"
 
 #include <nlohmann/json.hpp>
@@ -18,12 +19,14 @@ class TextField;
 
 // The login-password change, "修改密码": the current password and the new one twice, each row with
 // its own show-password button. The server answers a change with a new session token, which goes
-// into a fresh login record; the page closes a second later. Opened by the account settings for a
-// logged-in user.
+// into a fresh login record; the page closes a second later. A success without a token changes no
+// login: the current one stays and the page says the change could not be confirmed. One change is
+// out at a time. Opened by the account settings for a logged-in user.
 class JOVChangePWDVC : public JOVBaseViewController {
 public:
     static constexpr char updatePath[] = "user/user_update_data";
     static constexpr double closeDelay = 1.0;
+    static constexpr char unconfirmedMessage[] = "密码修改未能确认，请稍后再试";
 
     JOVChangePWDVC();
     ~JOVChangePWDVC() override;
@@ -54,4 +57,5 @@ private:
     void closeAfterChange();
 
     std::unique_ptr<platform::core::Timer> m_closeTimer;
+    OneRequestAtATime m_updateRequest;
 };

@@ -67,7 +67,7 @@ void JOVForgetPWDVC::clickNextBtn()
 void JOVForgetPWDVC::requestForkUserForgetAccount()
 {
     auto self = std::static_pointer_cast<JOVForgetPWDVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(forgetAccountPath, { { "account", accountTF->text() } }, [self](const nlohmann::json& reply) {
+    m_accountRequest.post(forgetAccountPath, { { "account", accountTF->text() } }, [self](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
             return;

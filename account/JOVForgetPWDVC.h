@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/ui/JOVBaseViewController.h"
 
 #include <memory>
@@ -32,4 +33,5 @@ private:
     void showFilled(bool filled);
 
     std::shared_ptr<platform::ui::Button> m_icon;
+    OneRequestAtATime m_accountRequest;
 };

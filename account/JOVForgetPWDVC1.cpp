@@ -163,7 +163,7 @@ void JOVForgetPWDVC1::requestForkUserSendCode()
         { "img_verify_code", imgCodeTF->text() },
     };
     auto self = std::static_pointer_cast<JOVForgetPWDVC1>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(sendCodePath, parameters, [self](const nlohmann::json& reply) {
+    m_codeRequest.post(sendCodePath, parameters, [self](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             // The picture answered is spent: a new one with the message.
             self->clickImgCodeBtn();
@@ -201,7 +201,7 @@ void JOVForgetPWDVC1::clickNextBtn()
 void JOVForgetPWDVC1::requestForkUserCheckPhoneCode()
 {
     auto self = std::static_pointer_cast<JOVForgetPWDVC1>(shared_from_this());
-    PhoneCodeCheck::send(phoneTF->text(), codeTF->text(), [self] { self->clickToSetPWDView(); });
+    PhoneCodeCheck::send(m_checkRequest, phoneTF->text(), codeTF->text(), [self] { self->clickToSetPWDView(); });
 }
 
 void JOVForgetPWDVC1::clickToSetPWDView()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/ui/JOVBaseViewController.h"
 
 #include <memory>
@@ -68,4 +69,7 @@ private:
     std::vector<std::shared_ptr<platform::ui::Button>> m_icons;
     std::unique_ptr<CaptchaPicture> m_captchaPicture;
     std::unique_ptr<CodeCountdown> m_countdown;
+    // One each: the code sent, and its check.
+    OneRequestAtATime m_codeRequest;
+    OneRequestAtATime m_checkRequest;
 };

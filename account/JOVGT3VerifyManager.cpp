@@ -3,6 +3,7 @@
 #include "foundation/net/BaseNetManager.h"
 #include "foundation/net/SYGetBaseSettingTools.h"
 #include "foundation/store/JsonRecord.h"
+#include "foundation/ui/JOVBaseTipsView.h"
 #include "platform/core/Environment.h"
 #include "platform/core/WallClock.h"
 #include "platform/net/Url.h"
@@ -74,6 +75,14 @@ void JOVGT3VerifyManager::captchaDidReceiveResult(const std::string&, const nloh
     // Once only: a second result for the same start must not send the login again.
     if (auto completion = std::exchange(m_callback, nullptr))
         completion(true);
+}
+
+void JOVGT3VerifyManager::captchaDidFail(const platform::sdk::SlideCaptchaError&)
+{
+    // The waiting start ends here: a result that came later must not send its request unasked.
+    if (!std::exchange(m_callback, nullptr))
+        return;
+    JOVBaseTipsView::showWithTitle(serviceFailureMessage);
 }
 
 RequestParameters JOVGT3VerifyManager::withCaptchaValues(RequestParameters fields) const

@@ -54,11 +54,14 @@ public:
     void captchaDidReceiveResult(const std::string& code, const nlohmann::json& result, const std::string& message) override;
     // A secondary validation, were one asked for, would be judged as the service's default does:
     // rejected exactly when the exchange failed.
+    // A start that the service cannot serve says so (serviceFailureMessage) and runs nothing; the
+    // user may simply try again. A failure with no start waiting (the early registration) says nothing.
+    void captchaDidFail(const platform::sdk::SlideCaptchaError& error) override;
     // Nothing shows and nothing runs: the user may simply try again.
-    void captchaDidFail(const platform::sdk::SlideCaptchaError&) override { }
     void captchaUserDidClose() override { }
 
     static constexpr double timeoutSeconds = 5.0;
+    static constexpr char serviceFailureMessage[] = "验证服务暂不可用，请稍后再试";
 
 private:
     void init();

@@ -4,6 +4,7 @@
 #include "account/JOVGT3VerifyManager.h"
 #include "account/JOVRegisterVC.h"
 #include "account/JOVYkLoginDialogView.h"
+#include "account/LoginReply.h"
 #include "account/YiDunLoginManager.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
@@ -13,6 +14,7 @@
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/KZAverageShowView.h"
+#include "foundation/ui/StackRoot.h"
 #include "foundation/ui/UIButtonAttribute.h"
 #include "foundation/ui/UILabelAttribute.h"
 #include "platform/core/MainQueue.h"
@@ -147,20 +149,18 @@ bool JOVLoginBaseVC::goHomeIfNeeded()
 {
     if (!m_isLoginOut && !(m_isTransaction && !JOVLoginInfoTools::isLoggedIn()))
         return false;
-    auto* navigation = navigationController();
-    if (!navigation)
-        return true;
-    auto keep = shared_from_this();
-    if (auto* tabs = navigation->tabBarController(); tabs && !tabs->viewControllers().empty())
-        tabs->setSelectedIndex(tabs->viewControllers().size() - 1);
-    navigation->popToRootViewController(true);
+    // On the launch advert's stack the root is the launch screen, which hands over to the tab bar.
+    StackRoot::popToRoot(*this, true, [](platform::ui::TabBarController& tabs) {
+        if (!tabs.viewControllers().empty())
+            tabs.setSelectedIndex(tabs.viewControllers().size() - 1);
+    });
     return true;
 }
 
 void JOVLoginBaseVC::requestForkUserChecIsBan()
 {
     auto self = std::static_pointer_cast<JOVLoginBaseVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(isBanPath, {}, [self](const nlohmann::json& reply) {
+    m_isBanRequest.post(isBanPath, {}, [self](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             showFailure(reply);
             return;
@@ -300,11 +300,12 @@ void JOVLoginBaseVC::ykLogin()
 
 void JOVLoginBaseVC::showNewGuestDialog(const nlohmann::json& reply)
 {
-    if (!RequestHttpEngine::resultIsSuccess(reply)) {
-        showFailure(reply);
+    const auto* login = LoginReply::login(reply);
+    if (!login) {
+        JOVBaseTipsView::showWithTitle(LoginReply::failureText(reply));
         return;
     }
-    const auto& data = ResponseEnvelope::data(reply);
+    const auto& data = *login;
     JOVLoginInfoTools::saveUserLoginInfo(data);
     auto dialog = std::make_shared<JOVYkLoginDialogView>();
     dialog->setYKLoginInfo(textOfEntry(data, "account"), textOfEntry(data, "password"));
@@ -314,16 +315,17 @@ void JOVLoginBaseVC::showNewGuestDialog(const nlohmann::json& reply)
 void JOVLoginBaseVC::thirdLogin(const RequestParameters& fields, RequestResultBlock callback)
 {
     auto self = std::static_pointer_cast<JOVLoginBaseVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(oauthLoginPath, fields, [self, callback = std::move(callback)](const nlohmann::json& reply) {
+    m_loginRequest.post(oauthLoginPath, fields, [self, callback = std::move(callback)](const nlohmann::json& reply) {
         if (callback) {
             callback(reply);
             return;
         }
-        if (!RequestHttpEngine::resultIsSuccess(reply)) {
-            showFailure(reply);
+        const auto* login = LoginReply::login(reply);
+        if (!login) {
+            JOVBaseTipsView::showWithTitle(LoginReply::failureText(reply));
             return;
         }
-        JOVLoginInfoTools::saveUserLoginInfo(ResponseEnvelope::data(reply));
+        JOVLoginInfoTools::saveUserLoginInfo(*login);
         self->clickBackBtn();
     });
 }

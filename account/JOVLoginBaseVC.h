@@ -2,6 +2,7 @@
 
 #include "account/AccountForm.h"
 #include "account/JOVGT3VerifyManager.h"
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/net/RequestTypes.h"
 #include "foundation/ui/JOVBaseViewController.h"
 #include "web/ZHOauthManagerDelegate.h"
@@ -114,6 +115,10 @@ protected:
     // for a web page left without a login. Answers whether it went.
     bool goHomeIfNeeded();
 
+    // Every login this screen sends, whichever way: one at a time, so that a quick second tap cannot
+    // log in twice and leave the first login's token to a later "1002".
+    OneRequestAtATime m_loginRequest;
+
 private:
     void addCloseButton();
     void removeThirdLoginView();
@@ -121,6 +126,7 @@ private:
 
     bool m_isTransaction { false };
     bool m_isLoginOut { false };
+    OneRequestAtATime m_isBanRequest;
     std::uint64_t m_thirdpartyAsked { 0 };
     std::uint64_t m_thirdpartyApplied { 0 };
     std::shared_ptr<platform::ui::View> m_otherLoginLine;

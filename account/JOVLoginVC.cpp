@@ -2,6 +2,7 @@
 
 #include "account/JOVForgetPWDVC.h"
 #include "account/JOVMsgLoginVC.h"
+#include "account/LoginReply.h"
 #include "account/YiDunLoginManager.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
@@ -119,12 +120,13 @@ void JOVLoginVC::requestForkUserLogin()
     // The captcha's values as they are now: those of the captcha just solved, if one ran.
     const auto parameters = withCaptchaValues({ { "account", accountTF->text() }, { "password", pwdTF->text() } });
     auto self = std::static_pointer_cast<JOVLoginVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(loginPath, parameters, [self](const nlohmann::json& reply) {
-        if (!RequestHttpEngine::resultIsSuccess(reply)) {
-            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+    m_loginRequest.post(loginPath, parameters, [self](const nlohmann::json& reply) {
+        const auto* login = LoginReply::login(reply);
+        if (!login) {
+            JOVBaseTipsView::showWithTitle(LoginReply::failureText(reply));
             return;
         }
-        JOVLoginInfoTools::saveUserLoginInfo(ResponseEnvelope::data(reply));
+        JOVLoginInfoTools::saveUserLoginInfo(*login);
         self->clickBackBtn();
     });
 }

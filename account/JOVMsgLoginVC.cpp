@@ -5,6 +5,7 @@
 #include "account/JOVLoginVC.h"
 #include "account/JOVSetPWDVC.h"
 #include "account/LoginFlowStack.h"
+#include "account/LoginReply.h"
 #include "account/SmsCodeRequest.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
@@ -138,7 +139,7 @@ void JOVMsgLoginVC::requestForkUserSendSms()
 {
     auto self = std::static_pointer_cast<JOVMsgLoginVC>(shared_from_this());
     SmsCodeRequest::send(
-        smsLoginReg, accountTF->text(), imgCodeTF->text(), [self] { self->clickImgCodeBtn(); },
+        m_codeRequest, smsLoginReg, accountTF->text(), imgCodeTF->text(), [self] { self->clickImgCodeBtn(); },
         [self] {
             self->startCountdown();
             self->canNext = true;
@@ -176,7 +177,7 @@ void JOVMsgLoginVC::requestForkUserPhoneLogin()
 {
     const auto parameters = withCaptchaValues({ { "phone", accountTF->text() }, { "code", codeTF->text() } });
     auto self = std::static_pointer_cast<JOVMsgLoginVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(phoneLoginPath, parameters, [self](const nlohmann::json& reply) {
+    m_loginRequest.post(phoneLoginPath, parameters, [self](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
             return;
@@ -194,6 +195,10 @@ void JOVMsgLoginVC::setRequestDataWithkUserPhoneLoginData(const nlohmann::json& 
         setPassword->setDataDic({ { "phone", accountTF->text() }, { "code", codeTF->text() } });
         if (auto* navigation = navigationController())
             navigation->pushViewController(setPassword, true);
+        return;
+    }
+    if (!LoginReply::hasToken(data)) {
+        JOVBaseTipsView::showWithTitle(LoginReply::failureMessage);
         return;
     }
     JOVLoginInfoTools::saveUserLoginInfo(data);

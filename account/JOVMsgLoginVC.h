@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/JOVLoginBaseVC.h"
+#include "foundation/net/OneRequestAtATime.h"
 
 #include <memory>
 
@@ -62,4 +63,5 @@ private:
 
     std::unique_ptr<CaptchaPicture> m_captchaPicture;
     std::unique_ptr<CodeCountdown> m_countdown;
+    OneRequestAtATime m_codeRequest;
 };

@@ -234,7 +234,7 @@ void JOVRegisterVC::requestForkUserSendSms()
 {
     auto self = std::static_pointer_cast<JOVRegisterVC>(shared_from_this());
     SmsCodeRequest::send(
-        phoneRegisterReg, phoneTF->text(), imgPhoneCodeTF->text(), [self] { self->clickImgCodeBtn(); },
+        m_codeRequest, phoneRegisterReg, phoneTF->text(), imgPhoneCodeTF->text(), [self] { self->clickImgCodeBtn(); },
         [self] {
             self->startCountdown();
             self->canNext = true;
@@ -275,7 +275,7 @@ void JOVRegisterVC::clickRegisterBtn()
 void JOVRegisterVC::requestForkUserCheckPhoneCode()
 {
     auto self = std::static_pointer_cast<JOVRegisterVC>(shared_from_this());
-    PhoneCodeCheck::send(phoneTF->text(), codeTF->text(), [self] { self->clickToSetPWDView(); });
+    PhoneCodeCheck::send(m_checkRequest, phoneTF->text(), codeTF->text(), [self] { self->clickToSetPWDView(); });
 }
 
 void JOVRegisterVC::clickToSetPWDView()

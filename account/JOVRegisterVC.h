@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/ui/JOVBaseViewController.h"
 
 #include <memory>
@@ -94,4 +95,7 @@ private:
     std::unique_ptr<CaptchaPicture> m_captchaPicture;
     std::unique_ptr<CodeCountdown> m_countdown;
     std::unique_ptr<RegistrationSender> m_registration;
+    // One each: the SMS code sent, and its check.
+    OneRequestAtATime m_codeRequest;
+    OneRequestAtATime m_checkRequest;
 };

@@ -166,7 +166,7 @@ void JOVSendCodeVC::requestForkUserSendCode()
     RequestParameters parameters = dataDic;
     parameters["img_verify_code"] = imgCodeTF->text();
     auto self = std::static_pointer_cast<JOVSendCodeVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(isPhone ? SmsCodeRequest::path : bindingEmailPath, parameters, [self](const nlohmann::json& reply) {
+    m_codeRequest.post(isPhone ? SmsCodeRequest::path : bindingEmailPath, parameters, [self](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             // The picture answered is spent: a new one with the message.
             self->clickImgCodeBtn();
@@ -209,7 +209,7 @@ void JOVSendCodeVC::requestForBindOrUnBind()
         parameters["verify_code"] = verifyPhoneStr;
     }
     auto self = std::static_pointer_cast<JOVSendCodeVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(isPhone ? bindPhonePath : bindEmailPath, parameters, [self](const nlohmann::json& reply) {
+    m_bindRequest.post(isPhone ? bindPhonePath : bindEmailPath, parameters, [self](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
             return;

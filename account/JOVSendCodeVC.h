@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/net/RequestTypes.h"
 #include "foundation/ui/JOVBaseViewController.h"
 
@@ -77,4 +78,7 @@ private:
 
     std::unique_ptr<CaptchaPicture> m_captchaPicture;
     std::unique_ptr<CodeCountdown> m_countdown;
+    // One each: the code sent, and the binding or unbinding.
+    OneRequestAtATime m_codeRequest;
+    OneRequestAtATime m_bindRequest;
 };

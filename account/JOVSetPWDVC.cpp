@@ -128,7 +128,7 @@ void JOVSetPWDVC::requestForkUserForgetPassword()
     auto fields = m_dataDic;
     fields["password"] = pwdTF->text();
     auto self = std::static_pointer_cast<JOVSetPWDVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(forgetPasswordPath, fields, [self](const nlohmann::json& reply) {
+    m_resetRequest.post(forgetPasswordPath, fields, [self](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
             return;

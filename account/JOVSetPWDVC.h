@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/net/RequestTypes.h"
 #include "foundation/ui/JOVBaseViewController.h"
 
@@ -59,4 +60,5 @@ private:
     std::shared_ptr<platform::ui::Button> m_icon;
     std::unique_ptr<RegistrationSender> m_registration;
     std::unique_ptr<platform::core::Timer> m_resetCloseTimer;
+    OneRequestAtATime m_resetRequest;
 };

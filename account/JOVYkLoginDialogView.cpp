@@ -1,5 +1,6 @@
 #include "account/JOVYkLoginDialogView.h"
 
+#include "account/LoginReply.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
@@ -115,13 +116,16 @@ void JOVYkLoginDialogView::updateYKLogiinInfo()
         { "password", pwdField->text() },
     };
     auto self = std::static_pointer_cast<JOVYkLoginDialogView>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(editPath, parameters, [self, account](const nlohmann::json& reply) {
-        if (!RequestHttpEngine::resultIsSuccess(reply)) {
-            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+    m_editRequest.post(editPath, parameters, [self, account](const nlohmann::json& reply) {
+        // The new token replaces the session's: without one the assigned login stays, and the device
+        // does not take the account as its guest account.
+        const auto* login = LoginReply::login(reply);
+        if (!login) {
+            JOVBaseTipsView::showWithTitle(LoginReply::failureText(reply));
             return;
         }
         JOVLoginInfoTools::saveYKAccount(account);
-        JOVLoginInfoTools::saveUserInfomationToken(RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply)));
+        JOVLoginInfoTools::saveUserInfomationToken(*login);
         self->popHostScreen();
     });
 }

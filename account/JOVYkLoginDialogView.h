@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/ui/JOVBaseView.h"
 
 #include <memory>
@@ -15,7 +16,8 @@ class ViewController;
 // password the server gave it, in two fields the user may change. "注册" with both unchanged simply
 // leaves the login screen; a change renames the account and sets its password at the server
 // ("user/edit_account_pwd"), and only then does the device remember the account as its guest account.
-// The user is logged in behind it already. It covers the whole screen; nothing else closes it.
+// The user is logged in behind it already. It covers the whole screen; nothing else closes it. One
+// change is out at a time: a second tap on "注册" before the answer sends nothing.
 class JOVYkLoginDialogView : public JOVBaseView {
 public:
     static constexpr char editPath[] = "user/edit_account_pwd";
@@ -43,4 +45,6 @@ private:
     // A framed row with its caption and field, `topPx` below the card's top; answers the field.
     std::shared_ptr<platform::ui::TextField> addRow(platform::ui::View& card, const std::string& caption, int topPx);
     void popHostScreen();
+
+    OneRequestAtATime m_editRequest;
 };

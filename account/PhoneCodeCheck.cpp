@@ -4,9 +4,9 @@
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/ui/JOVBaseTipsView.h"
 
-void PhoneCodeCheck::send(const std::string& phone, const std::string& code, std::function<void()> accepted)
+void PhoneCodeCheck::send(OneRequestAtATime& action, const std::string& phone, const std::string& code, std::function<void()> accepted)
 {
-    RequestHttpEngine::httpPOSTWithUrl(path, { { "phone", phone }, { "code", code } }, [accepted = std::move(accepted)](const nlohmann::json& reply) {
+    action.post(path, { { "phone", phone }, { "code", code } }, [accepted = std::move(accepted)](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
             return;

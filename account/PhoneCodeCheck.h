@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
+
 #include <functional>
 #include <string>
 
@@ -12,5 +14,6 @@ public:
 
     static constexpr char path[] = "user/checkphonecode";
 
-    static void send(const std::string& phone, const std::string& code, std::function<void()> accepted);
+    // Through the screen's `action`: while a check is out, another tap sends none.
+    static void send(OneRequestAtATime& action, const std::string& phone, const std::string& code, std::function<void()> accepted);
 };

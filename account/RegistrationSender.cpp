@@ -1,6 +1,8 @@
 #include "account/RegistrationSender.h"
 
 #include "account/JOVGT3VerifyManager.h"
+#include "account/LoginReply.h"
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
@@ -9,6 +11,7 @@
 
 struct RegistrationSender::State {
     std::function<void()> close;
+    OneRequestAtATime request;
     std::unique_ptr<platform::core::Timer> closeTimer;
     bool stopped { false };
 };
@@ -33,12 +36,13 @@ void RegistrationSender::send(RequestParameters fields)
             return;
         // Read now, in the completion of this captcha: the values of an earlier one would be spent.
         const auto withCaptcha = JOVGT3VerifyManager::sharedInstance()->withCaptchaValues(fields);
-        RequestHttpEngine::httpPOSTWithUrl(path, withCaptcha, [state](const nlohmann::json& reply) {
-            if (!RequestHttpEngine::resultIsSuccess(reply)) {
-                JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+        state->request.post(path, withCaptcha, [state](const nlohmann::json& reply) {
+            const auto* login = LoginReply::login(reply);
+            if (!login) {
+                JOVBaseTipsView::showWithTitle(LoginReply::failureText(reply));
                 return;
             }
-            JOVLoginInfoTools::saveUserLoginInfo(ResponseEnvelope::data(reply));
+            JOVLoginInfoTools::saveUserLoginInfo(*login);
             JOVBaseTipsView::showWithTitle("注册成功");
             if (state->stopped)
                 return;

@@ -4,19 +4,20 @@
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/ui/JOVBaseTipsView.h"
 
-void SmsCodeRequest::send(const std::string& reg, const std::string& phone, const std::string& pictureCode, std::function<void()> refused,
-    std::function<void()> sent)
+void SmsCodeRequest::send(OneRequestAtATime& action, const std::string& reg, const std::string& phone, const std::string& pictureCode,
+    std::function<void()> refused, std::function<void()> sent)
 {
-    post(reg, phone, &pictureCode, std::move(refused), std::move(sent));
+    post(action, reg, phone, &pictureCode, std::move(refused), std::move(sent));
 }
 
-void SmsCodeRequest::send(const std::string& reg, const std::string& phone, std::function<void()> refused, std::function<void()> sent)
+void SmsCodeRequest::send(OneRequestAtATime& action, const std::string& reg, const std::string& phone, std::function<void()> refused,
+    std::function<void()> sent)
 {
-    post(reg, phone, nullptr, std::move(refused), std::move(sent));
+    post(action, reg, phone, nullptr, std::move(refused), std::move(sent));
 }
 
-void SmsCodeRequest::post(const std::string& reg, const std::string& phone, const std::string* pictureCode, std::function<void()> refused,
-    std::function<void()> sent)
+void SmsCodeRequest::post(OneRequestAtATime& action, const std::string& reg, const std::string& phone, const std::string* pictureCode,
+    std::function<void()> refused, std::function<void()> sent)
 {
     RequestParameters parameters {
         { "phone", phone },
@@ -25,7 +26,7 @@ void SmsCodeRequest::post(const std::string& reg, const std::string& phone, cons
     };
     if (pictureCode)
         parameters["img_verify_code"] = *pictureCode;
-    RequestHttpEngine::httpPOSTWithUrl(path, parameters,
+    action.post(path, parameters,
         [refused = std::move(refused), sent = std::move(sent)](const nlohmann::json& reply) {
             if (!RequestHttpEngine::resultIsSuccess(reply)) {
                 refused();

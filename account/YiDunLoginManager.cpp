@@ -1,5 +1,6 @@
 #include "account/YiDunLoginManager.h"
 
+#include "account/LoginReply.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
@@ -153,9 +154,11 @@ void YiDunLoginManager::setQuickLoginModelUI()
     settings.title = pageTitle;
     settings.hidesTitle = true;
     const std::string logo = appInformation->app_login_logo.str();
+    m_logoAddress.clear();
     if (!logo.empty() && logo.find("http") != std::string::npos) {
-        // Waits for the picture, as the carrier's page wants it before it shows.
-        settings.logo = platform::graphics::WebImageLoader::loadWaiting(logo);
+        // The page shows at once with the logo's place kept; the picture follows when it comes, so a
+        // slow picture server holds nothing up.
+        settings.logo = platform::graphics::WebImageLoader::shared().memoryCachedImage(logo);
         settings.logoWidth = JOVToolClass::weightWithPX(360);
         settings.logoHeight = JOVToolClass::heightWithPX(186);
     } else {
@@ -174,15 +177,32 @@ void YiDunLoginManager::setQuickLoginModelUI()
         }));
         customArea.addSubview(otherWays);
     };
+    const bool logoToCome = !settings.hidesLogo && !settings.logo;
     CarrierLogin::current().setUpPage(std::move(settings));
+    if (logoToCome)
+        loadLogo(logo);
 }
 
-double YiDunLoginManager::getImageWidthWithURL(const std::string& url)
+void YiDunLoginManager::loadLogo(const std::string& address)
 {
-    const auto picture = platform::graphics::WebImageLoader::loadWaiting(url);
-    if (!picture || picture->size().height <= 0)
-        return 0;
-    return picture->size().width / picture->size().height * JOVToolClass::heightWithPX(180);
+    m_logoAddress = address;
+    std::weak_ptr<YiDunLoginManager> weak = weak_from_this();
+    platform::graphics::WebImageLoader::shared().load(address, [weak, address](std::shared_ptr<platform::graphics::Image> picture, int) {
+        auto self = weak.lock();
+        if (self && picture && self->m_logoAddress == address)
+            CarrierLogin::current().setLogo(std::move(picture));
+    });
+}
+
+void YiDunLoginManager::getImageWidthWithURL(const std::string& url, std::function<void(double width)> completion)
+{
+    platform::graphics::WebImageLoader::shared().load(url, [completion = std::move(completion)](std::shared_ptr<platform::graphics::Image> picture, int) {
+        if (!picture || picture->size().height <= 0) {
+            completion(0);
+            return;
+        }
+        completion(picture->size().width / picture->size().height * JOVToolClass::heightWithPX(180));
+    });
 }
 
 void YiDunLoginManager::authorizeCTCMCULogin()
@@ -217,7 +237,7 @@ void YiDunLoginManager::setCUCMCTAuthorizeLoginCompletionData(const nlohmann::js
 void YiDunLoginManager::requestForUserOneClickLogin()
 {
     std::weak_ptr<YiDunLoginManager> weak = weak_from_this();
-    RequestHttpEngine::httpPOSTWithUrl(oneClickLoginPath, { { "yidun_token", m_token }, { "accessToken", m_accessToken } },
+    m_loginRequest.post(oneClickLoginPath, { { "yidun_token", m_token }, { "accessToken", m_accessToken } },
         [weak](const nlohmann::json& reply) {
             MainQueue::post([weak, reply] {
                 if (auto self = weak.lock())
@@ -230,14 +250,15 @@ void YiDunLoginManager::setUserOneClickLoginData(const nlohmann::json& reply)
 {
     // A carrier token serves one login request.
     m_token.clear();
-    if (RequestHttpEngine::resultIsSuccess(reply)) {
+    if (const auto* login = LoginReply::login(reply)) {
         exitDismissVC();
-        JOVLoginInfoTools::saveUserLoginInfo(ResponseEnvelope::data(reply));
+        JOVLoginInfoTools::saveUserLoginInfo(*login);
         report(0);
         return;
     }
     uploadYiDunToken();
-    JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+    // A success without a token is no login: the page stays, as after a refusal.
+    JOVBaseTipsView::showWithTitle(RequestHttpEngine::resultIsSuccess(reply) ? failureMessage : ResponseEnvelope::msg(reply));
     report(2);
 }
 

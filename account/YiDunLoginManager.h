@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "platform/core/Timer.h"
 
 #include <nlohmann/json.hpp>
@@ -44,9 +45,10 @@ public:
     void startYiDunLoginWithVC(const std::shared_ptr<platform::ui::ViewController>& viewController, unsigned loginType,
         Completion completion);
 
-    // The width in points at which the picture of `url` shows 180 design px high; 0 for a picture that
-    // does not load or has no height. Loads it now, waiting for it.
-    static double getImageWidthWithURL(const std::string& url);
+    // The width in points at which the picture of `url` shows 180 design px high, handed to
+    // `completion` once the picture came; 0 for a picture that does not load or has no height. Nothing
+    // waits for it.
+    static void getImageWidthWithURL(const std::string& url, std::function<void(double width)> completion);
 
     // The carrier token held for the next login; "" while none is.
     const std::string& token() const { return m_token; }
@@ -57,6 +59,9 @@ private:
     void getYiDunPhoneNumberCompletionIsInit(bool isInit);
     void setPhoneNumberCompletionData(const nlohmann::json& result, bool isInit);
     void setQuickLoginModelUI();
+    // Fetches the page's logo and puts it on the page when it comes, unless another logo was asked
+    // for since.
+    void loadLogo(const std::string& address);
     void authorizeCTCMCULogin();
     void setCUCMCTAuthorizeLoginCompletionData(const nlohmann::json& result);
     void requestForUserOneClickLogin();
@@ -71,4 +76,6 @@ private:
     Completion m_loginManagerBlock;
     unsigned m_quickLoginModelEnum { 0 };
     std::unique_ptr<platform::core::Timer> m_timer;
+    OneRequestAtATime m_loginRequest;
+    std::string m_logoAddress;
 };

@@ -70,6 +70,13 @@ void JOVViewController::viewDidLoad()
     });
 }
 
+void JOVViewController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    if (m_showedPage)
+        setTabBarVC();
+}
+
 void JOVViewController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
@@ -303,6 +310,7 @@ void JOVViewController::showPage(std::shared_ptr<ViewController> page)
             window->setRootViewController(launch);
         navigation = launch;
     }
+    m_showedPage = true;
     navigation->pushViewController(std::move(page), false);
 }
 

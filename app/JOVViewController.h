@@ -37,6 +37,10 @@ public:
     int secondsCountDown { 0 };
 
     void viewDidLoad() override;
+    // Back on top of its stack after a page it showed has gone: the launch screen is black by then
+    // and offers nothing, so the tab bar takes over (a close or a pop to the root from anywhere up
+    // the advert's stack ends there).
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
     std::shared_ptr<platform::graphics::Image> getLaunchImage() const;
@@ -72,4 +76,6 @@ private:
     // Which advert the image load belongs to: a close makes any later load result stale.
     unsigned m_advertGeneration { 0 };
     bool m_tabBarInstalled { false };
+    // A page of the advert has been pushed over this screen.
+    bool m_showedPage { false };
 };

@@ -170,12 +170,20 @@ void JOVCommentInputView::sendButtonClick(Button&)
         JOVBaseTipsView::showWithTitle("评论字数不可少于10个");
         return;
     }
-    if (!m_block)
+    if (!m_block || m_sending)
         return;
+    m_sending = true;
     auto keep = shared_from_this();
     auto block = m_block;
-    block(textView->text());
-    hide();
+    std::weak_ptr<JOVCommentInputView> weak = std::static_pointer_cast<JOVCommentInputView>(shared_from_this());
+    block(textView->text(), [weak](bool accepted) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_sending = false;
+        if (accepted)
+            self->hide();
+    });
 }
 
 bool JOVCommentInputView::gestureRecognizerShouldReceiveTouch(const View& touched) const

@@ -16,12 +16,17 @@ class TextView;
 // Where a comment or a reply is written: a full-screen layer on the key window whose white panel
 // rides on the keyboard, holding a grey field with the text area, its placeholder, a counter and the
 // send button. It keeps the text to 500 UTF-16 units (never splitting a character), refuses to send
-// fewer than 10, and hands the text over as typed; then the keyboard goes down and the bar removes
-// itself, and with it its handler and its keyboard observers. A tap outside the panel closes it too.
-// One bar serves one text: the opener makes a new one each time. Main thread only.
+// fewer than 10, and hands the text over as typed. The bar stays, with its text, until the opener
+// says whether the post was accepted: then the keyboard goes down and the bar removes itself, and
+// with it its handler and its keyboard observers; a refused post leaves the text in place for another
+// try, so nothing typed is lost to a failure. While a text is out, "发送" sends nothing. A tap
+// outside the panel closes the bar too. One bar serves one text: the opener makes a new one each
+// time. Main thread only.
 class JOVCommentInputView : public JOVBaseView {
 public:
-    using Block = std::function<void(const std::string& text)>;
+    // Run by the opener once the post's answer came: whether the text was accepted.
+    using Done = std::function<void(bool accepted)>;
+    using Block = std::function<void(const std::string& text, Done done)>;
 
     // The keyboard's animation time that bars assume before any bar was told one.
     static constexpr double initialKeyboardDuration = 0.5;
@@ -34,6 +39,8 @@ public:
     std::string className() const override { return "JOVCommentInputView"; }
 
     const std::string& placeStr() const { return m_placeStr; }
+    // Whether a text was handed over and its answer has not come yet.
+    bool isSending() const { return m_sending; }
     int maxCount() const { return m_maxCount; }
     void setBlock(Block block) { m_block = std::move(block); }
 
@@ -74,5 +81,6 @@ private:
     int m_maxCount { 0 };
     Block m_block;
     bool m_wantsFocus { false };
+    bool m_sending { false };
     std::vector<platform::core::NotificationCenter::Observation> m_keyboardObservations;
 };

@@ -316,7 +316,7 @@ void JOVCusCommentListView::requestForkGameCommentFollowWithIndex(int section)
     if (!comment)
         return;
     std::weak_ptr<JOVCusCommentListView> weak = std::static_pointer_cast<JOVCusCommentListView>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl("game/comment_follow",
+    m_followRequest.post("game/comment_follow",
         { { "comment_id", comment->top_id.str() }, { "comment_user_id", comment->user_id.str() } },
         [weak](const nlohmann::json& reply) {
             if (!RequestHttpEngine::resultIsSuccess(reply)) {
@@ -330,15 +330,19 @@ void JOVCusCommentListView::requestForkGameCommentFollowWithIndex(int section)
         });
 }
 
-void JOVCusCommentListView::requestForkGameCommentWithData(const RequestParameters& data)
+void JOVCusCommentListView::requestForkGameCommentWithData(const RequestParameters& data, JOVCommentInputView::Done done)
 {
     RequestParameters parameters = data;
     parameters["game_id"] = m_gameId;
-    RequestHttpEngine::httpPOSTWithUrl("game/comment", parameters, [](const nlohmann::json& reply) {
+    const bool sent = m_commentRequest.post("game/comment", parameters, [done](const nlohmann::json& reply) {
         // Comments wait for the operator's review, so the list stays as it is.
-        JOVBaseTipsView::showWithTitle(
-            RequestHttpEngine::resultIsSuccess(reply) ? "评论发表成功，请等待平台审核~" : ResponseEnvelope::msg(reply));
+        const bool accepted = RequestHttpEngine::resultIsSuccess(reply);
+        JOVBaseTipsView::showWithTitle(accepted ? "评论发表成功，请等待平台审核~" : ResponseEnvelope::msg(reply));
+        if (done)
+            done(accepted);
     });
+    if (!sent && done)
+        done(false);
 }
 
 void JOVCusCommentListView::clickSendMsgBtn()
@@ -351,8 +355,9 @@ void JOVCusCommentListView::setCommentInputMainViewWithPlaceStr(const std::strin
 {
     auto bar = JOVCommentInputView::initWithFrame({}, placeStr);
     auto self = std::static_pointer_cast<JOVCusCommentListView>(shared_from_this());
-    bar->setBlock([self, commentId, commentAccount](const std::string& text) {
-        self->requestForkGameCommentWithData({ { "content", text }, { "comment_id", commentId }, { "comment_account", commentAccount } });
+    bar->setBlock([self, commentId, commentAccount](const std::string& text, JOVCommentInputView::Done done) {
+        self->requestForkGameCommentWithData({ { "content", text }, { "comment_id", commentId }, { "comment_account", commentAccount } },
+            std::move(done));
     });
     if (auto window = platform::core::Application::current().keyWindow())
         window->addSubview(std::move(bar));

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/net/PageCursor.h"
 #include "foundation/net/RequestTypes.h"
 #include "foundation/ui/JOVBaseView.h"
+#include "game/JOVCommentInputView.h"
 #include "game/JOVCusCommentListModel.h"
 
 #include <nlohmann/json.hpp>
@@ -63,7 +65,8 @@ public:
     // Likes (or unlikes: the server decides) the comment of a section, then asks for the list again.
     void requestForkGameCommentFollowWithIndex(int section);
     // Posts a comment or an answer: `data` holds "content", "comment_id" and "comment_account".
-    void requestForkGameCommentWithData(const RequestParameters& data);
+    // `done` hears whether the post was accepted (not when it is not sent: another is still out).
+    void requestForkGameCommentWithData(const RequestParameters& data, JOVCommentInputView::Done done = {});
     void clickSendMsgBtn();
     // Opens an input bar whose text answers `commentId` of `commentAccount` (both empty for a new
     // comment).
@@ -97,4 +100,7 @@ private:
     PageCursor m_cursor;
     int m_page { 1 };
     bool m_isClosing { false };
+    // One each: a like, and a comment posted.
+    OneRequestAtATime m_followRequest;
+    OneRequestAtATime m_commentRequest;
 };

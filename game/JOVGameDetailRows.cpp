@@ -36,13 +36,16 @@ void shapeCard(View& card, std::size_t row, std::size_t count)
 }
 
 // Every row first hides its grey line; the one row of an empty list shows that line and no card.
-// Answers whether the row has a record to show.
-template<typename Cell>
-bool showsRecord(Cell& cell, bool emptyList)
+// A row number the list does not reach (asked for by a table that has not yet been reloaded with
+// this list) shows the grey line too rather than reading past the list. Answers whether the row has a
+// record to show.
+template<typename Cell, typename Record>
+bool showsRecord(Cell& cell, const std::vector<Record>& list, int row)
 {
-    cell.emptyLab().setHidden(!emptyList);
-    cell.baseView().setHidden(emptyList);
-    return !emptyList;
+    const bool shows = row >= 0 && static_cast<std::size_t>(row) < list.size();
+    cell.emptyLab().setHidden(shows);
+    cell.baseView().setHidden(!shows);
+    return shows;
 }
 
 double introductionWidth()
@@ -114,7 +117,7 @@ void JOVGameDetailRows::fillIntroduction(JOVGameDetailCell& cell, const Text& in
 void JOVGameDetailRows::fillArticle(JOVArticleTableViewCell& cell, const std::vector<JOVGameDetailArticleModel>& list,
     int row)
 {
-    const bool shows = showsRecord(cell, list.empty());
+    const bool shows = showsRecord(cell, list, row);
     // The labels lie beside the card, not in it.
     cell.category_nameLab().setHidden(!shows);
     cell.post_titleLab().setHidden(!shows);
@@ -129,7 +132,7 @@ void JOVGameDetailRows::fillArticle(JOVArticleTableViewCell& cell, const std::ve
 
 void JOVGameDetailRows::fillServer(JOVServerTableViewCell& cell, const std::vector<JOVGameDetailServerModel>& list, int row)
 {
-    if (!showsRecord(cell, list.empty()))
+    if (!showsRecord(cell, list, row))
         return;
     const auto& server = list[row];
     shapeCard(cell.baseView(), row, list.size());
@@ -148,7 +151,7 @@ void JOVGameDetailRows::fillServer(JOVServerTableViewCell& cell, const std::vect
 
 void JOVGameDetailRows::fillGift(JOVGiftTableViewCell& cell, const std::vector<JOVGiftDetailModel>& list, int row)
 {
-    if (!showsRecord(cell, list.empty()))
+    if (!showsRecord(cell, list, row))
         return;
     const auto& pack = list[row];
     cell.giftbag_nameLab().setText(pack.giftbag_name.str());

@@ -325,6 +325,9 @@ void JOVGameDetailVC::setReloadDataWithIndex(int index)
     if (index < introduction || index > gifts)
         return;
     m_gameDetailType = static_cast<DetailType>(index);
+    // The rows on screen belong to the tab that was shown: the table shows the chosen tab's list (as
+    // it was last loaded) from now on, not only once its new list comes.
+    tableView->reloadData();
     const auto request = m_page.first();
     std::weak_ptr<JOVGameDetailVC> weak = std::static_pointer_cast<JOVGameDetailVC>(shared_from_this());
     platform::core::MainQueue::post([weak, request] {
@@ -497,7 +500,7 @@ void JOVGameDetailVC::clickReceiveOrCopyBtn(Button& sender)
 void JOVGameDetailVC::requestForkGiftGetGiftWithID(const std::string& giftId)
 {
     auto self = std::static_pointer_cast<JOVGameDetailVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl("gift/getgift", { { "gift_id", giftId } }, [self](const nlohmann::json& reply) {
+    m_claimRequest.post("gift/getgift", { { "gift_id", giftId } }, [self](const nlohmann::json& reply) {
         if (RequestHttpEngine::resultIsSuccess(reply))
             self->setRequestDataWithReceiveData(reply);
         else
@@ -535,7 +538,7 @@ void JOVGameDetailVC::clickCollectBtn(Button&)
 void JOVGameDetailVC::requestForkGameCollectOption()
 {
     auto self = std::static_pointer_cast<JOVGameDetailVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl("game/collect_option", { { "game_id", m_gameId } }, [self](const nlohmann::json& reply) {
+    m_collectRequest.post("game/collect_option", { { "game_id", m_gameId } }, [self](const nlohmann::json& reply) {
         // The icon follows the fresh record only; it is never changed here.
         if (RequestHttpEngine::resultIsSuccess(reply))
             self->requestForkGameGetDetail();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/net/NewestRequest.h"
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/net/PageCursor.h"
 #include "foundation/store/OptionalRecord.h"
 #include "foundation/ui/JOVBaseViewController.h"
@@ -148,4 +149,7 @@ private:
     double m_downloadBtnW { 0 };
     std::shared_ptr<platform::ui::View> m_topView;
     std::shared_ptr<platform::ui::View> m_bottomView;
+    // One each: a gift pack claimed, and the collection toggled.
+    OneRequestAtATime m_claimRequest;
+    OneRequestAtATime m_collectRequest;
 };

@@ -235,7 +235,7 @@ void GiftPackListView::requestForkGiftGetGiftWithID(const std::string& giftId)
 {
     // The claim is the user's: its outcome is told even if the list went meanwhile.
     auto self = std::static_pointer_cast<GiftPackListView>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(claimPath, { { "gift_id", giftId } }, [self](const nlohmann::json& reply) {
+    m_claimRequest.post(claimPath, { { "gift_id", giftId } }, [self](const nlohmann::json& reply) {
         if (RequestHttpEngine::resultIsSuccess(reply))
             self->setRequestDataWithReceiveData(reply);
         else

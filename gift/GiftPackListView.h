@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/net/NewestRequest.h"
+#include "foundation/net/OneRequestAtATime.h"
 #include "gift/JOVTabGiftListsModel.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/View.h"
@@ -86,4 +87,5 @@ private:
 
     Host m_host;
     NewestRequest m_listRequests;
+    OneRequestAtATime m_claimRequest;
 };

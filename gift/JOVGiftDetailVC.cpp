@@ -236,7 +236,7 @@ void JOVGiftDetailVC::clickReceiveBtn()
 void JOVGiftDetailVC::requestForkGiftGetGift()
 {
     auto self = std::static_pointer_cast<JOVGiftDetailVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(claimPath, { { "gift_id", m_detailModel->gift_id.str() } }, [self](const nlohmann::json& reply) {
+    m_claimRequest.post(claimPath, { { "gift_id", m_detailModel->gift_id.str() } }, [self](const nlohmann::json& reply) {
         if (RequestHttpEngine::resultIsSuccess(reply))
             self->setRequestDataWithReceiveData(reply);
         else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/net/NewestRequest.h"
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/store/OptionalRecord.h"
 #include "foundation/ui/JOVBaseViewController.h"
 #include "gift/JOVGiftDetailModel.h"
@@ -77,4 +78,5 @@ private:
     NewestRequest m_detailRequests;
     // Measures blocks the way the rows show them.
     std::shared_ptr<JOVGiftDetailCell> m_sizingCell;
+    OneRequestAtATime m_claimRequest;
 };

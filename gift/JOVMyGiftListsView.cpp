@@ -188,7 +188,7 @@ void JOVMyGiftListsView::requestForkGiftDeleteGiftWithID(const std::string& gift
 {
     std::weak_ptr<View> weak = weak_from_this();
     // The outcome is told even when the user has left the page meanwhile; only the reload needs it.
-    RequestHttpEngine::httpPOSTWithUrl(deletePath, { { "gift_id", giftId } }, [weak](const nlohmann::json& reply) {
+    m_deleteRequest.post(deletePath, { { "gift_id", giftId } }, [weak](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
             return;

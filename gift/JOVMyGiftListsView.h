@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/store/Text.h"
 #include "foundation/ui/JOVBaseView.h"
 #include "gift/JOVMyGiftListsModel.h"
@@ -64,4 +65,5 @@ private:
     bool m_isReceived;
     // Counts the page's list requests; a reply to any but the newest is dropped.
     std::uint64_t m_latestRequest { 0 };
+    OneRequestAtATime m_deleteRequest;
 };

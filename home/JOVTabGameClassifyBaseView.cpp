@@ -36,6 +36,12 @@ void JOVTabGameClassifyBaseView::setMainView()
     const double height = frame().height() - top;
     leftListView = View::make<JOVTabGameClassifyLeftListView>(Rect { 0, top, w(200), height });
     leftListView->block = [this](const std::string& categoryId) {
+        // Another category's games must not stand under this one while its own are on their way.
+        if (categoryId != category_id) {
+            dataArr.clear();
+            emptyLab->setHidden(true);
+            tableView->reloadData();
+        }
         category_id = categoryId;
         requestForkGameCategoryGameList(m_cursor.first());
     };

@@ -25,7 +25,7 @@ class JOVTabGameClassifyLeftListView;
 //
 // A reply counts only while no newer page 1 was asked for (a pull-up's page never lands on another
 // category's list), a page is appended once, and a failed pull-up leaves the next pull-up asking for
-// the same page.
+// the same page. Another category empties the list at once: its games show when they come.
 class JOVTabGameClassifyBaseView : public JOVBaseView {
 public:
     static constexpr char listPath[] = "game/category_game_list";

@@ -50,7 +50,7 @@ void JOVTabGameClassifyLeftListView::requestForkGameCategoryList()
 void JOVTabGameClassifyLeftListView::setkGameCategoryListDataWithData(const nlohmann::json& reply)
 {
     std::vector<JOVCategoryListModel> categories { { Text("0"), Text(allName) } };
-    auto fromServer = JsonRecord::readList<JOVCategoryListModel>(ResponseEnvelope::data(reply));
+    auto fromServer = JsonRecord::readList<JOVCategoryListModel>(ResponseEnvelope::successData(reply));
     categories.insert(categories.end(), fromServer.begin(), fromServer.end());
     dataArr = std::move(categories);
     tableView->reloadData();

@@ -82,13 +82,11 @@ void JOVTabGameDiscountView::requestForkGameDiscountGame()
 
 void JOVTabGameDiscountView::setRequestDataWithData(const nlohmann::json& reply)
 {
-    // No success test: a failure has no "data" list and so empties the page.
-    dataListArr = JsonRecord::readList<JOVWelfareListModel>(ResponseEnvelope::data(reply));
-    const bool empty = dataListArr.empty();
-    emptyLab->setHidden(!empty);
-    collectionView->setHidden(empty);
-    if (!empty)
-        collectionView->reloadData();
+    // A failure empties the page, whatever "data" it came with; the list stays under its empty
+    // text, so that it can always be pulled down again.
+    dataListArr = JsonRecord::readList<JOVWelfareListModel>(ResponseEnvelope::successData(reply));
+    emptyLab->setHidden(!dataListArr.empty());
+    collectionView->reloadData();
 }
 
 void JOVTabGameDiscountView::statuskCenterModelInfoChange(const platform::core::Notification&)

@@ -84,7 +84,7 @@ void JOVTabGameServer1ListView::setRequestDataWithData(const nlohmann::json& rep
 {
     m_timeMutListArr.clear();
     m_itemsMutListArr.clear();
-    const auto& data = reply.is_object() ? ResponseEnvelope::data(reply) : nlohmann::json();
+    const auto& data = ResponseEnvelope::successData(reply);
     if (data.is_array()) {
         for (const auto& group : data) {
             // A group needs its time as text and its servers as a list; anything else goes whole.
@@ -95,11 +95,9 @@ void JOVTabGameServer1ListView::setRequestDataWithData(const nlohmann::json& rep
             m_itemsMutListArr.push_back(JsonRecord::readList<JOVTabGameServerModel>(group["list"]));
         }
     }
-    const bool empty = m_timeMutListArr.empty();
-    m_emptyLab->setHidden(!empty);
-    m_collectionView->setHidden(empty);
-    if (!empty)
-        m_collectionView->reloadData();
+    // The list stays under its empty text, so that it can always be pulled down again.
+    m_emptyLab->setHidden(!m_timeMutListArr.empty());
+    m_collectionView->reloadData();
 }
 
 void JOVTabGameServer1ListView::statuskCenterModelInfoChange(const platform::core::Notification&)

@@ -55,7 +55,7 @@ void JOVTabGameServer2ListView::clickSetNoticeBtn(Button& button)
         return;
     const std::string serverId = records()[static_cast<std::size_t>(index)].server_id.str();
     std::weak_ptr<JOVTabGameServer2ListView> weak = std::static_pointer_cast<JOVTabGameServer2ListView>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(noticePath, { { "server_id", serverId } }, [weak, serverId](const nlohmann::json& reply) {
+    m_noticeRequest.post(noticePath, { { "server_id", serverId } }, [weak, serverId](const nlohmann::json& reply) {
         if (RequestHttpEngine::resultIsSuccess(reply)) {
             if (auto self = weak.lock())
                 self->noticeToggled(serverId);

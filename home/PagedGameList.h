@@ -60,11 +60,9 @@ public:
             for (auto& record : JsonRecord::readList<Record>(*entries))
                 m_records.push_back(std::move(record));
         }
-        const bool empty = m_records.empty();
-        m_emptyLab->setHidden(!empty);
-        m_collectionView->setHidden(empty);
-        if (!empty)
-            m_collectionView->reloadData();
+        // The list stays under its empty text, so that it can always be pulled down again.
+        m_emptyLab->setHidden(!m_records.empty());
+        m_collectionView->reloadData();
     }
 
     // Starts the list over from page 1.

@@ -6,9 +6,7 @@ namespace PagedListReply {
 
 const nlohmann::json* entries(const nlohmann::json& reply)
 {
-    if (!reply.is_object())
-        return nullptr;
-    const auto& data = ResponseEnvelope::data(reply);
+    const auto& data = ResponseEnvelope::successData(reply);
     return data.is_array() ? &data : nullptr;
 }
 

@@ -373,7 +373,7 @@ void JOVAccountSettingVC::requestLogoutAgree()
 void JOVAccountSettingVC::requestForExitAccount()
 {
     std::weak_ptr<ViewController> weak = weak_from_this();
-    RequestHttpEngine::httpPOSTWithUrl(unsubscribePath, { { "type", "0" } }, [weak](const nlohmann::json& reply) {
+    m_exitAccountRequest.post(unsubscribePath, { { "type", "0" } }, [weak](const nlohmann::json& reply) {
         if (RequestHttpEngine::resultIsSuccess(reply)) {
             RequestHttpEngine::requestForkUserUserInfo();
             if (auto screen = std::static_pointer_cast<JOVAccountSettingVC>(weak.lock()))
@@ -497,7 +497,8 @@ std::shared_ptr<Image> JOVAccountSettingVC::imageWithImageSimple(const Image& im
 
 void JOVAccountSettingVC::requestForkActionUploadHeadIconWithImg(const std::shared_ptr<Image>& image)
 {
-    BaseNetManager::uploadHeadIconPOSTWithImgDtat(UploadImage::from(*image), [](const nlohmann::json& reply) {
+    // One upload at a time: a picture chosen while another is on its way is not sent.
+    auto answered = m_uploadRequest.take([](const nlohmann::json& reply) {
         if (RequestHttpEngine::resultIsSuccess(reply)) {
             JOVBaseTipsView::showWithTitle("上传成功");
             RequestHttpEngine::requestForkUserUserInfo();
@@ -505,6 +506,8 @@ void JOVAccountSettingVC::requestForkActionUploadHeadIconWithImg(const std::shar
             JOVBaseTipsView::showWithTitle(RequestHttpEngine::requestFail(reply));
         }
     });
+    if (answered)
+        BaseNetManager::uploadHeadIconPOSTWithImgDtat(UploadImage::from(*image), std::move(answered));
 }
 
 std::int64_t JOVAccountSettingVC::getCacheSize()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/ui/JOVBaseViewController.h"
 
 #include <nlohmann/json.hpp>
@@ -84,4 +85,7 @@ private:
 
     std::string m_typeStr;
     bool m_iconSheetPending { false };
+    // One each: the closure withdrawn, and the avatar uploaded.
+    OneRequestAtATime m_exitAccountRequest;
+    OneRequestAtATime m_uploadRequest;
 };

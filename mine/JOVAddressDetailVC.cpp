@@ -196,7 +196,7 @@ void JOVAddressDetailVC::clickPreserveBtn()
     // The reply keeps the form alive until it is shown, as the saved address must still refresh the
     // user record when the form has gone meanwhile; the pop then finds nothing to pop.
     auto form = std::static_pointer_cast<JOVAddressDetailVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(editPath, fields, [form](const nlohmann::json& reply) {
+    m_saveRequest.post(editPath, fields, [form](const nlohmann::json& reply) {
         if (RequestHttpEngine::resultIsSuccess(reply)) {
             RequestHttpEngine::requestForkUserUserInfo();
             std::weak_ptr<ViewController> weak = form;
@@ -216,19 +216,36 @@ void JOVAddressDetailVC::clickBack()
         navigation->popViewController(true);
 }
 
-void JOVAddressDetailVC::clickBackBtn()
+bool JOVAddressDetailVC::isUnchanged() const
 {
-    view()->endEditing();
     const auto user = JOVLoginInfoTools::getUserInformation();
     const auto& address = *user->addressModel;
     // A stored value that is missing matches nothing, not even an empty field.
-    const bool unchanged = address.address_name == Text(nameTF->text()) && address.address_phone == Text(phoneTF->text())
+    return address.address_name == Text(nameTF->text()) && address.address_phone == Text(phoneTF->text())
         && address.consignee_address == Text(areaTF->text()) && address.address_detail == Text(detailTextView->text());
-    if (unchanged) {
+}
+
+bool JOVAddressDetailVC::interactivePopShouldBegin()
+{
+    view()->endEditing();
+    if (isUnchanged())
+        return true;
+    clickBackBtn();
+    return false;
+}
+
+void JOVAddressDetailVC::clickBackBtn()
+{
+    view()->endEditing();
+    if (isUnchanged()) {
         clickBack();
         return;
     }
+    // One question at a time: a swipe while it is up does not stack another.
+    if (auto shown = m_prompt.lock(); shown && shown->superview())
+        return;
     auto prompt = std::make_shared<JOVAddressTipsView>();
+    m_prompt = prompt;
     std::weak_ptr<ViewController> weak = weak_from_this();
     prompt->cancelBtn->addAction([weak] {
         if (auto form = std::static_pointer_cast<JOVAddressDetailVC>(weak.lock()))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/ui/JOVBaseViewController.h"
 #include "platform/core/Timer.h"
 
@@ -17,7 +18,7 @@ class TextView;
 // consignee, the phone, the region chosen from the bundle's region data in a bottom sheet, and the
 // detail, all starting from the cached address. "保存" checks the four fields in order and sends them
 // as typed; a saved address refreshes the user record, and the form leaves a second later. Leaving
-// with changes asks whether to save them first.
+// with changes, by the back button or by the edge swipe, asks whether to save them first.
 class JOVAddressDetailVC : public JOVBaseViewController {
 public:
     static constexpr const char* editPath = "user/receive_address_edit";
@@ -41,6 +42,8 @@ public:
     void viewDidLoad() override;
     void setMainView();
     void clickBackBtn() override;
+    // The edge swipe leaves at once only an unchanged form; otherwise it asks as the back button does.
+    bool interactivePopShouldBegin() override;
     // Pops the form, unless it is no longer the top of its stack.
     void clickBack();
     void clickChooseBtn();
@@ -52,6 +55,10 @@ private:
     std::shared_ptr<platform::ui::TextField> addRow(const std::string& title, int index);
     // The first check that the fields fail, or "".
     std::string failedCheck() const;
+    // Whether every field still holds the cached address's value.
+    bool isUnchanged() const;
 
     std::unique_ptr<platform::core::Timer> m_popTimer;
+    std::weak_ptr<platform::ui::View> m_prompt;
+    OneRequestAtATime m_saveRequest;
 };

@@ -121,7 +121,7 @@ void JOVBindQQView::clickButton(const Button& button)
 void JOVBindQQView::requestForkUserUserUpdateData()
 {
     auto self = std::static_pointer_cast<JOVBindQQView>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(updatePath, { { "qq", textField->text() }, { "code_type", "qq" } }, [self](const nlohmann::json& reply) {
+    m_updateRequest.post(updatePath, { { "qq", textField->text() }, { "code_type", "qq" } }, [self](const nlohmann::json& reply) {
         JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg").str());
         if (!RequestHttpEngine::resultIsSuccess(reply))
             return;

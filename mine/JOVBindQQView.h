@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/ui/JOVCardOverlay.h"
 #include "platform/core/Timer.h"
 
@@ -44,4 +45,5 @@ private:
 
     std::function<void()> m_block;
     std::unique_ptr<platform::core::Timer> m_closeTimer;
+    OneRequestAtATime m_updateRequest;
 };

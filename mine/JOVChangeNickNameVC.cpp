@@ -9,6 +9,7 @@
 #include "foundation/ui/UILabelAttribute.h"
 #include "foundation/ui/UITextFieldAttribute.h"
 #include "foundation/ui/Utf16Text.h"
+#include "platform/core/Unicode.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Anchors.h"
 #include "platform/ui/Button.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr const char* kNicknameFilledIcon = "loading_input_btn_account_s";
 constexpr const char* kNicknameEmptyIcon = "loading_input_btn_account_n";
 constexpr const char* kNicknameRule = "昵称为1-24字符";
+constexpr const char* kNicknameBlank = "请输入昵称";
 
 } // namespace
 
@@ -100,6 +102,11 @@ void JOVChangeNickNameVC::clickConfirmBtn()
         clickBackBtn();
         return;
     }
+    // Blanks alone would make a name no one can see.
+    if (!typed.empty() && platform::core::Unicode::trimmingWhitespaceAndNewlines(typed).empty()) {
+        JOVBaseTipsView::showWithTitle(kNicknameBlank);
+        return;
+    }
     const std::size_t length = Utf16Text::length(typed);
     if (length >= 1 && length <= nicknameMaxLength)
         requestForkUserUserUpdateData();
@@ -111,7 +118,7 @@ void JOVChangeNickNameVC::requestForkUserUserUpdateData()
 {
     // The reply keeps the page alive until it comes, as a changed name is worth announcing anyway.
     auto self = std::static_pointer_cast<JOVChangeNickNameVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(updatePath, { { "nickname", textField->text() }, { "code_type", "nickname" } },
+    m_updateRequest.post(updatePath, { { "nickname", textField->text() }, { "code_type", "nickname" } },
         [self](const nlohmann::json& reply) {
             if (!RequestHttpEngine::resultIsSuccess(reply)) {
                 JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg").str());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/ui/JOVBaseViewController.h"
 #include "platform/core/Timer.h"
 
@@ -40,4 +41,5 @@ private:
     void closeAfterSuccess();
 
     std::unique_ptr<platform::core::Timer> m_closeTimer;
+    OneRequestAtATime m_updateRequest;
 };

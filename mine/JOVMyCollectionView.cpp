@@ -108,7 +108,7 @@ void JOVMyCollectionView::setMainView()
 void JOVMyCollectionView::setRequestDataWithData(const nlohmann::json& reply)
 {
     dataArr.clear();
-    const auto& data = ResponseEnvelope::data(reply);
+    const auto& data = ResponseEnvelope::successData(reply);
     std::vector<std::size_t> groupSizes;
     if (data.is_array()) {
         for (const auto& element : data) {

@@ -54,7 +54,7 @@ void JOVMyDownloadView::setMainView()
 void JOVMyDownloadView::setRequestDataWithData(const nlohmann::json& reply)
 {
     dataArr.clear();
-    const auto& data = ResponseEnvelope::data(reply);
+    const auto& data = ResponseEnvelope::successData(reply);
     // Every element makes a row, as the mapper makes a game of anything.
     if (data.is_array()) {
         for (const auto& element : data)

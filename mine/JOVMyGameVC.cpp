@@ -123,7 +123,7 @@ void JOVMyGameVC::requestForkUserMyDownGameWithType(bool isCollection)
 
 void JOVMyGameVC::setRequestDataWithData(const nlohmann::json& reply, bool isCollection)
 {
-    const auto& data = ResponseEnvelope::data(reply);
+    const auto& data = ResponseEnvelope::successData(reply);
     const bool empty = !data.is_array() || data.empty();
     deleteBtn->setHidden(empty);
     if (empty)

@@ -73,7 +73,7 @@ void JOVMyMessageVC::setRequestDataWithData(const nlohmann::json& reply)
     dataMutArr.clear();
     // Every element makes a card, as the mapper makes a message of anything: one that is no object
     // gives an empty card.
-    const auto& data = ResponseEnvelope::data(reply);
+    const auto& data = ResponseEnvelope::successData(reply);
     if (data.is_array()) {
         for (const auto& element : data)
             dataMutArr.push_back(JsonRecord::read<JOVMyMessageModel>(element));

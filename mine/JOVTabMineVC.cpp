@@ -589,7 +589,7 @@ void JOVTabMineVC::requestForkUserChecIsBan()
 {
     // The tab lives as long as the tab bar; a reply after that has nowhere to go.
     std::weak_ptr<ViewController> weak = weak_from_this();
-    RequestHttpEngine::httpPOSTWithUrl(isBanPath, {}, [weak](const nlohmann::json& reply) {
+    m_isBanRequest.post(isBanPath, {}, [weak](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
             return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/store/BaseUserInfomation.h"
 #include "foundation/ui/JOVTabBaseViewController.h"
 #include "web/WkWebViewType.h"
@@ -131,4 +132,5 @@ private:
     std::shared_ptr<platform::ui::View> m_balanceCardView;
     std::shared_ptr<platform::ui::ImageView> m_vipCardView;
     std::vector<std::shared_ptr<platform::ui::View>> m_funSectionViews;
+    OneRequestAtATime m_isBanRequest;
 };

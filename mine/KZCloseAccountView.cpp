@@ -171,17 +171,20 @@ void KZCloseAccountView::clickProtocolBtn()
 void KZCloseAccountView::logoutVerifyRerquest()
 {
     auto self = std::static_pointer_cast<KZCloseAccountView>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(verifyUnsubPath, {}, [self](const nlohmann::json& reply) {
+    m_verifyRequest.post(verifyUnsubPath, {}, [self](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg").str());
             return;
         }
         const auto& data = RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply));
         self->m_verifyType = JsonRecord::textOfEntry(data, "type").str();
-        if (self->m_verifyType == acceptedWithoutCode)
+        if (self->m_verifyType == acceptedWithoutCode) {
+            // Taken at once: the fresh record lets the settings offer to withdraw the closure.
+            RequestHttpEngine::requestForkUserUserInfo();
             self->setSucBaseViewMainView();
-        else
+        } else {
             self->setSendSMSBaseViewMainView(JsonRecord::textOfEntry(data, "phone").str());
+        }
     });
 }
 
@@ -242,7 +245,7 @@ void KZCloseAccountView::submitLogout()
     if (code.empty())
         return;
     auto self = std::static_pointer_cast<KZCloseAccountView>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(verifyCodePath, { { "type", m_verifyType }, { "phone", m_sendPhoneOrEmail }, { "code", code } },
+    m_verifyRequest.post(verifyCodePath, { { "type", m_verifyType }, { "phone", m_sendPhoneOrEmail }, { "code", code } },
         [self](const nlohmann::json& reply) {
             if (!RequestHttpEngine::resultIsSuccess(reply)) {
                 JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg").str());

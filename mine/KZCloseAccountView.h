@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/ui/JOVBaseView.h"
 
 #include <functional>
@@ -62,4 +63,6 @@ private:
     std::string m_sendPhoneOrEmail;
     std::function<void(int)> m_block;
     std::function<void(int)> m_agreeBlock;
+    // "确认注销" and "确定": each request once until it is answered.
+    OneRequestAtATime m_verifyRequest;
 };

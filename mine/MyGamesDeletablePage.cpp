@@ -98,7 +98,7 @@ void MyGamesDeletablePage::clickDeleteBtn()
 void MyGamesDeletablePage::requestDeleteWithIDs(const std::string& ids)
 {
     std::weak_ptr<View> weak = weak_from_this();
-    RequestHttpEngine::httpPOSTWithUrl(m_deletePath, { { "ids", ids } }, [weak](const nlohmann::json& reply) {
+    m_deleteRequest.post(m_deletePath, { { "ids", ids } }, [weak](const nlohmann::json& reply) {
         // The outcome is told even when the user has left meanwhile.
         JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
         auto page = std::static_pointer_cast<MyGamesDeletablePage>(weak.lock());

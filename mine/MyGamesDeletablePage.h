@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/net/NewestRequest.h"
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/store/Text.h"
 #include "foundation/ui/JOVBaseView.h"
 #include "mine/MyGameChoices.h"
@@ -64,4 +65,5 @@ private:
     bool m_isDelete { false };
     MyGameChoices m_choices;
     NewestRequest m_listRequests;
+    OneRequestAtATime m_deleteRequest;
 };

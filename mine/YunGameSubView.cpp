@@ -58,9 +58,11 @@ void YunGameSubView::setMainView()
 void YunGameSubView::requestForkUserMyDownGame()
 {
     std::weak_ptr<View> weak = weak_from_this();
-    RequestHttpEngine::httpPOSTWithUrl(listPath, {}, [weak](const nlohmann::json& reply) {
+    const auto ticket = m_requests.issue();
+    RequestHttpEngine::httpPOSTWithUrl(listPath, {}, [weak, ticket](const nlohmann::json& reply) {
         auto page = std::static_pointer_cast<YunGameSubView>(weak.lock());
-        if (page && RequestHttpEngine::resultIsSuccess(reply))
+        // An older request's reply that comes last would bring back what the newer one replaced.
+        if (page && page->m_requests.isNewest(ticket) && RequestHttpEngine::resultIsSuccess(reply))
             page->setRequestDataWithData(reply);
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/NewestRequest.h"
 #include "foundation/ui/JOVBaseView.h"
 #include "mine/JOVMyGameListModel.h"
 
@@ -15,7 +16,8 @@ class TableView;
 
 // "云游戏" of my games: the cloud games the user has played with the minutes played, "开始云游"
 // opening a game's cloud page, a row its detail page. The page asks "User/my_cloud_game" as soon as
-// it is made, and a successful reply replaces the list; it has no delete mode.
+// it is made, and a successful reply replaces the list, when it answers the newest request; it has
+// no delete mode.
 class YunGameSubView : public JOVBaseView {
 public:
     static constexpr const char* listPath = "User/my_cloud_game";
@@ -43,4 +45,6 @@ public:
 
 private:
     void setMainView();
+
+    NewestRequest m_requests;
 };

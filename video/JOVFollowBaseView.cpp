@@ -107,8 +107,8 @@ void JOVFollowBaseView::requestForkGameFollowLists()
 
 void JOVFollowBaseView::setRequestDataWithData(const nlohmann::json& reply)
 {
-    // No success test: a failure carries no "data" list and so empties the page.
-    m_items = JsonRecord::readList<JOVVideoListsModel>(ResponseEnvelope::data(reply));
+    // A failure empties the page, whatever "data" it came with.
+    m_items = JsonRecord::readList<JOVVideoListsModel>(ResponseEnvelope::successData(reply));
     const bool empty = m_items.empty();
     m_emptyView->setHidden(!empty);
     m_collectionView->setHidden(empty);

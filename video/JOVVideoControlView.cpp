@@ -308,7 +308,7 @@ void JOVVideoControlView::clickDetailBtn()
 void JOVVideoControlView::requestForkGameGameFollow()
 {
     auto self = std::static_pointer_cast<JOVVideoControlView>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(followPath, { { "game_id", m_model.game_id.str() } }, [self](const nlohmann::json& reply) {
+    m_followRequest.post(followPath, { { "game_id", m_model.game_id.str() } }, [self](const nlohmann::json& reply) {
         if (RequestHttpEngine::resultIsSuccess(reply)) {
             auto& like = *self->m_followBtn;
             like.setSelected(!like.isSelected());

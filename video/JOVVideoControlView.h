@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/ui/JOVBaseView.h"
 #include "platform/core/Timer.h"
 #include "video/JOVVideoControlViewDelegate.h"
@@ -97,4 +98,5 @@ private:
     std::shared_ptr<platform::ui::Button> m_detailBtn;
     // The single taps waiting out their 0.3 s; a second tap drops them all.
     std::vector<std::unique_ptr<platform::core::Timer>> m_pendingTaps;
+    OneRequestAtATime m_followRequest;
 };

@@ -100,7 +100,7 @@ void JOVGameCouponVC::clickReceiveBtn(const Text& couponId)
 void JOVGameCouponVC::requestForkGameGetCoupon(const std::string& couponId)
 {
     std::weak_ptr<JOVGameCouponVC> weak = std::static_pointer_cast<JOVGameCouponVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(claimPath, { { "coupon_id", couponId } }, [weak](const nlohmann::json& reply) {
+    m_claimRequest.post(claimPath, { { "coupon_id", couponId } }, [weak](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
             return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/net/NewestRequest.h"
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/store/Text.h"
 #include "foundation/ui/JOVBaseViewController.h"
 #include "wallet/JOVGameCouponModel.h"
@@ -49,4 +50,5 @@ private:
 
     std::string m_gameId;
     NewestRequest m_listRequests;
+    OneRequestAtATime m_claimRequest;
 };

@@ -231,7 +231,7 @@ void JOVPayPWDVC::requestForkUserSendSms()
 {
     std::weak_ptr<JOVPayPWDVC> weak = std::static_pointer_cast<JOVPayPWDVC>(shared_from_this());
     SmsCodeRequest::send(
-        payPasswordReg, phoneTF->text(), imgCodeTF->text(),
+        m_codeRequest, payPasswordReg, phoneTF->text(), imgCodeTF->text(),
         [weak] {
             // The picture answered is spent: a new one, the typed characters kept.
             if (auto self = weak.lock())
@@ -286,7 +286,7 @@ void JOVPayPWDVC::requestForkUserUserUpdateData()
     };
     // The answer keeps the screen until it comes; a screen left meanwhile is not closed again.
     auto self = std::static_pointer_cast<JOVPayPWDVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(updatePath, parameters, [self](const nlohmann::json& reply) {
+    m_updateRequest.post(updatePath, parameters, [self](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
             return;

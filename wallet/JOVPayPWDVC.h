@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/ui/JOVBaseViewController.h"
 
 #include <array>
@@ -74,4 +75,7 @@ private:
     std::unique_ptr<CaptchaPicture> m_picture;
     std::unique_ptr<CodeCountdown> m_countdown;
     std::unique_ptr<platform::core::Timer> m_closeTimer;
+    // One each: the SMS code sent, and the payment password set.
+    OneRequestAtATime m_codeRequest;
+    OneRequestAtATime m_updateRequest;
 };

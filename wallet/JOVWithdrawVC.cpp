@@ -301,7 +301,7 @@ void JOVWithdrawVC::clickConfirmBtn()
 void JOVWithdrawVC::requestForkCashOutApply()
 {
     // A second tap while the first application is on its way would apply twice for one payout.
-    if (m_applying)
+    if (m_applyRequest.isOut())
         return;
     const bool weChat = selectedFunBtn && selectedFunBtn->tag() != alipayTag;
     RequestParameters parameters { { "apply_amount", priceTF->text() }, { "type", weChat ? "4" : "3" } };
@@ -309,12 +309,9 @@ void JOVWithdrawVC::requestForkCashOutApply()
         parameters["account_name"] = real_nameTF->text();
         parameters["ali_account"] = alipayTF->text();
     }
-    m_applying = true;
     std::weak_ptr<JOVWithdrawVC> weak = std::static_pointer_cast<JOVWithdrawVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(applyPath, parameters, [weak](const nlohmann::json& reply) {
+    m_applyRequest.post(applyPath, parameters, [weak](const nlohmann::json& reply) {
         auto self = weak.lock();
-        if (self)
-            self->m_applying = false;
         if (RequestHttpEngine::resultIsSuccess(reply) && self) {
             // Only the form on top goes back: a form already left pops nothing.
             if (auto* navigation = self->navigationController(); navigation && navigation->topViewController() == self.get())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/ui/JOVBaseViewController.h"
 #include "wallet/JOVCashOutSetModel.h"
 
@@ -62,5 +63,5 @@ private:
 
     std::optional<JOVCashOutSetModel> m_model;
     bool m_isVerifyCardId { false };
-    bool m_applying { false };
+    OneRequestAtATime m_applyRequest;
 };

@@ -220,7 +220,7 @@ void VerifyCardIdViewController::clickCodeBtn()
     }
     const std::string phone = boundPhone();
     std::weak_ptr<VerifyCardIdViewController> weak = std::static_pointer_cast<VerifyCardIdViewController>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl("user/send_sms", { { "phone", phone }, { "account", phone }, { "reg", "7" }, { "img_verify_code", photoCodeField->text() } },
+    m_codeRequest.post("user/send_sms", { { "phone", phone }, { "account", phone }, { "reg", "7" }, { "img_verify_code", photoCodeField->text() } },
         [weak](const nlohmann::json& reply) {
             auto self = weak.lock();
             if (RequestHttpEngine::resultIsSuccess(reply)) {
@@ -245,7 +245,7 @@ void VerifyCardIdViewController::requestEmailCode()
     const RequestParameters parameters { { "email", boundEmail() }, { "user_id", login ? login->user_id.str() : std::string() }, { "reg", "5" },
         { "img_verify_code", emailCodeField->text() } };
     std::weak_ptr<VerifyCardIdViewController> weak = std::static_pointer_cast<VerifyCardIdViewController>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(emailCodePath, parameters, [weak](const nlohmann::json& reply) {
+    m_codeRequest.post(emailCodePath, parameters, [weak](const nlohmann::json& reply) {
         auto self = weak.lock();
         if (RequestHttpEngine::resultIsSuccess(reply)) {
             JOVBaseTipsView::showWithTitle("验证码已发送");
@@ -270,7 +270,7 @@ void VerifyCardIdViewController::submitClick()
         { "email", boundEmail() }, { "code", code } };
     // The block keeps the screen until the answer: a success after the user left still tells the form.
     auto keep = std::static_pointer_cast<VerifyCardIdViewController>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(verifyPath, parameters, [keep](const nlohmann::json& reply) {
+    m_verifyRequest.post(verifyPath, parameters, [keep](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
             return;

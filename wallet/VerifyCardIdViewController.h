@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/store/Text.h"
 #include "foundation/ui/JOVBaseViewController.h"
 
@@ -75,4 +76,7 @@ private:
     std::unique_ptr<CaptchaPicture> m_picture;
     std::unique_ptr<CodeCountdown> m_phoneCountdown;
     std::unique_ptr<CodeCountdown> m_emailCountdown;
+    // One each: a code sent (by SMS or e-mail), and the check.
+    OneRequestAtATime m_codeRequest;
+    OneRequestAtATime m_verifyRequest;
 };

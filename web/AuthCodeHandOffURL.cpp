@@ -20,13 +20,13 @@ std::string AuthCodeHandOffURL::siteTarget(const std::string& path)
 }
 
 void AuthCodeHandOffURL::requestCode(std::weak_ptr<const void> requester, std::function<void(const std::string& code)> onCode,
-    std::function<void()> onFailure, std::function<void()> onReply)
+    std::function<void()> onFailure, std::function<void()> onReply, std::function<void()> onNoCode)
 {
     if (JOVLoginInfoTools::getUserInfomationToken().isEmpty())
         return;
     RequestHttpEngine::httpPOSTWithUrl(requestPath, {},
         [requester = std::move(requester), onCode = std::move(onCode), onFailure = std::move(onFailure),
-            onReply = std::move(onReply)](const nlohmann::json& reply) {
+            onReply = std::move(onReply), onNoCode = std::move(onNoCode)](const nlohmann::json& reply) {
             if (requester.expired())
                 return;
             if (onReply)
@@ -40,5 +40,7 @@ void AuthCodeHandOffURL::requestCode(std::weak_ptr<const void> requester, std::f
             const auto data = reply.find("data");
             if (data != reply.end() && data->is_string())
                 onCode(data->get<std::string>());
+            else if (onNoCode)
+                onNoCode();
         });
 }

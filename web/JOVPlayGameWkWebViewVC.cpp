@@ -5,6 +5,7 @@
 #include "foundation/net/SYGetBaseSettingTools.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/JOVDeviceFacts.h"
+#include "foundation/ui/StackRoot.h"
 #include "foundation/ui/UIDeviceTFDevice.h"
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
@@ -117,9 +118,15 @@ void JOVPlayGameWkWebViewVC::viewWillAppear(bool animated)
     if (auto* tabs = tabBarController())
         tabs->tabBar().setHidden(true);
     Application::current().setIdleTimerDisabled(true);
-    // A landscape game cannot be swiped away: the edge is part of its playing field.
-    if (isLandscapeGame() && navigation)
-        navigation->setInteractivePopEnabled(false);
+    if (isLandscapeGame()) {
+        // Back from a screen the game opened (which turned the app to portrait when it came): the
+        // game's page was laid out sideways and stays so.
+        if (Device::current().orientation() != landscapeHomeButtonRight)
+            turnApp(true);
+        // A landscape game cannot be swiped away: the edge is part of its playing field.
+        if (navigation)
+            navigation->setInteractivePopEnabled(false);
+    }
 }
 
 void JOVPlayGameWkWebViewVC::viewWillDisappear(bool animated)
@@ -192,20 +199,44 @@ void JOVPlayGameWkWebViewVC::gameErrBack()
 
 void JOVPlayGameWkWebViewVC::backHome()
 {
-    if (auto* navigation = navigationController())
-        navigation->popToRootViewController(true);
+    StackRoot::popToRoot(*this, true);
 }
 
 void JOVPlayGameWkWebViewVC::goMall()
 {
-    auto* navigation = navigationController();
-    if (!navigation)
+    if (!navigationController())
         return;
-    auto keepNavigation = navigation->shared_from_this();
+    // The mall's page is built, and every tab laid out, at the window's frame of the moment: the
+    // window is upright again before the tab changes, not only when the player has gone.
+    if (isLandscapeGame())
+        turnApp(false);
     // Without a tab at that index the tab stays as it is.
-    if (auto* tabs = tabBarController(); tabs && tabs->viewControllers().size() > mallTabIndex)
-        tabs->setSelectedIndex(mallTabIndex);
-    navigation->popToRootViewController(true);
+    StackRoot::popToRoot(*this, true, [](platform::ui::TabBarController& tabs) {
+        if (tabs.viewControllers().size() > mallTabIndex)
+            tabs.setSelectedIndex(mallTabIndex);
+    });
+}
+
+void JOVPlayGameWkWebViewVC::didFinishNavigation(WebView&)
+{
+    m_pageLoaded = true;
+}
+
+void JOVPlayGameWkWebViewVC::didFailNavigation(WebView&, const WebError& error)
+{
+    pageFailed(error);
+}
+
+void JOVPlayGameWkWebViewVC::didFailProvisionalNavigation(WebView&, const WebError& error)
+{
+    pageFailed(error);
+}
+
+void JOVPlayGameWkWebViewVC::pageFailed(const WebError& error)
+{
+    // A load replaced by a newer one has not failed; once the game has shown, it keeps its page.
+    if (error.code != WebError::cancelledCode && !m_pageLoaded)
+        exitView();
 }
 
 void JOVPlayGameWkWebViewVC::h5shellAndAppReLogin()

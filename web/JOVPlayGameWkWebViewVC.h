@@ -56,6 +56,12 @@ public:
     void reloadWebViewWithCode(const std::string& code) override;
     // A refused page code closes the player before the message shows over the screen below.
     void willShowCodeFailure() override { exitView(); }
+    // A player whose game never loads has nothing on it but black (and a landscape one no swipe
+    // back): it closes, as it does when the code is refused.
+    void didReceiveNoPageCode() override { exitView(); }
+    void didFinishNavigation(platform::web::WebView& webView) override;
+    void didFailNavigation(platform::web::WebView& webView, const platform::web::WebError& error) override;
+    void didFailProvisionalNavigation(platform::web::WebView& webView, const platform::web::WebError& error) override;
     // Takes the player, and only it, off its stack; a player no longer on a stack stays as it is.
     void exitView();
 
@@ -79,6 +85,8 @@ protected:
 
 private:
     bool isLandscapeGame() const { return m_screenType == "1"; }
+    // A load that failed before the game's page ever showed leaves the player with no way on.
+    void pageFailed(const platform::web::WebError& error);
     void setWKWebView();
     // Asks the web view for its own agent and, once it answers, registers and sets the player's.
     void setUserAgent();
@@ -93,4 +101,5 @@ private:
     std::string m_screenType;
     std::string m_fullscreen;
     std::function<void()> m_block;
+    bool m_pageLoaded { false };
 };

@@ -84,6 +84,10 @@ void WebPageHost::requestForkUserGetAuthCode()
             // Only the newest request's reply gets here: the next ask is a new request.
             if (auto host = weak.lock())
                 host->m_codeRequestInFlightFor.reset();
+        },
+        [weak] {
+            if (auto host = weak.lock())
+                host->didReceiveNoPageCode();
         });
 }
 

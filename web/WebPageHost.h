@@ -49,6 +49,8 @@ public:
     // Runs when the server refuses a page code, before its message is shown; a host that cannot go
     // on without its page leaves here.
     virtual void willShowCodeFailure() { }
+    // Runs when the server's page code is no text, so that no page will load.
+    virtual void didReceiveNoPageCode() { }
 
     // The page's calls shared by the hosts. Payments: this host becomes the bridge's delegate, then
     // the bridge takes the body.

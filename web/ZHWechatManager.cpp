@@ -9,6 +9,7 @@
 #include "platform/core/WorkQueue.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/WebImageLoader.h"
+#include "platform/net/HttpTransport.h"
 #include "web/ZHOauthManagerDelegate.h"
 
 #include <cmath>
@@ -124,11 +125,24 @@ void ZHWechatManager::downloadThumbImage(const std::string& thumbUrl,
     std::function<void(std::shared_ptr<const Image>)> imageblock)
 {
     auto self = shared_from_this();
-    platform::core::GlobalQueue::async([self, thumbUrl, imageblock = std::move(imageblock)]() mutable {
-        std::shared_ptr<const Image> image = platform::graphics::WebImageLoader::loadWaiting(thumbUrl);
-        if (image)
-            image = compressImage(image, thumbnailByteLimit);
-        platform::core::MainQueue::post([self, image, imageblock = std::move(imageblock)] { imageblock(image); });
+    const auto transport = platform::core::Environment::current().transport;
+    if (!transport || !platform::graphics::WebImageLoader::isLoadableURL(thumbUrl)) {
+        platform::core::MainQueue::post([self, imageblock = std::move(imageblock)] { imageblock(nullptr); });
+        return;
+    }
+    // Fetched past every cache, as a picture of the shared page may have changed; decoded and made
+    // small off the main thread.
+    transport->send(platform::net::HttpRequest::get(thumbUrl), [self, imageblock = std::move(imageblock)](platform::net::HttpResponse response) mutable {
+        if (!response.isSuccessStatus()) {
+            imageblock(nullptr);
+            return;
+        }
+        platform::core::GlobalQueue::async([self, bytes = std::move(response.body), imageblock = std::move(imageblock)]() mutable {
+            std::shared_ptr<const Image> image = Image::fromBytes(bytes);
+            if (image)
+                image = compressImage(image, thumbnailByteLimit);
+            platform::core::MainQueue::post([self, image, imageblock = std::move(imageblock)] { imageblock(image); });
+        });
     });
 }
 

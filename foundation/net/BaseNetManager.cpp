@@ -52,10 +52,12 @@ void callBlock(const RequestResultBlock& block, const nlohmann::json& reply)
         block(reply);
 }
 
-// Runs after the caller's block, so a screen that shows the message itself shows it first.
-void endExpiredLogin(const nlohmann::json& reply)
+// Runs after the caller's block, so a screen that shows the message itself shows it first. Only the
+// login the request was sent under ends: when another has been stored since (a password change, a new
+// login), the reply speaks of a token that is gone, and for that request it is a plain failure.
+void endExpiredLogin(const nlohmann::json& reply, const std::string& sentUnder)
 {
-    if (!ResponseEnvelope::isLoginExpired(reply))
+    if (!ResponseEnvelope::isLoginExpired(reply) || JOVLoginInfoTools::getUserInfomationToken().str() != sentUnder)
         return;
     JOVLoginInfoTools::removeLoginInfo();
     JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
@@ -69,10 +71,10 @@ void BaseNetManager::httpPOSTWithUrl(const std::string& path, const RequestParam
     const platform::core::Bundle::OneReading reading(platform::core::Bundle::current());
     const auto address = platform::net::Url::percentEncodeOnly(apiAddress(path), addressCharactersToEncode);
     auto request = HttpRequest::formPost(address, formFields(CommonRequestParameters::forRequest(parameters)));
-    send(std::move(request), [block = std::move(block)](HttpResponse response) {
+    send(std::move(request), [block = std::move(block), sentUnder = JOVLoginInfoTools::getUserInfomationToken().str()](HttpResponse response) {
         const auto reply = replyOf(response);
         callBlock(block, reply);
-        endExpiredLogin(reply);
+        endExpiredLogin(reply, sentUnder);
     });
 }
 

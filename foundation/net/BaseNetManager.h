@@ -23,7 +23,8 @@ public:
     // signature to `path` (relative to the API root, no leading "/"). The block receives the reply
     // (see RequestResultBlock), or a TransportFailureReply when the exchange failed or the status is
     // outside 200-299. After the block, an object reply with code "1002" or "1003" removes the stored
-    // login and shows the reply's "msg" in a toast.
+    // login and shows the reply's "msg" in a toast, when the stored token is still the one the request
+    // was sent under; a reply to a request of an earlier login is only its caller's failure.
     static void httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block);
 
     // Uploads the avatar as the multipart part "head_imag" ("head_imag.png" as image/png when the

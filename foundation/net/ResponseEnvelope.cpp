@@ -17,6 +17,12 @@ const nlohmann::json& ResponseEnvelope::data(const nlohmann::json& reply)
     return found == reply.end() ? none : *found;
 }
 
+const nlohmann::json& ResponseEnvelope::successData(const nlohmann::json& reply)
+{
+    static const nlohmann::json none;
+    return isSuccess(reply) ? data(reply) : none;
+}
+
 std::string ResponseEnvelope::code(const nlohmann::json& reply)
 {
     return JsonRecord::textOfEntry(reply, "code").str();

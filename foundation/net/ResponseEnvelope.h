@@ -26,6 +26,9 @@ public:
     // The reply's "data", where it lies in the reply (no copy): null when the entry is missing or the
     // reply is no object. Valid while the reply is.
     static const nlohmann::json& data(const nlohmann::json& reply);
+    // The same, but only from a reply that succeeded: a failed reply's "data" (a list that came with
+    // code 500, say) is nothing a list may show. Null for every other reply.
+    static const nlohmann::json& successData(const nlohmann::json& reply);
 
     // The text form of "code" / "msg": a number as its decimal text; "" when the entry is missing or
     // null, or the reply is no object.

@@ -60,7 +60,7 @@ void Application::openURL(const std::string& url, bool universalLinksOnly, std::
         });
         return;
     }
-    m_opened.push_back({ url, universalLinksOnly });
+    m_opened.push({ url, universalLinksOnly });
     const bool opened = canOpenURL(url);
     Log::info(std::string(opened ? "opened " : "no app takes ") + Application::schemeOf(url) + " link");
     if (completion)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/RecentRecords.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,7 +47,8 @@ public:
     bool canOpenURL(const std::string& url) const;
     // Which schemes have an app to take them ("http" and "https" always do unless told otherwise).
     void setCanOpenScheme(const std::string& scheme, bool canOpen);
-    const std::vector<OpenRequest>& openedURLs() const { return m_opened; }
+    // The newest of the addresses handed over.
+    const RecentRecords<OpenRequest>& openedURLs() const { return m_opened; }
 
     // Another app opens this one with `url`: the stand-ins of outside services that watch for their
     // return hear it first (each in the order it started watching), then the app delegate's openURL
@@ -74,7 +77,7 @@ private:
     std::shared_ptr<ui::ApplicationDelegate> m_delegate;
     std::weak_ptr<ui::Window> m_keyWindow;
     std::map<std::string, bool> m_openableSchemes;
-    std::vector<OpenRequest> m_opened;
+    RecentRecords<OpenRequest> m_opened;
     std::vector<std::weak_ptr<std::function<void(const std::string&)>>> m_returnWatchers;
     bool m_idleTimerDisabled { false };
     bool m_inBackground { false };

@@ -11,7 +11,7 @@ AudioSession& AudioSession::shared()
 
 bool AudioSession::setActive(bool active, std::string* error)
 {
-    m_activations.push_back(active);
+    m_activations.push(active);
     m_active = active;
     if (error)
         error->clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/RecentRecords.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,11 +18,11 @@ public:
     bool setActive(bool active, std::string* error = nullptr);
     bool isActive() const { return m_active; }
     // Each setActive() in order.
-    const std::vector<bool>& activations() const { return m_activations; }
+    const RecentRecords<bool>& activations() const { return m_activations; }
 
 private:
     bool m_active { false };
-    std::vector<bool> m_activations;
+    RecentRecords<bool> m_activations;
 };
 
 } // namespace platform::core

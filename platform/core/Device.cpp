@@ -35,7 +35,7 @@ Device& Device::current()
 void Device::setOrientation(int orientation)
 {
     m_orientation = orientation;
-    m_orientationChanges.push_back(orientation);
+    m_orientationChanges.push(orientation);
     if (Environment::current().notifications)
         NotificationCenter::current().post(orientationDidChangeNotification);
 }

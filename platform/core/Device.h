@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/RecentRecords.h"
+
 #include <string>
 #include <vector>
 
@@ -56,7 +58,7 @@ public:
     // kept in order, so tests can see how the interface was turned.
     int orientation() const { return m_orientation; }
     void setOrientation(int orientation);
-    const std::vector<int>& orientationChanges() const { return m_orientationChanges; }
+    const RecentRecords<int>& orientationChanges() const { return m_orientationChanges; }
 
     // The orientation the interface shows (1 portrait, 3 or 4 landscape), which a window sets when it
     // turns; the screen's size in points follows it: width and height swap while it is landscape.
@@ -73,7 +75,7 @@ private:
     DeviceProfile m_profile;
     int m_orientation { 1 };
     int m_interfaceOrientation { 1 };
-    std::vector<int> m_orientationChanges;
+    RecentRecords<int> m_orientationChanges;
 };
 
 } // namespace platform::core

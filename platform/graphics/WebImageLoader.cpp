@@ -184,6 +184,7 @@ struct WebImageLoader::State : std::enable_shared_from_this<WebImageLoader::Stat
             return;
         }
         auto request = net::HttpRequest::get(url);
+        request.traffic = net::HttpRequest::Traffic::bulk;
         request.maximumBodyBytes = maximumPictureBytes;
         transport->send(std::move(request), [weak = weak_from_this(), url](net::HttpResponse response) {
             if (auto self = weak.lock())
@@ -263,15 +264,6 @@ struct WebImageLoader::State : std::enable_shared_from_this<WebImageLoader::Stat
         resolve(url, image, WebImageError::none);
     }
 };
-
-std::shared_ptr<Image> WebImageLoader::loadWaiting(const std::string& url)
-{
-    auto transport = core::Environment::current().transport;
-    if (!transport || !isLoadableURL(url))
-        return nullptr;
-    const auto response = transport->sendAndWait(net::HttpRequest::get(url));
-    return response.isSuccessStatus() ? Image::fromBytes(response.body) : nullptr;
-}
 
 WebImageLoader::WebImageLoader()
     : WebImageLoader(core::Environment::current().files.caches() / "WebImageCache")

@@ -96,11 +96,6 @@ public:
     void clearMemoryCache();
     const std::filesystem::path& diskFolder() const;
 
-    // Fetches the picture of an http or https address now, blocking the calling thread until it comes
-    // or the request's time-out, past every cache (as a synchronous load of the address's bytes does);
-    // null when nothing loadable comes.
-    static std::shared_ptr<Image> loadWaiting(const std::string& url);
-
     static bool isLoadableURL(const std::string& url);
     // The SHA-256 of the address in lower-case hexadecimal: the name of its file on disk.
     static std::string cacheKey(const std::string& url);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <random>
 #include <string_view>
 #include <utility>
 
@@ -35,6 +37,53 @@ long timeoutMilliseconds(double seconds)
         seconds = CurlTransfer::defaultTimeoutSeconds;
     // A day is far beyond any exchange, and keeps the conversion in range.
     return std::clamp(std::lround(seconds * 1000), 1L, 24L * 60 * 60 * 1000);
+}
+
+std::string randomHex(std::size_t bytes)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    std::random_device device;
+    std::string hex;
+    for (std::size_t i = 0; i < bytes; ++i) {
+        const auto byte = device() & 0xFF;
+        hex += digits[byte >> 4];
+        hex += digits[byte & 0xF];
+    }
+    return hex;
+}
+
+// A name or file name inside a part's quoted header value, escaped as browsers do.
+std::string quotedPartValue(std::string_view text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '"')
+            escaped += "%22";
+        else if (c == '\r')
+            escaped += "%0D";
+        else if (c == '\n')
+            escaped += "%0A";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+// A multipart form of the fields and the file, and its boundary: one that none of the bytes holds.
+std::pair<std::string, std::string> multipartBody(const FormFields& fields, const MultipartFile& file)
+{
+    std::string boundary;
+    do
+        boundary = "------------------------" + randomHex(12);
+    while (file.data.find(boundary) != std::string::npos
+        || std::any_of(fields.begin(), fields.end(), [&](const auto& field) { return field.second.find(boundary) != std::string::npos; }));
+    std::string body;
+    for (const auto& [name, value] : fields)
+        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + quotedPartValue(name) + "\"\r\n\r\n" + value + "\r\n";
+    body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + quotedPartValue(file.name) + "\"; filename=\""
+        + quotedPartValue(file.fileName) + "\"\r\nContent-Type: " + (file.contentType.empty() ? "application/octet-stream" : file.contentType)
+        + "\r\n\r\n" + file.data + "\r\n--" + boundary + "--\r\n";
+    return { std::move(body), std::move(boundary) };
 }
 
 bool isSafeHeaderText(std::string_view text)
@@ -91,15 +140,11 @@ CurlTransfer::CurlTransfer(const HttpRequest& request, CURLSH* cookies, curl_sli
     setOption(CURLOPT_HEADERDATA, this);
     if (connectTo)
         setOption(CURLOPT_CONNECT_TO, connectTo);
-    setHeaders(request.headers);
     setBody(request);
 }
 
 CURL* CurlTransfer::releaseForReuse()
 {
-    // A multipart form lives beside the handle, which would keep a copy of it until its next reset.
-    if (m_mime || !m_easy)
-        return nullptr;
     return std::exchange(m_easy, nullptr);
 }
 
@@ -114,7 +159,6 @@ CurlTransfer::~CurlTransfer()
 {
     if (m_easy)
         curl_easy_cleanup(m_easy);
-    curl_mime_free(m_mime);
     curl_slist_free_all(m_headerList);
 }
 
@@ -153,30 +197,70 @@ void CurlTransfer::setHeaders(const Headers& headers)
 void CurlTransfer::setBody(const HttpRequest& request)
 {
     if (request.method == HttpRequest::Method::get) {
+        setHeaders(request.headers);
         setOption(CURLOPT_HTTPGET, 1L);
         return;
     }
-    if (request.body || !request.isMultipart()) {
+    Headers headers = request.headers;
+    if (request.body) {
+        m_body = *request.body;
+    } else if (request.isMultipart()) {
+        auto [body, boundary] = multipartBody(request.form, *request.file);
+        m_body = std::move(body);
+        headers.emplace_back("Content-Type", "multipart/form-data; boundary=" + boundary);
+    } else {
         // libcurl labels the body application/x-www-form-urlencoded unless a header says otherwise.
-        m_formBody = request.body ? *request.body : Url::formEncode(request.form);
-        setOption(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_formBody.size()));
-        setOption(CURLOPT_POSTFIELDS, m_formBody.data());
-        return;
+        m_body = Url::formEncode(request.form);
     }
-    m_mime = curl_mime_init(m_easy);
-    for (const auto& [name, value] : request.form) {
-        curl_mimepart* part = curl_mime_addpart(m_mime);
-        curl_mime_name(part, name.c_str());
-        curl_mime_data(part, value.data(), value.size());
+    setHeaders(headers);
+    setOption(CURLOPT_POST, 1L);
+    setOption(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_body.size()));
+    setOption(CURLOPT_READFUNCTION, &CurlTransfer::readBody);
+    setOption(CURLOPT_READDATA, this);
+    setOption(CURLOPT_SEEKFUNCTION, &CurlTransfer::seekBody);
+    setOption(CURLOPT_SEEKDATA, this);
+    setOption(CURLOPT_PREREQFUNCTION, &CurlTransfer::beforeRequest);
+    setOption(CURLOPT_PREREQDATA, this);
+}
+
+std::size_t CurlTransfer::readBody(char* buffer, std::size_t size, std::size_t count, void* transfer)
+{
+    auto* self = static_cast<CurlTransfer*>(transfer);
+    const std::size_t length = std::min(size * count, self->m_body.size() - self->m_bodyOffset);
+    std::copy_n(self->m_body.data() + self->m_bodyOffset, length, buffer);
+    self->m_bodyOffset += length;
+    return length;
+}
+
+int CurlTransfer::seekBody(void* transfer, curl_off_t offset, int origin)
+{
+    auto* self = static_cast<CurlTransfer*>(transfer);
+    if (offset != 0 || origin != SEEK_SET)
+        return CURL_SEEKFUNC_CANTSEEK;
+    // Back to the start for a redirect that keeps the POST; but after bytes of the body went out and
+    // no answer came, only a second copy of the request would follow.
+    if (self->m_bodyOffset > 0 && !self->m_answered) {
+        self->m_notRepeated = true;
+        return CURL_SEEKFUNC_CANTSEEK;
     }
-    const MultipartFile& file = *request.file;
-    curl_mimepart* part = curl_mime_addpart(m_mime);
-    curl_mime_name(part, file.name.c_str());
-    curl_mime_filename(part, file.fileName.c_str());
-    if (!file.contentType.empty())
-        curl_mime_type(part, file.contentType.c_str());
-    curl_mime_data(part, file.data.data(), file.data.size());
-    setOption(CURLOPT_MIMEPOST, m_mime);
+    self->m_bodyOffset = 0;
+    return CURL_SEEKFUNC_OK;
+}
+
+int CurlTransfer::beforeRequest(void* transfer, char*, char*, int, int)
+{
+    auto* self = static_cast<CurlTransfer*>(transfer);
+    // An attempt after one that got no answer is libcurl's retry on a fresh connection: harmless only
+    // while nothing of the body has left, and then once.
+    const bool retry = self->m_attempts > 0 && !self->m_answered;
+    if (retry && (self->m_retried || self->m_bodyOffset > 0)) {
+        self->m_notRepeated = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    self->m_retried = self->m_retried || retry;
+    ++self->m_attempts;
+    self->m_answered = false;
+    return CURL_PREREQFUNC_OK;
 }
 
 std::optional<HttpResponse> CurlTransfer::setupFailure() const
@@ -188,6 +272,8 @@ std::optional<HttpResponse> CurlTransfer::setupFailure() const
 
 HttpResponse CurlTransfer::finish(CURLcode code)
 {
+    if (m_notRepeated)
+        return failure(TransportError::Kind::other, "the connection ended before an answer came; the request is not sent again");
     if (m_bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED)
         return failure(TransportError::Kind::tooLarge, "the answer is larger than " + std::to_string(m_maximumBodyBytes) + " bytes");
     if (code != CURLE_OK)
@@ -219,6 +305,7 @@ std::size_t CurlTransfer::receiveHeader(char* data, std::size_t size, std::size_
     if (line.starts_with("HTTP/")) {
         // A new status line: a redirect is being followed (or a 1xx answer is over). Only the final
         // answer's headers and body are the response.
+        static_cast<CurlTransfer*>(transfer)->m_answered = true;
         response.headers.clear();
         response.body.clear();
     } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {

@@ -12,6 +12,13 @@ namespace platform::net {
 // One request on its own easy handle, set up for a multi handle to run: the transport adds easy() to
 // its multi handle and, when libcurl says the exchange is done, reads the response with finish().
 //
+// A POST's body (a form, a multipart form or raw bytes) is handed to libcurl from here, so that it is
+// sent once: libcurl sends a request again on a fresh connection when a kept one ends without a byte
+// of answer, which for a POST the server may well have read and acted on. Its body is therefore given
+// back from the start only for a redirect (an answer came), and a request goes out again at most once,
+// and only when none of its body had left: a connection found dead before the body was written. Any
+// other end without an answer is a transport failure.
+//
 // Made, run and destroyed on one thread.
 class CurlTransfer {
 public:
@@ -50,12 +57,24 @@ private:
 
     static std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* transfer);
     static std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* transfer);
+    // libcurl's calls for a POST's body: the next bytes, a move back to the start, and a new attempt
+    // at the request about to be made on a connection.
+    static std::size_t readBody(char* buffer, std::size_t size, std::size_t count, void* transfer);
+    static int seekBody(void* transfer, curl_off_t offset, int origin);
+    static int beforeRequest(void* transfer, char* remoteAddress, char* localAddress, int remotePort, int localPort);
 
     CURL* m_easy { nullptr };
     curl_slist* m_headerList { nullptr };
-    curl_mime* m_mime { nullptr };
-    // libcurl reads a form body from here for the whole exchange, without a copy.
-    std::string m_formBody;
+    // A POST's body, which libcurl reads through readBody() for the whole exchange.
+    std::string m_body;
+    std::size_t m_bodyOffset { 0 };
+    // The attempts libcurl made at the request, whether an answer began since the last one, and
+    // whether one was made again after an attempt that got none.
+    int m_attempts { 0 };
+    bool m_answered { false };
+    bool m_retried { false };
+    // Set when libcurl would have sent the POST again, and was stopped.
+    bool m_notRepeated { false };
     char m_errorText[CURL_ERROR_SIZE] {};
     // Set when the request cannot even be started.
     std::optional<TransportError> m_setupError;

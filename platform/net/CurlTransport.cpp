@@ -3,9 +3,12 @@
 #include "platform/core/RunLoop.h"
 #include "platform/net/CurlCookieJar.h"
 #include "platform/net/CurlTransfer.h"
+#include "platform/net/Url.h"
 
 #include <poll.h>
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 namespace platform::net {
@@ -49,11 +52,24 @@ int curlEventsOf(short ready)
     return events;
 }
 
+// Requests share connections by scheme, host and port.
+std::string hostOf(const std::string& url)
+{
+    const auto parts = Url::parse(url);
+    if (!parts)
+        return url;
+    std::string host = parts->host;
+    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return parts->scheme + "://" + host + ":" + std::to_string(parts->port);
+}
+
 } // namespace
 
 struct CurlTransport::Exchange {
     Completion completion;
     std::unique_ptr<CurlTransfer> transfer;
+    // The host whose bulk share this exchange takes; empty for an interactive one.
+    std::string bulkHost;
 };
 
 CurlTransport::CurlTransport(std::shared_ptr<core::RunLoop> mainRunLoop, const std::vector<std::string>& connectTo)
@@ -77,6 +93,8 @@ CurlTransport::CurlTransport(std::shared_ptr<core::RunLoop> mainRunLoop, const s
     curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
     curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlTransport::onTimer);
     curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+    // A server gives each client a few connections; more would queue behind idle ones at its end.
+    curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, maximumConnectionsPerHost);
 }
 
 CurlTransport::~CurlTransport()
@@ -89,6 +107,11 @@ CurlTransport::~CurlTransport()
         complete(std::move(exchange->completion), std::nullopt);
     }
     running.clear();
+    auto waiting = std::move(m_bulkWaiting);
+    for (auto& [host, queue] : waiting) {
+        for (auto& bulk : queue)
+            complete(std::move(bulk.completion), std::nullopt);
+    }
     for (CURL* idle : m_idleHandles)
         curl_easy_cleanup(idle);
     curl_multi_cleanup(m_multi);
@@ -100,7 +123,21 @@ CurlTransport::~CurlTransport()
 
 void CurlTransport::send(HttpRequest request, Completion completion)
 {
-    auto exchange = std::make_unique<Exchange>(Exchange { std::move(completion), nullptr });
+    if (request.traffic != HttpRequest::Traffic::bulk) {
+        start(request, std::move(completion), {});
+        return;
+    }
+    auto host = hostOf(request.url);
+    if (m_bulkRunning[host] >= maximumBulkPerHost) {
+        m_bulkWaiting[host].push_back({ std::move(request), std::move(completion) });
+        return;
+    }
+    start(request, std::move(completion), std::move(host));
+}
+
+void CurlTransport::start(const HttpRequest& request, Completion completion, std::string bulkHost)
+{
+    auto exchange = std::make_unique<Exchange>(Exchange { std::move(completion), nullptr, std::move(bulkHost) });
     CURL* reused = nullptr;
     if (!m_idleHandles.empty()) {
         reused = m_idleHandles.back();
@@ -111,6 +148,8 @@ void CurlTransport::send(HttpRequest request, Completion completion)
         complete(std::move(exchange->completion), std::move(*failure));
         return;
     }
+    if (!exchange->bulkHost.empty())
+        ++m_bulkRunning[exchange->bulkHost];
     CURL* const easy = exchange->transfer->easy();
     auto& entry = m_running[easy];
     entry = std::move(exchange);
@@ -118,16 +157,27 @@ void CurlTransport::send(HttpRequest request, Completion completion)
     // loop's next turn.
     if (const CURLMcode code = curl_multi_add_handle(m_multi, easy); code != CURLM_OK) {
         complete(std::move(entry->completion), CurlTransfer::failure(TransportError::Kind::other, curl_multi_strerror(code)));
+        const auto host = entry->bulkHost;
         m_running.erase(easy);
+        if (!host.empty())
+            bulkEnded(host);
     }
 }
 
-HttpResponse CurlTransport::sendAndWait(HttpRequest request)
+void CurlTransport::bulkEnded(const std::string& host)
 {
-    CurlTransfer transfer(request, nullptr, m_connectTo.get());
-    if (auto failure = transfer.setupFailure())
-        return *failure;
-    return transfer.finish(curl_easy_perform(transfer.easy()));
+    if (m_stopped->load())
+        return;
+    if (auto running = m_bulkRunning.find(host); running != m_bulkRunning.end() && --running->second <= 0)
+        m_bulkRunning.erase(running);
+    const auto waiting = m_bulkWaiting.find(host);
+    if (waiting == m_bulkWaiting.end())
+        return;
+    auto next = std::move(waiting->second.front());
+    waiting->second.pop_front();
+    if (waiting->second.empty())
+        m_bulkWaiting.erase(waiting);
+    send(std::move(next.request), std::move(next.completion));
 }
 
 int CurlTransport::onSocket(CURL*, curl_socket_t socket, int what, void* transport, void*)
@@ -198,6 +248,8 @@ void CurlTransport::finishDone()
             else
                 curl_easy_cleanup(idle);
         }
+        if (!exchange->bulkHost.empty())
+            bulkEnded(exchange->bulkHost);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,10 +27,14 @@ class CurlTransfer;
 // Every request runs on the main thread, driven by the main run loop through one libcurl multi
 // handle: the loop waits on the transfers' sockets beside its own work and hands each ready one to
 // libcurl, and keeps libcurl's deadlines (the time-outs among them) in real time, whatever clock the
-// loop reads. So no thread stands between a reply and the code that waits for it, no request waits
-// behind others (a slow picture, say), and the multi handle's connection cache keeps connections to
-// a server alive and reuses them. Host names are resolved off the main thread, by libcurl's own
-// resolver. Each completion is posted to the loop and runs in a later task than send(). Every
+// loop reads. So no thread stands between a reply and the code that waits for it, and the multi
+// handle's connection cache keeps connections to a server alive and reuses them. Host names are
+// resolved off the main thread, by libcurl's own resolver.
+//
+// At most maximumConnectionsPerHost connections to a host are open at once, in use or kept; what
+// finds them all busy waits its turn in order of sending. Bulk requests (pictures) run at most
+// maximumBulkPerHost at a time per host and queue beyond that, so an interactive request never waits
+// behind a crowd of them, only behind other interactive ones. Each completion is posted to the loop and runs in a later task than send(). Every
 // request of one transport shares an in-memory cookie jar. TLS peers and host names are verified.
 // Redirects are followed as the phone's client follows them: at most 16 hops, a POST becoming a GET
 // on 301, 302 and 303.
@@ -48,11 +53,21 @@ public:
     CurlTransport& operator=(const CurlTransport&) = delete;
 
     void send(HttpRequest request, Completion completion) override;
-    // On the calling thread, on an easy handle of its own, without the shared cookies.
-    HttpResponse sendAndWait(HttpRequest request) override;
+
+    static constexpr long maximumConnectionsPerHost = 6;
+    static constexpr int maximumBulkPerHost = 4;
 
 private:
     struct Exchange;
+    struct WaitingBulk {
+        HttpRequest request;
+        Completion completion;
+    };
+
+    // Hands the request to libcurl; `bulkHost` names the host whose bulk share it takes, if any.
+    void start(const HttpRequest& request, Completion completion, std::string bulkHost);
+    // A bulk request of `host` ended: the next one waiting for that host starts.
+    void bulkEnded(const std::string& host);
 
     // libcurl's calls: a socket to wait on (or no longer), and when to call it back at the latest.
     static int onSocket(CURL* easy, curl_socket_t socket, int what, void* transport, void* watch);
@@ -80,6 +95,9 @@ private:
     // Easy handles of finished exchanges, for the next ones: a fresh handle's allocations cost
     // about as much as the rest of a request's set-up.
     std::vector<CURL*> m_idleHandles;
+    // Bulk requests running, and waiting in order, by host.
+    std::map<std::string, int> m_bulkRunning;
+    std::map<std::string, std::deque<WaitingBulk>> m_bulkWaiting;
 };
 
 } // namespace platform::net

@@ -21,6 +21,10 @@ struct MultipartFile {
 
 struct HttpRequest {
     enum class Method { get, post };
+    // How the request shares the connections to its host: many bulk requests at once (the pictures of
+    // a screen) keep to a share of them, so that an interactive request (an API call) always finds a
+    // connection and never waits behind a crowd of pictures.
+    enum class Traffic { interactive, bulk };
 
     Method method { Method::get };
     std::string url;
@@ -31,6 +35,7 @@ struct HttpRequest {
     std::optional<MultipartFile> file;
     // A POST of these bytes as they are, in place of a form; a header may say what they are.
     std::optional<std::string> body;
+    Traffic traffic { Traffic::interactive };
     double timeoutSeconds { 60 };
     // An answer whose body is longer ends as a transport failure (tooLarge), its bytes let go as
     // soon as the limit is passed: no server can make the app hold more than this for one request.
@@ -63,15 +68,13 @@ struct HttpResponse {
 };
 
 // Sends requests without holding up the main thread and delivers each completion on the main thread's
-// run loop, in a later task than the send.
+// run loop, in a later task than the send. A POST may change something at the server, so it is sent
+// once: a connection that ends before its answer is a transport failure, never a second copy.
 class HttpTransport {
 public:
     using Completion = std::function<void(HttpResponse)>;
     virtual ~HttpTransport() = default;
     virtual void send(HttpRequest request, Completion completion) = 0;
-    // Blocks the calling thread until the answer comes or the request's time-out ends it, as a
-    // synchronous load on the phone does; for the rare caller that cannot go on without the bytes.
-    virtual HttpResponse sendAndWait(HttpRequest request) = 0;
 };
 
 } // namespace platform::net

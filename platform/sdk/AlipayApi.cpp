@@ -26,7 +26,7 @@ AlipayApi& AlipayApi::current()
 
 void AlipayApi::payOrder(std::string orderString, std::string scheme, ResultCallback callback)
 {
-    m_requests.push_back({ std::move(orderString), scheme });
+    m_requests.push({ std::move(orderString), scheme });
     m_pending = std::move(callback);
     m_pendingScheme = std::move(scheme);
     if (!m_watcher) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/RecentRecords.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -28,7 +30,7 @@ public:
 
     // Opens Alipay to pay `orderString`; a payment still pending is replaced (its callback is dropped).
     void payOrder(std::string orderString, std::string scheme, ResultCallback callback);
-    const std::vector<PayRequest>& payRequests() const { return m_requests; }
+    const core::RecentRecords<PayRequest>& payRequests() const { return m_requests; }
     bool isPaymentPending() const { return static_cast<bool>(m_pending); }
 
     // Alipay's processing of a URL it returned with: the result read from its query goes to
@@ -43,7 +45,7 @@ public:
 private:
     void heardReturnedURL(const std::string& url);
 
-    std::vector<PayRequest> m_requests;
+    core::RecentRecords<PayRequest> m_requests;
     ResultCallback m_pending;
     std::string m_pendingScheme;
     std::shared_ptr<std::function<void(const std::string&)>> m_watcher;

@@ -87,6 +87,13 @@ void CarrierLogin::setUpPage(CarrierLoginPageSettings settings)
     m_settings = std::move(settings);
 }
 
+void CarrierLogin::setLogo(std::shared_ptr<graphics::Image> logo)
+{
+    m_settings.logo = logo;
+    if (auto page = m_page.lock())
+        page->setLogo(std::move(logo));
+}
+
 void CarrierLogin::authorize(Completion completion)
 {
     ++m_authorizations;
@@ -99,7 +106,7 @@ void CarrierLogin::authorize(Completion completion)
     // A page still up from an earlier authorisation gives way to the new one.
     if (auto earlier = m_page.lock(); earlier && earlier->presentingViewController())
         earlier->dismissViewController(false);
-    auto page = std::make_shared<CarrierLoginPage>(m_settings, m_maskedNumber,
+    auto page = std::make_shared<CarrierLoginPage>(m_settings, m_maskedNumber, m_agreementTitle,
         [] { current().answerAuthorization(core::Device::newUUID()); },
         [] {
             auto& carrier = current();

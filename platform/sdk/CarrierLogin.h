@@ -46,6 +46,8 @@ public:
     void registerBusiness(std::string businessId);
     void prefetchToken(Completion completion);
     void setUpPage(CarrierLoginPageSettings settings);
+    // The logo of the page set up last, and of the page on screen, for a picture that came later.
+    void setLogo(std::shared_ptr<graphics::Image> logo);
     // Presents the page set up last, full screen, over its presenter; without a presenter still there
     // the authorisation fails at once.
     void authorize(Completion completion);
@@ -54,6 +56,9 @@ public:
     // The carrier's part.
     void setAnswersOnItsOwn(bool answers) { m_answersOnItsOwn = answers; }
     void setMaskedNumber(std::string number) { m_maskedNumber = std::move(number); }
+    // The title of the carrier's own agreement, which its page shows in the privacy text.
+    void setAgreementTitle(std::string title) { m_agreementTitle = std::move(title); }
+    const std::string& agreementTitle() const { return m_agreementTitle; }
     int pendingPrefetchCount() const { return static_cast<int>(m_pendingPrefetches.size()); }
     // Answers the oldest waiting prefetch with a token, or with a failure; false when none waits.
     bool answerPrefetch(const std::string& token);
@@ -86,6 +91,7 @@ private:
     bool m_answersOnItsOwn { false };
     std::deque<Completion> m_pendingPrefetches;
     std::string m_maskedNumber { "138****8000" };
+    std::string m_agreementTitle { "《本机号码认证服务条款》" };
     CarrierLoginPageSettings m_settings;
     std::weak_ptr<CarrierLoginPage> m_page;
     Completion m_authorization;

@@ -18,12 +18,22 @@ namespace {
 constexpr double privacyHeight = 48;
 constexpr double sideInset = 36;
 
+// The privacy text as shown: each agreement mark names the carrier's agreement.
+std::string withCarrierAgreement(std::string text, const std::string& agreement)
+{
+    const std::string mark = CarrierLoginPage::agreementMark;
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + agreement.size()))
+        text.replace(at, mark.size(), agreement);
+    return text;
+}
+
 } // namespace
 
-CarrierLoginPage::CarrierLoginPage(CarrierLoginPageSettings settings, std::string maskedNumber, std::function<void()> onLogin,
-    std::function<void()> onBack)
+CarrierLoginPage::CarrierLoginPage(CarrierLoginPageSettings settings, std::string maskedNumber, std::string carrierAgreement,
+    std::function<void()> onLogin, std::function<void()> onBack)
     : m_settings(std::move(settings))
     , m_maskedNumber(std::move(maskedNumber))
+    , m_carrierAgreement(std::move(carrierAgreement))
     , m_onLogin(std::move(onLogin))
     , m_onBack(std::move(onBack))
 {
@@ -97,9 +107,10 @@ void CarrierLoginPage::viewDidLoad()
 
 void CarrierLoginPage::addLogo(View& page, double numberTop)
 {
-    if (m_settings.hidesLogo || !m_settings.logo)
+    if (m_settings.hidesLogo)
         return;
-    auto logo = View::make<ImageView>();
+    m_logo = View::make<ImageView>();
+    auto& logo = m_logo;
     logo->setImage(m_settings.logo);
     logo->setContentMode(graphics::ContentMode::scaleAspectFit);
     logo->setAccessibilityIdentifier(logoName);
@@ -109,6 +120,13 @@ void CarrierLoginPage::addLogo(View& page, double numberTop)
         .top(parent().top(), numberTop - 12 - m_settings.logoHeight)
         .width(m_settings.logoWidth)
         .height(m_settings.logoHeight);
+}
+
+void CarrierLoginPage::setLogo(std::shared_ptr<graphics::Image> logo)
+{
+    m_settings.logo = std::move(logo);
+    if (m_logo)
+        m_logo->setImage(m_settings.logo);
 }
 
 // The check box stands at the left of the privacy text, level with its first line.
@@ -126,7 +144,7 @@ void CarrierLoginPage::addAgreement(View& page, double screenHeight)
         .height(m_settings.checkBoxSize);
 
     m_privacy = View::make<Label>();
-    m_privacy->setText(m_settings.privacyText);
+    m_privacy->setText(withCarrierAgreement(m_settings.privacyText, m_carrierAgreement));
     m_privacy->setFont(Font::system(12));
     m_privacy->setTextColor(Color::fromRGB(0x666666));
     m_privacy->setNumberOfLines(0);

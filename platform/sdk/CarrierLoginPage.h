@@ -36,6 +36,7 @@ struct CarrierLoginPageSettings {
     double checkBoxSize { 0 };
     // From the page's bottom to the privacy text's bottom.
     double privacyBottom { 0 };
+    // Where it holds agreementMark, the page shows the carrier's own agreement.
     std::string privacyText;
     std::string firstAgreementText;
     std::string secondAgreementText;
@@ -64,12 +65,17 @@ public:
     static constexpr char backArrowName[] = "carrier_back";
     static constexpr char logoName[] = "carrier_logo";
     static constexpr char checkBoxName[] = "carrier_check_box";
+    // The place of the carrier's own agreement in the privacy text.
+    static constexpr char agreementMark[] = "《默认》";
 
-    CarrierLoginPage(CarrierLoginPageSettings settings, std::string maskedNumber, std::function<void()> onLogin,
-        std::function<void()> onBack);
+    CarrierLoginPage(CarrierLoginPageSettings settings, std::string maskedNumber, std::string carrierAgreement,
+        std::function<void()> onLogin, std::function<void()> onBack);
 
     std::string className() const override { return "CarrierLoginPage"; }
     void viewDidLoad() override;
+
+    // The logo's picture, which may come after the page is up: its place is kept from the start.
+    void setLogo(std::shared_ptr<graphics::Image> logo);
 
     ui::Button& loginButton() const { return *m_login; }
     ui::Button& backArrow() const { return *m_back; }
@@ -81,11 +87,13 @@ private:
 
     CarrierLoginPageSettings m_settings;
     std::string m_maskedNumber;
+    std::string m_carrierAgreement;
     std::function<void()> m_onLogin;
     std::function<void()> m_onBack;
     std::shared_ptr<ui::Button> m_login;
     std::shared_ptr<ui::Button> m_back;
     std::shared_ptr<ui::Label> m_privacy;
+    std::shared_ptr<ui::ImageView> m_logo;
 };
 
 } // namespace platform::sdk

@@ -21,13 +21,13 @@ void QQApi::registerApp(std::string appId, std::string universalLink, bool unive
 
 bool QQApi::handleOpenURL(const std::string& url)
 {
-    m_handled.push_back(url);
+    m_handled.push(url);
     return isRegistered() && core::Application::schemeOf(url) == core::Application::schemeOf("tencent" + m_appId + ":");
 }
 
 bool QQApi::handleUniversalLink(const std::string& url)
 {
-    m_handled.push_back(url);
+    m_handled.push(url);
     return isRegistered() && m_universalLinksEnabled && !m_universalLink.empty() && url.starts_with(m_universalLink);
 }
 
@@ -45,7 +45,7 @@ bool QQApi::authorize(std::vector<std::string> permissions, bool inWebPage, std:
 
 int QQApi::sendNewsMessage(QQNewsMessage message)
 {
-    m_sent.push_back(std::move(message));
+    m_sent.push(std::move(message));
     if (m_nextAnswer)
         return *std::exchange(m_nextAnswer, std::nullopt);
     if (!core::Application::current().canOpenURL("mqq://"))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/RecentRecords.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +48,7 @@ public:
     // A universal link: QQ's only when universal links are on and it lies under the registered link.
     bool handleUniversalLink(const std::string& url);
 
-    const std::vector<std::string>& handledURLs() const { return m_handled; }
+    const core::RecentRecords<std::string>& handledURLs() const { return m_handled; }
 
     // Opens the QQ app (or a web page, when asked to) for the user to allow a login with these
     // permissions; the outcome goes to `delegate`. Nothing happens before the app registered.
@@ -62,7 +64,7 @@ public:
     // can open "mqq://", and the app registered), 1 QQ not installed, 6 app not registered, or the
     // answer set with answerNextMessageWith. The outcome comes back later as a returned URL.
     int sendNewsMessage(QQNewsMessage message);
-    const std::vector<QQNewsMessage>& sentMessages() const { return m_sent; }
+    const core::RecentRecords<QQNewsMessage>& sentMessages() const { return m_sent; }
     // QQ answers the next news item with `code`, whatever the state (tests and the demo host).
     void answerNextMessageWith(int code) { m_nextAnswer = code; }
 
@@ -77,13 +79,13 @@ private:
     std::string m_appId;
     std::string m_universalLink;
     bool m_universalLinksEnabled { false };
-    std::vector<std::string> m_handled;
+    core::RecentRecords<std::string> m_handled;
     int m_authorizations { 0 };
     std::vector<std::string> m_permissions;
     bool m_inWebPage { false };
     bool m_waiting { false };
     std::weak_ptr<QQLoginDelegate> m_delegate;
-    std::vector<QQNewsMessage> m_sent;
+    core::RecentRecords<QQNewsMessage> m_sent;
     std::optional<int> m_nextAnswer;
     std::string m_accessToken;
     std::string m_openId;

@@ -47,7 +47,7 @@ void WechatApi::deliver(const std::string& kindAndQuery, WechatApiDelegate* dele
 
 bool WechatApi::handleOpenURL(const std::string& url, WechatApiDelegate* delegate)
 {
-    m_handled.push_back(url);
+    m_handled.push(url);
     if (!isRegistered() || core::Application::schemeOf(url) != core::Application::schemeOf(m_appId + ":"))
         return false;
     auto rest = url.substr(url.find(':') + 1);
@@ -59,7 +59,7 @@ bool WechatApi::handleOpenURL(const std::string& url, WechatApiDelegate* delegat
 
 bool WechatApi::handleOpenUniversalLink(const std::string& url, WechatApiDelegate* delegate)
 {
-    m_handled.push_back(url);
+    m_handled.push(url);
     if (!isRegistered() || m_universalLink.empty() || !url.starts_with(m_universalLink))
         return false;
     deliver(url.substr(m_universalLink.size()), delegate);
@@ -70,7 +70,7 @@ bool WechatApi::sendAuthRequest(WechatAuthRequest request)
 {
     if (!isRegistered())
         return false;
-    m_authRequests.push_back(std::move(request));
+    m_authRequests.push(std::move(request));
     return true;
 }
 
@@ -87,7 +87,7 @@ bool WechatApi::sendPayRequest(WechatPayRequest request)
 {
     if (!isRegistered())
         return false;
-    m_payRequests.push_back(std::move(request));
+    m_payRequests.push(std::move(request));
     return true;
 }
 
@@ -95,7 +95,7 @@ bool WechatApi::sendMessage(WechatWebpageMessage message)
 {
     if (!isRegistered())
         return false;
-    m_messages.push_back(std::move(message));
+    m_messages.push(std::move(message));
     return true;
 }
 

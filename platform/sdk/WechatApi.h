@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/RecentRecords.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -71,12 +73,12 @@ public:
     bool handleOpenURL(const std::string& url, WechatApiDelegate* delegate);
     bool handleOpenUniversalLink(const std::string& url, WechatApiDelegate* delegate);
 
-    const std::vector<std::string>& handledURLs() const { return m_handled; }
+    const core::RecentRecords<std::string>& handledURLs() const { return m_handled; }
 
     // Opens WeChat for the user to allow a login. Its answer comes back later as a returned URL
     // "<app id>://oauth?errCode=N&code=...&state=...". Nothing happens before the app registered.
     bool sendAuthRequest(WechatAuthRequest request);
-    const std::vector<WechatAuthRequest>& authRequests() const { return m_authRequests; }
+    const core::RecentRecords<WechatAuthRequest>& authRequests() const { return m_authRequests; }
 
     // WeChat is installed when the system can open "weixin://"; its app interface is supported
     // unless told otherwise.
@@ -88,9 +90,9 @@ public:
     // "<app id>://pay?errCode=N" or "<app id>://message?errCode=N". Nothing happens before the app
     // registered.
     bool sendPayRequest(WechatPayRequest request);
-    const std::vector<WechatPayRequest>& payRequests() const { return m_payRequests; }
+    const core::RecentRecords<WechatPayRequest>& payRequests() const { return m_payRequests; }
     bool sendMessage(WechatWebpageMessage message);
-    const std::vector<WechatWebpageMessage>& sentMessages() const { return m_messages; }
+    const core::RecentRecords<WechatWebpageMessage>& sentMessages() const { return m_messages; }
 
 private:
     // Reads the "<kind>?query" part and hands the response on.
@@ -98,10 +100,10 @@ private:
 
     std::string m_appId;
     std::string m_universalLink;
-    std::vector<std::string> m_handled;
-    std::vector<WechatAuthRequest> m_authRequests;
-    std::vector<WechatPayRequest> m_payRequests;
-    std::vector<WechatWebpageMessage> m_messages;
+    core::RecentRecords<std::string> m_handled;
+    core::RecentRecords<WechatAuthRequest> m_authRequests;
+    core::RecentRecords<WechatPayRequest> m_payRequests;
+    core::RecentRecords<WechatWebpageMessage> m_messages;
     bool m_supported { true };
 };
 

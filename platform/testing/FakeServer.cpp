@@ -138,12 +138,6 @@ void FakeServer::send(net::HttpRequest request, Completion completion)
         deliver();
 }
 
-net::HttpResponse FakeServer::sendAndWait(net::HttpRequest request)
-{
-    std::string path;
-    return answer(request, path);
-}
-
 std::vector<FakeRequest> FakeServer::requestsTo(const std::string& path) const
 {
     std::vector<FakeRequest> found;

@@ -58,8 +58,6 @@ public:
     void route(const std::string& path, FakeReply reply);
 
     void send(net::HttpRequest request, Completion completion) override;
-    // Recorded and answered from the routes at once; never held.
-    net::HttpResponse sendAndWait(net::HttpRequest request) override;
 
     const std::vector<FakeRequest>& requests() const { return m_requests; }
     std::vector<FakeRequest> requestsTo(const std::string& path) const;

@@ -1,8 +1,21 @@
 #include "platform/ui/CollectionView.h"
 
+#include "platform/ui/DataCounts.h"
+
 #include <algorithm>
 
 namespace platform::ui {
+
+namespace {
+
+// Whether the data's counts differ from those the collection loaded last.
+bool loadedCountsAreStale(const CollectionView& collection)
+{
+    return dataCountsChanged(collection.numberOfSections, collection.numberOfItems, collection.sectionCount(),
+        [&collection](int section) { return collection.itemCount(section); });
+}
+
+} // namespace
 
 using ElementKind = CollectionViewFlowLayout::ElementKind;
 
@@ -90,8 +103,17 @@ Rect CollectionView::rectForItem(IndexPath path) const
     return attributes ? attributes->frame : Rect {};
 }
 
-void CollectionView::tileVisible(const Rect& visible)
+void CollectionView::tileVisible(const Rect& shownBeforeLoad)
 {
+    Rect visible = shownBeforeLoad;
+    // No cell is ever made for an item the data no longer has: counts that changed without a reload
+    // are read afresh first.
+    if (loadedCountsAreStale(*this)) {
+        giveBackEverything();
+        load();
+        // Loading may have brought the offset back inside the content.
+        visible = bounds();
+    }
     std::map<IndexPath, Rect> wantedCells;
     std::map<int, Rect> wantedHeaders;
     std::map<int, Rect> wantedFooters;
@@ -134,6 +156,11 @@ bool CollectionView::selectItemOfTappedCell(CollectionViewCell& cell)
     if (!path)
         return false;
     auto keep = shared_from_this();
+    // The item stood for a list that has changed since: the finger meets the list as it is now.
+    if (loadedCountsAreStale(*this)) {
+        reloadData();
+        return true;
+    }
     if (onDidSelectItem)
         onDidSelectItem(*this, *path);
     return true;

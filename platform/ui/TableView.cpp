@@ -1,5 +1,7 @@
 #include "platform/ui/TableView.h"
 
+#include "platform/ui/DataCounts.h"
+
 #include <algorithm>
 
 namespace platform::ui {
@@ -11,6 +13,13 @@ const Color groupedBackground = Color::fromRGB(0xf2f2f7);
 double shownHeight(double height)
 {
     return height > TableView::hiddenHeight ? height : 0;
+}
+
+// Whether the data's counts differ from those the table loaded last.
+bool loadedCountsAreStale(const TableView& table)
+{
+    return dataCountsChanged(table.numberOfSections, table.numberOfRows, table.sectionCount(),
+        [&table](int section) { return table.rowCount(section); });
 }
 
 } // namespace
@@ -167,8 +176,17 @@ bool TableView::needsPlacing() const
         || contentSize().width != bounds().width();
 }
 
-void TableView::tileVisible(const Rect& visible)
+void TableView::tileVisible(const Rect& shownBeforeLoad)
 {
+    Rect visible = shownBeforeLoad;
+    // No cell is ever made for a row the data no longer has: counts that changed without a reload
+    // are read afresh first.
+    if (loadedCountsAreStale(*this)) {
+        giveBackEverything();
+        load();
+        // Loading may have brought the offset back inside the content.
+        visible = bounds();
+    }
     tileRows(visible);
     tileSectionViews(visible, Edge::header);
     tileSectionViews(visible, Edge::footer);
@@ -258,6 +276,11 @@ bool TableView::selectRowOfTappedCell(TableViewCell& cell)
     if (!path)
         return false;
     auto keep = shared_from_this();
+    // The row stood for a list that has changed since: the finger meets the list as it is now.
+    if (loadedCountsAreStale(*this)) {
+        reloadData();
+        return true;
+    }
     if (m_selected && *m_selected != *path) {
         if (TableViewCell* previous = cellForRowAt(*m_selected))
             previous->setSelected(false);

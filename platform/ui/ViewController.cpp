@@ -59,6 +59,20 @@ void ViewController::addChildViewController(std::shared_ptr<ViewController> chil
     m_children.push_back(std::move(child));
 }
 
+namespace {
+
+// What `controller` and the controllers under it present goes: a screen that leaves its parent
+// (popped, or taken out of its stack) leaves no panel or dimmed view on the window after it.
+void dismissPresentationsUnder(ViewController& controller)
+{
+    if (controller.presentedViewController())
+        controller.dismissViewController(false);
+    for (const auto& child : std::vector<std::shared_ptr<ViewController>>(controller.childViewControllers()))
+        dismissPresentationsUnder(*child);
+}
+
+} // namespace
+
 void ViewController::removeFromParentViewController()
 {
     ViewController* parentController = m_parent;
@@ -67,6 +81,7 @@ void ViewController::removeFromParentViewController()
     auto keep = shared_from_this();
     std::erase_if(parentController->m_children, [this](const auto& c) { return c.get() == this; });
     m_parent = nullptr;
+    dismissPresentationsUnder(*this);
 }
 
 namespace {

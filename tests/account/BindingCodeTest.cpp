@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/DoubleTap.h"
 
 #include <gmock/gmock.h>
 
@@ -428,4 +429,17 @@ TEST_F(BindingCodeTest, TheBindingScreenHandsItsNumberOnWithThePurpose)
     ASSERT_NE(code, nullptr);
     EXPECT_FALSE(code->isBinded);
     EXPECT_EQ(code->dataDic, (RequestParameters { { "reg", "4" }, { "phone", "13600136000" }, { "account", "13600136000" } }));
+}
+
+TEST_F(BindingCodeTest, ADoubleTapOnTheConfirmationSendsItOnce)
+{
+    env.server().route("user/phone", FakeReply::json(answer(0, "验证码错误")));
+    auto screen = open(true, true, "13800138000", { { "reg", "3" } });
+    sendCode(*screen);
+    typeCode(*screen, "123456");
+    EXPECT_EQ(requestsOfADoubleTap(env, "user/phone", [&] { ASSERT_TRUE(ui.tap(*screen->nextBtn)); }), 1u);
+    EXPECT_EQ(toast(), "验证码错误");
+    ui.advance(1.5);
+    ASSERT_TRUE(ui.tap(*screen->nextBtn));
+    EXPECT_EQ(env.server().requestsTo("user/phone").size(), 2u) << "answered, the user may try again";
 }

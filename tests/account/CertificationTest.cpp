@@ -201,3 +201,18 @@ TEST_F(CertificationTest, ARefusalKeepsTheFilledFormAndAFifteenDigitNumberPasses
     EXPECT_EQ(screen->nameTF->text(), "李华");
     EXPECT_EQ(screen->idCardTF->text(), "110105491231002");
 }
+
+// The toast covers the form while it shows; a slow check outlives it, and a tap after it sends nothing.
+TEST_F(CertificationTest, ATapWhileTheCheckIsOutSendsNothingAndSaysNothing)
+{
+    auto screen = open();
+    ASSERT_TRUE(ui.type(*screen->nameTF, "李华"));
+    ASSERT_TRUE(ui.type(*screen->idCardTF, "11010519491231002"));
+    screen->idCardTF->insertText("x");
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.tap(*screen->submitBtn));
+    ui.advance(1.5);
+    ASSERT_TRUE(ui.tap(*screen->submitBtn));
+    EXPECT_EQ(env.server().requestsTo("user/realauth").size(), 1u);
+    EXPECT_THAT(toasts(), ::testing::IsEmpty()) << "no second \"正在认证...\"";
+}

@@ -1,4 +1,5 @@
 #include "account/JOVChangePWDVC.h"
+#include "foundation/net/RequestHttpEngine.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "foundation/ui/JOVToolClass.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/DoubleTap.h"
 
 #include <gmock/gmock.h>
 
@@ -169,13 +171,63 @@ TEST_F(ChangePasswordTest, ASuccessStoresTheSixFieldsWithTheNewTokenAndClosesASe
     EXPECT_EQ(stack->topViewController(), settings.get());
 }
 
-TEST_F(ChangePasswordTest, DataThatIsNoObjectStoresAnEmptyToken)
+// A success that brings no new token confirms nothing: storing an empty one would log the user out
+// without a word, so the current login stays and the page says so.
+TEST_F(ChangePasswordTest, ASuccessWithoutANewTokenKeepsTheCurrentLoginAndSaysTheChangeWasNotConfirmed)
 {
-    answer({ { "code", 200 }, { "msg", "修改成功" }, { "data", nlohmann::json::array({ "tk-new" }) } });
+    const nlohmann::json data[] = { nlohmann::json::array({ "tk-new" }), "tk-new", nlohmann::json::object(), { { "token", nullptr } },
+        { { "token", "" } }, { { "token", { { "value", "tk-new" } } } }, { { "token", true } } };
+    fill("game1234", "newpass99", "newpass99");
+    for (const auto& item : data) {
+        SCOPED_TRACE(item.dump());
+        answer({ { "code", 200 }, { "msg", "修改成功" }, { "data", item } });
+        ASSERT_TRUE(ui.tap(*page->submitBtn));
+        EXPECT_EQ(toast(), JOVChangePWDVC::unconfirmedMessage);
+        EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken().str(), "tk-old");
+        EXPECT_EQ(JOVLoginInfoTools::getUserLoginInfo()->password.str(), "game1234") << "the stored record is untouched";
+        ui.advance(2);
+        EXPECT_EQ(stack->topViewController(), page.get());
+    }
+    EXPECT_EQ(env.server().requestsTo("user/userinfo").size(), 0u);
+}
+
+TEST_F(ChangePasswordTest, ADoubleTapSendsOneChangeAndTheUserStaysLoggedIn)
+{
+    answer({ { "code", 200 }, { "msg", "修改成功" }, { "data", { { "token", "tk-new" } } } });
+    fill("game1234", "newpass99", "newpass99");
+    EXPECT_EQ(requestsOfADoubleTap(env, "user/user_update_data", [&] { ASSERT_TRUE(ui.tap(*page->submitBtn)); }), 1u);
+    EXPECT_EQ(toast(), "密码修改成功");
+    ui.advance(1.1);
+    EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken().str(), "tk-new");
+    EXPECT_EQ(stack->topViewController(), settings.get());
+}
+
+// Requests sent under the old token may be answered after the change, and the server answers them
+// "1002": they speak of a login that the change has replaced, not of the one now stored.
+TEST_F(ChangePasswordTest, LateExpiryRepliesToRequestsOfTheOldTokenLeaveTheNewLogin)
+{
+    env.server().route("user/userinfo", FakeReply::json({ { "code", 1002 }, { "msg", "登录已过期，请重新登录" } }));
+    env.server().setHoldsReplies(true);
+    RequestHttpEngine::requestForkUserUserInfo();
+    RequestHttpEngine::requestForkUserUserInfo();
+    ui.pump();
+    ASSERT_EQ(env.server().heldReplyCount("user/userinfo"), 2u);
+    env.server().setHoldsReplies(false);
+
+    answer({ { "code", 200 }, { "msg", "修改成功" }, { "data", { { "token", "tk-new" } } } });
+    env.server().route("user/userinfo", FakeReply::json({ { "code", 200 }, { "msg", "成功" }, { "data", nlohmann::json::object() } }));
     fill("game1234", "newpass99", "newpass99");
     ASSERT_TRUE(ui.tap(*page->submitBtn));
-    EXPECT_EQ(JOVLoginInfoTools::getUserLoginInfo()->token.str(), "");
-    EXPECT_EQ(JOVLoginInfoTools::getUserLoginInfo()->account.str(), "wanjia2024");
+    ASSERT_EQ(JOVLoginInfoTools::getUserInfomationToken().str(), "tk-new");
+
+    env.server().deliverHeldReply("user/userinfo", 1);
+    env.server().deliverHeldReply("user/userinfo", 0);
+    ui.pump();
+    EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken().str(), "tk-new");
+    EXPECT_EQ(ui.findText("登录已过期，请重新登录"), nullptr);
+    ui.advance(1.1);
+    EXPECT_TRUE(JOVLoginInfoTools::isLoggedIn());
+    EXPECT_EQ(stack->topViewController(), settings.get());
 }
 
 TEST_F(ChangePasswordTest, ARefusalOrAFailedTransportKeepsThePageAndItsTexts)

@@ -139,11 +139,14 @@ TEST_F(CaptchaStepTest, ACloseOrAnErrorRunsNothingAndANewTapStartsAnew)
     ASSERT_TRUE(ui.tapText(SlideCaptchaView::closeTitle));
     EXPECT_EQ(ui.findText(SlideCaptchaView::title), nullptr);
 
+    EXPECT_EQ(ui.findText(JOVGT3VerifyManager::serviceFailureMessage), nullptr) << "a close is the user's own: nothing to say";
+
     int failedRuns = 0;
     step->startGT3Captcha(counting(failedRuns));
     step->manager().fail({ -2, "lost" });
     EXPECT_EQ(ui.findText(SlideCaptchaView::title), nullptr);
-    EXPECT_TRUE(ui.overlays().empty());
+    EXPECT_NE(ui.findText(JOVGT3VerifyManager::serviceFailureMessage), nullptr);
+    ui.advance(1.5);
 
     int runs = 0;
     step->startGT3Captcha(counting(runs));
@@ -164,4 +167,34 @@ TEST_F(CaptchaStepTest, AResultReplacesItsValuesKeyByKeyAndKeepsWhatItLacks)
     EXPECT_EQ(step->gt3Seccode(), "");
     step->captchaDidReceiveResult("1", "not a dictionary", "");
     EXPECT_EQ(step->gt3Challenge(), "c");
+}
+
+// The service cannot be reached: the tap that wanted the captcha hears why nothing comes, and the next
+// tap asks the service again.
+TEST_F(CaptchaStepTest, AnUnreachableServiceSaysSoAndTheNextTapTriesAgain)
+{
+    step->setIsOpenGT3("1");
+    ui.pump();
+    int runs = 0;
+    // The challenge fetched ahead is spent by a first captcha.
+    step->startGT3Captcha(counting(runs));
+    ASSERT_TRUE(ui.tapText(SlideCaptchaView::sliderTitle));
+    ASSERT_EQ(runs, 1);
+
+    env.server().route("Gt/init", FakeReply::transportFailure());
+    const auto asked = env.server().requestsTo("Gt/init").size();
+    step->startGT3Captcha(counting(runs));
+    ui.pump();
+    EXPECT_EQ(env.server().requestsTo("Gt/init").size(), asked + 1);
+    EXPECT_NE(ui.findText(JOVGT3VerifyManager::serviceFailureMessage), nullptr);
+    EXPECT_EQ(ui.findText(SlideCaptchaView::title), nullptr);
+    EXPECT_EQ(runs, 1);
+    ui.advance(1.5);
+
+    answerChallenge("c2");
+    step->startGT3Captcha(counting(runs));
+    ui.pump();
+    ASSERT_TRUE(ui.tapText(SlideCaptchaView::sliderTitle));
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(step->gt3Challenge(), "c2");
 }

@@ -5,6 +5,7 @@
 #include "platform/sdk/SlideCaptcha.h"
 #include "platform/ui/Button.h"
 #include "tests/account/LoginScreenFixture.h"
+#include "tests/support/DoubleTap.h"
 
 #include <gmock/gmock.h>
 
@@ -356,4 +357,14 @@ TEST_F(SmsLoginTest, TheCountdownStopsWhenTheScreenLeaves)
     ui.advance(10);
     EXPECT_EQ(sms->secondsCountDown(), 57);
     EXPECT_EQ(sms->codeBtn->currentTitle(), "57s后重新获取");
+}
+
+TEST_F(SmsLoginTest, ADoubleTapAsksForOneCodeAndLogsInOnce)
+{
+    auto sms = pushSms();
+    fill(*sms, "13800138000", "2468", "123456");
+    EXPECT_EQ(requestsOfADoubleTap(env, "user/send_sms", [&] { ASSERT_TRUE(ui.tap(*sms->codeBtn)); }), 1u);
+    ui.advance(1.5);
+    EXPECT_EQ(requestsOfADoubleTap(env, "user/phone_login", [&] { ASSERT_TRUE(ui.tap(*sms->loginBtn)); }), 1u);
+    EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken(), Text("tk-phone"));
 }

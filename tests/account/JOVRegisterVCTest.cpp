@@ -7,6 +7,7 @@
 #include "platform/sdk/SlideCaptcha.h"
 #include "platform/ui/Button.h"
 #include "tests/account/LoginScreenFixture.h"
+#include "tests/support/DoubleTap.h"
 #include "web/JOVWkWebViewVC.h"
 
 #include <optional>
@@ -107,6 +108,9 @@ TEST_F(RegisterTest, OpensOnThePhoneFormAndTheSwitchKeepsWhatWasTypedAndFetchesA
     for (const char* shown : { "手机注册", "获取验证码", "同意协议并注册", "普通账号注册" })
         EXPECT_NE(ui.findText(shown), nullptr) << shown;
     EXPECT_EQ(registration->phoneTF->placeholder(), "请输入手机号");
+    // The picture code and the SMS code ask alike; the picture beside the one tells them apart.
+    EXPECT_EQ(registration->imgPhoneCodeTF->placeholder(), "请输入验证码");
+    EXPECT_EQ(registration->codeTF->placeholder(), "请输入验证码");
     EXPECT_EQ(registration->phoneTF->keyboardType(), KeyboardType::numberPad);
     EXPECT_EQ(registration->codeTF->keyboardType(), KeyboardType::numberPad);
     EXPECT_TRUE(registration->pwdTF->isSecureTextEntry());
@@ -525,4 +529,28 @@ TEST_F(RegisterTest, ARegistrationMadeHereStoresTheLoginAndASecondLaterClosesToT
     ui.advance(1);
     EXPECT_NE(dynamic_cast<JOVLoginVC*>(stack->topViewController()), nullptr);
     EXPECT_EQ(stack->viewControllers().size(), 3u);
+}
+
+TEST_F(RegisterTest, ARegistrationAnsweredWithoutATokenStoresNothingAndKeepsTheForm)
+{
+    auto registration = pushRegister();
+    showValidAccountForm(*registration);
+    for (const auto& data : { nlohmann::json::object(), nlohmann::json { { "token", nullptr }, { "user_id", "10009" } }, nlohmann::json("tk") }) {
+        SCOPED_TRACE(data.dump());
+        env.server().route("user/register", FakeReply::json(reply(200, data, "注册成功")));
+        ASSERT_TRUE(ui.tap(*registration->nextBtn));
+        EXPECT_EQ(toast(), "登录失败，请稍后再试");
+        EXPECT_FALSE(JOVLoginInfoTools::getUserLoginInfo().isPresent());
+        ui.advance(1.5);
+        EXPECT_EQ(stack->topViewController(), registration.get());
+        EXPECT_EQ(registration->accountTF->text(), "newplayer1");
+    }
+}
+
+TEST_F(RegisterTest, ADoubleTapSendsOneRegistration)
+{
+    auto registration = pushRegister();
+    showValidAccountForm(*registration);
+    EXPECT_EQ(requestsOfADoubleTap(env, "user/register", [&] { ASSERT_TRUE(ui.tap(*registration->nextBtn)); }), 1u);
+    EXPECT_TRUE(JOVLoginInfoTools::isLoggedIn());
 }

@@ -2,6 +2,7 @@
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "platform/ui/Button.h"
 #include "tests/account/LoginScreenFixture.h"
+#include "tests/support/DoubleTap.h"
 
 #include <gtest/gtest.h>
 
@@ -120,5 +121,34 @@ TEST_F(GuestDialogTest, ARefusedChangeKeepsTheDialogAndTheTypedTexts)
     edit(*dialog->accountField, "yk731902");
     ASSERT_TRUE(ui.tap(*dialog->registerBtn));
     EXPECT_EQ(requestsTo(JOVYkLoginDialogView::editPath), 2u);
+    EXPECT_EQ(stack->topViewController(), opener.get());
+}
+
+TEST_F(GuestDialogTest, ASuccessWithoutATokenKeepsTheDialogTheSessionAndNoGuestAccount)
+{
+    const nlohmann::json data[] = { nlohmann::json::object(), { { "token", nullptr } }, { { "token", "" } }, "tk-renamed",
+        nlohmann::json::array() };
+    edit(*dialog->accountField, "wanjia2024");
+    for (const auto& item : data) {
+        SCOPED_TRACE(item.dump());
+        env.server().route(JOVYkLoginDialogView::editPath, FakeReply::json(reply(200, item)));
+        ASSERT_TRUE(ui.tap(*dialog->registerBtn));
+        EXPECT_EQ(toast(), "登录失败，请稍后再试");
+        EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken(), Text("tk-guest"));
+        EXPECT_EQ(JOVLoginInfoTools::getYKAccount(), "");
+        EXPECT_EQ(stack->topViewController(), login.get());
+        EXPECT_EQ(dialog->accountField->text(), "wanjia2024");
+        ui.advance(1.5);
+    }
+}
+
+// The first answer replaces the session's token: a second change sent under the old one would be
+// refused as expired and end the login just stored.
+TEST_F(GuestDialogTest, ADoubleTapSendsOneChange)
+{
+    env.server().route(JOVYkLoginDialogView::editPath, FakeReply::json(reply(200, { { "token", "tk-renamed" } })));
+    edit(*dialog->pwdField, "mypass99");
+    EXPECT_EQ(requestsOfADoubleTap(env, JOVYkLoginDialogView::editPath, [&] { ASSERT_TRUE(ui.tap(*dialog->registerBtn)); }), 1u);
+    EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken(), Text("tk-renamed"));
     EXPECT_EQ(stack->topViewController(), opener.get());
 }

@@ -1,4 +1,5 @@
 #include "account/JOVYkLoginDialogView.h"
+#include "account/LoginReply.h"
 #include "account/YiDunLoginManager.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/DesignUnits.h"
@@ -10,8 +11,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "tests/account/LoginScreenFixture.h"
+#include "tests/support/DoubleTap.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 using namespace login_test;
 using namespace platform::ui;
@@ -368,5 +372,114 @@ TEST_F(LoginWaysTest, OnTheSmsScreenAWeChatLoginLeavesThePasswordScreenOnTopLogg
         ASSERT_NE(login, nullptr);
         ASSERT_TRUE(ui.tap(*login->closeBtn));
         EXPECT_EQ(stack->topViewController(), opener.get());
+    }
+}
+
+// A login reply that claims success but carries no token logs no one in, whichever way it came: a
+// stored record without a token would count as logged out while the screen had closed as logged in.
+TEST_F(LoginWaysTest, ASuccessWithoutATokenIsAFailedLoginOnEveryWay)
+{
+    offerOneTap();
+    env.server().route("user/send_sms", FakeReply::json(reply(200, {}, "发送成功")));
+    auto& carrier = CarrierLogin::current();
+    const nlohmann::json tokenless[] = {
+        { { "user_id", "10001" }, { "account", "wanjia2024" } },
+        { { "token", nullptr }, { "user_id", "10001" } },
+        { { "token", "" }, { "user_id", "10001" } },
+        { { "token", { { "id", "tk" } } } },
+        nlohmann::json::array({ "tk-new" }),
+        "tk-new",
+    };
+    struct Way {
+        const char* name;
+        const char* path;
+        Screen screen;
+        // Leads the screen up to the request and sends it.
+        std::function<void(JOVLoginBaseVC&)> send;
+        const char* failure;
+    };
+    const Way ways[] = {
+        { "password", "user/login", Screen::password,
+            [&](JOVLoginBaseVC& screen) {
+                fillIn(dynamic_cast<JOVLoginVC&>(screen));
+                ASSERT_TRUE(ui.tap(*screen.loginBtn));
+            },
+            LoginReply::failureMessage },
+        { "SMS code", "user/phone_login", Screen::sms,
+            [&](JOVLoginBaseVC& screen) {
+                auto& sms = dynamic_cast<JOVMsgLoginVC&>(screen);
+                ASSERT_TRUE(ui.type(*sms.accountTF, "13800138000"));
+                ASSERT_TRUE(ui.type(*sms.imgCodeTF, "2468"));
+                ASSERT_TRUE(ui.type(*sms.codeTF, "123456"));
+                ASSERT_TRUE(ui.tap(*sms.codeBtn));
+                ui.advance(1.5);
+                ASSERT_TRUE(ui.tap(*sms.loginBtn));
+            },
+            LoginReply::failureMessage },
+        { "QQ", "user/oauth_login", Screen::password,
+            [&](JOVLoginBaseVC&) {
+                ASSERT_TRUE(tapWay("loading_btn_loading_QQ"));
+                platform::sdk::QQApi::current().allowLogin("qq-token", "open-1");
+                ui.pump();
+            },
+            LoginReply::failureMessage },
+        { "WeChat", "user/oauth_login", Screen::sms,
+            [&](JOVLoginBaseVC&) {
+                ASSERT_TRUE(tapWay("loading_btn_loading_wechat"));
+                weChatAllows("wx-code-9");
+            },
+            LoginReply::failureMessage },
+        { "guest with the device's account", "user/oauth_login", Screen::password,
+            [&](JOVLoginBaseVC&) {
+                JOVLoginInfoTools::saveYKAccount("yk204518");
+                ASSERT_TRUE(tapWay("home_login_btn_tourist"));
+            },
+            LoginReply::failureMessage },
+        { "new guest", "user/oauth_login", Screen::sms,
+            [&](JOVLoginBaseVC&) {
+                JOVLoginInfoTools::saveYKAccount("");
+                ASSERT_TRUE(tapWay("home_login_btn_tourist"));
+            },
+            LoginReply::failureMessage },
+        { "one-tap", "user/one_click_login", Screen::password,
+            [&](JOVLoginBaseVC& screen) {
+                ASSERT_TRUE(ui.tap(*screen.yidunBtn));
+                carrierGivesTokens();
+                ASSERT_NE(carrier.page(), nullptr);
+                ASSERT_TRUE(ui.tap(carrier.page()->loginButton()));
+            },
+            YiDunLoginManager::failureMessage },
+    };
+    for (const auto& way : ways) {
+        for (const auto& data : tokenless) {
+            SCOPED_TRACE(std::string(way.name) + " " + data.dump());
+            JOVLoginInfoTools::removeLoginInfo();
+            env.server().route(way.path, FakeReply::json(reply(200, data)));
+            const auto before = requestsTo(way.path);
+            auto shown = open(way.screen);
+            way.send(*shown);
+            ASSERT_EQ(requestsTo(way.path), before + 1);
+            EXPECT_EQ(toast(), way.failure);
+            EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+            EXPECT_FALSE(JOVLoginInfoTools::getUserLoginInfo().isPresent()) << "nothing of the reply is stored";
+            EXPECT_EQ(ui.find<JOVYkLoginDialogView>(), nullptr);
+            EXPECT_EQ(stack->topViewController(), shown.get());
+            ui.advance(1.5);
+            if (carrier.page())
+                carrier.closePage([] { });
+            ui.pump();
+        }
+    }
+}
+
+TEST_F(LoginWaysTest, ADoubleTapOnAWayInSendsOneLogin)
+{
+    for (const auto screen : bothScreens) {
+        SCOPED_TRACE(nameOf(screen));
+        JOVLoginInfoTools::removeLoginInfo();
+        JOVLoginInfoTools::saveYKAccount("yk204518");
+        open(screen);
+        EXPECT_EQ(requestsOfADoubleTap(env, "user/oauth_login", [&] { ASSERT_TRUE(tapWay("home_login_btn_tourist")); }), 1u);
+        EXPECT_TRUE(JOVLoginInfoTools::isLoggedIn());
     }
 }

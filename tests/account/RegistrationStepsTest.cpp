@@ -119,6 +119,10 @@ TEST_F(RegistrationStepsTest, TheRealNameStepChecksNameAndIdOnlyWhenTheSwitchIsO
     const RequestParameters accountFields { { "phone", "newplayer1" }, { "password", "secret12" }, { "type", "2" }, { "img_verify_code", "2468" } };
     auto step = pushStep<JOVAuthenticationVC>({ { "real_register", "1" } }, accountFields);
     EXPECT_FALSE(step->registerBtn->isEnabled());
+    // Still the registration's page by its title; its fields say what they want.
+    EXPECT_NE(ui.findText("账号注册"), nullptr);
+    EXPECT_EQ(step->nameTF->placeholder(), "请填写姓名");
+    EXPECT_EQ(step->idCardTF->placeholder(), "请填写身份证号");
     const std::tuple<const char*, const char*, const char*> refused[] = {
         { "张", "11010519491231002X", "姓名长度需要在2-25个字符之间" },
         { "Zhang", "11010519491231002X", "姓名格式错误" },

@@ -4,7 +4,10 @@
 #include "foundation/ui/JOVToolClass.h"
 #include "platform/graphics/Image.h"
 #include "platform/sdk/CarrierLogin.h"
+#include "platform/net/CurlTransport.h"
+#include "platform/sdk/CarrierLoginPage.h"
 #include "platform/testing/CapturedLog.h"
+#include "platform/testing/LoopbackServer.h"
 #include "platform/testing/UiDriver.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -13,7 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -289,6 +297,10 @@ TEST_F(OneTapServiceTest, ThePageIsSetUpWithTheAppsLookForEachLoginType)
         EXPECT_EQ(settings.checkBoxSize, 18);
         EXPECT_EQ(settings.privacyBottom, 0.46 * 812);
         EXPECT_EQ(settings.privacyText, "登录即同意《默认》、《隐私政策》和《用户协议》并授权游戏盒子使用本机号码登录");
+        // What the user reads names the carrier's own agreement where the setting holds its mark.
+        ASSERT_NE(carrier.page(), nullptr);
+        EXPECT_EQ(carrier.page()->privacyLabel().text(),
+            "登录即同意" + carrier.agreementTitle() + "、《隐私政策》和《用户协议》并授权游戏盒子使用本机号码登录");
         EXPECT_EQ(settings.firstAgreementText, "《隐私政策》");
         EXPECT_EQ(settings.secondAgreementText, "《用户协议》");
         EXPECT_EQ(settings.firstAgreementAddress, "http://box.example/privacy");
@@ -320,9 +332,15 @@ TEST_F(OneTapServiceTest, OnlyALogoAddressWithHttpIsFetchedAndShownAt360By186Des
         startToThePage();
         const auto& settings = carrier.pageSettings();
         EXPECT_EQ(settings.hidesLogo, !shown);
+        // The page is up before the picture: it comes when it comes.
+        if (shown) {
+            EXPECT_TRUE(env.runUntil([&] { return carrier.pageSettings().logo != nullptr; }));
+        }
+        ui.pump();
         EXPECT_EQ(settings.logo != nullptr, shown);
         EXPECT_EQ(env.server().requestsTo("logo.png").size(), shown ? 1u : 0u);
         if (shown) {
+            ASSERT_NE(ui.findIdentifier(platform::sdk::CarrierLoginPage::logoName), nullptr);
             EXPECT_EQ(settings.logoWidth, JOVToolClass::weightWithPX(360));
             EXPECT_EQ(settings.logoHeight, JOVToolClass::heightWithPX(186));
             ui.screenshotNamed("one-tap-carrier-page-with-logo");
@@ -336,7 +354,47 @@ TEST_F(OneTapServiceTest, APicturesWidthAt180DesignPixelsHighIsZeroWhenItDoesNot
     env.server().route("wide.png", FakeReply::bytes(pngOf(300, 100), "image/png"));
     env.server().route("broken.png", FakeReply::bytes("not a picture", "image/png"));
     env.server().route("gone.png", FakeReply::text("gone", 404));
-    EXPECT_DOUBLE_EQ(YiDunLoginManager::getImageWidthWithURL("http://box.example/wide.png"), 3 * JOVToolClass::heightWithPX(180));
+    const auto widthOf = [&](const std::string& address) {
+        std::optional<double> width;
+        YiDunLoginManager::getImageWidthWithURL(address, [&](double given) { width = given; });
+        EXPECT_FALSE(width.has_value()) << "handed over later, never while the caller waits";
+        env.runUntil([&] { return width.has_value(); });
+        return width.value_or(-1);
+    };
+    EXPECT_DOUBLE_EQ(widthOf("http://box.example/wide.png"), 3 * JOVToolClass::heightWithPX(180));
     for (const char* address : { "http://box.example/broken.png", "http://box.example/gone.png", "", "wide.png" })
-        EXPECT_EQ(YiDunLoginManager::getImageWidthWithURL(address), 0) << address;
+        EXPECT_EQ(widthOf(address), 0) << address;
+}
+
+// A picture server that sends its bytes one at a time, slowly: the one-tap page's logo must not hold
+// the app up while it comes.
+TEST_F(OneTapServiceTest, ALogoThatTricklesInHoldsNothingUpAndTheLoopKeepsTurning)
+{
+    platform::testing::LoopbackServer pictures;
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    auto bytesSent = std::make_shared<std::atomic<int>>(0);
+    pictures.server().Get("/logo.png", [stop, bytesSent](const httplib::Request&, httplib::Response& response) {
+        const std::string logo = pngOf(300, 100);
+        response.set_content_provider(logo.size(), "image/png", [stop, bytesSent, logo](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            // A byte every 50 ms: far over a minute for the whole picture.
+            for (int wait = 0; wait < 5 && !*stop; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ++*bytesSent;
+            return !*stop && sink.write(logo.data() + offset, 1);
+        });
+    });
+    env.environment().transport = std::make_shared<platform::net::CurlTransport>(env.environment().runLoop);
+    JOVLoginInfoTools::saveIndexAppInfo({ { "yidun_business_id", "biz-7" }, { "app_login_logo", pictures.baseURL() + "/logo.png" } });
+
+    startToThePage();
+    EXPECT_TRUE(carrier.page() != nullptr);
+    bool fired = false;
+    env.environment().runLoop->scheduleOnRealTime(0.1, [&] { fired = true; });
+    EXPECT_TRUE(env.runUntil([&] { return fired && *bytesSent > 3; }, 20));
+    EXPECT_EQ(carrier.pageSettings().logo, nullptr) << "the picture is still on its way";
+
+    // The app lets go of the exchange first, so that the server's handler is not left waiting.
+    *stop = true;
+    ASSERT_TRUE(ui.tapText(YiDunLoginManager::otherWaysTitle));
+    env.environment().transport.reset();
 }

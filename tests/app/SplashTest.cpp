@@ -2,6 +2,8 @@
 #include "app/JOVGuideVC.h"
 #include "app/JOVTabBarViewController.h"
 #include "app/JOVViewController.h"
+#include "account/JOVLoginBaseVC.h"
+#include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/store/CoreArchive.h"
 #include "game/JOVGameDetailVC.h"
 #include "platform/core/Application.h"
@@ -16,8 +18,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppTest.h"
+#include "platform/web/WebView.h"
+#include "web/JOVPlayGameWkWebViewVC.h"
 #include "web/JOVWkWebViewVC.h"
 #include "tests/support/QuietTabs.h"
 
@@ -497,4 +502,77 @@ TEST_F(SplashTest, TappingTheGuidesButtonTwiceAsksForOneAdvert)
     EXPECT_TRUE(onTabBar());
     EXPECT_TRUE(ui->overlays().empty()) << ui->outline();
     EXPECT_EQ(tabBarsMade(), 1u);
+}
+
+// The launch advert's stack has the black launch screen at its root. Whatever leaves a page of that
+// stack "for the root" (the cloud page's login closed while still logged out, the H5 player's home
+// and mall) ends on the tab bar, under the tab the flow chose, never on the launch screen.
+class AdvertStackRootTest : public SplashTest {
+protected:
+    AdvertStackRootTest()
+    {
+        oldBuild();
+        advert({ { "data", "http://box.example/images/ad.png" }, { "type", "1" }, { "game_id", "88" } });
+        env.server().route("user/get_auth_code", FakeReply::json({ { "code", 200 }, { "data", "code-1" } }));
+    }
+
+    void detailOf(nlohmann::json game)
+    {
+        game["game_id"] = "88";
+        env.server().route("game/getdetail", FakeReply::json({ { "code", 200 }, { "data", std::move(game) } }));
+    }
+
+    // The advert's game page, from a tap on the advert.
+    JOVGameDetailVC& openAdvertsGame()
+    {
+        launch();
+        ui->advance(0.5);
+        EXPECT_TRUE(ui->tap(*splash->baseImgBtn));
+        auto* detail = dynamic_cast<JOVGameDetailVC*>(ui->topScreen());
+        EXPECT_NE(detail, nullptr) << ui->outline();
+        return *detail;
+    }
+
+    std::size_t selectedTab() const { return dynamic_cast<JOVTabBarViewController&>(*root()).selectedIndex(); }
+};
+
+TEST_F(AdvertStackRootTest, TheCloudPagesLoginClosedLoggedOutEndsOnTheTabBarsMineTab)
+{
+    detailOf({ { "sdk_version", "2" }, { "is_cloud_game", "1" }, { "cloud_game_url", "http://box.example/cloud/88" } });
+    auto& detail = openAdvertsGame();
+    ASSERT_TRUE(ui->tap(*detail.cloudGameBtn));
+    auto* login = dynamic_cast<JOVLoginBaseVC*>(ui->topScreen());
+    ASSERT_NE(login, nullptr) << ui->outline();
+    ASSERT_TRUE(ui->tap(*login->closeBtn));
+    ASSERT_TRUE(onTabBar()) << ui->outline();
+    EXPECT_EQ(tabBarsMade(), 1u);
+    EXPECT_EQ(selectedTab(), 1u) << "the last tab, as a login closed from a web tab ends";
+    EXPECT_NE(ui->findText("我的"), nullptr);
+}
+
+TEST_F(AdvertStackRootTest, ThePlayersHomeAndMallEndOnTheTabBar)
+{
+    JOVLoginInfoTools::saveUserInfomationToken({ { "token", "tk1" } });
+    // Five tabs: the mall is the fourth.
+    const nlohmann::json fiveTabs { { "trade_show", "1" }, { "video_show", "1" }, { "zhuanjin", "1" } };
+    JOVLoginInfoTools::savekGameGetModel(fiveTabs);
+    env.server().route("game/getModel", FakeReply::json({ { "code", 200 }, { "data", fiveTabs } }));
+    detailOf({ { "sdk_version", "3" }, { "screen_type", "1" } });
+    struct Case {
+        const char* message;
+        std::size_t tab;
+    };
+    for (const auto& [message, tab] : { Case { "backHome", 0 }, Case { "goMall", 3 } }) {
+        SCOPED_TRACE(message);
+        auto& detail = openAdvertsGame();
+        ASSERT_TRUE(ui->tap(*detail.playGameBtn));
+        auto* player = dynamic_cast<JOVPlayGameWkWebViewVC*>(ui->topScreen());
+        ASSERT_NE(player, nullptr) << ui->outline();
+        ASSERT_TRUE(player->wkWebview()->deliverScriptMessage(message, ""));
+        ui->pump();
+        ASSERT_TRUE(onTabBar()) << ui->outline();
+        EXPECT_EQ(selectedTab(), tab);
+        EXPECT_EQ(ui->window().bounds(), (Rect { 0, 0, 375, 812 }));
+        EXPECT_NE(ui->find<TabBar>(), nullptr) << ui->outline();
+    }
 }

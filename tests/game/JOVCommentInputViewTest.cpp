@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace platform::ui;
@@ -24,7 +25,13 @@ protected:
     JOVCommentInputView& openBar(const std::string& placeholder = "回复lily")
     {
         auto bar = JOVCommentInputView::initWithFrame({}, placeholder);
-        bar->setBlock([this](const std::string& text) { handed.push_back(text); });
+        bar->setBlock([this](const std::string& text, JOVCommentInputView::Done done) {
+            handed.push_back(text);
+            if (answersAtOnce)
+                done(true);
+            else
+                pending = std::move(done);
+        });
         platform::core::Application::current().keyWindow()->addSubview(bar);
         ui.pump();
         ui.advance(Keyboard::animationDuration);
@@ -40,6 +47,9 @@ protected:
     }
 
     std::vector<std::string> handed;
+    // Whether the opener takes each text at once; otherwise the answer waits in `pending`.
+    bool answersAtOnce { true };
+    JOVCommentInputView::Done pending;
 };
 
 } // namespace
@@ -178,4 +188,31 @@ TEST_F(CommentInputTest, EveryBarGoesDownWithTheLastKeyboardTimeAnyBarWasTold)
     EXPECT_FALSE(weak.expired());
     ui.advance(0.3);
     EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(CommentInputTest, TheBarWaitsForTheAnswerSendsOnceMeanwhileAndKeepsTheTextOfARefusedPost)
+{
+    answersAtOnce = false;
+    auto& bar = openBar();
+    std::weak_ptr<View> weak = bar.shared_from_this();
+    ASSERT_TRUE(ui.type(*bar.textView, "一二三四五六七八九十"));
+    ASSERT_TRUE(ui.tap(*bar.sendButton));
+    ASSERT_TRUE(ui.tap(*bar.sendButton));
+    EXPECT_EQ(handed.size(), 1u) << "a second tap while the first text is out hands nothing over";
+    EXPECT_TRUE(bar.isSending());
+    ui.advance(1);
+    EXPECT_TRUE(bar.textView->isFirstResponder());
+
+    ASSERT_TRUE(pending);
+    std::exchange(pending, nullptr)(false);
+    ui.advance(1);
+    EXPECT_FALSE(bar.isSending());
+    EXPECT_EQ(bar.textView->text(), "一二三四五六七八九十");
+    EXPECT_NE(weak.lock(), nullptr);
+
+    ASSERT_TRUE(ui.tap(*bar.sendButton));
+    EXPECT_EQ(handed.size(), 2u);
+    std::exchange(pending, nullptr)(true);
+    ui.advance(JOVCommentInputView::initialKeyboardDuration + 0.1);
+    EXPECT_EQ(weak.lock(), nullptr) << "accepted, the bar goes down and away";
 }

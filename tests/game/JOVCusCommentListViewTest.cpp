@@ -237,7 +237,7 @@ TEST_F(CommentSheetTest, TheThreeWaysIntoTheInputBarAnswerWhatTheyWereOpenedFor)
     }
 }
 
-TEST_F(CommentSheetTest, APostToastsAndLeavesTheListAndAFailedOneToastsTheServersWord)
+TEST_F(CommentSheetTest, APostToastsAndLeavesTheListAndAFailedOneKeepsItsTextForAnotherTry)
 {
     answerPages({ { "1", comments(1, 3) } });
     auto& sheet = openSheet();
@@ -249,16 +249,64 @@ TEST_F(CommentSheetTest, APostToastsAndLeavesTheListAndAFailedOneToastsTheServer
     EXPECT_EQ(sheet.titleLab->text(), "3条评论");
     ui.advance(JOVBaseTipsView::lifetime);
 
-    answer("game/comment", { { "code", 0 }, { "msg", "评论过于频繁" } });
+    // Refused, then lost on the way: the text stays in the open bar each time, to be sent again.
+    const std::string text = "这个游戏的剧情非常精彩，画面也很好看，推荐大家都来玩一玩";
     ASSERT_TRUE(ui.tapText("发表"));
-    writeAndSend("这个游戏的剧情非常精彩");
-    EXPECT_EQ(toastText(), "评论过于频繁");
-    ui.advance(JOVBaseTipsView::lifetime);
-    env.server().route("game/comment", FakeReply::transportFailure());
-    ASSERT_TRUE(ui.tapText("发表"));
-    writeAndSend("这个游戏的剧情非常精彩");
-    EXPECT_EQ(toastText(), TransportFailureReply::message);
+    auto* bar = inputBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(ui.type(*bar->textView, text));
+    const std::pair<FakeReply, std::string> failures[] = {
+        { FakeReply::json({ { "code", 0 }, { "msg", "评论过于频繁" } }), "评论过于频繁" },
+        { FakeReply::transportFailure(), TransportFailureReply::message },
+    };
+    for (const auto& [failure, shown] : failures) {
+        SCOPED_TRACE(shown);
+        env.server().route("game/comment", failure);
+        ASSERT_TRUE(ui.tap(*bar->sendButton));
+        ui.advance(JOVCommentInputView::initialKeyboardDuration);
+        EXPECT_EQ(toastText(), shown);
+        ASSERT_EQ(inputBar(), bar);
+        EXPECT_EQ(bar->textView->text(), text);
+        EXPECT_TRUE(bar->textView->isFirstResponder());
+        ui.advance(JOVBaseTipsView::lifetime);
+    }
+    answer("game/comment", success(json::object(), "评论成功"));
+    ASSERT_TRUE(ui.tap(*bar->sendButton));
+    ui.advance(JOVCommentInputView::initialKeyboardDuration);
+    EXPECT_EQ(toastText(), "评论发表成功，请等待平台审核~");
+    EXPECT_EQ(inputBar(), nullptr);
+    const auto posts = sent("game/comment");
+    ASSERT_EQ(posts.size(), 4u);
+    EXPECT_EQ(posts.back().fieldMap().at("content"), text);
     EXPECT_EQ(pagesAsked(), (std::vector<std::string> { "1" }));
+}
+
+TEST_F(CommentSheetTest, ADoubleTapOnSendPostsOneCommentAndALikeIsSentOnceUntilItsAnswer)
+{
+    answerPages({ { "1", comments(1, 3) } });
+    auto& sheet = openSheet();
+    answer("game/comment", success(json::object(), "评论成功"));
+    answer("game/comment_follow", success(json::object(), "点赞成功"));
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.tapText("发表"));
+    auto* bar = inputBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(ui.type(*bar->textView, "这个游戏的剧情非常精彩"));
+    ASSERT_TRUE(ui.tap(*bar->sendButton));
+    ASSERT_TRUE(ui.tap(*bar->sendButton));
+    EXPECT_EQ(sent("game/comment").size(), 1u);
+    EXPECT_TRUE(bar->isSending());
+    env.server().deliverHeldReply("game/comment", 0);
+    ui.advance(JOVCommentInputView::initialKeyboardDuration);
+    EXPECT_EQ(inputBar(), nullptr);
+    ui.advance(JOVBaseTipsView::lifetime + 0.1);
+
+    ASSERT_TRUE(ui.tap(*footerOf(sheet, 0).followImgView));
+    ASSERT_TRUE(ui.tap(*footerOf(sheet, 0).followImgView));
+    EXPECT_EQ(sent("game/comment_follow").size(), 1u);
+    env.server().setHoldsReplies(false);
+    env.server().deliverHeldReply("game/comment_follow", 0);
+    ui.pump();
 }
 
 TEST_F(CommentSheetTest, ALikeAsksForTheListAgainFromItsFirstPage)

@@ -2,6 +2,9 @@
 #include "game/JOVCusCommentListView.h"
 #include "game/JOVGameDetailHeaderView.h"
 #include "game/JOVGameDetailVC.h"
+#include "game/JOVGiftTableViewCell.h"
+#include "game/JOVServerTableViewCell.h"
+#include "gift/JOVGiftDetailVC.h"
 #include "mine/JOVMyGameVC.h"
 #include "platform/core/Application.h"
 #include "platform/ui/Label.h"
@@ -201,7 +204,8 @@ TEST_F(GameDetailPageTest, CollectNeedsALoginAndTheIconFollowsOnlyTheFreshRecord
     answer("game/collect_option", success({}, "收藏成功"));
     env.server().setHoldsReplies(true);
     ASSERT_TRUE(ui.tap(*detail->collectBtn));
-    ASSERT_EQ(sent("game/collect_option").size(), 1u);
+    ASSERT_TRUE(ui.tap(*detail->collectBtn));
+    ASSERT_EQ(sent("game/collect_option").size(), 1u) << "a second tap before the answer would toggle it back";
     EXPECT_EQ(sent("game/collect_option")[0].field("game_id"), "1001");
     auto collected = nativeGame();
     collected["is_collect"] = "1";
@@ -326,6 +330,61 @@ TEST_F(GameDetailPageTest, AFailedOrStaleListReplyChangesNothingAndAFailedPullIs
     }
     ASSERT_EQ(detail->giftDataArr().size(), 1u);
     EXPECT_EQ(detail->giftDataArr()[0].gift_id, Text("new"));
+}
+
+// 礼包 -> 开服 -> 礼包 while the gift list is on its way (or after it failed), then a scroll: the table
+// shows the gift tab's own list from the moment the tab is chosen, never the server rows at gift row
+// numbers, and a tap opens the pack it shows.
+TEST_F(GameDetailPageTest, AChosenTabShowsItsOwnListAtOnceWhileItsReplyIsLateOrFailed)
+{
+    struct Case {
+        const char* name;
+        bool fails;
+    };
+    for (const auto& [name, fails] : { Case { "late", false }, Case { "failed", true } }) {
+        SCOPED_TRACE(name);
+        navigation->popToRootViewController(false);
+        answer("game/getdetailgift", success(nlohmann::json::array({ { { "gift_id", "71" }, { "giftbag_name", "新手礼包" } } })));
+        nlohmann::json servers = nlohmann::json::array();
+        for (int i = 0; i < 12; ++i)
+            servers.push_back({ { "server_name", std::to_string(i + 1) + "服" }, { "start_time", "1700000000" } });
+        answer("game/getdetailserver", success(servers));
+        auto detail = open();
+        chooseTab(&JOVSectionHeaderView::giftBtn);
+        chooseTab(&JOVSectionHeaderView::serverBtn);
+        ASSERT_EQ(detail->serverDataArr().size(), 12u);
+        ASSERT_TRUE(ui.scrollTo(*detail->tableView, { 0, detail->tableView->contentSize().height }));
+
+        env.server().setHoldsReplies(true);
+        answer("game/getdetailgift", fails ? nlohmann::json { { "code", 0 }, { "msg", "no" } } : success(nlohmann::json::array()));
+        chooseTab(&JOVSectionHeaderView::giftBtn);
+        // The gift tab shows the pack it had before its new list comes, in a gift row of its own.
+        EXPECT_EQ(detail->tableView->rowCount(0), 1);
+        ASSERT_TRUE(ui.scrollTo(*detail->tableView, { 0, 0 }));
+        ASSERT_TRUE(ui.scrollTo(*detail->tableView, { 0, detail->tableView->contentSize().height }));
+        ASSERT_TRUE(ui.scrollTo(*detail->tableView, { 0, 0 }));
+        for (auto* cell : detail->tableView->visibleCells())
+            EXPECT_NE(dynamic_cast<JOVGiftTableViewCell*>(cell), nullptr) << cell->describe();
+        EXPECT_EQ(ui.findText("1服"), nullptr) << ui.outline();
+        ASSERT_NE(ui.findText("新手礼包"), nullptr) << ui.outline();
+        ASSERT_TRUE(ui.tapText("新手礼包"));
+        auto* pack = dynamic_cast<JOVGiftDetailVC*>(navigation->topViewController());
+        ASSERT_NE(pack, nullptr) << ui.outline();
+        EXPECT_EQ(pack->gift_id(), "71");
+        navigation->popViewController(false);
+        ui.pump();
+
+        while (env.server().heldReplyCount() > 0) {
+            env.server().deliverHeldReply(0);
+            ui.pump();
+        }
+        env.server().setHoldsReplies(false);
+        // The pack's own page left its failure toast behind (its list is not answered here).
+        ui.advance(5);
+        ASSERT_TRUE(ui.scrollTo(*detail->tableView, { 0, detail->tableView->contentSize().height }));
+        EXPECT_EQ(detail->tableView->rowCount(0), 1);
+        EXPECT_EQ(ui.findText("1服"), nullptr) << ui.outline();
+    }
 }
 
 TEST_F(GameDetailPageTest, ShareMyGamesAndCommentsOpenTheirScreensTheLastTwoOnlyLoggedIn)

@@ -201,7 +201,8 @@ TEST_F(GiftDetailVCTest, AClaimShowsThePopUpAsksForThePackAgainAndRunsTheCallbac
     open();
     env.server().setHoldsReplies(true);
     ASSERT_TRUE(ui.tap(claimButton()));
-    ASSERT_EQ(requestsTo(JOVGiftDetailVC::claimPath), 1u);
+    ASSERT_TRUE(ui.tap(claimButton()));
+    ASSERT_EQ(requestsTo(JOVGiftDetailVC::claimPath), 1u) << "a second tap while the claim is out sends nothing";
     EXPECT_EQ(env.server().requestsTo(JOVGiftDetailVC::claimPath)[0].field("gift_id"), "5002");
     answerDetail(detailPack({ { "received", "1" }, { "novice", "JXZZ-3TL2-ZHDF" }, { "remain_num", "3" } }));
     env.server().deliverHeldReply(0);

@@ -243,8 +243,13 @@ TEST_F(TabPacksBaseViewTest, AClaimShowsItsCodeInThePopUpAndAsksForTheListOnce)
     logIn();
     open();
     answerClaim(reply(200, { { "novice", "JXZM-7GHK-2PQR" } }, "领取成功"));
+    env.server().setHoldsReplies(true);
     ASSERT_TRUE(ui.tap(buttonAt(list(), 0, 2)));
-    ASSERT_EQ(requestsTo(GiftPackListView::claimPath), 1u);
+    ASSERT_TRUE(ui.tap(buttonAt(list(), 0, 2)));
+    ASSERT_EQ(requestsTo(GiftPackListView::claimPath), 1u) << "a second tap while the claim is out sends nothing";
+    env.server().setHoldsReplies(false);
+    env.server().deliverHeldReply(GiftPackListView::claimPath, 0);
+    ui.pump();
     EXPECT_EQ(env.server().requestsTo(GiftPackListView::claimPath)[0].field("gift_id"), "5010");
     auto* popUp = ui.find<JOVReceiveSucView>();
     ASSERT_NE(popUp, nullptr);

@@ -248,6 +248,34 @@ TEST_F(CategoryPageTest, APullUpReplyAfterANewFirstPageIsDropped)
     EXPECT_EQ(toast(), "");
 }
 
+// A tap on another category empties the list at once: the games of the category left behind never
+// stand under the new one, and the reply of the category tapped before never lands after the newer.
+TEST_F(CategoryPageTest, AnotherCategoryShowsOnlyItsOwnGamesAndOnlyTheNewestReply)
+{
+    page = place<JOVTabGameClassifyBaseView>();
+    ASSERT_NE(ui.findText("游戏100"), nullptr) << ui.outline();
+    env.server().setHoldsReplies(true);
+    answer(JOVTabGameClassifyBaseView::listPath, okReply(gamesFrom(200, 3)));
+    ASSERT_TRUE(ui.tap(leftCell(1)));
+    answer(JOVTabGameClassifyBaseView::listPath, okReply(gamesFrom(300, 2)));
+    ASSERT_TRUE(ui.tap(leftCell(2)));
+    EXPECT_TRUE(page->dataArr.empty());
+    EXPECT_EQ(ui.findText("游戏100"), nullptr) << ui.outline();
+    EXPECT_TRUE(page->emptyLab->isHidden()) << "nothing says the category is empty before its reply";
+
+    env.server().deliverHeldReply(JOVTabGameClassifyBaseView::listPath, 1);
+    ui.pump();
+    env.server().deliverHeldReply(JOVTabGameClassifyBaseView::listPath, 0);
+    ui.pump();
+    EXPECT_THAT(gameIds(), ElementsAre("300", "301"));
+    EXPECT_EQ(ui.findText("游戏200"), nullptr) << ui.outline();
+
+    // The same category again keeps its games until the new page 1 comes.
+    answer(JOVTabGameClassifyBaseView::listPath, okReply(gamesFrom(310, 1)));
+    ASSERT_TRUE(ui.tap(leftCell(2)));
+    EXPECT_THAT(gameIds(), ElementsAre("300", "301"));
+}
+
 TEST_F(CategoryPageTest, AFailedFirstPageToastsAndShowsTheEmptyTextOverAListThatStays)
 {
     page = place<JOVTabGameClassifyBaseView>();

@@ -7,6 +7,7 @@
 #include "home/JOVTabGameDiscountView.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/RefreshControl.h"
 #include "tests/home/DiscoveryTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -195,7 +196,8 @@ TEST_F(DiscountPageTest, AnyReplyReplacesTheListAndNothingShowsTheEmptyText)
         page->requestForkGameDiscountGame();
         ui.pump();
         EXPECT_TRUE(page->dataListArr.empty());
-        EXPECT_TRUE(page->collectionView->isHidden());
+        EXPECT_FALSE(page->collectionView->isHidden());
+        EXPECT_EQ(page->collectionView->itemCount(0), 0);
         EXPECT_FALSE(page->emptyLab->isHidden());
         EXPECT_EQ(page->emptyLab->text(), "暂无折扣");
         EXPECT_EQ(toast(), "");
@@ -228,4 +230,18 @@ TEST_F(DiscountPageTest, TheModeNoticeAsksAgainAndOnlyTheNewestReplyCounts)
     ui.pump();
     ASSERT_EQ(page->dataListArr.size(), 1u);
     EXPECT_EQ(page->dataListArr.front().game_id, Text("1003"));
+}
+
+// A failed first load leaves "暂无折扣" over the grid, which a pull-down loads again.
+TEST_F(DiscountPageTest, ThePageCanBePulledDownAfterAFailedFirstLoad)
+{
+    env.server().route(JOVTabGameDiscountView::listPath, platform::testing::FakeReply::transportFailure());
+    auto page = place<JOVTabGameDiscountView>();
+    ASSERT_NE(ui.findText("暂无折扣"), nullptr) << ui.outline();
+
+    answer(JOVTabGameDiscountView::listPath, okReply({ offer("1001", "剑侠风云") }));
+    ASSERT_TRUE(ui.scrollTo(*page->collectionView, { 0, -2 * platform::ui::RefreshControl::defaultHeight }));
+    ui.pump();
+    EXPECT_TRUE(page->emptyLab->isHidden());
+    EXPECT_NE(ui.findText("剑侠风云"), nullptr) << ui.outline();
 }

@@ -11,8 +11,10 @@
 #include "platform/core/Device.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/home/GameListsTestSupport.h"
+#include "tests/support/DoubleTap.h"
 
 #include <gmock/gmock.h>
 
@@ -196,7 +198,9 @@ TEST_F(OpenServerPageTest, TodayShowsItsEmptyTextForNothingMissingOrFailed)
         ui.pump();
         EXPECT_FALSE(list->emptyLab()->isHidden());
         EXPECT_EQ(list->emptyLab()->text(), "暂无区服");
-        EXPECT_TRUE(list->collectionView()->isHidden());
+        // The list stays under the text, to be pulled down again.
+        EXPECT_FALSE(list->collectionView()->isHidden());
+        EXPECT_EQ(list->collectionView()->sectionCount(), 0);
     }
     // And no message covers the page.
     EXPECT_TRUE(ui.overlays().empty());
@@ -259,7 +263,46 @@ TEST_F(OpenServerPageTest, PagedListsAskPageByPageAndKeepWhatAFailedOrEmptyLater
     ui.pump();
     EXPECT_TRUE(upcoming.dataListArr().empty());
     EXPECT_FALSE(upcoming.emptyLab()->isHidden());
-    EXPECT_TRUE(upcoming.collectionView()->isHidden());
+    EXPECT_FALSE(upcoming.collectionView()->isHidden());
+    EXPECT_EQ(upcoming.collectionView()->itemCount(0), 0);
+}
+
+// A single failed or empty first load must leave each list something to pull: its empty text lies
+// over the list, and a pull-down on it (a finger on the text) asks again and shows what comes.
+TEST_F(OpenServerPageTest, EveryListCanBePulledDownAfterAFailedOrEmptyFirstLoad)
+{
+    answerWith(serverList, "1", "", FakeReply::transportFailure());
+    answerWith(serverList, "3", "1", FakeReply::json({ { "code", 0 }, { "msg", "服务器繁忙" } }));
+    auto& servers = page();
+    struct Shown {
+        const char* title;
+        std::function<CollectionView&()> list;
+        std::function<Label&()> emptyText;
+        std::function<void()> answerNow;
+        const char* shows;
+    };
+    const Shown lists[] = {
+        { "今日开服", [&]() -> CollectionView& { return *today(servers).collectionView(); },
+            [&]() -> Label& { return *today(servers).emptyLab(); },
+            [&] { answer(serverList, "1", "", { { { "time", "10:00" }, { "list", serverPage(1, 1) } } }); }, "双线1服" },
+        { "即将开服", [&]() -> CollectionView& { return *list(servers, 1).collectionView(); },
+            [&]() -> Label& { return *list(servers, 1).emptyLab(); }, [&] { answer(serverList, "3", "1", serverPage(5, 2)); },
+            "游戏5" },
+        { "已开服", [&]() -> CollectionView& { return *list(servers, 2).collectionView(); },
+            [&]() -> Label& { return *list(servers, 2).emptyLab(); }, [&] { answer(serverList, "2", "1", serverPage(9, 1)); },
+            "游戏9" },
+    };
+    for (const auto& shown : lists) {
+        SCOPED_TRACE(shown.title);
+        ASSERT_TRUE(ui.tapText(shown.title));
+        ASSERT_FALSE(shown.emptyText().isHidden());
+        ASSERT_NE(ui.findText(shown.emptyText().text()), nullptr) << ui.outline();
+        shown.answerNow();
+        ASSERT_TRUE(ui.scrollTo(shown.list(), { 0, -2 * RefreshControl::defaultHeight }));
+        ui.pump();
+        EXPECT_TRUE(shown.emptyText().isHidden());
+        EXPECT_NE(ui.findText(shown.shows), nullptr) << ui.outline();
+    }
 }
 
 TEST_F(OpenServerPageTest, AFirstPageDropsALoadMoreThatWasOnItsWay)
@@ -438,4 +481,51 @@ TEST_F(OpenServerPageTest, RenderedPages)
     ASSERT_TRUE(ui.screenshotNamed("open-servers-today"));
     ASSERT_TRUE(ui.tapText("即将开服"));
     ASSERT_TRUE(ui.screenshotNamed("open-servers-upcoming"));
+}
+
+// A reply is a page only when it says so: a code 500 with servers in "data" is a failure, which leaves
+// the page number where it was, so the next pull-up asks for that page again.
+TEST_F(OpenServerPageTest, AFailedPageTwoIsAskedAgainWhateverItsDataAndItsServersShowOnceItComes)
+{
+    for (const auto& [type, index] : { std::pair { "3", 1 }, std::pair { "2", 2 } }) {
+        SCOPED_TRACE(type);
+        answer(serverList, type, "1", serverPage(1, 10));
+        answerWith(serverList, type, "2", FakeReply::json({ { "code", 500 }, { "msg", "繁忙" }, { "data", serverPage(11, 10) } }));
+        auto& servers = page();
+        auto& paged = list(servers, static_cast<std::size_t>(index));
+        env.server().clearRequests();
+        paged.loadMore();
+        ui.pump();
+        EXPECT_EQ(paged.dataListArr().size(), 10u);
+
+        answer(serverList, type, "2", serverPage(11, 10));
+        paged.loadMore();
+        ui.pump();
+        EXPECT_THAT(sent(serverList, "page"), ElementsAre("2", "2"));
+        ASSERT_EQ(paged.dataListArr().size(), 20u);
+        EXPECT_EQ(paged.dataListArr()[10].relation_game_name.str(), "游戏11");
+    }
+
+    // Today's servers: a failed reply shows no group, whatever it carries.
+    answerWith(serverList, "1", "", FakeReply::json({ { "code", 500 }, { "data", { { { "time", "10:00" }, { "list", serverPage(1, 2) } } } } }));
+    auto& servers = page();
+    auto& todays = today(servers);
+    EXPECT_TRUE(todays.timeMutListArr().empty());
+}
+
+// A reminder toggles at the server: a second tap before the answer would set it and take it back.
+TEST_F(OpenServerPageTest, ADoubleTapOnAReminderSendsItOnce)
+{
+    answer(serverList, "3", "1", { serverEntry("1", "剑侠风云"), serverEntry("2", "三国霸业") });
+    auto& servers = page();
+    ASSERT_TRUE(ui.tapText("即将开服"));
+    auto& upcoming = list(servers, 1);
+    ui.pump();
+    JOVLoginInfoTools::saveUserInfomationToken({ { "token", "t-1" } });
+    env.server().route("game/set_notice", FakeReply::json({ { "code", 200 }, { "msg", "提醒设置成功" } }));
+    EXPECT_EQ(requestsOfADoubleTap(env, "game/set_notice", [&] { ASSERT_TRUE(ui.tap(row(upcoming, 1).downBtn())); }), 1u);
+    EXPECT_EQ(row(upcoming, 1).downBtn().visibleText(), "取消");
+    ui.advance(JOVBaseTipsView::lifetime + 0.1);
+    ASSERT_TRUE(ui.tap(row(upcoming, 1).downBtn()));
+    EXPECT_EQ(env.server().requestsTo("game/set_notice").size(), 2u) << "answered, the reminder can be changed again";
 }

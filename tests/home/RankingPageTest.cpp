@@ -6,6 +6,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/home/GameListsTestSupport.h"
 #include "tests/support/FrameChecks.h"
@@ -14,6 +15,7 @@
 
 using namespace platform::ui;
 using platform::core::NotificationCenter;
+using platform::testing::FakeReply;
 using ::testing::ElementsAre;
 
 namespace {
@@ -133,7 +135,9 @@ TEST_F(RankingPageTest, ThePodiumTakesThreeGamesAndRowsTheRestFromNumberFour)
         if (games == 0) {
             EXPECT_FALSE(hot.emptyLab()->isHidden());
             EXPECT_EQ(hot.emptyLab()->text(), "暂无排行");
-            EXPECT_TRUE(hot.collectionView()->isHidden());
+            EXPECT_FALSE(hot.collectionView()->isHidden());
+            EXPECT_EQ(hot.collectionView()->itemCount(0), 0);
+            EXPECT_EQ(podium(hot), nullptr);
             continue;
         }
         EXPECT_EQ(hot.collectionView()->itemCount(0), rows);
@@ -256,4 +260,47 @@ TEST_F(RankingPageTest, ARankingPagesOnPullUpAndKeepsItsGamesOnAnEmptyPage)
     EXPECT_EQ(fresh.itemsMutListArr().size(), 11u);
     EXPECT_EQ(fresh.page(), 3);
     ASSERT_TRUE(ui.screenshotNamed("rankings"));
+}
+
+// A reply is a page only when it says so: a code 500 with games in "data" is a failure, which leaves
+// the page number where it was, so the next pull-up asks for that page again.
+TEST_F(RankingPageTest, AFailedPageTwoIsAskedAgainWhateverItsDataOnEveryRanking)
+{
+    for (const char* type : { "1", "2", "3", "4" }) {
+        answer(rankList, type, "1", rankPage(10));
+        answerWith(rankList, type, "2", FakeReply::json({ { "code", 500 }, { "msg", "繁忙" }, { "data", nlohmann::json::array({ rankEntry(11) }) } }));
+    }
+    auto& ranks = page();
+    for (std::size_t index = 0; index < 4; ++index) {
+        SCOPED_TRACE(index);
+        auto& ranking = list(ranks, index);
+        const std::string type = std::to_string(index + 1);
+        ranking.loadMore();
+        ui.pump();
+        EXPECT_EQ(ranking.itemsMutListArr().size(), 10u);
+        answer(rankList, type, "2", nlohmann::json::array({ rankEntry(11) }));
+        env.server().clearRequests();
+        ranking.loadMore();
+        ui.pump();
+        EXPECT_THAT(sent(rankList, "page"), ElementsAre("2"));
+        EXPECT_EQ(ranking.itemsMutListArr().size(), 11u);
+    }
+}
+
+// A failed first load (the network dropped once at launch) leaves "暂无排行" over a list that a
+// pull-down loads again.
+TEST_F(RankingPageTest, ARankingCanBePulledDownAfterAFailedFirstLoad)
+{
+    answerWith(rankList, "1", "1", platform::testing::FakeReply::transportFailure());
+    auto& ranks = page();
+    auto& hot = list(ranks, 0);
+    ASSERT_FALSE(hot.emptyLab()->isHidden());
+    ASSERT_NE(ui.findText("暂无排行"), nullptr) << ui.outline();
+
+    answer(rankList, "1", "1", rankPage(5));
+    ASSERT_TRUE(ui.scrollTo(*hot.collectionView(), { 0, -2 * RefreshControl::defaultHeight }));
+    ui.pump();
+    EXPECT_TRUE(hot.emptyLab()->isHidden());
+    EXPECT_EQ(hot.collectionView()->itemCount(0), 2);
+    EXPECT_NE(ui.findText("游戏4"), nullptr) << ui.outline();
 }

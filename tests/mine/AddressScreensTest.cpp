@@ -14,6 +14,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "tests/mine/MineScreenTest.h"
+#include "tests/support/DoubleTap.h"
 
 #include <string>
 
@@ -339,6 +340,39 @@ TEST_F(AddressScreensTest, BackLeavesAtOnceWithoutChangesAndOtherwiseAsksWhether
     EXPECT_EQ(env.server().requestsTo(JOVAddressDetailVC::editPath).back().field("address_phone"), "13900139000");
     ui.advance(1.1);
     EXPECT_EQ(top<JOVMyAddressVC>(), list.get());
+}
+
+// The edge swipe is a way back too: what was typed is not lost to it without the question.
+TEST_F(AddressScreensTest, ASwipeBackAsksTheSameQuestionOnceSomethingWasEdited)
+{
+    openForm();
+    ASSERT_TRUE(ui.swipeBack());
+    EXPECT_EQ(top<JOVMyAddressVC>(), list.get()) << "unchanged: the swipe simply goes back";
+
+    openForm();
+    retype(*form()->nameTF, "王小明");
+    EXPECT_FALSE(ui.swipeBack());
+    ASSERT_NE(form(), nullptr);
+    ASSERT_NE(ui.find<JOVAddressTipsView>(), nullptr);
+    EXPECT_NE(ui.findText("是否保存此次编辑结果?"), nullptr);
+    EXPECT_EQ(form()->nameTF->text(), "王小明");
+    // A second swipe while the question is up asks nothing more.
+    EXPECT_FALSE(ui.swipeBack());
+    EXPECT_EQ(ui.findAll<JOVAddressTipsView>().size(), 1u);
+
+    answerSave(200, "保存成功");
+    ASSERT_TRUE(ui.tap(*ui.findText("保存", ui.find<JOVAddressTipsView>())));
+    EXPECT_EQ(env.server().requestsTo(JOVAddressDetailVC::editPath).back().field("address_name"), "王小明");
+    ui.advance(1.1);
+    EXPECT_EQ(top<JOVMyAddressVC>(), list.get());
+}
+
+TEST_F(AddressScreensTest, ADoubleTapOnSaveSendsTheAddressOnce)
+{
+    auto& screen = openForm();
+    answerSave(200, "保存成功");
+    EXPECT_EQ(requestsOfADoubleTap(env, JOVAddressDetailVC::editPath, [&] { ASSERT_TRUE(ui.tap(*screen.preserveBtn)); }), 1u);
+    EXPECT_EQ(toast(), "保存成功");
 }
 
 TEST_F(AddressScreensTest, TheRegionComesFromThePickerAndBrokenRegionDataOpensNone)

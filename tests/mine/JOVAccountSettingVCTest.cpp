@@ -353,6 +353,22 @@ TEST_F(AccountSettingsTest, APendingClosureIsWithdrawnAtOnceAndTheReplysMessageS
     EXPECT_EQ(row("注销账号").leftTitleLab().text(), "取消注销");
 }
 
+// A closure the server takes at once (type "3") changes the user record: the row must read "取消注销"
+// afterwards, or the withdrawal could not be reached.
+TEST_F(AccountSettingsTest, AClosureTakenAtOnceTurnsTheRowIntoItsWithdrawal)
+{
+    env.server().route(KZCloseAccountView::verifyUnsubPath, FakeReply::json(reply(200, { { "type", "3" }, { "phone", "" } })));
+    env.server().route(RequestHttpEngine::userInfoPath, FakeReply::json(reply(200, settingsUserWith({ { "is_unsubscribe", "1" } }))));
+    open(settingsUserWith({ { "is_unsubscribe", "0" } }));
+    tapRow("注销账号");
+    ASSERT_TRUE(ui.tapText("确认注销"));
+    ui.pump();
+    ASSERT_TRUE(ui.tapText("我知道了"));
+    ui.pump();
+    EXPECT_EQ(requestsTo(RequestHttpEngine::userInfoPath), 1u);
+    EXPECT_EQ(row("注销账号").leftTitleLab().text(), "取消注销");
+}
+
 TEST_F(AccountSettingsTest, TheClosureViewNamesItsAgreementOnlyOnceTheServerGaveIt)
 {
     env.server().setHoldsReplies(true);

@@ -5,6 +5,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/mine/MineScreenTest.h"
+#include "tests/support/DoubleTap.h"
 
 using namespace platform::ui;
 using namespace mine_test;
@@ -134,4 +135,13 @@ TEST_F(BindQQTest, TheDimAreaTakesTapsWithoutClosing)
     EXPECT_FALSE(ui.tapAt({ 5, 5 }));
     EXPECT_TRUE(isShown());
     EXPECT_EQ(view.textField->text(), "12345678");
+}
+
+TEST_F(BindQQTest, ADoubleTapOnSaveSendsTheNumberOnce)
+{
+    env.server().route(JOVBindQQView::updatePath, FakeReply::json(reply(200, {}, "修改成功")));
+    auto& view = open("");
+    ASSERT_TRUE(ui.type(*view.textField, "87654321"));
+    EXPECT_EQ(requestsOfADoubleTap(env, JOVBindQQView::updatePath, [&] { ASSERT_TRUE(ui.tap(*view.saveBtn)); }), 1u);
+    EXPECT_EQ(toast(), "修改成功");
 }

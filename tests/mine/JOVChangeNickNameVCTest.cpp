@@ -1,8 +1,11 @@
 #include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/TransportFailureReply.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "foundation/ui/Utf16Text.h"
 #include "mine/JOVChangeNickNameVC.h"
 #include "platform/graphics/Image.h"
+#include "platform/net/CurlTransport.h"
+#include "platform/testing/DroppingServer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextField.h"
@@ -174,4 +177,53 @@ TEST_F(NicknameTest, WithoutAUserRecordTheFieldStartsEmptyAndANameIsStillSent)
     ui.pump();
     EXPECT_EQ(requestsTo(JOVChangeNickNameVC::updatePath), 1u);
     EXPECT_EQ(toast(), "请先登录");
+}
+
+// Blanks alone (spaces, full-width or no-break ones) would make a name no one can see.
+TEST_F(NicknameTest, ANameOfBlanksOnlyIsRefusedAndOneWithAVisibleCharacterIsSent)
+{
+    env.server().route(JOVChangeNickNameVC::updatePath, FakeReply::json(reply(200, {}, "修改成功")));
+    auto& page = open();
+    for (const char* blanks : { " ", "      ", "\u3000\u3000", " \u00A0 " }) {
+        SCOPED_TRACE(blanks);
+        ASSERT_TRUE(ui.clear(*page.textField));
+        ASSERT_TRUE(ui.type(*page.textField, blanks));
+        ASSERT_TRUE(ui.tap(*page.confirmBtn));
+        EXPECT_EQ(toast(), "请输入昵称");
+        EXPECT_EQ(stack->topViewController(), screen.get());
+        ui.advance(1.5);
+    }
+    EXPECT_EQ(requestsTo(JOVChangeNickNameVC::updatePath), 0u);
+
+    ASSERT_TRUE(ui.clear(*page.textField));
+    ASSERT_TRUE(ui.type(*page.textField, " 小 明 "));
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.tap(*page.confirmBtn));
+    ASSERT_TRUE(ui.tap(*page.confirmBtn));
+    ASSERT_EQ(requestsTo(JOVChangeNickNameVC::updatePath), 1u) << "a second tap while the change is out sends nothing";
+    EXPECT_EQ(env.server().lastRequestTo(JOVChangeNickNameVC::updatePath)->field("nickname"), " 小 明 ");
+}
+
+// Over real HTTP: a server that reads the change and drops the line gets it once, and the user hears
+// of the failure, with the name kept for another try.
+TEST_F(NicknameTest, AChangeWhoseConnectionDropsReachesTheServerOnceAndShowsTheTransportFailure)
+{
+    platform::testing::DroppingServer server(std::string("/app/") + JOVChangeNickNameVC::updatePath);
+    env.setBundleSettings({ { "VAROBASEURL", server.baseURL() } });
+    env.environment().transport = std::make_shared<platform::net::CurlTransport>(env.environment().runLoop);
+    auto& page = open();
+    // Kept connections for the change to go out on, as after the screens before it.
+    RequestHttpEngine::requestForkUserUserInfo();
+    RequestHttpEngine::requestForkUserUserInfo();
+    ASSERT_TRUE(env.runUntil([&] { return server.answers() >= 2; }));
+    ui.pump();
+
+    ASSERT_TRUE(ui.clear(*page.textField));
+    ASSERT_TRUE(ui.type(*page.textField, "新的名字"));
+    ASSERT_TRUE(ui.tap(*page.confirmBtn));
+    ASSERT_TRUE(env.runUntil([&] { return toast() == TransportFailureReply::message; }));
+    EXPECT_EQ(server.drops(), 1);
+    EXPECT_EQ(stack->topViewController(), screen.get());
+    EXPECT_EQ(page.textField->text(), "新的名字");
+    env.environment().transport.reset();
 }

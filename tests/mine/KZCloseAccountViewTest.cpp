@@ -103,8 +103,8 @@ TEST_F(CloseAccountTest, TypeThreeSkipsTheCodeCardAndOnlyIKnowCallsTheBlockAfter
     EXPECT_EQ(view.sendSMSBaseView, nullptr);
     EXPECT_TRUE(showsTitle("注销申请成功"));
     EXPECT_NE(ui.findText("您的注销申请已提交，7天内可登录账号\n进行取消操作，超期不可取消"), nullptr);
-    // Without a code nothing asks for the record again.
-    EXPECT_EQ(requestsTo(RequestHttpEngine::userInfoPath), 0u);
+    // Taken at once: the record is asked for again, so that the settings can offer the withdrawal.
+    EXPECT_EQ(requestsTo(RequestHttpEngine::userInfoPath), 1u);
     EXPECT_TRUE(blockCodes.empty());
     ASSERT_TRUE(ui.tapText("我知道了"));
     EXPECT_FALSE(isShown());
@@ -211,6 +211,8 @@ TEST_F(CloseAccountTest, FailuresToastAndKeepTheCardAndTheCode)
     EXPECT_TRUE(agreeCodes.empty());
 }
 
+// A request asked again once the first was answered (a tap never sends it twice while one is out):
+// the second answer updates the card already built, and a second success builds no second card.
 TEST_F(CloseAccountTest, RepeatedRepliesShowTheOneCardAlreadyBuiltWithTheNewestNumber)
 {
     auto& view = open();
@@ -220,11 +222,11 @@ TEST_F(CloseAccountTest, RepeatedRepliesShowTheOneCardAlreadyBuiltWithTheNewestN
         return FakeReply::json(reply(200, { { "type", "1" }, { "phone", ++asked == 1 ? "13800138000" : "13900139000" } }));
     });
     ASSERT_TRUE(ui.tapText("确认注销"));
-    ASSERT_TRUE(ui.tapText("确认注销"));
     env.server().deliverHeldReply(KZCloseAccountView::verifyUnsubPath, 0);
     ui.pump();
     auto* firstCard = view.sendSMSBaseView.get();
     ASSERT_NE(firstCard, nullptr);
+    view.logoutVerifyRerquest();
     env.server().deliverHeldReply(KZCloseAccountView::verifyUnsubPath, 0);
     ui.pump();
     EXPECT_EQ(view.sendSMSBaseView.get(), firstCard);
@@ -232,15 +234,14 @@ TEST_F(CloseAccountTest, RepeatedRepliesShowTheOneCardAlreadyBuiltWithTheNewestN
     EXPECT_NE(ui.findText("已向139****9000发送验证码，请注意查收"), nullptr);
     EXPECT_EQ(view.sendPhoneOrEmail(), "13900139000");
 
-    // Two answers to a repeated "确定": one success card.
     env.server().route(KZCloseAccountView::verifyCodePath, FakeReply::json(reply(200)));
     ASSERT_TRUE(ui.type(*view.codeField, "123456"));
-    ASSERT_TRUE(ui.tapText("确定"));
     ASSERT_TRUE(ui.tapText("确定"));
     env.server().deliverHeldReply(KZCloseAccountView::verifyCodePath, 0);
     ui.pump();
     auto* success = view.sucBaseView.get();
     ASSERT_NE(success, nullptr);
+    view.submitLogout();
     env.server().deliverHeldReply(KZCloseAccountView::verifyCodePath, 0);
     ui.pump();
     EXPECT_EQ(view.sucBaseView.get(), success);
@@ -248,4 +249,27 @@ TEST_F(CloseAccountTest, RepeatedRepliesShowTheOneCardAlreadyBuiltWithTheNewestN
     ASSERT_TRUE(ui.tapText("我知道了"));
     EXPECT_FALSE(isShown());
     EXPECT_EQ(blockCodes, std::vector<int> { 2 });
+}
+
+TEST_F(CloseAccountTest, ADoubleTapOnEachButtonSendsItsRequestOnce)
+{
+    open();
+    routeUnsub({ { "type", "1" }, { "phone", "13800138000" } });
+    env.server().route(KZCloseAccountView::verifyCodePath, FakeReply::json(reply(200)));
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.tapText("确认注销"));
+    ASSERT_TRUE(ui.tapText("确认注销"));
+    EXPECT_EQ(requestsTo(KZCloseAccountView::verifyUnsubPath), 1u);
+    env.server().deliverHeldReply(KZCloseAccountView::verifyUnsubPath, 0);
+    ui.pump();
+    ASSERT_TRUE(showsTitle("注销验证"));
+
+    ASSERT_TRUE(ui.type(*closure->codeField, "123456"));
+    ASSERT_TRUE(ui.tapText("确定"));
+    ASSERT_TRUE(ui.tapText("确定"));
+    EXPECT_EQ(requestsTo(KZCloseAccountView::verifyCodePath), 1u);
+    env.server().setHoldsReplies(false);
+    env.server().deliverHeldReply(KZCloseAccountView::verifyCodePath, 0);
+    ui.pump();
+    EXPECT_TRUE(showsTitle("注销申请成功"));
 }

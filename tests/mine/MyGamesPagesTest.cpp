@@ -11,6 +11,7 @@
 #include "platform/ui/TableView.h"
 #include "tests/mine/MyGamesTest.h"
 #include "tests/support/FrameChecks.h"
+#include "tests/support/DoubleTap.h"
 #include "web/JOVCloudGameViewController.h"
 
 #include <gmock/gmock.h>
@@ -468,6 +469,25 @@ TEST_F(MyGamesPageTest, CloudGamesShowTheMinutesPlayedAndAFailedReplyKeepsTheRow
     EXPECT_THAT(ui.visibleTexts(&page), ElementsAre("~空空如也~"));
 }
 
+// The page asks again when the delete bar comes and goes: an older reply that comes last is dropped.
+TEST_F(MyGamesPageTest, CloudGamesApplyOnlyTheReplyToTheNewestRequest)
+{
+    answer(YunGameSubView::listPath, nlohmann::json::array());
+    auto& page = show<YunGameSubView>();
+    env.server().setHoldsReplies(true);
+    answer(YunGameSubView::listPath, nlohmann::json::array({ game("1", "1001", "旧的列表") }));
+    page.requestForkUserMyDownGame();
+    answer(YunGameSubView::listPath, nlohmann::json::array({ game("2", "1010", "新的列表") }));
+    page.requestForkUserMyDownGame();
+    ASSERT_EQ(env.server().heldReplyCount(YunGameSubView::listPath), 2u);
+    env.server().deliverHeldReply(YunGameSubView::listPath, 1);
+    ui.pump();
+    env.server().deliverHeldReply(YunGameSubView::listPath, 0);
+    ui.pump();
+    ASSERT_EQ(page.dataArr.size(), 1u);
+    EXPECT_EQ(page.dataArr[0].game_name, Text("新的列表"));
+}
+
 TEST_F(MyGamesPageTest, StartingACloudGameOpensItsOwnPageUnanimatedAndARowOpensTheGame)
 {
     answer(YunGameSubView::listPath, nlohmann::json::array({
@@ -511,3 +531,15 @@ TEST_F(MyGamesPageTest, TheEmptyCloudRowHasNoStartButtonAndOpensNothing)
 }
 
 } // namespace
+
+TEST_F(MyGamesPageTest, ADoubleTapOnDeleteSendsTheChosenRowsOnce)
+{
+    auto& page = show<JOVMyDownloadView>();
+    page.reloadViewWithType(true);
+    ui.pump();
+    ASSERT_TRUE(ui.tap(markOfRow(page, 0)));
+    env.server().route(JOVMyDownloadView::deletePath, FakeReply::json(reply(200, {}, "删除成功")));
+    EXPECT_EQ(requestsOfADoubleTap(env, JOVMyDownloadView::deletePath, [&] { ASSERT_TRUE(ui.tapText("删除")); }), 1u);
+    EXPECT_EQ(sent(JOVMyDownloadView::deletePath, "ids"), std::vector<std::string>({ "11" }));
+    EXPECT_EQ(toast(), "删除成功");
+}

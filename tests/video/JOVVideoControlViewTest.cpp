@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
+#include "tests/support/DoubleTap.h"
 #include "tests/video/VideoScreenTest.h"
 #include "video/JOVVideoControlView.h"
 #include "video/JOVVideoItemButton.h"
@@ -290,4 +291,15 @@ TEST_F(VideoControlViewTest, TheFeedsPageLeavesRoomForTheBarsAndThePushedPlayers
     pushed->setFrame(ui.window().bounds());
     ui.pump();
     EXPECT_EQ(pushed->coverImgView().frame(), (platform::ui::Rect { 0, 40, 375, height + 5 - 40 }));
+}
+
+// A like toggles at the server: a second tap before the answer would take it back unseen.
+TEST_F(VideoControlViewTest, ADoubleTapOnTheLikeSendsItOnce)
+{
+    logIn();
+    env.server().route(JOVVideoControlView::followPath, FakeReply::json(reply(200, {}, "点赞成功")));
+    fill({ { "follow_status", "0" }, { "follow_num", "10" } });
+    EXPECT_EQ(requestsOfADoubleTap(env, JOVVideoControlView::followPath, [&] { ASSERT_TRUE(ui.tap(page->followBtn())); }), 1u);
+    EXPECT_TRUE(page->followBtn().isSelected());
+    EXPECT_EQ(page->followBtn().currentTitle(), "11");
 }

@@ -106,10 +106,11 @@ TEST_F(LikedVideosTest, ABadOrEmptyReplyShowsTheNoticeInsteadOfTheGridSilently)
         EXPECT_EQ(toast(), "");
         grid->removeFromSuperview();
     }
-    // The reply's code is not what counts: its list is.
+    // A failed code is a failure whatever list comes with it.
     env.server().route(JOVFollowBaseView::listPath, FakeReply::json(reply(500, videos(1), "忙")));
     open();
-    EXPECT_THAT(games(), ElementsAre("1001"));
+    EXPECT_TRUE(games().empty());
+    EXPECT_FALSE(grid->emptyView().isHidden());
     EXPECT_EQ(toast(), "");
 }
 

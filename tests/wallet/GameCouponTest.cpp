@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "tests/support/DoubleTap.h"
 #include "tests/wallet/WalletScreenTest.h"
 #include "wallet/JOVGameCouponCell.h"
 #include "wallet/JOVGameCouponVC.h"
@@ -269,4 +270,15 @@ TEST_F(GameCouponTest, TheLargeFaceValueIsCentredOnItsLabelAndKeepsClearOfTheThr
         const double lineBottom = money.frameInWindow().y() + line.maxY();
         EXPECT_LE(lineBottom, cell.limit_moneyLab().frameInWindow().y());
     }
+}
+
+TEST_F(GameCouponTest, ADoubleTapOnAClaimSendsItOnce)
+{
+    logIn();
+    env.server().route(JOVGameCouponVC::listPath, couponList({ coupon("7001"), coupon("7002") }));
+    env.server().route(JOVGameCouponVC::claimPath, FakeReply::json(reply(200, {}, "成功")));
+    open();
+    EXPECT_EQ(requestsOfADoubleTap(env, JOVGameCouponVC::claimPath, [&] { ASSERT_TRUE(ui.tap(row(0).receiveBtn())); }), 1u);
+    EXPECT_EQ(claimsSent(), (std::vector<std::string> { "7001" }));
+    EXPECT_EQ(toast(), "领取成功");
 }

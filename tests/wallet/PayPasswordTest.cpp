@@ -3,6 +3,7 @@
 #include "platform/core/Environment.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
+#include "tests/support/DoubleTap.h"
 #include "tests/wallet/WalletScreenTest.h"
 #include "wallet/JOVPayPWDVC.h"
 #include "web/JOVWkWebViewVC.h"
@@ -163,23 +164,27 @@ TEST_F(PayPasswordTest, TheCodeButtonChecksThePhoneThenThePictureAndCountsDownAf
     EXPECT_EQ(bound.imgCodeTF->text(), "2468");
 }
 
+// A tap while a code request is out sends nothing; a code asked for again once the first was accepted
+// restarts the one count at sixty.
 TEST_F(PayPasswordTest, TwoAcceptedRequestsRestartTheOneCountAtSixty)
 {
     auto& pay = open();
     ASSERT_TRUE(ui.type(*pay.imgCodeTF, "2468"));
     env.server().setHoldsReplies(true);
-    // The button stays enabled while its request is under way.
+    // The button stays enabled while its request is under way, but sends nothing more.
     ASSERT_TRUE(ui.tap(*pay.codeBtn));
     ui.pump();
     EXPECT_TRUE(pay.codeBtn->isEnabled());
     ASSERT_TRUE(ui.tap(*pay.codeBtn));
     ui.pump();
-    ASSERT_EQ(env.server().heldReplyCount("user/send_sms"), 2u);
+    ASSERT_EQ(env.server().heldReplyCount("user/send_sms"), 1u);
 
     env.server().deliverHeldReply("user/send_sms", 0);
     ui.pump();
     ui.advance(10);
     EXPECT_EQ(pay.codeBtn->currentTitle(), "50s后重新获取");
+    pay.requestForkUserSendSms();
+    ui.pump();
     env.server().deliverHeldReply("user/send_sms", 0);
     ui.pump();
     EXPECT_EQ(pay.codeBtn->currentTitle(), "60s后重新获取");
@@ -386,4 +391,12 @@ TEST_F(PayPasswordTest, TheServiceLinkOpensThePageWhenTheSwitchIsOneElseTheQQCha
     EXPECT_EQ(stack->topViewController(), screen.get());
     ASSERT_EQ(application.openedURLs().size(), 1u);
     EXPECT_EQ(application.openedURLs().back().url, "mqq://im/chat?chat_type=wpa&uin=800012345&version=1&src_type=web");
+}
+
+TEST_F(PayPasswordTest, ADoubleTapOnSubmitSetsThePasswordOnce)
+{
+    open();
+    fill("2468", "123456", "game1234", "Pay123abc");
+    EXPECT_EQ(requestsOfADoubleTap(env, JOVPayPWDVC::updatePath, [&] { tapSubmit(); }), 1u);
+    EXPECT_EQ(toast(), "支付密码设置成功");
 }

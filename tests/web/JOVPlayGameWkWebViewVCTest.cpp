@@ -1,6 +1,7 @@
 #include "WebHostFixture.h"
 #include "app/AppDelegate.h"
 #include "foundation/ui/JOVBaseTipsView.h"
+#include "foundation/ui/JOVDeviceFacts.h"
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
 #include "platform/core/NotificationCenter.h"
@@ -53,18 +54,22 @@ protected:
         return player;
     }
 
-    // The player pushed on the first tab's stack of a tab bar with `tabCount` tabs.
-    std::shared_ptr<JOVPlayGameWkWebViewVC> playInTabs(std::size_t tabCount)
+    // The player pushed on the first tab's stack of a tab bar with `tabCount` tabs; the fourth tab's
+    // root is `fourth` when given.
+    std::shared_ptr<JOVPlayGameWkWebViewVC> playInTabs(std::size_t tabCount, const std::string& screenType = "0",
+        std::shared_ptr<ViewController> fourth = nullptr)
     {
         tabs = std::make_shared<TabBarController>();
         std::vector<std::shared_ptr<ViewController>> children;
-        for (std::size_t index = 0; index < tabCount; ++index)
-            children.push_back(std::make_shared<NavigationController>(std::make_shared<ViewController>()));
+        for (std::size_t index = 0; index < tabCount; ++index) {
+            auto root = index == 3 && fourth ? fourth : std::make_shared<ViewController>();
+            children.push_back(std::make_shared<NavigationController>(root));
+        }
         tabs->setViewControllers(children);
         ui.boot(tabs);
         stack = std::static_pointer_cast<NavigationController>(children.front());
         stack->pushViewController(std::make_shared<ViewController>(), false);
-        auto player = makePlayer("0", "0");
+        auto player = makePlayer(screenType, "0");
         stack->pushViewController(player, false);
         ui.pump();
         return player;
@@ -206,16 +211,137 @@ TEST_F(GamePlayerTest, ARefusedCodeClosesThePlayerThenToastsOverTheScreenBelow)
     EXPECT_TRUE(player->wkWebview()->loadedRequests().empty());
 }
 
-TEST_F(GamePlayerTest, ACodeThatIsNoTextLoadsNothingAndThePlayerStays)
+// With no page the player is black, and a landscape one cannot be swiped away: it closes, as it
+// does when the code is refused.
+TEST_F(GamePlayerTest, ACodeThatIsNoTextLoadsNothingAndClosesThePlayer)
 {
     logIn();
     for (const auto& data : { nlohmann::json(42), nlohmann::json::object(), nlohmann::json() }) {
-        SCOPED_TRACE(data.dump());
-        answerCode(data);
-        auto player = play("0", DeviceProfile::homeIndicator());
-        EXPECT_EQ(stack->topViewController(), player.get());
-        EXPECT_TRUE(player->wkWebview()->loadedRequests().empty());
+        for (const std::string screenType : { "0", "1" }) {
+            SCOPED_TRACE(data.dump() + " screen type " + screenType);
+            answerCode(data);
+            auto player = play("0", DeviceProfile::homeIndicator(), screenType);
+            EXPECT_EQ(stack->viewControllers().size(), 1u);
+            EXPECT_TRUE(player->wkWebview()->loadedRequests().empty());
+            EXPECT_EQ(ui.window().bounds(), (Rect { 0, 0, 375, 812 }));
+            EXPECT_TRUE(ui.overlays().empty()) << "no message: the server said nothing";
+        }
     }
+}
+
+TEST_F(GamePlayerTest, AGamePageThatFailsToLoadClosesThePlayerButOneThatShowedStays)
+{
+    logIn();
+    answerCode("code-1");
+    using platform::web::WebError;
+    struct Case {
+        const char* name;
+        std::function<void(platform::web::WebView&)> page;
+        bool closes;
+    };
+    const Case cases[] = {
+        { "cannot connect", [](auto& page) { page.failProvisionalLoad(WebError { -1004, "cannot connect" }); }, true },
+        { "failed half way", [](auto& page) { page.failLoad(WebError { -1005, "connection lost" }); }, true },
+        { "replaced by a newer load", [](auto& page) { page.failLoad(WebError::cancelled()); }, false },
+        { "failed after the game showed",
+            [](auto& page) {
+                page.finishLoad("游戏");
+                page.load({ "http://box.example/mobile/game/next.html", {} });
+                page.failProvisionalLoad(WebError { -1004, "cannot connect" });
+            },
+            false },
+    };
+    for (const auto& [name, page, closes] : cases) {
+        for (const std::string screenType : { "0", "1" }) {
+            SCOPED_TRACE(std::string(name) + " screen type " + screenType);
+            auto player = play("0", DeviceProfile::homeIndicator(), screenType);
+            page(*player->wkWebview());
+            ui.pump();
+            EXPECT_EQ(stack->topViewController() == player.get(), !closes);
+        }
+    }
+}
+
+// The game's panel is up when the player goes (after "gameErrBack", say): the panel goes with it,
+// and nothing dims or blocks the screen below.
+TEST_F(GamePlayerTest, ThePlayersPanelsGoWithThePlayer)
+{
+    logIn();
+    answerCode("code-1");
+    using Show = std::function<void(platform::web::WebView&)>;
+    const std::pair<const char*, Show> panels[] = {
+        { "alert", [](auto& page) { page.runJavaScriptAlert("领取成功"); } },
+        { "confirm", [](auto& page) { page.runJavaScriptConfirm("确定退出?"); } },
+        { "prompt", [](auto& page) { page.runJavaScriptPrompt("角色名", "剑客"); } },
+    };
+    for (const auto& [kind, show] : panels) {
+        SCOPED_TRACE(kind);
+        auto player = play("0", DeviceProfile::homeIndicator(), "1");
+        show(*player->wkWebview());
+        ui.pump();
+        ASSERT_NE(player->presentedViewController(), nullptr);
+        ASSERT_TRUE(post(*player, "gameErrBack"));
+        ui.advance(1.0);
+        EXPECT_EQ(stack->viewControllers().size(), 1u);
+        EXPECT_EQ(player->presentedViewController(), nullptr);
+        EXPECT_TRUE(ui.overlays().empty()) << ui.outline();
+        auto* hit = ui.window().hitTest({ 187, 200 });
+        ASSERT_NE(hit, nullptr);
+        EXPECT_TRUE(hit->isDescendantOf(*stack->topViewController()->view())) << hit->describe();
+    }
+}
+
+// A landscape game opened the binding screen (upright) and the user came back: the game is sideways
+// again, as it was laid out, not cut to an upright window.
+TEST_F(GamePlayerTest, ALandscapeGameTurnsSidewaysAgainWhenAScreenItOpenedCloses)
+{
+    logIn();
+    answerCode("code-1");
+    auto player = play("0", DeviceProfile::homeIndicator(), "1");
+    ASSERT_TRUE(post(*player, "zadav_toBindPhone"));
+    ui.pump();
+    ASSERT_NE(stack->topViewController(), player.get());
+    EXPECT_EQ(ui.window().bounds(), (Rect { 0, 0, 375, 812 }));
+    EXPECT_TRUE(stack->isInteractivePopEnabled());
+
+    stack->popViewController(true);
+    ui.pump();
+    ASSERT_EQ(stack->topViewController(), player.get());
+    EXPECT_TRUE(app->allowRotation);
+    EXPECT_EQ(Device::current().interfaceOrientation(), 3);
+    EXPECT_EQ(ui.window().bounds(), (Rect { 0, 0, 812, 375 }));
+    EXPECT_EQ(player->view()->frame().size, (Size { 812, 375 }));
+    EXPECT_EQ(player->wkWebview()->frame(), (Rect { 0, 0, 812, 375 }));
+    EXPECT_FALSE(stack->isInteractivePopEnabled());
+}
+
+// "goMall" from a landscape game: the window is upright before the mall's tab is chosen, so the
+// mall's page is built and laid out at the upright frame.
+TEST_F(GamePlayerTest, GoMallFromALandscapeGameBuildsTheMallUpright)
+{
+    logIn();
+    answerCode("code-1");
+    struct Mall : ViewController {
+        void viewDidLoad() override { builtAt = JOVDeviceFacts::screenBounds(); }
+        void viewWillAppear(bool animated) override
+        {
+            ViewController::viewWillAppear(animated);
+            appearedIn = JOVDeviceFacts::screenBounds();
+        }
+        Rect builtAt;
+        Rect appearedIn;
+    };
+    auto mall = std::make_shared<Mall>();
+    auto player = playInTabs(5, "1", mall);
+    ASSERT_EQ(ui.window().bounds(), (Rect { 0, 0, 812, 375 }));
+    ASSERT_TRUE(post(*player, "goMall"));
+    ui.pump();
+    EXPECT_EQ(tabs->selectedIndex(), 3u);
+    EXPECT_EQ(mall->builtAt, (Rect { 0, 0, 375, 812 }));
+    EXPECT_EQ(mall->appearedIn, (Rect { 0, 0, 375, 812 }));
+    EXPECT_EQ(mall->view()->frame().size.width, 375);
+    EXPECT_EQ(ui.window().bounds(), (Rect { 0, 0, 375, 812 }));
+    EXPECT_FALSE(app->allowRotation);
 }
 
 TEST_F(GamePlayerTest, AFailedGameClosesTheGameAfterOneSecondAndLeavesAScreenItOpenedAlone)

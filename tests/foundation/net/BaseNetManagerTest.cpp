@@ -154,6 +154,40 @@ TEST_F(BaseNetManagerTest, ExpiredLoginWithoutMessageShowsTheToastsOwnText)
     }
 }
 
+// A reply speaks of the token its request carried: once another login was stored, a "1002" about the
+// old one is that request's failure, and the login the user has now stays.
+TEST_F(BaseNetManagerTest, AnExpiredLoginEndsOnlyWhenTheRequestCarriedTheStoredToken)
+{
+    for (const char* code : { "1002", "1003" }) {
+        SCOPED_TRACE(code);
+        storeLogin("tok-A", "42");
+        env.server().route("game/index", FakeReply::json({ { "code", code }, { "msg", "登录已过期，请重新登录" } }));
+        env.server().setHoldsReplies(true);
+        std::vector<json> replies;
+        RequestHttpEngine::httpPOSTWithUrl("game/index", {}, [&](const json& reply) { replies.push_back(reply); });
+        env.pump();
+        ASSERT_EQ(env.server().lastRequestTo("game/index")->field("token"), "tok-A");
+
+        storeLogin("tok-B", "42");
+        env.server().setHoldsReplies(false);
+        env.server().deliverHeldReply("game/index", 0);
+        env.pump();
+
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_FALSE(RequestHttpEngine::resultIsSuccess(replies.front())) << "the caller's own failure path";
+        EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken(), Text("tok-B"));
+        EXPECT_TRUE(JOVLoginInfoTools::getUserLoginInfo().isPresent());
+        EXPECT_THAT(notices(), IsEmpty());
+        EXPECT_THAT(toasts(), IsEmpty());
+
+        // The same reply to a request of the login still stored ends it.
+        replyTo("game/index");
+        EXPECT_TRUE(JOVLoginInfoTools::getUserInfomationToken().isEmpty());
+        EXPECT_THAT(toasts(), ElementsAre("登录已过期，请重新登录"));
+        ui.advance(1.0);
+    }
+}
+
 TEST_F(BaseNetManagerTest, OnlyAnObjectWithCode1002Or1003EndsTheLogin)
 {
     storeLogin("tok-1", "42");

@@ -37,6 +37,18 @@ TEST_F(SystemServicesTest, OpenURLIsRecordedAndAnsweredOnTheNextTurn)
     EXPECT_FALSE(application.canOpenURL("not a url"));
 }
 
+// A long run (a fuzzer's millions of addresses, a day of use) keeps only the newest records, in order.
+TEST_F(SystemServicesTest, TheAddressesHandedOverAreKeptOnlyTheNewestFew)
+{
+    auto& application = Application::current();
+    const std::size_t handed = RecentRecords<Application::OpenRequest>::limit + 20;
+    for (std::size_t i = 0; i < handed; ++i)
+        application.openURL("https://example.com/" + std::to_string(i), false, nullptr);
+    ASSERT_EQ(application.openedURLs().size(), RecentRecords<Application::OpenRequest>::limit);
+    EXPECT_EQ(application.openedURLs().front().url, "https://example.com/20");
+    EXPECT_EQ(application.openedURLs().back().url, "https://example.com/" + std::to_string(handed - 1));
+}
+
 TEST_F(SystemServicesTest, TerminateGoesThroughTheSeam)
 {
     int code = -1;

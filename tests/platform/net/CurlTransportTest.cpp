@@ -3,6 +3,7 @@
 #include "platform/graphics/WebImageLoader.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/Url.h"
+#include "platform/testing/DroppingServer.h"
 #include "platform/testing/LoopbackServer.h"
 #include "platform/testing/TestEnvironment.h"
 
@@ -17,6 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -24,9 +26,13 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace platform::net;
+using platform::testing::DroppingServer;
 using platform::testing::EnvironmentTest;
 using platform::testing::LoopbackServer;
 using ::testing::Contains;
@@ -172,6 +178,36 @@ LoopbackServer::Tls writeSelfSignedCertificate(const std::filesystem::path& fold
     write(files.privateKeyFile, [&](FILE* file) { return PEM_write_PrivateKey(file, key.get(), nullptr, nullptr, 0, nullptr, nullptr); });
     return files;
 }
+
+// How many requests a loopback server's handlers run at once, at most: each holds a connection.
+class InFlight {
+public:
+    void enter()
+    {
+        std::lock_guard lock(m_mutex);
+        m_most = std::max(m_most, ++m_now);
+    }
+    void leave()
+    {
+        std::lock_guard lock(m_mutex);
+        --m_now;
+    }
+    int most() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_most;
+    }
+    int now() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_now;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    int m_now { 0 };
+    int m_most { 0 };
+};
 
 } // namespace
 
@@ -541,21 +577,61 @@ TEST_F(CurlTransportTest, DestroyingTheTransportAbortsRequestsAndDropsTheirCompl
     EXPECT_EQ(held.use_count(), 1);
 }
 
-TEST_F(CurlTransportTest, ARequestDoesNotWaitBehindSlowOnes)
+TEST_F(CurlTransportTest, AnInteractiveRequestDoesNotWaitBehindSlowPictures)
 {
     recordAndAnswer("/ping", "pong");
-    // More than any pool of workers would run at once; fewer than the server's own threads.
-    const int slow = 6;
+    // More than all the connections a host gets.
+    const int slow = 10;
     int slowCompletions = 0;
-    for (int i = 0; i < slow; ++i)
-        transport->send(HttpRequest::get(url("/hold")), [&slowCompletions](HttpResponse) { ++slowCompletions; });
-    ASSERT_TRUE(env.runUntil([&] { return recorder->count() == static_cast<std::size_t>(slow); }));
+    for (int i = 0; i < slow; ++i) {
+        auto picture = HttpRequest::get(url("/hold?picture=" + std::to_string(i)));
+        picture.traffic = HttpRequest::Traffic::bulk;
+        transport->send(std::move(picture), [&slowCompletions](HttpResponse) { ++slowCompletions; });
+    }
+    ASSERT_TRUE(env.runUntil([&] { return recorder->count() == static_cast<std::size_t>(CurlTransport::maximumBulkPerHost); }));
 
     EXPECT_EQ(sendAndWait(HttpRequest::get(url("/ping"))).body, "pong");
     EXPECT_EQ(slowCompletions, 0);
+    EXPECT_EQ(gate->passed(), 0);
 
     gate->open();
     EXPECT_TRUE(env.runUntil([&] { return slowCompletions == slow; }));
+}
+
+// A server gives each client a few connections: pictures, API requests and more all share six, and
+// what finds them busy waits for one, in order.
+TEST_F(CurlTransportTest, ConnectionsToAHostNeverPassSixWhateverRunsAtOnce)
+{
+    auto inFlight = std::make_shared<InFlight>();
+    loopback.server().Get("/busy", [gate = gate, inFlight](const httplib::Request&, httplib::Response& response) {
+        inFlight->enter();
+        gate->wait();
+        inFlight->leave();
+        response.set_content("done", "text/plain");
+    });
+    loopback.server().Post("/app/busy", [gate = gate, inFlight](const httplib::Request&, httplib::Response& response) {
+        inFlight->enter();
+        gate->wait();
+        inFlight->leave();
+        response.set_content(R"({"code":200})", "application/json");
+    });
+    int completions = 0;
+    const int pictures = 12;
+    const int calls = 8;
+    for (int i = 0; i < pictures; ++i) {
+        auto picture = HttpRequest::get(url("/busy?picture=" + std::to_string(i)));
+        picture.traffic = HttpRequest::Traffic::bulk;
+        transport->send(std::move(picture), [&completions](HttpResponse response) { completions += response.status == 200; });
+    }
+    for (int i = 0; i < calls; ++i)
+        transport->send(HttpRequest::formPost(url("/app/busy"), { { "i", std::to_string(i) } }),
+            [&completions](HttpResponse response) { completions += response.status == 200; });
+    ASSERT_TRUE(env.runUntil([&] { return inFlight->now() == static_cast<int>(CurlTransport::maximumConnectionsPerHost); }));
+
+    gate->open();
+    ASSERT_TRUE(env.runUntil([&] { return completions == pictures + calls; }, 30));
+    EXPECT_LE(inFlight->most(), static_cast<int>(CurlTransport::maximumConnectionsPerHost));
+    EXPECT_LE(loopback.connectionCount(), static_cast<std::size_t>(CurlTransport::maximumConnectionsPerHost));
 }
 
 TEST_F(CurlTransportTest, AConnectionIsKeptAliveAndReusedForTheNextRequest)
@@ -641,9 +717,11 @@ TEST_F(CurlTransportTest, PicturesOnAHostThatNeverAnswersDelayNoRequest)
     env.environment().transport = shared;
     platform::graphics::WebImageLoader pictures(env.folder() / "pictures");
     int pictureCompletions = 0;
-    for (int i = 0; i < 4; ++i)
+    // More pictures than the host's connections: they keep to their share.
+    const int count = 10;
+    for (int i = 0; i < count; ++i)
         pictures.load(url("/hold") + "?guide=" + std::to_string(i), [&](auto, int) { ++pictureCompletions; });
-    ASSERT_TRUE(env.runUntil([&] { return recorder->count() == 4; }));
+    ASSERT_TRUE(env.runUntil([&] { return recorder->count() == static_cast<std::size_t>(CurlTransport::maximumBulkPerHost); }));
 
     std::optional<HttpResponse> answer;
     shared->send(HttpRequest::formPost(url("/app/user/get_auth_code"), {}), [&](HttpResponse response) { answer = std::move(response); });
@@ -652,5 +730,45 @@ TEST_F(CurlTransportTest, PicturesOnAHostThatNeverAnswersDelayNoRequest)
     EXPECT_EQ(pictureCompletions, 0);
 
     gate->open();
-    EXPECT_TRUE(env.runUntil([&] { return pictureCompletions == 4; }));
+    EXPECT_TRUE(env.runUntil([&] { return pictureCompletions == count; }));
+}
+
+// A connection that ends after the server read a POST, with no answer, may have carried out what the
+// POST asked: libcurl would send it again on another kept connection, up to six times in all. It goes
+// once, and fails.
+TEST_F(CurlTransportTest, APostWhoseConnectionEndsWithoutAnAnswerIsSentOnceAndFails)
+{
+    DroppingServer server;
+    // Kept connections to go back to, as after a screen's requests.
+    int warm = 0;
+    for (int i = 0; i < 6; ++i)
+        transport->send(HttpRequest::get(server.url("/warm")), [&warm](HttpResponse response) { warm += response.status == 200; });
+    ASSERT_TRUE(env.runUntil([&] { return warm == 6; }));
+
+    for (const auto& request : { HttpRequest::formPost(server.url("/claim"), { { "gift_id", "7" } }), HttpRequest::rawPost(server.url("/claim"), "bytes"),
+             HttpRequest::multipartPost(server.url("/claim"), { { "token", "t" } }, { "head_imag", "head_imag.png", "image/png", "png" }) }) {
+        const int before = server.drops();
+        const auto response = sendAndWait(request);
+        ASSERT_TRUE(response.error);
+        EXPECT_EQ(response.error->kind, TransportError::Kind::other) << response.error->message;
+        EXPECT_EQ(server.drops(), before + 1);
+    }
+    // A GET may be asked again: it changes nothing.
+    EXPECT_EQ(sendAndWait(HttpRequest::get(server.url("/warm"))).status, 200);
+}
+
+// A kept connection that the server ended while it was idle is found dead before anything is written
+// on it: the request goes on a fresh connection and is answered.
+TEST_F(CurlTransportTest, AKeptConnectionTheServerEndedMeanwhileIsNotUsedAndThePostIsAnswered)
+{
+    DroppingServer server("/claim", DroppingServer::AfterAnAnswer::close);
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto response = sendAndWait(HttpRequest::formPost(server.url("/app/user/userinfo"), { { "i", std::to_string(i) } }));
+        ASSERT_FALSE(response.error) << response.error->message;
+        EXPECT_EQ(response.status, 200);
+        ASSERT_TRUE(env.runUntil([&] { return server.closedAfterAnswers() == i; }));
+    }
+    EXPECT_EQ(server.answers(), 3);
+    EXPECT_EQ(server.connections(), 3);
 }

@@ -99,7 +99,9 @@ TEST_F(CarrierLoginTest, ThePageShowsTheAgreementTheLogoAndTheTitleAsSetUp)
     carrier.setUpPage(settings);
     carrier.authorize(recorder());
     ui.pump();
-    EXPECT_NE(ui.findText("登录即同意《默认》、《隐私》和《协议》"), nullptr);
+    // The mark stands for the carrier's own agreement, never shown as it is.
+    EXPECT_EQ(ui.findText("登录即同意《默认》、《隐私》和《协议》"), nullptr);
+    EXPECT_NE(ui.findText("登录即同意" + carrier.agreementTitle() + "、《隐私》和《协议》"), nullptr);
     EXPECT_NE(ui.findText("页面标题"), nullptr);
     auto* logo = ui.findIdentifier(CarrierLoginPage::logoName);
     ASSERT_NE(logo, nullptr);

@@ -282,3 +282,51 @@ TEST_F(CollectionViewTest, ARowOfItemsInsideAHeaderTakesItsOwnTapsAndSidewaysDra
     ASSERT_TRUE(ui.drag(*strip, 0, -60));
     EXPECT_EQ(feed->contentOffset(), (Point { 0, 60 }));
 }
+
+// Items counted anew before they are filled or tapped, when the data changed without reloadData.
+TEST_F(CollectionViewTest, ItemCountsChangedWithoutAReloadAreReadAfreshBeforeAnyItemIsFilledOrTapped)
+{
+    auto grid = makeGrid({ 0, 100, 300, 300 }, { 12 });
+    std::vector<int> counts { 12 };
+    std::vector<IndexPath> filled;
+    grid->numberOfItems = [&counts](int section) { return counts[static_cast<std::size_t>(section)]; };
+    const auto fill = grid->cellForItem;
+    grid->cellForItem = [&filled, fill](CollectionView& view, IndexPath path) {
+        filled.push_back(path);
+        return fill(view, path);
+    };
+    std::vector<IndexPath> selected;
+    grid->onDidSelectItem = [&](CollectionView&, IndexPath path) { selected.push_back(path); };
+    screen->view()->addSubview(grid);
+    ui.pump();
+
+    counts = { 2 };
+    // A finger on where item 7 was meets the items as they are now: never an item past the two.
+    View* old = ui.findText("0-7");
+    ASSERT_NE(old, nullptr);
+    if (ui.tap(*old)) {
+        for (const auto& path : selected)
+            EXPECT_LT(path.item(), 2);
+    }
+    EXPECT_EQ(ui.findText("0-7"), nullptr);
+    EXPECT_EQ(grid->visibleCells().size(), 2u);
+
+    counts = { 1 };
+    filled.clear();
+    grid->setNeedsLayout();
+    grid->layoutIfNeeded();
+    for (const auto& path : filled)
+        EXPECT_LT(path.item(), 1);
+    EXPECT_EQ(grid->visibleCells().size(), 1u);
+
+    // Shortened under a grid scrolled far down, met by a layout alone: the grid comes back inside its
+    // content and shows the items left there.
+    counts = { 60 };
+    grid->reloadData();
+    ASSERT_TRUE(ui.scrollTo(*grid, { 0, 1500 }));
+    counts = { 4 };
+    grid->setNeedsLayout();
+    grid->layoutIfNeeded();
+    EXPECT_EQ(grid->contentOffset(), (Point { 0, 0 }));
+    EXPECT_EQ(grid->visibleCells().size(), 4u);
+}

@@ -263,3 +263,40 @@ TEST_F(TableViewTest, ACellKnowsItsRowOnlyWhileTheTableShowsIt)
     table->reloadData();
     EXPECT_EQ(table->indexPathForCell(*kept), std::nullopt);
 }
+
+// A screen that switched the list under its table without reloadData: the next scroll reads the
+// data afresh, so no row is filled past the list's end, and a tap on a row of the old list is not
+// answered with an index the new list does not have.
+TEST_F(TableViewTest, ListCountsChangedWithoutAReloadAreReadAfreshBeforeAnyRowIsFilledOrTapped)
+{
+    auto table = addTable({ 30 });
+    std::vector<IndexPath> selected;
+    table->onDidSelectRow = [&](TableView&, IndexPath path) { selected.push_back(path); };
+    ASSERT_TRUE(ui.scrollTo(*table, { 0, 600 }));
+
+    rows = { 2 };
+    filled.clear();
+    ASSERT_TRUE(ui.tapText("0-20"));
+    EXPECT_TRUE(selected.empty());
+    EXPECT_EQ(table->rowCount(0), 2);
+    EXPECT_THAT(shownTexts(*table), ElementsAre("0-0", "0-1"));
+
+    // Shortened under a table scrolled far down, met by a layout alone: the table comes back inside
+    // its content and shows the rows that are left there, not the empty stretch it was scrolled to.
+    rows = { 40 };
+    ASSERT_TRUE(ui.scrollTo(*table, { 0, 1200 }));
+    rows = { 3 };
+    table->setNeedsLayout();
+    table->layoutIfNeeded();
+    EXPECT_THAT(shownTexts(*table), ElementsAre("0-0", "0-1", "0-2"));
+
+    ASSERT_TRUE(ui.scrollTo(*table, { 0, 0 }));
+    rows = { 40 };
+    ASSERT_TRUE(ui.scrollTo(*table, { 0, 1200 }));
+    rows = { 1 };
+    filled.clear();
+    ASSERT_TRUE(ui.scrollTo(*table, { 0, 0 }));
+    for (const auto& path : filled)
+        EXPECT_LT(path.row, 1);
+    EXPECT_EQ(table->rowCount(0), 1);
+}

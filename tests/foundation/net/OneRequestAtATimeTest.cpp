@@ -1,0 +1,94 @@
+#include "RequestClientFixture.h"
+
+#include "foundation/net/OneRequestAtATime.h"
+
+#include <gmock/gmock.h>
+
+#include <memory>
+
+using platform::testing::FakeReply;
+using nlohmann::json;
+
+namespace {
+
+class OneRequestAtATimeTest : public RequestClientTest {
+protected:
+    OneRequestAtATimeTest()
+    {
+        env.server().route("gift/getgift", FakeReply::json({ { "code", 200 }, { "msg", "ok" } }));
+        env.server().setHoldsReplies(true);
+    }
+
+    std::size_t sent() { return env.server().requestsTo("gift/getgift").size(); }
+};
+
+} // namespace
+
+TEST_F(OneRequestAtATimeTest, WhileTheRequestIsOutTheActionSendsNothingAndItsAnswerOpensIt)
+{
+    OneRequestAtATime claim;
+    int answers = 0;
+    bool openWhenAnswered = false;
+    ASSERT_TRUE(claim.post("gift/getgift", { { "gift_id", "7" } }, [&](const json&) {
+        ++answers;
+        openWhenAnswered = !claim.isOut();
+    }));
+    EXPECT_TRUE(claim.isOut());
+    EXPECT_FALSE(claim.post("gift/getgift", { { "gift_id", "7" } }, [&](const json&) { ++answers; }));
+    EXPECT_FALSE(claim.take([](const json&) { }));
+    env.pump();
+    EXPECT_EQ(sent(), 1u);
+
+    env.server().deliverHeldReply("gift/getgift", 0);
+    env.pump();
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(openWhenAnswered) << "the block may send again at once";
+    EXPECT_FALSE(claim.isOut());
+
+    EXPECT_TRUE(claim.post("gift/getgift", { { "gift_id", "7" } }, [&](const json&) { ++answers; }));
+    env.pump();
+    EXPECT_EQ(sent(), 2u);
+}
+
+TEST_F(OneRequestAtATimeTest, AFailureOpensTheActionAsAnAnswerDoesAndTwoActionsDoNotWaitForEachOther)
+{
+    env.server().route("gift/getgift", FakeReply::transportFailure());
+    OneRequestAtATime claim;
+    OneRequestAtATime other;
+    json failure;
+    ASSERT_TRUE(claim.post("gift/getgift", {}, [&](const json& reply) { failure = reply; }));
+    EXPECT_TRUE(other.post("gift/getgift", {}, [](const json&) { }));
+    env.pump();
+    EXPECT_EQ(sent(), 2u);
+
+    env.server().deliverHeldReply("gift/getgift", 0);
+    env.pump();
+    EXPECT_EQ(failure.value("code", ""), "-1");
+    EXPECT_FALSE(claim.isOut());
+    EXPECT_TRUE(other.isOut());
+}
+
+TEST_F(OneRequestAtATimeTest, TheBlockStillRunsWhenTheActionsOwnerIsGone)
+{
+    bool answered = false;
+    auto claim = std::make_unique<OneRequestAtATime>();
+    ASSERT_TRUE(claim->post("gift/getgift", {}, [&](const json&) { answered = true; }));
+    claim.reset();
+    env.server().deliverHeldReply("gift/getgift", 0);
+    env.pump();
+    EXPECT_TRUE(answered);
+}
+
+TEST_F(OneRequestAtATimeTest, ARequestOfItsOwnWayTakesTheActionUntilItsBlockRuns)
+{
+    OneRequestAtATime upload;
+    int answers = 0;
+    auto answered = upload.take([&](const json&) { ++answers; });
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(upload.isOut());
+    EXPECT_FALSE(upload.post("gift/getgift", {}, [](const json&) { }));
+    answered(json::object());
+    EXPECT_EQ(answers, 1);
+    EXPECT_FALSE(upload.isOut());
+    EXPECT_EQ(sent(), 0u);
+}
