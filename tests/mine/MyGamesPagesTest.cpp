@@ -10,8 +10,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "tests/mine/MyGamesTest.h"
-#include "tests/support/FrameChecks.h"
 #include "tests/support/DoubleTap.h"
+#include "tests/support/FrameChecks.h"
 #include "web/JOVCloudGameViewController.h"
 
 #include <gmock/gmock.h>
