@@ -20,6 +20,8 @@ using namespace platform::graphics;
 namespace {
 
 constexpr double deviceScale = 3;
+// A full frame within a quarter of a 60 Hz frame's time leaves the rest to the app's own work.
+constexpr double goalMilliseconds = 4;
 
 } // namespace
 
@@ -53,5 +55,6 @@ static void BM_FullScreenOfTheGameTab(benchmark::State& state)
     state.counters["frame_ms"] = seconds.measured() * 1e3;
     state.counters["one_picture_ms"] = seconds.reference() * 1e3;
     state.counters["x_picture"] = seconds.ratio();
+    state.counters["goal_ms"] = goalMilliseconds;
 }
 BENCHMARK(BM_FullScreenOfTheGameTab)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);

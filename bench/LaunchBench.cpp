@@ -22,5 +22,7 @@ static void BM_ExecToTheSplashsFirstFrame(benchmark::State& state)
     }
     state.counters["first_frame_ms"] = seconds.measured() * 1e3;
     state.counters["bare_start_ms"] = seconds.reference() * 1e3;
+    state.counters["x_bare_start"] = seconds.ratio();
+    state.counters["goal_x"] = 2;
 }
 BENCHMARK(BM_ExecToTheSplashsFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);

@@ -92,7 +92,7 @@ ImageView& JOVActivityListsCell::iconImgView()
     if (!m_iconImgView) {
         timeLab();
         m_iconImgView = View::make<ImageView>();
-        m_iconImgView->setContentMode(platform::graphics::ContentMode::scaleAspectFill);
+        // The whole picture shows, stretched to the box: a banner's text reaches to its edges.
         m_iconImgView->setBackgroundColor(hex("#F2F2F2"));
         imageViewRadiusPT(*m_iconImgView, whole(w(30)));
         contentView().addSubview(m_iconImgView);

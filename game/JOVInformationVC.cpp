@@ -1,6 +1,7 @@
 #include "game/JOVInformationVC.h"
 
 #include "foundation/ui/DesignUnits.h"
+#include "foundation/ui/JOVBaseBar.h"
 #include "foundation/ui/JOVBarTitleButtons.h"
 #include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/UIButtonAttribute.h"
@@ -33,7 +34,10 @@ void JOVInformationVC::setMainView()
 {
     const std::vector<std::string> titles { "活动", "公告", "资讯", "攻略" };
     const Rect screen = JOVDeviceFacts::screenBounds();
-    const double pageHeight = screen.height() - (JOVDeviceFacts::statusBarAllowance() + h(130));
+    // The pages fill the pager, the content area under the bar: on a home-indicator device that ends
+    // 30 points above the screen's bottom, and a page as tall as the screen less the bar would hide
+    // its last row under the pager's bottom edge.
+    const double pageHeight = screen.height() - JOVBaseBar::height() - JOVBaseBar::pageBottomInset();
 
     scrollView = View::make<ScrollView>();
     scrollView->setBackgroundColor(hex("#ffffff"));

@@ -56,6 +56,7 @@ void JOVBindQQView::setMainView()
     textField = View::make<TextField>();
     textFieldTextColor(*textField, hex("#222222"), fontPt(40), "输入QQ号", hex("#D0D0D0"), fontPt(40));
     textField->setBackgroundColor(hex("#F2F2F2"));
+    textFieldInsetInBox(*textField);
     textField->setClearButtonMode(TextFieldViewMode::whileEditing);
     const auto user = JOVLoginInfoTools::getUserInformation();
     if (!user->qq.isEmpty())

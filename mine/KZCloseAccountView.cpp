@@ -7,6 +7,7 @@
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "foundation/ui/UIButtonAttribute.h"
 #include "foundation/ui/UILabelAttribute.h"
+#include "foundation/ui/UITextFieldAttribute.h"
 #include "foundation/ui/UIViewAttribute.h"
 #include "mine/AccountMasks.h"
 #include "platform/graphics/AttributedString.h"
@@ -212,6 +213,7 @@ void KZCloseAccountView::setSendSMSBaseViewMainView(const std::string& phone)
     inputBox->anchors().left(parent().left(), w(80)).right(parent().right(), -w(80)).top(of(sendSMSTipsLab).bottom(), h(40)).height(h(120));
     codeField = View::make<TextField>();
     codeField->setPlaceholder("请输入验证码");
+    textFieldInsetInBox(*codeField);
     inputBox->addSubview(codeField);
     codeField->anchors().edges(parent());
 

@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev xvfb libx11-dev libxtst-dev libwebkit2gtk-4.1-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-tools
-  fonts-noto-cjk fonts-liberation2
+  fonts-noto-cjk fonts-liberation2 tzdata
 )
 
 missing=()

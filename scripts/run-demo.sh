@@ -7,7 +7,11 @@
 #
 #   GAMEBOX_DEMO_PORT  the server's port (8650)
 #   GAMEBOX_DEMO_OUT   the folder for the server's log, the tour's data and screenshots (out)
+#   TZ                 the time zone of both (Asia/Shanghai, the operator's)
 set -euo pipefail
+# The server prints some dates and the app others from the same moments, each in its local zone:
+# one zone for both prints one day for one moment on every screen.
+export TZ=${TZ:-Asia/Shanghai}
 build_dir=${1:-build/release}
 port=${GAMEBOX_DEMO_PORT:-8650}
 cd "$(dirname "$0")/.."

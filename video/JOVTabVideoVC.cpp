@@ -77,15 +77,24 @@ void JOVTabVideoVC::setMainView()
 
     m_videoBaseView = JOVVideoBaseView::init();
     m_scrollView->addSubview(m_videoBaseView);
+    // The container starts a title bar above the screen, so the grid is placed by the screen's
+    // measures (below the status bar, the titles' strip and a gap) and ends at the tab bar: placed by
+    // the container's, its first row lay under the titles.
     const double statusBar = JOVDeviceFacts::statusBarAllowance();
-    m_followBaseView = View::make<JOVFollowBaseView>(Rect { width, statusBar + h(videoTitleBarPx) + h(40), width,
-        height - (statusBar + h(videoTitleBarPx)) - tabBarAllowance() + h(40) });
+    const double gridTop = statusBar + h(videoTitleBarPx) + h(40);
+    m_followBaseView = View::make<JOVFollowBaseView>(
+        Rect { width, gridTop + h(videoTitleBarPx), width, height - gridTop - tabBarAllowance() });
     m_scrollView->addSubview(m_followBaseView);
     m_scrollView->setContentOffset({ 0, 0 });
     m_index = 0;
 
     addTitle(0, "推荐");
     addTitle(1, "点赞");
+    // The comments roll below the titles and the comments button, never through them.
+    double titlesBottom = m_commentsBtn->frame().maxY();
+    for (const auto& title : m_titleButtons)
+        titlesBottom = std::max(titlesBottom, title->frame().maxY());
+    m_videoBaseView->videoView().keepCommentsBelow(titlesBottom + h(videoTitleBarPx));
 }
 
 void JOVTabVideoVC::addTitle(int index, const std::string& title)

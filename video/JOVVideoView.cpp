@@ -88,6 +88,15 @@ JOVVideoView::JOVVideoView(bool isPush)
         m_appObservations.push_back(center.addObserver(move, [this](const platform::core::Notification&) { shownChanged(); }));
 }
 
+void JOVVideoView::keepCommentsBelow(double top)
+{
+    Rect strip = m_commentView->frame();
+    if (strip.y() >= top)
+        return;
+    strip.origin.y = top;
+    m_commentView->setFrame(strip);
+}
+
 JOVVideoView::~JOVVideoView()
 {
     m_scrollView->onDidScroll = nullptr;

@@ -86,6 +86,11 @@ public:
     // The owner sets the page back when a next page it asked for did not come.
     void setPage(int page) { m_page = page; }
     bool canShowCommentsView() const { return m_canShowCommentsView; }
+    // The strip the bullet comments roll in, over the picture.
+    platform::ui::View& commentView() const { return *m_commentView; }
+    // Moves the comment strip down so that its top lane starts at `top` or below: the owner's titles
+    // and buttons over the pager stay clear of the comments.
+    void keepCommentsBelow(double top);
     // Made on first use, with this pager as its delegate.
     JOVVideoPlayerTools& player();
     QHDanmuManager& danmuManager() const { return *m_danmuManager; }

@@ -169,7 +169,7 @@ void JOVWithdrawVC::setMainView()
             auto field = View::make<TextField>();
             textFieldTextColor(*field, hex("#222222"), fontPt(42), rows[row].second, hex("#B1B1B1"), fontPt(42));
             alipayView->addSubview(field);
-            field->anchors().left(of(label).left(), w(200 + 56)).right(parent().right(), -w(30)).top(parent().top(), top).height(h(118));
+            field->anchors().left(of(label).right(), w(56)).right(parent().right(), -w(30)).top(parent().top(), top).height(h(118));
             (row == 0 ? real_nameTF : alipayTF) = field;
         }
         alipayTF->setKeyboardType(KeyboardType::emailAddress);
@@ -230,6 +230,12 @@ void JOVWithdrawVC::clickFunBtn(Button& button)
     if (alipayView)
         alipayView->setHidden(!alipay);
     placeConfirmButton(alipay ? 290 : 40);
+}
+
+bool JOVWithdrawVC::touchesBegan(const Touch&)
+{
+    view()->endEditing();
+    return true;
 }
 
 bool JOVWithdrawVC::includeChineseWithStr(const std::string& text)

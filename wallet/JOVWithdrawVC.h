@@ -52,6 +52,8 @@ public:
     void clickConfirmBtn();
     void requestForkCashOutApply();
     void clickRecordBtn();
+    // A touch on the form outside its controls ends editing, so the keyboard closes.
+    bool touchesBegan(const platform::ui::Touch& touch) override;
 
     // Whether any UTF-16 unit of the text lies in U+4E01 … U+9FFE.
     static bool includeChineseWithStr(const std::string& text);

@@ -99,9 +99,7 @@ std::shared_ptr<View> VerifyCardIdViewController::makePanel(int heightPx, const 
     auto tipLab = RowParts::addLabel(*panel, "#666666", 40);
     tipLab->setText(tip);
     tipLab->setNumberOfLines(0);
-    // Two lines of the 40-px tip need a little more than the 100 px its row is given; the rows under it
-    // stay where they are, the tip only reaching into the gap above them.
-    tipLab->anchors().left(parent().left(), w(50)).right(parent().right(), -w(50)).top(parent().top()).height(h(130));
+    tipLab->anchors().left(parent().left(), w(50)).right(parent().right(), -w(50)).top(parent().top()).height(h(100));
     return panel;
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/ui/UITextFieldAttribute.h"
 
+#include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/UIViewAttribute.h"
 #include "platform/ui/TextField.h"
 
@@ -30,6 +31,12 @@ void textFieldTextFont(platform::ui::TextField& field, int fontSize, const std::
 {
     field.setFont(Font::system(fontSize));
     field.setPlaceholder(placeholder);
+}
+
+void textFieldInsetInBox(platform::ui::TextField& field)
+{
+    constexpr int sidePx = 30;
+    field.setTextInsets({ 0, design::w(sidePx), 0, design::w(sidePx) });
 }
 
 void textFieldRadiusPT(platform::ui::TextField& field, int radius)

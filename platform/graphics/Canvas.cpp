@@ -2,6 +2,8 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/PangoTextFrame.h"
+#include "platform/graphics/ScaledPictures.h"
 #include "platform/graphics/ShadowPainter.h"
 
 #include <cairo.h>
@@ -43,6 +45,23 @@ void addRoundedRect(cairo_t* context, const Rect& rect, double radius, CornerMas
 }
 
 void setColor(cairo_t* context, Color color) { cairo_set_source_rgba(context, color.red, color.green, color.blue, color.alpha); }
+
+// Fills `placed` with the whole of an image surface, stretched to it.
+void fillWithSurface(cairo_t* context, cairo_surface_t* surface, const Rect& placed)
+{
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    cairo_save(context);
+    cairo_rectangle(context, placed.x(), placed.y(), placed.width(), placed.height());
+    cairo_translate(context, placed.x(), placed.y());
+    cairo_scale(context, placed.width() / width, placed.height() / height);
+    cairo_set_source_surface(context, surface, 0, 0);
+    // Padding keeps the edges of a scaled image sharp instead of fading into transparency.
+    cairo_pattern_set_extend(cairo_get_source(context), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(context), CAIRO_FILTER_GOOD);
+    cairo_fill(context);
+    cairo_restore(context);
+}
 
 } // namespace
 
@@ -166,7 +185,7 @@ void Canvas::strokeRoundedBorder(const Rect& rect, double radius, CornerMask cor
 
 void Canvas::drawShadow(const Rect& rect, double radius, CornerMask corners, const Shadow& shadow)
 {
-    ShadowPainter::paint(m_context, rect, shadow, [&](cairo_t* mask) {
+    ShadowPainter::paintRoundedRect(m_context, rect, radius, corners, shadow, [&](cairo_t* mask) {
         addRoundedRect(mask, rect, radius, corners);
         cairo_fill(mask);
     });
@@ -181,15 +200,17 @@ void Canvas::drawImage(const Image& image, const Rect& rect, ContentMode mode, d
         return;
     cairo_save(m_context);
     clipToRect(rect);
-    cairo_rectangle(m_context, placed.x(), placed.y(), placed.width(), placed.height());
-    cairo_translate(m_context, placed.x(), placed.y());
-    cairo_scale(m_context, placed.width() / image.pixelWidth(), placed.height() / image.pixelHeight());
-    cairo_set_source_surface(m_context, image.surface(), 0, 0);
-    // Padding keeps the edges of a scaled image sharp instead of fading into transparency.
-    cairo_pattern_set_extend(cairo_get_source(m_context), CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(cairo_get_source(m_context), CAIRO_FILTER_GOOD);
-    cairo_fill(m_context);
+    // A picture drawn smaller or larger than its pixels is scaled once to the pixels it covers and
+    // kept; every frame after draws that copy pixel for pixel.
+    if (cairo_surface_t* scaled = ScaledPictures::copyFor(image, m_context, placed.size)) {
+        fillWithSurface(m_context, scaled, placed);
+        cairo_surface_destroy(scaled);
+    } else {
+        fillWithSurface(m_context, image.surface(), placed);
+    }
     if (darkening > 0) {
+        cairo_translate(m_context, placed.x(), placed.y());
+        cairo_scale(m_context, placed.width() / image.pixelWidth(), placed.height() / image.pixelHeight());
         cairo_rectangle(m_context, 0, 0, image.pixelWidth(), image.pixelHeight());
         cairo_clip(m_context);
         cairo_set_source_rgba(m_context, 0, 0, 0, std::min(darkening, 1.0));
@@ -201,6 +222,11 @@ void Canvas::drawImage(const Image& image, const Rect& rect, ContentMode mode, d
 void Canvas::drawText(const AttributedString& text, const Rect& rect, const TextLayout::Options& options)
 {
     TextLayout::draw(m_context, text, rect, options);
+}
+
+void Canvas::drawText(const PangoTextFrame& frame, Point origin)
+{
+    frame.draw(m_context, origin);
 }
 
 } // namespace platform::graphics

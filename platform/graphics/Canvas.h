@@ -13,6 +13,7 @@ namespace platform::graphics {
 
 class Bitmap;
 class Image;
+class PangoTextFrame;
 
 // Draws in points on a Bitmap (whose surface carries the device scale) or on a given Cairo context.
 // Every drawing call leaves the state as it found it; save/restore, translate, the clips and the
@@ -53,6 +54,8 @@ public:
     void drawImage(const Image& image, const Rect& rect, ContentMode mode, double darkening = 0);
     // Top-aligned in the rect, laid out with the rect's size as the maximum (see TextLayout::draw).
     void drawText(const AttributedString& text, const Rect& rect, const TextLayout::Options& options);
+    // Text laid out already, its top-left at `origin`.
+    void drawText(const PangoTextFrame& frame, Point origin);
 
     cairo_t* context() const { return m_context; }
 

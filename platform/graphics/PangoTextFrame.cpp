@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
+#include <tuple>
 
 namespace platform::graphics {
 
@@ -63,6 +65,12 @@ PangoWeight pangoWeight(Font::Weight weight)
     return PANGO_WEIGHT_NORMAL;
 }
 
+// The size the font is drawn at: a size that is no number, or out of all measure, draws sensibly.
+double drawnSize(const Font& font)
+{
+    return std::isfinite(font.size) ? std::clamp(font.size, 0.01, 10000.0) : 17.0;
+}
+
 PangoFontDescription* describe(const Font& font)
 {
     PangoFontDescription* description = pango_font_description_new();
@@ -72,8 +80,7 @@ PangoFontDescription* describe(const Font& font)
     pango_font_description_set_family(description, families.c_str());
     pango_font_description_set_weight(description, pangoWeight(font.weight));
     pango_font_description_set_style(description, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    const double size = std::isfinite(font.size) ? std::clamp(font.size, 0.01, 10000.0) : 17.0;
-    pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
+    pango_font_description_set_absolute_size(description, drawnSize(font) * PANGO_SCALE);
     return description;
 }
 
@@ -154,6 +161,50 @@ std::optional<PangoEllipsizeMode> ellipsisFor(LineBreakMode mode)
     return std::nullopt;
 }
 
+struct VerticalMetrics {
+    int ascent { 0 };
+    int descent { 0 };
+};
+
+// The system font's lines as the phone's have them, about 1.2 em, in parts of the size: the phone's
+// system font is a Latin face whose Chinese characters a fallback draws on those lines. Here the system
+// font and the Chinese faces draw in one CJK face whose own lines are 1.45 em, which would push the
+// second line of many two-line texts out of their labels. Its ideographs reach 0.81 em above the
+// baseline and its Latin descenders 0.25 em below, so the glyphs stay within these lines.
+constexpr double systemAscent = 0.95;
+constexpr double systemDescent = 0.25;
+
+// How far a line in `font` reaches above and below its baseline, in Pango units: the face's own, not
+// that of a fallback which draws some of its characters. Kept per thread, as the fonts are.
+VerticalMetrics metricsOf(const Font& font)
+{
+    if (font.family == Font::systemFamily)
+        return { toPango(drawnSize(font) * systemAscent), toPango(drawnSize(font) * systemDescent) };
+    using Key = std::tuple<std::string, Font::Weight, bool, double>;
+    thread_local std::map<Key, VerticalMetrics> known;
+    const Key key { font.family, font.weight, font.italic, font.size };
+    if (const auto found = known.find(key); found != known.end())
+        return found->second;
+    VerticalMetrics metrics;
+    PangoFontDescription* description = describe(font);
+    if (PangoFont* loaded = pango_context_load_font(fixedContext(), description)) {
+        PangoFontMetrics* faceMetrics = pango_font_get_metrics(loaded, pango_context_get_language(fixedContext()));
+        metrics = { pango_font_metrics_get_ascent(faceMetrics), pango_font_metrics_get_descent(faceMetrics) };
+        pango_font_metrics_unref(faceMetrics);
+        g_object_unref(loaded);
+    }
+    pango_font_description_free(description);
+    known.emplace(key, metrics);
+    return metrics;
+}
+
+// The font the text asks for at a byte of it.
+Font fontAt(const AttributedString& text, int byteIndex)
+{
+    const auto position = core::Utf16::unitOffset(text.text(), static_cast<std::size_t>(std::max(byteIndex, 0)));
+    return text.attributesAt(position).font.value_or(Font {});
+}
+
 // The spacing below the lines of the paragraph that starts at `byteIndex`: its first character's.
 int lineSpacingAt(const AttributedString& text, int byteIndex)
 {
@@ -202,18 +253,19 @@ PangoTextFrame::PangoTextFrame(const AttributedString& text, const TextLayout::O
     if (text.text().empty())
         return;
     fitLines(options);
-    if (isTruncated() && width > 0)
+    if (isTruncated() && width > 0 && ellipsisFor(paragraph.lineBreakMode)) {
         truncate(paragraph.lineBreakMode);
+        m_lines = lines();
+        m_shifts = lineShifts(m_lines);
+    }
 
     int measuredWidth = 0;
-    const auto laidOut = lines();
-    m_shifts = lineShifts(laidOut);
-    m_visibleLines = std::min<int>(m_visibleLines, static_cast<int>(laidOut.size()));
+    m_visibleLines = std::min<int>(m_visibleLines, static_cast<int>(m_lines.size()));
     for (int i = 0; i < m_visibleLines; ++i) {
-        const auto& line = laidOut[static_cast<std::size_t>(i)];
+        const auto& line = m_lines[static_cast<std::size_t>(i)];
         measuredWidth = std::max(measuredWidth, line.width + (line.startsParagraph ? std::max(m_indent, 0) : 0));
     }
-    m_size = { fromPango(measuredWidth), fromPango(shiftedBottom(laidOut, static_cast<std::size_t>(m_visibleLines) - 1)) };
+    m_size = { fromPango(measuredWidth), fromPango(shiftedBottom(m_lines, static_cast<std::size_t>(m_visibleLines) - 1)) };
 }
 
 PangoTextFrame::~PangoTextFrame() { g_object_unref(m_layout); }
@@ -223,12 +275,28 @@ bool PangoTextFrame::isTruncated() const { return m_visibleLines < m_totalLines;
 std::vector<PangoTextFrame::Line> PangoTextFrame::lines() const
 {
     std::vector<Line> result;
+    int stacked = 0;
     PangoLayoutIter* iterator = pango_layout_get_iter(m_layout);
     do {
         PangoRectangle logical;
         pango_layout_iter_get_line_extents(iterator, nullptr, &logical);
         const PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iterator);
-        result.push_back({ logical.y, logical.y + logical.height, logical.width, line->is_paragraph_start != 0, line->start_index });
+        VerticalMetrics tallest;
+        const auto include = [&](int byteIndex) {
+            const auto metrics = metricsOf(fontAt(m_text, byteIndex));
+            tallest.ascent = std::max(tallest.ascent, metrics.ascent);
+            tallest.descent = std::max(tallest.descent, metrics.descent);
+        };
+        for (const GSList* item = line->runs; item; item = item->next)
+            include(static_cast<const PangoGlyphItem*>(item->data)->item->offset);
+        // An empty line (after a final line break) is as tall as the text where it starts.
+        if (!line->runs)
+            include(line->start_index > 0 && line->start_index >= static_cast<int>(m_text.text().size()) ? line->start_index - 1 : line->start_index);
+        const int baseline = stacked + tallest.ascent;
+        const int bottom = baseline + tallest.descent;
+        result.push_back({ stacked, baseline, bottom, logical.y, pango_layout_iter_get_baseline(iterator), logical.y + logical.height,
+            logical.width, line->is_paragraph_start != 0, line->start_index });
+        stacked = bottom;
     } while (pango_layout_iter_next_line(iterator));
     pango_layout_iter_free(iterator);
     return result;
@@ -256,7 +324,8 @@ int PangoTextFrame::shiftedBottom(const std::vector<Line>& lines, std::size_t in
 
 void PangoTextFrame::fitLines(const TextLayout::Options& options)
 {
-    const auto all = lines();
+    m_lines = lines();
+    const auto& all = m_lines;
     m_shifts = lineShifts(all);
     m_totalLines = static_cast<int>(all.size());
     m_visibleLines = options.numberOfLines > 0 ? std::min(options.numberOfLines, m_totalLines) : m_totalLines;
@@ -272,7 +341,7 @@ void PangoTextFrame::truncate(LineBreakMode mode)
     const auto ellipsis = ellipsisFor(mode);
     if (!ellipsis)
         return;
-    const auto all = lines();
+    const auto all = m_lines;
     const bool oneParagraph = std::none_of(all.begin() + 1, all.end(), [](const Line& line) { return line.startsParagraph; });
     pango_layout_set_ellipsize(m_layout, *ellipsis);
     if (oneParagraph) {
@@ -284,8 +353,8 @@ void PangoTextFrame::truncate(LineBreakMode mode)
     // that ends exactly at the visible lines is searched for: the least that still shows them all.
     int tallest = 0;
     for (const auto& line : all)
-        tallest = std::max(tallest, line.bottom - line.top);
-    int low = all[static_cast<std::size_t>(m_visibleLines) - 1].bottom;
+        tallest = std::max(tallest, line.pangoBottom - line.pangoTop);
+    int low = all[static_cast<std::size_t>(m_visibleLines) - 1].pangoBottom;
     int high = low + 3 * tallest;
     while (low < high) {
         const int middle = low + (high - low) / 2;
@@ -316,14 +385,15 @@ void PangoTextFrame::drawPass(cairo_t* context, PangoLayout* layout, Point origi
 
 void PangoTextFrame::showLines(cairo_t* context, PangoLayout* layout, Point origin) const
 {
+    // The lines of a copy of the layout (a shadow's silhouette) are those of the frame's own.
     PangoLayoutIter* iterator = pango_layout_get_iter(layout);
     std::size_t index = 0;
     do {
-        if (index >= static_cast<std::size_t>(m_visibleLines) || index >= m_shifts.size())
+        if (index >= static_cast<std::size_t>(m_visibleLines) || index >= m_lines.size())
             break;
         PangoRectangle logical;
         pango_layout_iter_get_line_extents(iterator, nullptr, &logical);
-        const int baseline = pango_layout_iter_get_baseline(iterator) + m_shifts[index];
+        const int baseline = m_lines[index].baseline + m_shifts[index];
         cairo_move_to(context, origin.x + fromPango(logical.x), origin.y + fromPango(baseline));
         pango_cairo_show_layout_line(context, pango_layout_iter_get_line_readonly(iterator));
         ++index;
@@ -357,12 +427,34 @@ void PangoTextFrame::drawShadow(cairo_t* context, Point origin, const Shadow& sh
     });
     pango_layout_set_attributes(silhouette, attributes);
     pango_attr_list_unref(attributes);
-
-    PangoRectangle ink;
-    pango_layout_get_extents(silhouette, &ink, nullptr);
-    const Rect bounds { origin.x + fromPango(ink.x), origin.y + fromPango(ink.y), fromPango(ink.width), fromPango(ink.height) };
-    ShadowPainter::paint(context, bounds, shadow, [&](cairo_t* mask) { drawPass(mask, silhouette, origin); });
+    ShadowPainter::paint(context, inkBounds(silhouette, origin), shadow, [&](cairo_t* mask) { drawPass(mask, silhouette, origin); });
     g_object_unref(silhouette);
+}
+
+Rect PangoTextFrame::inkBounds(PangoLayout* layout, Point origin) const
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+    PangoLayoutIter* iterator = pango_layout_get_iter(layout);
+    std::size_t index = 0;
+    do {
+        if (index >= static_cast<std::size_t>(m_visibleLines) || index >= m_lines.size())
+            break;
+        PangoRectangle ink;
+        pango_layout_iter_get_line_extents(iterator, &ink, nullptr);
+        if (ink.width > 0 && ink.height > 0) {
+            // From where Pango put the line to where it is drawn.
+            const int moved = m_lines[index].baseline + m_shifts[index] - pango_layout_iter_get_baseline(iterator);
+            left = any ? std::min(left, ink.x) : ink.x;
+            right = any ? std::max(right, ink.x + ink.width) : ink.x + ink.width;
+            top = any ? std::min(top, ink.y + moved) : ink.y + moved;
+            bottom = any ? std::max(bottom, ink.y + ink.height + moved) : ink.y + ink.height + moved;
+            any = true;
+        }
+        ++index;
+    } while (pango_layout_iter_next_line(iterator));
+    pango_layout_iter_free(iterator);
+    return { origin.x + fromPango(left), origin.y + fromPango(top), fromPango(right - left), fromPango(bottom - top) };
 }
 
 std::optional<std::size_t> PangoTextFrame::characterIndexAt(Point point) const
@@ -370,20 +462,21 @@ std::optional<std::size_t> PangoTextFrame::characterIndexAt(Point point) const
     if (m_text.text().empty() || point.y < 0 || point.y >= m_size.height || point.x < 0)
         return std::nullopt;
     // The line under the point, the spacing below a line counting as that line's; then the point
-    // as Pango sees it, without the line's shift.
-    const auto all = lines();
+    // as Pango sees it, at the same depth into the line where Pango put it.
     const int y = toPango(point.y);
-    std::size_t line = 0;
-    for (std::size_t i = 1; i < all.size() && i < static_cast<std::size_t>(m_visibleLines); ++i) {
-        if (all[i].top + m_shifts[i] <= y)
-            line = i;
+    std::size_t index = 0;
+    for (std::size_t i = 1; i < m_lines.size() && i < static_cast<std::size_t>(m_visibleLines); ++i) {
+        if (m_lines[i].top + m_shifts[i] <= y)
+            index = i;
     }
-    const int unshifted = std::clamp(y - m_shifts[line], all[line].top, std::max(all[line].top, all[line].bottom - 1));
-    int index = 0;
+    const auto& line = m_lines[index];
+    const int intoLine = y - m_shifts[index] - line.top;
+    const int pangoY = std::clamp(line.pangoTop + intoLine, line.pangoTop, std::max(line.pangoTop, line.pangoBottom - 1));
+    int byteIndex = 0;
     int trailing = 0;
-    if (!pango_layout_xy_to_index(m_layout, toPango(point.x), unshifted, &index, &trailing))
+    if (!pango_layout_xy_to_index(m_layout, toPango(point.x), pangoY, &byteIndex, &trailing))
         return std::nullopt;
-    return core::Utf16::unitOffset(m_text.text(), static_cast<std::size_t>(index));
+    return core::Utf16::unitOffset(m_text.text(), static_cast<std::size_t>(byteIndex));
 }
 
 std::size_t PangoTextFrame::lineNear(const std::vector<Line>& lines, int y) const

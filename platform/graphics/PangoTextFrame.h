@@ -21,9 +21,13 @@ namespace platform::graphics {
 // context per thread (72 dpi, absolute sizes, no metric hinting, unrounded glyph positions, one
 // language), so results do not depend on the machine's display or locale.
 //
-// Line spacing is laid out here rather than by Pango, which knows only one spacing for a whole
-// layout: each line is followed by the spacing of its own paragraph, so a text may space its
-// paragraphs apart differently (a heading's line, then a body's lines).
+// Lines are stacked here rather than by Pango. Pango knows only one spacing for a whole layout; here
+// each line is followed by the spacing of its own paragraph, so a text may space its paragraphs
+// apart differently (a heading's line, then a body's lines). And Pango makes a line as tall as the
+// tallest font that draws a glyph in it, so Chinese in a Latin face would take the CJK fallback's
+// taller line and two lines would no longer fit where two lines of the face fit, as the phone has
+// them. A line here is as tall as the fonts the text asks for (the tallest of them, each with its
+// own ascent and descent); glyphs of a fallback font sit on that line's baseline.
 class PangoTextFrame {
 public:
     // `text` must outlive the frame.
@@ -46,10 +50,16 @@ public:
     std::size_t caretIndexAt(Point point) const;
 
 private:
-    // In Pango units, as Pango lays the line out (without line spacing).
+    // In Pango units. `top`, `baseline` and `bottom` are where the line lies here, stacked by the
+    // heights of the text's own fonts and without line spacing; the `pango` ones are where Pango
+    // put it (the fallback fonts' heights counted), for asking Pango about the line.
     struct Line {
         int top;
+        int baseline;
         int bottom;
+        int pangoTop;
+        int pangoBaseline;
+        int pangoBottom;
         int width;
         bool startsParagraph;
         int startIndex;
@@ -67,6 +77,8 @@ private:
     // Each visible line of `layout` at its baseline, moved down by its shift.
     void showLines(cairo_t* context, PangoLayout* layout, Point origin) const;
     void drawShadow(cairo_t* context, Point origin, const Shadow& shadow) const;
+    // The ink of the visible lines of `layout`, where they are drawn from `origin`.
+    Rect inkBounds(PangoLayout* layout, Point origin) const;
 
     // The line of the visible text nearest to the height `y`, in Pango units.
     std::size_t lineNear(const std::vector<Line>& lines, int y) const;
@@ -77,6 +89,8 @@ private:
     int m_indent { 0 };
     int m_totalLines { 0 };
     int m_visibleLines { 0 };
+    // The lines as finally laid out (truncated where the mode asks).
+    std::vector<Line> m_lines;
     std::vector<int> m_shifts;
     Size m_size;
 };

@@ -20,6 +20,11 @@ public:
     // `bounds` holds the shape. The context's clip applies to the result.
     static void paint(cairo_t* context, const Rect& bounds, const Shadow& shadow,
         const std::function<void(cairo_t*)>& drawShape);
+    // The same for a rounded rectangle filling `bounds`. The blurred masks of the shapes drawn
+    // lately are kept (a screen draws the same cards' shadows frame after frame), so the shape is
+    // drawn and blurred again only when its size, corners, blur or density change.
+    static void paintRoundedRect(cairo_t* context, const Rect& bounds, double radius, CornerMask corners, const Shadow& shadow,
+        const std::function<void(cairo_t*)>& drawShape);
 };
 
 } // namespace platform::graphics

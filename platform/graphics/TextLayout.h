@@ -37,6 +37,8 @@ public:
         int numberOfLines { 0 };
         LineBreakMode lineBreakMode { LineBreakMode::wordWrap };
         TextAlignment alignment { TextAlignment::natural };
+
+        bool operator==(const Options&) const = default;
     };
 
     // The bounding size of the visible lines: the widest line and the bottom of the last one. Zero for

@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/graphics/PangoTextFrame.h"
+
 #include <algorithm>
 
 namespace platform::ui {
@@ -122,7 +124,12 @@ Size Button::titleSize() const
     const std::string text = currentTitle();
     if (text.empty())
         return {};
-    return TextLayout::measure(titleText(), titleOptions({}));
+    return titleLaidOut({}).size();
+}
+
+const graphics::PangoTextFrame& Button::titleLaidOut(Size maxSize) const
+{
+    return m_titleLayouts.frame(titleText(), titleOptions(maxSize));
 }
 
 std::pair<Rect, Rect> Button::contentRects() const
@@ -139,7 +146,10 @@ std::pair<Rect, Rect> Button::contentRects() const
     }
     Size title = titleSize();
     title.width = std::min(title.width, std::max(0.0, content.width() - image.width));
-    title.height = std::min(title.height, std::max(0.0, content.height()));
+    // The lines that fit the content, at least one: a single line taller than the button stands out
+    // above and below it alike, as a label's does.
+    if (title.width > 0)
+        title.height = titleLaidOut({ title.width, std::max(0.0, content.height()) }).size().height;
 
     const double group = image.width + title.width;
     double x = content.x() + (content.width() - group) / 2;
@@ -184,8 +194,10 @@ void Button::drawContent(graphics::Canvas& canvas) const
     const auto [imageArea, titleArea] = contentRects();
     if (auto shown = currentImage())
         canvas.drawImage(*shown, imageArea, m_imageMode, darkening);
-    if (!currentTitle().empty())
-        canvas.drawText(titleText(), titleArea, titleOptions(titleArea.size));
+    if (!currentTitle().empty() && !titleArea.isEmpty()) {
+        const auto& title = titleLaidOut({ titleArea.width(), std::max(0.0, bounds().inset(m_contentInsets).height()) });
+        canvas.drawText(title, { titleArea.x(), titleArea.midY() - title.size().height / 2 });
+    }
 }
 
 void Button::setImageURL(std::string url, ControlState state)

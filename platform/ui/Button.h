@@ -4,6 +4,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/TextFrameCache.h"
 #include "platform/ui/Control.h"
 
 #include <map>
@@ -92,6 +93,7 @@ private:
     static std::optional<T> forState(const std::map<ControlState, T>& values, ControlState state);
     graphics::AttributedString titleText() const;
     graphics::TextLayout::Options titleOptions(Size maxSize) const;
+    const graphics::PangoTextFrame& titleLaidOut(Size maxSize) const;
 
     std::map<ControlState, std::string> m_titles;
     std::map<ControlState, Color> m_titleColors;
@@ -109,6 +111,7 @@ private:
     bool m_dimsImage { true };
     graphics::ContentMode m_imageMode { graphics::ContentMode::scaleToFill };
     graphics::ContentMode m_backgroundImageMode { graphics::ContentMode::scaleToFill };
+    mutable graphics::TextFrameCache m_titleLayouts;
 };
 
 } // namespace platform::ui

@@ -1,6 +1,7 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::ui {
 
@@ -74,10 +75,23 @@ void CollectionViewFlowLayout::prepare(Size viewSize, const std::vector<SectionM
 
                 double cursor = lineStart;
                 double gap = section.interitemSpacing;
-                if (count == 1)
+                // A short last line keeps the columns of a full one: it is spaced as a full line of
+                // its items would be, from the line's start. An item that no other could share a line
+                // with stands centred.
+                const double itemCross = axes.cross(sizes[first]);
+                std::size_t fullCount = count;
+                double fullUsed = used;
+                if (const double step = section.interitemSpacing + itemCross; end == sizes.size() && step > 0) {
+                    const double more = std::floor((room + fitTolerance - used) / step);
+                    if (more > 0) {
+                        fullCount += static_cast<std::size_t>(more);
+                        fullUsed += more * step;
+                    }
+                }
+                if (fullCount == 1)
                     cursor = lineStart + (room - used) / 2;
-                else if (end < sizes.size())
-                    gap += std::max(0.0, room - used) / static_cast<double>(count - 1);
+                else
+                    gap += std::max(0.0, room - fullUsed) / static_cast<double>(fullCount - 1);
                 for (std::size_t i = first; i < end; ++i) {
                     const double along = position + (lineLength - axes.main(sizes[i])) / 2;
                     place({ ElementKind::cell, { sectionIndex, static_cast<int>(i) }, axes.rect(along, cursor, axes.main(sizes[i]), axes.cross(sizes[i])) },

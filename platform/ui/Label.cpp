@@ -1,6 +1,7 @@
 #include "platform/ui/Label.h"
 
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/PangoTextFrame.h"
 
 #include <algorithm>
 
@@ -22,9 +23,40 @@ void Label::setOnLinkTap(std::function<void(const std::string&)> handler)
         setUserInteractionEnabled(true);
 }
 
-AttributedString Label::displayedText() const
+void Label::setText(std::string text)
 {
-    return m_content.displayed(m_font, m_textColor);
+    m_content.setText(std::move(text));
+    m_displayed.reset();
+}
+
+void Label::setAttributedText(AttributedString text)
+{
+    m_content.setAttributedText(std::move(text));
+    m_displayed.reset();
+}
+
+void Label::setFont(graphics::Font font)
+{
+    m_font = std::move(font);
+    m_displayed.reset();
+}
+
+void Label::setTextColor(Color color)
+{
+    m_textColor = color;
+    m_displayed.reset();
+}
+
+const AttributedString& Label::displayedText() const
+{
+    if (!m_displayed)
+        m_displayed = m_content.displayed(m_font, m_textColor);
+    return *m_displayed;
+}
+
+const graphics::PangoTextFrame& Label::laidOut(Size maxSize) const
+{
+    return m_layouts.frame(displayedText(), layoutOptions(maxSize));
 }
 
 TextLayout::Options Label::layoutOptions(Size maxSize) const
@@ -41,15 +73,24 @@ Size Label::sizeThatFits(Size size) const
 {
     if (text().empty())
         return { 0, 0 };
-    return TextLayout::measure(displayedText(), layoutOptions(size));
+    return laidOut(size).size();
 }
 
 Rect Label::textRect() const
 {
     const Rect area = bounds();
-    const Size used = TextLayout::measure(displayedText(), layoutOptions(area.size));
-    const double height = std::min(used.height, area.height());
+    const double height = laidOut(area.size).size().height;
     return { area.x(), area.y() + (area.height() - height) / 2, area.width(), height };
+}
+
+int Label::visibleLineCount() const
+{
+    return text().empty() ? 0 : laidOut(bounds().size).visibleLineCount();
+}
+
+bool Label::isTextTruncated() const
+{
+    return !text().empty() && laidOut(bounds().size).isTruncated();
 }
 
 bool Label::handleTap(const Touch& touch)
@@ -59,7 +100,7 @@ bool Label::handleTap(const Touch& touch)
     const Rect area = textRect();
     const Point origin = convertPointToView({ area.x(), area.y() }, nullptr);
     const Point inText { touch.locationInWindow.x - origin.x, touch.locationInWindow.y - origin.y };
-    const auto index = TextLayout::characterIndexAt(displayedText(), layoutOptions(area.size), inText);
+    const auto index = laidOut(bounds().size).characterIndexAt(inText);
     if (!index)
         return false;
     const auto link = m_content.attributedText()->linkAt(*index);
@@ -72,10 +113,10 @@ bool Label::handleTap(const Touch& touch)
 
 void Label::drawContent(graphics::Canvas& canvas) const
 {
-    if (text().empty())
+    // A label not laid out yet (no width or no height) shows nothing, as a zero-sized one does.
+    if (text().empty() || bounds().isEmpty())
         return;
-    const Rect area = textRect();
-    canvas.drawText(displayedText(), area, layoutOptions(area.size));
+    canvas.drawText(laidOut(bounds().size), textRect().origin);
 }
 
 } // namespace platform::ui

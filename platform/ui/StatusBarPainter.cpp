@@ -4,6 +4,8 @@
 #include "platform/core/RunLoop.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/PangoTextFrame.h"
+#include "platform/graphics/TextFrameCache.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Window.h"
 
@@ -92,9 +94,10 @@ void drawTime(Canvas& canvas, const std::string& time, double centreX, double mi
     const graphics::AttributedString text(time, style);
     graphics::TextLayout::Options options;
     options.numberOfLines = 1;
-    const auto measured = graphics::TextLayout::measure(text, options);
-    options.alignment = graphics::TextAlignment::center;
-    canvas.drawText(text, { centreX - measured.width / 2, middle - measured.height / 2, measured.width, measured.height }, options);
+    // The time changes once a minute; every frame between draws the same layout.
+    thread_local graphics::TextFrameCache laidOut;
+    const auto& frame = laidOut.frame(text, options);
+    canvas.drawText(frame, { centreX - frame.size().width / 2, middle - frame.size().height / 2 });
 }
 
 } // namespace

@@ -260,9 +260,9 @@ graphics::AttributedString TextField::shownText() const
     return AttributedString(m_editor.displayed(text), attributes);
 }
 
-Rect TextField::textArea() const
+Rect TextField::textRect() const
 {
-    Rect area = bounds();
+    Rect area = bounds().inset(m_textInsets);
     if (isClearButtonShown())
         area.size.width -= clearButtonSize + clearButtonMargin;
     return area;
@@ -271,7 +271,7 @@ Rect TextField::textArea() const
 TextField::Line TextField::line() const
 {
     Line made { shownText(), 0, true, unwrapped(), 0 };
-    const Rect area = textArea();
+    const Rect area = textRect();
     made.width = TextLayout::measure(made.text, made.options).width;
     made.fits = made.width <= area.width();
     made.left = area.x();
@@ -288,7 +288,7 @@ Rect TextField::caretRectInText(const Line& shown) const
 {
     const Rect caret = TextLayout::caretRect(shown.text, shown.options, m_editor.displayedCaret());
     const double height = caret.height();
-    return { shown.left + caret.x(), textArea().midY() - height / 2, caretWidth, height };
+    return { shown.left + caret.x(), textRect().midY() - height / 2, caretWidth, height };
 }
 
 Rect TextField::caretRectInWindow() const
@@ -313,7 +313,7 @@ void TextField::keepCaretInSight()
         m_scroll = 0;
         return;
     }
-    const double width = textArea().width();
+    const double width = textRect().width();
     const double caret = TextLayout::caretRect(shown.text, shown.options, m_editor.displayedCaret()).x();
     if (caret < m_scroll)
         m_scroll = caret;
@@ -343,7 +343,7 @@ void TextField::placeCaretAt(Point pointInWindow, bool extendSelection)
 
 void TextField::drawContent(graphics::Canvas& canvas) const
 {
-    const Rect area = textArea();
+    const Rect area = textRect();
     if (isClearButtonShown()) {
         const Rect button { bounds().maxX() - clearButtonSize - clearButtonMargin, bounds().midY() - clearButtonSize / 2,
             clearButtonSize, clearButtonSize };

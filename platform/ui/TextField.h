@@ -54,6 +54,11 @@ public:
     void setTextColor(Color color) { m_textColor = color; }
     graphics::TextAlignment textAlignment() const { return m_alignment; }
     void setTextAlignment(graphics::TextAlignment alignment) { m_alignment = alignment; }
+    // Room between the field's edges and its text and placeholder: none unless given, as on the phone.
+    EdgeInsets textInsets() const { return m_textInsets; }
+    void setTextInsets(EdgeInsets insets) { m_textInsets = insets; }
+    // Where the text or placeholder is drawn: inside the insets, left of the clear button.
+    Rect textRect() const;
     Color tintColor() const { return m_tintColor; }
     void setTintColor(Color color) { m_tintColor = color; }
 
@@ -121,8 +126,6 @@ private:
     bool apply(const TextEditor::Edit& edit);
     // The text as drawn: dots for a secure field, the composition in place; and its attributes.
     graphics::AttributedString shownText() const;
-    // Where the text goes: the bounds less the clear button.
-    Rect textArea() const;
     // The text's layout along the field: aligned in the text area when it fits, else as wide as it is,
     // from its start moved left by the scroll.
     struct Line {
@@ -149,6 +152,7 @@ private:
     graphics::Font m_font = graphics::Font::system(17);
     Color m_textColor = Color::black();
     graphics::TextAlignment m_alignment { graphics::TextAlignment::natural };
+    EdgeInsets m_textInsets;
     Color m_tintColor = Color::fromRGB(0x007aff);
     bool m_secure { false };
     KeyboardType m_keyboard { KeyboardType::standard };

@@ -110,7 +110,7 @@ void TextView::moveCaretByLine(LineMove move, bool extendSelection)
         return;
     // The caret position straight above or below the caret, half a line beyond its line.
     const Rect caret = caretRectInContent();
-    const Rect frame = textFrame();
+    const Rect frame = textRect();
     const double y = move == LineMove::up ? caret.minY() - caret.height() / 2 : caret.maxY() + caret.height() / 2;
     std::size_t index = 0;
     if (y < frame.minY())
@@ -135,7 +135,7 @@ void TextView::placeCaretAt(Point pointInWindow, bool extendSelection)
     m_editor.unmark();
     const Window* host = window();
     const Point local = host ? host->convertPointToView(pointInWindow, this) : pointInWindow;
-    const Rect frame = textFrame();
+    const Rect frame = textRect();
     const std::size_t index
         = text().empty() ? 0 : TextLayout::caretIndexAt(displayedText(), textOptions(), { local.x - frame.x(), local.y - frame.y() });
     m_editor.placeCaret(text(), index, extendSelection);
@@ -222,15 +222,10 @@ AttributedString TextView::displayedText() const
     return AttributedString(m_editor.displayed(text()), base);
 }
 
-Rect TextView::textFrame() const
-{
-    return Rect { { 0, 0 }, bounds().size }.inset(m_inset);
-}
-
 TextLayout::Options TextView::textOptions() const
 {
     TextLayout::Options options;
-    options.maxSize = { textFrame().width(), 0 };
+    options.maxSize = { textRect().width(), 0 };
     options.numberOfLines = 0;
     options.alignment = m_alignment;
     return options;
@@ -238,7 +233,7 @@ TextLayout::Options TextView::textOptions() const
 
 Rect TextView::caretRectInContent() const
 {
-    const Rect frame = textFrame();
+    const Rect frame = textRect();
     graphics::TextAttributes base;
     base.font = m_font;
     const AttributedString shown = text().empty() && !m_editor.isComposing() ? AttributedString("", base) : displayedText();
@@ -271,15 +266,20 @@ void TextView::caretMoved()
         setContentOffset(offset);
 }
 
+EdgeInsets TextView::textInsets() const
+{
+    return { m_inset.top, m_inset.left + m_linePadding, m_inset.bottom, m_inset.right + m_linePadding };
+}
+
 Size TextView::sizeThatFits(Size size) const
 {
+    const EdgeInsets insets = textInsets();
     TextLayout::Options options;
-    options.maxSize = { size.width > 0 ? size.width - m_inset.left - m_inset.right : 0, 0 };
+    options.maxSize = { size.width > 0 ? size.width - insets.left - insets.right : 0, 0 };
     options.numberOfLines = 0;
     options.alignment = m_alignment;
     const Size used = TextLayout::measure(displayedText(), options);
-    return { size.width > 0 ? size.width : used.width + m_inset.left + m_inset.right,
-        used.height + m_inset.top + m_inset.bottom };
+    return { size.width > 0 ? size.width : used.width + insets.left + insets.right, used.height + insets.top + insets.bottom };
 }
 
 void TextView::drawContent(graphics::Canvas& canvas) const
@@ -288,7 +288,7 @@ void TextView::drawContent(graphics::Canvas& canvas) const
     const Point offset = contentOffset();
     canvas.save();
     canvas.translate(-offset.x, -offset.y);
-    const Rect frame = textFrame();
+    const Rect frame = textRect();
     const auto options = textOptions();
     const bool editing = isFirstResponder();
     const AttributedString shown = displayedText();

@@ -55,6 +55,18 @@ public:
         setNeedsLayout();
     }
 
+    // Room kept between the text and either side of its container, as on the phone.
+    double lineFragmentPadding() const { return m_linePadding; }
+    void setLineFragmentPadding(double padding)
+    {
+        m_linePadding = padding;
+        setNeedsLayout();
+    }
+
+    // Where the text is laid out, in the content's coordinates: inside the container's insets and
+    // the line padding.
+    Rect textRect() const { return Rect { {}, bounds().size }.inset(textInsets()); }
+
     bool isEditable() const { return m_editable; }
     void setEditable(bool editable) { m_editable = editable; }
     bool isSelectable() const { return m_selectable; }
@@ -102,8 +114,8 @@ public:
 private:
     graphics::AttributedString displayedText() const;
     bool apply(const TextEditor::Edit& edit);
-    // The text's frame in content coordinates, and its layout options.
-    Rect textFrame() const;
+    EdgeInsets textInsets() const;
+    // The text's layout options in `textRect`.
     graphics::TextLayout::Options textOptions() const;
     // The caret in content coordinates.
     Rect caretRectInContent() const;
@@ -116,6 +128,7 @@ private:
     Color m_textColor = Color::black();
     graphics::TextAlignment m_alignment { graphics::TextAlignment::natural };
     EdgeInsets m_inset { 8, 0, 8, 0 };
+    double m_linePadding { 5 };
     bool m_editable { true };
     bool m_selectable { true };
     ShouldChange m_shouldChange;

@@ -51,6 +51,10 @@ public:
     virtual void viewWillLayoutSubviews() { }
     virtual void viewDidLayoutSubviews() { }
 
+    // A touch that no view under the finger took (empty area of the screen, a label, a plain
+    // view) reaches the screen whose view holds it; a screen that acts on it answers true.
+    virtual bool touchesBegan(const Touch&) { return false; }
+
     Appearance appearance() const { return m_appearance; }
     // Appeared or on its way: the controller's view is, or is about to be, on screen.
     bool isShowing() const { return m_appearance == Appearance::appeared || m_appearance == Appearance::appearing; }

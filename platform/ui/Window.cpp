@@ -237,6 +237,8 @@ bool Window::sendTap(Point point, int tapCount)
         }
         if (view->handleTap(touch))
             return true;
+        if (auto* screen = view->viewController(); screen && screen->touchesBegan(touch))
+            return true;
     }
     return false;
 }

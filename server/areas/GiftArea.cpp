@@ -17,12 +17,13 @@ long long giftSecondsNow()
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-// The operator's dates are those of its own time zone, eight hours ahead of UTC.
+// The day of a moment in the local time zone, as the app prints the moments it is sent as seconds:
+// the demo runs the server and the app in one zone, so a pack's start is one day on every screen.
 std::string giftDateText(long long seconds)
 {
-    const std::time_t shifted = static_cast<std::time_t>(seconds + 8 * 3600);
+    const std::time_t moment = static_cast<std::time_t>(seconds);
     std::tm parts {};
-    gmtime_r(&shifted, &parts);
+    localtime_r(&moment, &parts);
     char text[16];
     std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
     return text;

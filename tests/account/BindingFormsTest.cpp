@@ -17,6 +17,8 @@
 
 #include <gmock/gmock.h>
 
+#include <tuple>
+
 using namespace platform::ui;
 using platform::testing::FakeReply;
 
@@ -108,6 +110,23 @@ TEST_F(BindFormTest, TheTitleAndTheFormFollowTheKindAndTheBoundValue)
     }
     ASSERT_NE(open(false, "").get(), nullptr);
     ASSERT_TRUE(ui.screenshotNamed("binding-phone-proof"));
+}
+
+TEST_F(BindFormTest, TheBoundFormsExplanationShowsEveryLineInItsHundredPixels)
+{
+    for (const auto& [isPhone, number, ending] : { std::tuple { true, "13800138000", "如需更换手机号请先解绑" },
+             std::tuple { false, "abcdef@example.com", "如需更换邮箱请先解绑" } }) {
+        SCOPED_TRACE(ending);
+        open(isPhone, number);
+        auto* explanation = dynamic_cast<Label*>(ui.findTextContaining(ending));
+        ASSERT_NE(explanation, nullptr);
+        EXPECT_NEAR(explanation->frame().height(), JOVToolClass::heightWithPX(100), 0.01);
+        EXPECT_EQ(explanation->visibleLineCount(), 2);
+        EXPECT_FALSE(explanation->isTextTruncated());
+        EXPECT_LE(explanation->textRect().height(), explanation->bounds().height());
+        stack->popToRootViewController(false);
+        ui.pump();
+    }
 }
 
 TEST_F(BindFormTest, BoundValuesAreMaskedWithoutReadingPastThem)

@@ -108,7 +108,8 @@ TEST_F(GameDetailRowsTest, TheIntroductionRowIsAsTallAsItsWholeTextFromItsFirstS
 {
     auto game = nativeGame();
     game["introduction"] = "第一段：御剑飞行、轻功踏水，在广袤的江湖中自由探索。\n\n第二段：万人同屏实时国战，帮派攻城、跨服竞技，"
-                           "每一场战斗都由你亲手书写。\n\n第三段：每日登录即可领取元宝。";
+                           "每一场战斗都由你亲手书写。\n\n第三段：每日登录即可领取元宝。\n\n第四段：师徒、结义、婚姻，"
+                           "与江湖好友一同闯荡天下。";
     answerDetail(game);
     auto detail = open();
     detail->tableView->layoutIfNeeded();

@@ -430,3 +430,41 @@ TEST_F(InformationTest, TheSearchButtonOpensTheSearch)
     ui.pump();
     EXPECT_NE(dynamic_cast<JOVSearchBaseVC*>(ui.topScreen()), nullptr) << ui.outline();
 }
+
+TEST_F(InformationTest, TheLastRowOfEveryPageScrollsFullyIntoThePager)
+{
+    auto& information = openCentre();
+    const auto& tabs = information.titleButtons();
+    for (int index = 0; index < 4; ++index) {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(ui.tap(*tabs[static_cast<std::size_t>(index)]));
+        ui.pump();
+        auto& table = *list(index).tableView;
+        EXPECT_LE(list(index).frame().height(), information.scrollView->frame().height() + 0.01);
+        ASSERT_TRUE(ui.scrollTo(table, table.maximumContentOffset()));
+        ui.pump();
+        const int last = table.rowCount(0) - 1;
+        ASSERT_EQ(last, 9);
+        const Rect row = table.convertRectToView(table.rectForRow({ 0, last }), nullptr);
+        const Rect pager = information.scrollView->frameInWindow();
+        EXPECT_GE(row.y(), pager.y());
+        EXPECT_LE(row.maxY(), pager.maxY() + 0.01);
+    }
+}
+
+TEST_F(InformationTest, AnActivitysPictureShowsWholeInItsBox)
+{
+    // A banner picture wider than the box: nothing of it is cut off at the sides.
+    env.server().route("images/banner.png", FakeReply::bytes(
+        platform::graphics::Image::filled(1080, 490, platform::graphics::Color::fromRGB(0x2089FE))->pngData().value_or(""), "image/png"));
+    answerLists(infoSuccess(json::array({ infoArticle("1001", "http://box.example/images/banner.png") })));
+    openCentre();
+    ui.pump();
+    auto& picture = cellAt<JOVActivityListsCell>(list(0), 0).iconImgView();
+    ASSERT_NE(picture.image(), nullptr);
+    const Rect placed = platform::graphics::placedRect(picture.contentMode(), picture.image()->size(), picture.bounds());
+    EXPECT_GE(placed.minX(), -0.01);
+    EXPECT_LE(placed.maxX(), picture.bounds().maxX() + 0.01);
+    EXPECT_GE(placed.minY(), -0.01);
+    EXPECT_LE(placed.maxY(), picture.bounds().maxY() + 0.01);
+}

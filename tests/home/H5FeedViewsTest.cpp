@@ -203,6 +203,22 @@ TEST_F(H5FeedViewsTest, ATitleOverTwentyFourUnitsIsCutWithDotsAndSetWithItsLineS
     }
 }
 
+TEST_F(H5FeedViewsTest, ATitleOfTwoLinesShowsBothInTheRowsHeight)
+{
+    auto row = placeH5View<JOVTabGameZiXunBaseViewCell>(h(166));
+    const std::string twentyFour = "五一狂欢周：充值返利与登录礼包全面开启，限时福利等你来拿";
+    for (const std::string& title : { twentyFour.substr(0, 72), twentyFour + "吧" }) {
+        row->setTabGameZiXunBaseViewCellWithModel({ .article_id = "3001", .create_time = "2024-04-20", .post_title = Text(title) });
+        ui.pump();
+        const auto& label = *row->post_titleLab();
+        SCOPED_TRACE(label.text());
+        EXPECT_NEAR(label.frame().height(), h(120), 0.01);
+        EXPECT_EQ(label.visibleLineCount(), 2);
+        EXPECT_FALSE(label.isTextTruncated());
+        EXPECT_LE(label.textRect().height(), label.bounds().height());
+    }
+}
+
 TEST_F(H5FeedViewsTest, AReusedRowWithoutAThumbnailShowsTheEmptyGreyBoxNotTheOldPicture)
 {
     servePicture("images/a.png", Color::fromRGB(0xE8553D));

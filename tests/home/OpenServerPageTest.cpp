@@ -3,6 +3,7 @@
 #include "game/JOVGameDetailVC.h"
 #include "home/JOVTabGameServer1Cell.h"
 #include "home/JOVTabGameServer1ListView.h"
+#include "tests/support/FrameChecks.h"
 #include "home/JOVTabGameServer2ListView.h"
 #include "home/JOVTabGameServerBaseView.h"
 #include "home/JOVTabGameServerCell.h"
@@ -161,6 +162,15 @@ TEST_F(OpenServerPageTest, TodaySkipsMalformedGroupsKeepsEmptyOnesAndOpensAGame)
     EXPECT_DOUBLE_EQ(grid.rectForItem({ 2, 0 }).y(), grid.rectForItem({ 2, 1 }).y());
     EXPECT_GT(grid.rectForItem({ 2, 2 }).y(), grid.rectForItem({ 2, 0 }).y());
     EXPECT_LT(grid.rectForItem({ 2, 0 }).maxX(), grid.rectForItem({ 2, 1 }).x());
+    // Every row keeps the grid's two columns: a lone tile, a group's only row and a row that ends a
+    // group alike.
+    struct Column {
+        IndexPath tile;
+        IndexPath sameColumnAs;
+    };
+    for (const auto& [tile, sameColumnAs] : { Column { { 0, 0 }, { 2, 0 } }, Column { { 2, 2 }, { 2, 0 } } })
+        EXPECT_DOUBLE_EQ(grid.rectForItem(tile).x(), grid.rectForItem(sameColumnAs).x()) << tile.section << "," << tile.item();
+    EXPECT_THAT(frame_checks::pastTheSideEdges(ui.window(), ui.window().bounds().width()), ::testing::IsEmpty());
 
     // The name is the related game's, never the game's own.
     auto& tile = dynamic_cast<JOVTabGameServerCell&>(*grid.cellForItemAt({ 0, 0 }));

@@ -9,6 +9,7 @@
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/home/GameListsTestSupport.h"
+#include "tests/support/FrameChecks.h"
 
 #include <gmock/gmock.h>
 
@@ -150,6 +151,7 @@ TEST_F(RankingPageTest, ThePodiumTakesThreeGamesAndRowsTheRestFromNumberFour)
     auto& first = dynamic_cast<JOVTabGameRankViewCell&>(*hot.collectionView()->cellForItemAt({ 0, 0 }));
     EXPECT_EQ(first.numLab().text(), "NO.4");
     EXPECT_EQ(first.game_nameLab().text(), "游戏4");
+    EXPECT_THAT(frame_checks::pastTheSideEdges(ui.window(), ui.window().bounds().width()), ::testing::IsEmpty());
     EXPECT_TRUE(ui.overlays().empty());
 }
 

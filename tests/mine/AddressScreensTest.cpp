@@ -203,6 +203,10 @@ TEST_F(AddressScreensTest, TheFormStartsFromTheCachedAddressWithItsPlaceholderAn
     EXPECT_EQ(screen.detailTextView->text(), "");
     EXPECT_FALSE(screen.tipsLab->isHidden());
     EXPECT_NE(ui.findText("如道路、门牌号、小区、楼栋号、单元"), nullptr);
+    // The typed detail starts where its placeholder does, and not left of its title.
+    const double detailLeft = screen.detailTextView->frameInWindow().minX() + screen.detailTextView->textRect().minX();
+    EXPECT_NEAR(detailLeft, screen.tipsLab->frameInWindow().minX(), 1);
+    EXPECT_GE(detailLeft, ui.findText("详细地址：")->frameInWindow().minX());
 
     // Typing past 25 characters cuts the name back, never inside a character.
     retype(*screen.nameTF, std::string(24, 'a') + "😀");

@@ -40,6 +40,9 @@ TEST_F(BindQQTest, TheFieldHoldsTheStoredNumberAndSavingItUnchangedClosesWithout
     EXPECT_NE(ui.findText("绑定QQ号"), nullptr);
     EXPECT_EQ(view.textField->text(), "12345678");
     EXPECT_EQ(view.textField->placeholder(), "输入QQ号");
+    // The number stands clear of the grey box's sides.
+    EXPECT_GE(view.textField->textRect().minX(), 8);
+    EXPECT_LE(view.textField->textRect().maxX(), view.textField->bounds().width() - 8);
     EXPECT_EQ(view.backgroundColor(), platform::graphics::Color::black(0.6));
     ASSERT_TRUE(ui.tapText("保存"));
     EXPECT_FALSE(isShown());

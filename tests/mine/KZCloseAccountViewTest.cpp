@@ -132,6 +132,9 @@ TEST_F(CloseAccountTest, TheCodeCardMasksTheNumberAndSendsTheTypeTheUnmaskedNumb
         EXPECT_NE(ui.findText(std::string("已向") + c.shown + "发送验证码，请注意查收"), nullptr);
         EXPECT_TRUE(closure->confirmBaseView->isHidden());
         EXPECT_EQ(closure->codeField->placeholder(), "请输入验证码");
+        // The code stands clear of its grey box's sides.
+        EXPECT_GE(closure->codeField->textRect().minX(), 8);
+        EXPECT_LE(closure->codeField->textRect().maxX(), closure->codeField->bounds().width() - 8);
     }
 
     env.server().route(KZCloseAccountView::verifyCodePath, FakeReply::json(reply(200, {}, "注销申请已提交")));

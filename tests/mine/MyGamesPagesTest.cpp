@@ -11,6 +11,7 @@
 #include "platform/ui/TableView.h"
 #include "tests/mine/MyGamesTest.h"
 #include "tests/support/DoubleTap.h"
+#include "tests/support/FrameChecks.h"
 #include "web/JOVCloudGameViewController.h"
 
 #include <gmock/gmock.h>
@@ -452,6 +453,7 @@ TEST_F(MyGamesPageTest, CloudGamesShowTheMinutesPlayedAndAFailedReplyKeepsTheRow
     EXPECT_THAT(ui.visibleTexts(&page), Not(Contains("已玩分钟")));
     EXPECT_EQ(ui.findAllText("开始云游", &page).size(), 3u);
     EXPECT_EQ(ui.findImage("downlaod_btn_normal", &page), nullptr);
+    EXPECT_THAT(frame_checks::pastTheSideEdges(ui.window(), ui.window().bounds().width()), ::testing::IsEmpty());
     ui.screenshotNamed("my-games-cloud-rows");
 
     for (const auto& failure : { FakeReply::json(reply(500, nlohmann::json::array(), "服务器错误")), FakeReply::transportFailure() }) {

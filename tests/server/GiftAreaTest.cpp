@@ -1,11 +1,15 @@
+#include "game/JOVGameDetailGiftView.h"
+#include "platform/testing/LocalTimeZone.h"
 #include "server/areas/GiftArea.h"
 #include "tests/server/DemoServerFixture.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace demo_test;
+using platform::testing::LocalTimeZone;
 using ::testing::ElementsAre;
 
 namespace {
@@ -94,6 +98,8 @@ TEST(DemoGifts, EveryShippedPackBelongsToACatalogueGameHasCodesAndAPicture)
 
 TEST_F(GiftAreaOverHttp, EachUserStartsWithTwoValidAndTwoEndedPacksWithCodesOfTheirOwn)
 {
+    // The packs start at midnight in China.
+    const LocalTimeZone zone("Asia/Shanghai");
     const auto first = userGifts("10001");
     ASSERT_EQ(first["code"], 200) << first;
     const auto& received = first["data"]["received"];
@@ -226,6 +232,7 @@ TEST_F(GiftAreaOverHttp, TheListGroupsTheRunningPacksByGameWithTheCallersCodes)
 
 TEST_F(GiftAreaOverHttp, AClaimOverHttpNeedsALoginAndTheLevelAndShowsInTheDetailAndTheUsersGifts)
 {
+    const LocalTimeZone zone("Asia/Shanghai");
     const auto claim = [this](const std::string& userId, const std::string& giftId) {
         return post("gift/getgift", signedFields(withLogin(userId, { { "gift_id", giftId } })));
     };
@@ -270,4 +277,28 @@ TEST_F(GiftAreaOverHttp, AClaimOverHttpNeedsALoginAndTheLevelAndShowsInTheDetail
     const auto received = userGifts("10003")["data"]["received"];
     EXPECT_EQ(received[0]["id"], "5002");
     EXPECT_EQ(received[0]["novice"], code);
+}
+
+// A pack's start reaches the game page as seconds, printed by the app, and "我的礼包" as a date that
+// the server printed: both in the zone they run in, so the two show one day in any zone, also for a
+// moment that is the evening before in another.
+TEST_F(GiftAreaOverHttp, AStartPrintsOneDayInTheGamePageAndInMyGifts)
+{
+    const auto pack = gifts().pack("5006");
+    ASSERT_TRUE(pack);
+    for (const char* zoneName : { "Asia/Shanghai", "UTC", "America/Los_Angeles" }) {
+        SCOPED_TRACE(zoneName);
+        const LocalTimeZone zone(zoneName);
+        const auto mine = userGifts("10001");
+        ASSERT_EQ(mine["code"], 200) << mine;
+        const auto& received = mine["data"]["received"];
+        const auto listed = std::find_if(received.begin(), received.end(), [](const auto& gift) { return gift["id"] == "5006"; });
+        ASSERT_NE(listed, received.end());
+        // "2024年01月01日" against "2024-01-01".
+        std::string onGamePage = JOVGameDetailGiftView::timeYMDHMSWithString(Text(std::to_string(pack->startTime)));
+        for (const char* mark : { "年", "月" })
+            onGamePage.replace(onGamePage.find(mark), std::string(mark).size(), "-");
+        onGamePage.erase(onGamePage.find("日"));
+        EXPECT_EQ(onGamePage, (*listed)["start_time"]);
+    }
 }

@@ -4,6 +4,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/testing/FakeServer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "tests/video/VideoScreenTest.h"
@@ -12,9 +13,12 @@
 #include "video/JOVVideoBaseView.h"
 #include "video/JOVVideoPlayerTools.h"
 #include "video/JOVVideoView.h"
+#include "video/QHDanmuManager.h"
+#include "video/QHDanmuView.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace video_test;
@@ -84,8 +88,9 @@ TEST_F(TabVideoVCTest, TheTwoPagesLieSideBySideUnderTheTitlesAndOnlyTheTitlesSwi
     EXPECT_FALSE(container.isScrollEnabled());
     EXPECT_EQ(container.contentSize(), (platform::graphics::Size { 2 * width, height - h(130) - 30 }));
     EXPECT_EQ(tab->videoBaseView()->frame(), (platform::graphics::Rect { 0, 0, width, height }));
-    EXPECT_EQ(tab->followBaseView()->frame(),
-        (platform::graphics::Rect { width, 44 + h(130) + h(40), width, height - (44 + h(130)) - 88 + h(40) }));
+    // The grid stands below the status bar, the titles' strip and a gap of the screen, up to the tab bar.
+    const double gridTop = 44 + h(130) + h(40);
+    EXPECT_EQ(tab->followBaseView()->frame(), (platform::graphics::Rect { width, gridTop + h(130), width, height - gridTop - 88 }));
 
     EXPECT_EQ(title(0).currentTitle(), "推荐");
     EXPECT_EQ(title(1).currentTitle(), "点赞");
@@ -294,3 +299,27 @@ INSTANTIATE_TEST_SUITE_P(EveryWayOut, TabVideoVCHidingTest,
         HidingWay { "TheLikedPage", [](auto& test) { test.tapTitle("点赞"); }, [](auto& test) { test.tapTitle("推荐"); } },
         HidingWay { "TheBackground", [](auto& test) { test.moveApp(true); }, [](auto& test) { test.moveApp(false); } }),
     [](const ::testing::TestParamInfo<HidingWay>& way) { return std::string(way.param.name); });
+
+TEST_F(TabVideoVCTest, NeitherTheLikedGridNorTheBulletCommentsReachTheTitlesOrTheirSwitch)
+{
+    env.server().route(JOVFollowBaseView::listPath, FakeReply::json(reply(200, videos(4))));
+    tab->followBaseView()->statusCenterkGameGameFollowNotification();
+    ASSERT_TRUE(ui.tap(title(1)));
+    ui.pump();
+    double titlesBottom = tab->commentsBtn().frameInWindow().maxY();
+    for (int index = 0; index < 2; ++index)
+        titlesBottom = std::max(titlesBottom, title(index).frameInWindow().maxY());
+
+    auto& grid = tab->followBaseView()->collectionView();
+    ASSERT_GT(grid.numberOfItems(0), 0);
+    const auto firstItem = grid.convertRectToView(grid.rectForItem({ 0, 0 }), nullptr);
+    EXPECT_GE(firstItem.y(), titlesBottom);
+    // The grid ends at the tab bar: its last row can be scrolled fully into view.
+    EXPECT_LE(grid.frameInWindow().maxY(), ui.window().bounds().height() - 83 + 0.01);
+
+    ASSERT_TRUE(ui.tap(title(0)));
+    ui.pump();
+    // The top lane of the feed's comments starts below them.
+    EXPECT_GE(feed().commentView().frameInWindow().y(), titlesBottom);
+    EXPECT_GE(feed().danmuManager().danmuView()->frameInWindow().y(), titlesBottom);
+}

@@ -252,6 +252,26 @@ TEST_F(GameCouponTest, AFailedListShowsNothingAndKeepsTheList)
     ui.screenshotNamed("game-coupons");
 }
 
+TEST_F(GameCouponTest, TheLargeFaceValueIsCentredOnItsLabelAndKeepsClearOfTheThreshold)
+{
+    env.server().route(JOVGameCouponVC::listPath,
+        couponList({ coupon("1"), coupon("2", { { "money", "20" }, { "limit_money", "100" } }), coupon("3", { { "money", "100" } }) }));
+    auto& page = open();
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(ui.scrollTo(*page.tableView, { 0, page.tableView->rectForRow({ 0, index }).y() }));
+        auto& cell = row(index);
+        auto& money = cell.moneyLab();
+        // Its one line is taller than the label: it stands out above and below alike.
+        const Rect line = money.textRect();
+        EXPECT_GT(line.height(), money.bounds().height());
+        EXPECT_NEAR(line.midY(), money.bounds().midY(), 0.01);
+        EXPECT_EQ(money.visibleLineCount(), 1);
+        const double lineBottom = money.frameInWindow().y() + line.maxY();
+        EXPECT_LE(lineBottom, cell.limit_moneyLab().frameInWindow().y());
+    }
+}
+
 TEST_F(GameCouponTest, ADoubleTapOnAClaimSendsItOnce)
 {
     logIn();

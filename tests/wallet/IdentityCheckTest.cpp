@@ -1,4 +1,6 @@
+#include "foundation/ui/DesignUnits.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "tests/wallet/WalletScreenTest.h"
 #include "wallet/VerifyCardIdViewController.h"
@@ -209,4 +211,23 @@ TEST_F(IdentityCheckTest, BackReportsZeroASwipeNothingAndALateSuccessStillReport
     ui.pump();
     EXPECT_EQ(outcomes, std::vector<long> { 1 });
     EXPECT_EQ(ui.topScreen(), over.get());
+}
+
+TEST_F(IdentityCheckTest, EachPanelsTipShowsItsWholeTextInTheHundredPixelsOfItsRow)
+{
+    auto& check = open("13800138000", "xiaoyu88@example.com");
+    for (const char* panel : { "手机", "邮箱" }) {
+        SCOPED_TRACE(panel);
+        ui.pump();
+        auto* tip = dynamic_cast<Label*>(ui.findTextContaining(std::string(panel) + "上，请填写验证码"));
+        ASSERT_NE(tip, nullptr);
+        EXPECT_NEAR(tip->frame().height(), design::h(100), 0.01);
+        EXPECT_EQ(tip->visibleLineCount(), 2);
+        EXPECT_FALSE(tip->isTextTruncated());
+        EXPECT_LE(tip->textRect().height(), tip->bounds().height());
+        // The row under it starts 50 px lower, clear of the text.
+        const Rect button = (check.isVerifyPhone() ? *check.imgCodeBtn : *check.emailCodeBtn).frameInWindow();
+        EXPECT_GE(button.y(), tip->frameInWindow().y() + tip->textRect().maxY());
+        ASSERT_TRUE(ui.tapText(check.isVerifyPhone() ? "邮箱验证>" : "手机验证>"));
+    }
 }

@@ -1,4 +1,5 @@
 #include "account/JOVBindPhoneOrEmailVC.h"
+#include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "platform/core/FileIO.h"
 #include "platform/ui/Button.h"
@@ -240,4 +241,45 @@ TEST_F(WithdrawFormTest, WithNoMethodOfferedNoApplicationCanBeSent)
     ui.pump();
     EXPECT_EQ(toast(), "请输入真实姓名");
     EXPECT_EQ(requestsTo(JOVWithdrawVC::applyPath), 0u);
+}
+
+TEST_F(WithdrawFormTest, ATapOnTheFormOutsideItsControlsClosesTheKeyboard)
+{
+    auto& form = open();
+    ASSERT_TRUE(ui.tap(*form.alipayTF));
+    ASSERT_TRUE(form.alipayTF->isFirstResponder());
+    // A control takes its own tap: the field keeps the keyboard.
+    ASSERT_TRUE(ui.tapText("微信"));
+    ui.pump();
+    EXPECT_TRUE(form.alipayTF->isFirstResponder());
+    ASSERT_TRUE(ui.tapText("支付宝"));
+    ui.pump();
+
+    // The grey space under the button, the white of a card, a label: each ends editing.
+    const Rect confirm = form.confirmBtn->frameInWindow();
+    const Rect card = form.baseView->frameInWindow();
+    for (const Point empty : { Point { confirm.midX(), confirm.maxY() + 20 }, Point { card.maxX() - 5, card.maxY() - 5 } }) {
+        ASSERT_TRUE(ui.tap(*form.priceTF));
+        ASSERT_TRUE(form.priceTF->isFirstResponder());
+        EXPECT_TRUE(ui.tapAt(empty));
+        EXPECT_FALSE(form.priceTF->isFirstResponder()) << empty.x << ", " << empty.y;
+    }
+    ASSERT_TRUE(ui.tap(*form.real_nameTF));
+    const auto* amountTitle = ui.findText("提现金额");
+    ASSERT_NE(amountTitle, nullptr);
+    const Rect title = amountTitle->frameInWindow();
+    EXPECT_TRUE(ui.tapAt({ title.midX(), title.midY() }));
+    EXPECT_FALSE(form.real_nameTF->isFirstResponder());
+}
+
+TEST_F(WithdrawFormTest, TheAlipayFieldsStartRightOfTheirLabels)
+{
+    auto& form = open();
+    ui.pump();
+    using design::w;
+    // Labels 280 px wide, 30 px from the left; fields 56 px right of them, to 30 px from the right.
+    for (const auto* field : { form.real_nameTF.get(), form.alipayTF.get() }) {
+        EXPECT_NEAR(field->frame().x(), w(30) + w(280) + w(56), 0.01);
+        EXPECT_NEAR(field->frame().maxX(), form.alipayView->frame().width() - w(30), 0.01);
+    }
 }

@@ -1,6 +1,7 @@
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "platform/core/Device.h"
+#include "platform/testing/LocalTimeZone.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -12,33 +13,9 @@
 
 using platform::core::DeviceProfile;
 using platform::graphics::Color;
+using platform::testing::LocalTimeZone;
 
 namespace {
-
-// Sets the process's time zone for one test and restores the previous one after.
-class LocalTimeZone {
-public:
-    explicit LocalTimeZone(const char* zone)
-    {
-        if (const char* previous = std::getenv("TZ"))
-            m_previous = previous;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~LocalTimeZone()
-    {
-        if (m_previous)
-            setenv("TZ", m_previous->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    LocalTimeZone(const LocalTimeZone&) = delete;
-    LocalTimeZone& operator=(const LocalTimeZone&) = delete;
-
-private:
-    std::optional<std::string> m_previous;
-};
 
 class JOVToolClassTest : public platform::testing::EnvironmentTest {
 protected:

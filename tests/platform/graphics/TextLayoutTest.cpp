@@ -228,6 +228,38 @@ TEST(TextLayoutTest, MeasuringIsDeterministicAcrossCallsAndThreads)
     EXPECT_EQ(onOtherThread, first);
 }
 
+TEST(TextLayoutTest, ALineIsAsTallAsTheTextsOwnFontWhicheverFontDrawsItsCharacters)
+{
+    // Chinese in a Latin face is drawn by the CJK fallback, on lines of the Latin face.
+    const Font latin = Font::named("Helvetica-Bold", 14.58);
+    const double latinLine = TextLayout::measure("Ag", latin, {}).height;
+    EXPECT_EQ(TextLayout::measure("活动公告", latin, {}).height, latinLine);
+    EXPECT_EQ(TextLayout::measure("活动 Ag 公告", latin, {}).height, latinLine);
+    const auto two = TextLayout::measure(longChinese, latin, within(200, 0, 2));
+    EXPECT_EQ(two.height, 2 * latinLine);
+    // So two lines fit where two lines of the face fit, with the spacing between them.
+    TextAttributes spaced;
+    spaced.font = latin;
+    ParagraphStyle paragraph;
+    paragraph.lineSpacing = 3.125;
+    spaced.paragraph = paragraph;
+    const auto fitting = TextLayout::measure(AttributedString(longChinese, spaced), within(200, 2 * latinLine + 3.125, 2));
+    EXPECT_EQ(fitting.height, 2 * latinLine + 3.125);
+
+    // The system font draws Chinese and Latin in one CJK face, on lines of the phone's system font
+    // (1.2 em), not on the CJK face's own (1.45 em); a larger size, a taller line.
+    const double systemLine = TextLayout::measure("测试", body, {}).height;
+    EXPECT_EQ(systemLine, TextLayout::measure("Ag", body, {}).height);
+    EXPECT_NEAR(systemLine, 17 * 1.2, 0.01);
+    EXPECT_GT(TextLayout::measure("测试", Font::system(34), {}).height, 2 * systemLine - 0.01);
+    // A run of a larger size makes its line taller.
+    AttributedString mixed = styled("小字大字");
+    TextAttributes large;
+    large.font = Font::system(34);
+    mixed.addAttributes({ 2, 2 }, large);
+    EXPECT_EQ(TextLayout::measure(mixed, {}).height, TextLayout::measure("测试", Font::system(34), {}).height);
+}
+
 TEST(TextLayoutTest, DrawnInkLiesWithinTheMeasuredRect)
 {
     const std::pair<std::string, TextLayout::Options> cases[] = {
@@ -236,7 +268,20 @@ TEST(TextLayoutTest, DrawnInkLiesWithinTheMeasuredRect)
         { longChinese, within(120, 0, 2, LineBreakMode::truncateTail) },
         { longLatin, within(100, 0, 2, LineBreakMode::wordWrap) },
         { longChinese, within(160, 3 * 24.7, 0, LineBreakMode::charWrap) },
+        { longChinese, within(100, 0, 3) },
+        { "活动公告 Agy", {} },
     };
+    // Chinese in a Latin face: its lines hold the CJK fallback's glyphs.
+    const std::pair<std::string, TextLayout::Options> inLatinFace[] = {
+        { "活动公告", {} },
+        { longChinese, within(120, 0, 2, LineBreakMode::truncateTail) },
+        { longChinese, within(100, 0, 3) },
+    };
+    for (const auto& [text, options] : inLatinFace) {
+        SCOPED_TRACE(text);
+        const auto inLatin = drawMeasured(styled(text, Font::named("Helvetica-Bold", 17)), options);
+        expectInside(inLatin.ink, { 10, 10, inLatin.measured.width, inLatin.measured.height });
+    }
     for (const auto& [text, options] : cases) {
         SCOPED_TRACE(text);
         const auto drawn = drawMeasured(styled(text), options);

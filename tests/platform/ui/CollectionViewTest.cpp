@@ -102,13 +102,17 @@ TEST(CollectionViewFlowLayoutTest, LinesFillAcrossThenWrap)
     const Case cases[] = {
         { "items that fill the width exactly share one line", 360, itemsOf({ { 120, 40 }, { 120, 40 }, { 120, 40 } }),
             { { 0, 0, 120, 40 }, { 120, 0, 120, 40 }, { 240, 0, 120, 40 } } },
-        { "a full line spreads its spare room; the last line keeps the minimum spacing", 300,
+        { "a full line spreads its spare room; a short last line keeps its columns", 300,
             itemsOf({ { 90, 50 }, { 90, 50 }, { 90, 50 }, { 90, 50 }, { 90, 50 } }, 10, 10),
-            { { 0, 0, 90, 50 }, { 105, 0, 90, 50 }, { 210, 0, 90, 50 }, { 0, 60, 90, 50 }, { 100, 60, 90, 50 } } },
-        { "an item alone in its line is centred", 300, itemsOf({ { 100, 50 } }), { { 100, 0, 100, 50 } } },
+            { { 0, 0, 90, 50 }, { 105, 0, 90, 50 }, { 210, 0, 90, 50 }, { 0, 60, 90, 50 }, { 105, 60, 90, 50 } } },
+        { "a grid's last line alone in its section spreads as a full one would", 300,
+            itemsOf({ { 120, 50 }, { 120, 50 } }, 10, 10), { { 0, 0, 120, 50 }, { 180, 0, 120, 50 } } },
+        { "an item alone in a grid's last line stands in the first column", 300,
+            itemsOf({ { 120, 50 }, { 120, 50 }, { 120, 50 } }, 10, 10), { { 0, 0, 120, 50 }, { 180, 0, 120, 50 }, { 0, 60, 120, 50 } } },
+        { "an item no other could share a line with is centred", 300, itemsOf({ { 200, 50 } }), { { 50, 0, 200, 50 } } },
         { "insets narrow the room and push the lines in", 300,
             itemsOf({ { 130, 50 }, { 130, 50 }, { 130, 20 } }, 5, 10, { 10, 15, 20, 15 }),
-            { { 15, 10, 130, 50 }, { 155, 10, 130, 50 }, { 85, 65, 130, 20 } } },
+            { { 15, 10, 130, 50 }, { 155, 10, 130, 50 }, { 15, 65, 130, 20 } } },
         { "items of one line are centred on its height", 300, itemsOf({ { 100, 60 }, { 100, 20 } }),
             { { 0, 0, 100, 60 }, { 100, 20, 100, 20 } } },
     };
@@ -135,7 +139,7 @@ TEST(CollectionViewFlowLayoutTest, HeadersAndFootersTakeTheirReferenceSizeAndZer
     for (const auto& attributes : layout.attributes())
         elements.emplace_back(attributes.kind, attributes.frame);
     EXPECT_THAT(elements, ElementsAre(std::pair { ElementKind::header, Rect { 0, 0, 375, 40 } },
-                              std::pair { ElementKind::cell, Rect { 137.5, 45, 100, 100 } },
+                              std::pair { ElementKind::cell, Rect { 0, 45, 100, 100 } },
                               std::pair { ElementKind::header, Rect { 0, 150, 375, 30 } },
                               std::pair { ElementKind::footer, Rect { 0, 180, 375, 20 } }));
     EXPECT_EQ(layout.contentSize(), (Size { 375, 200 }));
@@ -149,7 +153,7 @@ TEST(CollectionViewFlowLayoutTest, SidewaysTheLinesAreColumns)
     section.headerSize = { 50, 0 };
     layout.prepare({ 375, 200 }, { section });
 
-    EXPECT_THAT(itemFrames(layout), ElementsAre(Rect { 50, 0, 80, 100 }, Rect { 50, 100, 80, 100 }, Rect { 140, 50, 80, 100 }));
+    EXPECT_THAT(itemFrames(layout), ElementsAre(Rect { 50, 0, 80, 100 }, Rect { 50, 100, 80, 100 }, Rect { 140, 0, 80, 100 }));
     EXPECT_EQ(layout.attributesForSupplementary(SupplementaryKind::header, 0)->frame, (Rect { 0, 0, 50, 200 }));
     EXPECT_EQ(layout.contentSize(), (Size { 220, 200 }));
 }

@@ -75,6 +75,55 @@ TEST_F(ControlsTest, ButtonImageAndTitleSitSideBySideAndMoveByTheirInsets)
     EXPECT_EQ(button->titleRect(), title);
 }
 
+TEST_F(ControlsTest, ASingleLineTallerThanItsLabelOrButtonStandsOutAboveAndBelowAlike)
+{
+    auto label = View::make<Label>(Rect { 0, 100, 120, 20 });
+    label->setFont(platform::graphics::Font::system(40));
+    label->setText("20");
+    const Rect line = label->textRect();
+    EXPECT_GT(line.height(), 20);
+    EXPECT_EQ(label->visibleLineCount(), 1);
+    EXPECT_NEAR(line.midY(), 10, 1e-9);
+    EXPECT_NEAR(-line.minY(), line.maxY() - 20, 1e-9);
+
+    auto button = View::make<Button>(Rect { 0, 0, 120, 20 });
+    button->setTitleFont(platform::graphics::Font::system(40));
+    button->setTitle("20");
+    const Rect title = button->titleRect();
+    EXPECT_GT(title.height(), 20);
+    EXPECT_NEAR(title.midY(), 10, 1e-9);
+
+    // A label tall enough keeps its line inside, centred.
+    label->setFrame({ 0, 100, 120, 100 });
+    EXPECT_NEAR(label->textRect().midY(), 50, 1e-9);
+    EXPECT_GE(label->textRect().minY(), 0);
+}
+
+TEST_F(ControlsTest, ALabelLaysItsTextOutAgainOnlyAfterAChange)
+{
+    auto label = View::make<Label>(Rect { 0, 0, 100, 60 });
+    label->setNumberOfLines(0);
+    label->setText("一二三四五六七八九十");
+    const Rect first = label->textRect();
+    EXPECT_EQ(label->visibleLineCount(), 2);
+    // Each change counts at once.
+    label->setFont(platform::graphics::Font::system(8));
+    EXPECT_EQ(label->visibleLineCount(), 1);
+    EXPECT_LT(label->textRect().height(), first.height());
+    label->setFont(platform::graphics::Font::system(17));
+    EXPECT_EQ(label->textRect(), first);
+    label->setFrame({ 0, 0, 400, 60 });
+    EXPECT_EQ(label->visibleLineCount(), 1);
+    label->setNumberOfLines(1);
+    label->setFrame({ 0, 0, 100, 60 });
+    EXPECT_EQ(label->visibleLineCount(), 1);
+    EXPECT_TRUE(label->isTextTruncated());
+    label->setText("短");
+    EXPECT_FALSE(label->isTextTruncated());
+    label->setAttributedText(AttributedString("一二三四五六七八九十"));
+    EXPECT_TRUE(label->isTextTruncated());
+}
+
 TEST_F(ControlsTest, SwitchAndActionsRunOnlyOnInput)
 {
     auto screen = bootPlainScreen();

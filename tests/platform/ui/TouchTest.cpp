@@ -223,3 +223,66 @@ TEST_F(TouchTest, ASwipeReachesTheRecognizerOfItsDirectionUpTheTree)
     EXPECT_THAT(swipes, ElementsAre("down"));
     EXPECT_FALSE(ui.swipe(*button, SwipeDirection::down));
 }
+
+namespace {
+
+// A screen that ends editing when touched outside its controls, as a form does.
+class FormScreen : public ViewController {
+public:
+    bool touchesBegan(const Touch& touch) override
+    {
+        touches.push_back(touch.locationInWindow);
+        view()->endEditing();
+        return true;
+    }
+
+    std::vector<Point> touches;
+};
+
+class ScreenTouchTest : public EnvironmentTest { };
+
+} // namespace
+
+TEST_F(ScreenTouchTest, ATouchNoViewTakesReachesTheScreenUnderIt)
+{
+    UiDriver ui { env };
+    auto form = std::make_shared<FormScreen>();
+    ui.boot(form);
+    auto card = View::make(Rect { 0, 80, 375, 200 });
+    card->setBackgroundColor(Color::white());
+    form->view()->addSubview(card);
+    auto field = View::make<TextField>(Rect { 20, 20, 200, 40 });
+    card->addSubview(field);
+    auto title = View::make<Label>(Rect { 20, 120, 200, 30 });
+    title->setText("提现金额");
+    card->addSubview(title);
+    int taps = 0;
+    auto button = View::make<Button>(Rect { 20, 300, 200, 44 });
+    button->setTitle("确认");
+    button->addAction([&] { ++taps; });
+    form->view()->addSubview(button);
+    ui.pump();
+
+    ASSERT_TRUE(ui.tap(*field));
+    ASSERT_TRUE(field->isFirstResponder());
+    // A control takes its own touch: the screen never hears of it and the keyboard stays.
+    ASSERT_TRUE(ui.tap(*button));
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(form->touches.empty());
+    EXPECT_TRUE(field->isFirstResponder());
+
+    // A plain view's area, a label, the screen's own background: each reaches the screen.
+    for (const Point empty : { Point { 300, 150 }, Point { 60, 215 }, Point { 100, 600 } }) {
+        ASSERT_TRUE(ui.tap(*field));
+        EXPECT_TRUE(ui.window().sendTap(empty));
+        ASSERT_FALSE(form->touches.empty());
+        EXPECT_EQ(form->touches.back().y, empty.y);
+        EXPECT_FALSE(field->isFirstResponder());
+    }
+    EXPECT_EQ(form->touches.size(), 3u);
+}
+
+TEST_F(TouchTest, AScreenThatDoesNothingWithTouchesLeavesThemUntaken)
+{
+    EXPECT_FALSE(ui.window().sendTap({ 100, 600 }));
+}
