@@ -22,6 +22,8 @@
 #include "web/ZHQQManager.h"
 #include "web/ZHWechatManager.h"
 
+#include <string_view>
+
 namespace {
 
 constexpr double homeIndicatorTop = 34;
@@ -105,8 +107,13 @@ void WebPageHost::clickShareWithType(int type)
 {
     if (!m_wkWebview)
         return;
-    std::string script = shareOutCompleteTask;
-    script.replace(script.find("%@"), 2, shareTargetName(type));
+    // Put together from the template's two halves: GCC 12 warns falsely of overlapping copies in an
+    // in-place replace of a string built from a literal.
+    const std::string_view task = shareOutCompleteTask;
+    const auto slot = task.find("%@");
+    std::string script(task.substr(0, slot));
+    script += shareTargetName(type);
+    script += task.substr(slot + 2);
     m_wkWebview->evaluateJavaScript(script);
 }
 
