@@ -28,7 +28,9 @@ class CurlTransfer;
 // libcurl, and keeps libcurl's deadlines (the time-outs among them) in real time, whatever clock the
 // loop reads. So no thread stands between a reply and the code that waits for it, no request waits
 // behind others (a slow picture, say), and the multi handle's connection cache keeps connections to
-// a server alive and reuses them. Host names are resolved off the main thread, by libcurl's own
+// a server alive and reuses them; a request whose new connection the server closed before the
+// request went out on it (the main thread was busy too long) goes out again on another, at most a
+// few times. Host names are resolved off the main thread, by libcurl's own
 // resolver. Each completion is posted to the loop and runs in a later task than send(). Every
 // request of one transport shares an in-memory cookie jar. TLS peers and host names are verified.
 // Redirects are followed as the phone's client follows them: at most 16 hops, a POST becoming a GET
