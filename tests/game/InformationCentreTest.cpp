@@ -18,6 +18,7 @@
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/ShownToast.h"

@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "tests/gift/GiftListTest.h"
 
 #include <gmock/gmock.h>
