@@ -77,7 +77,7 @@ protected:
     {
         Run run;
         // A watchdog, not a timing goal: the tour is long and the machine may be busy.
-        run.status = app.waitForExit(600);
+        run.status = app.waitForExit(1500);
         run.output = app.standardOutput() + app.standardError();
         if (const auto dump = platform::core::FileIO::read(folder / (name + ".json")))
             run.dump = nlohmann::json::parse(*dump, nullptr, false);
