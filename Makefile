@@ -12,7 +12,14 @@ FUZZ_SECONDS ?= 300
 EXERCISE_SEEDS ?= 1-64
 EXERCISE_STEPS ?= 1500
 
-.PHONY: deps test run bench fuzz fuzz-check configure-test configure-release configure-fuzz
+# Every build configuration, each in its own folder below build/all, with ccache when there is one:
+# too long for `make test`, for CI's weekly run.
+BUILD_ALL_DIR := build/all
+BUILD_ALL_TYPES ?= Debug RelWithDebInfo Release
+BUILD_ALL_JOBS ?= $(JOBS)
+CCACHE := $(shell command -v ccache 2>/dev/null)
+
+.PHONY: deps test run bench fuzz fuzz-check build-all configure-test configure-release configure-fuzz
 
 deps:
 	@bash scripts/install-deps.sh
@@ -21,7 +28,7 @@ deps:
 # test build some 6% slower and its objects a sixth larger.
 configure-test: deps
 	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DGAMEBOX_SANITIZE=ON \
-		-DCMAKE_UNITY_BUILD=ON >/dev/null
+		-DGAMEBOX_WERROR=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
 
 configure-release: deps
 	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON >/dev/null
@@ -48,6 +55,17 @@ fuzz: configure-fuzz configure-test
 run: configure-release
 	@bash scripts/build-quietly.sh $(RELEASE_DIR) $(JOBS) gamebox gamebox-demo-server
 	@bash scripts/run-demo.sh $(RELEASE_DIR)
+
+# Each configuration builds everything, the benchmarks and the tools run by hand included, with
+# warnings as errors; none runs a test.
+build-all: deps
+	@set -e; for type in $(BUILD_ALL_TYPES); do for unity in ON OFF; do \
+		dir=$(BUILD_ALL_DIR)/$$type-unity-$$unity; \
+		cmake -S . -B $$dir -G Ninja -DCMAKE_BUILD_TYPE=$$type -DCMAKE_UNITY_BUILD=$$unity -DGAMEBOX_WERROR=ON \
+			$(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)) >/dev/null; \
+		echo "$$type, unity build $$unity:"; \
+		bash scripts/build-quietly.sh $$dir $(BUILD_ALL_JOBS) all benchmarks make-artwork; \
+	done; done
 
 bench: configure-release
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target benchmarks

@@ -276,6 +276,12 @@ void JOVBindPhoneOrEmailVC::clickSendCodeWithType(bool isBinded)
     codeScreen->numberStr = isBinded ? m_numberStr : (textField ? textField->text() : std::string());
     codeScreen->dataDic = dataDic;
     codeScreen->verifyPhoneStr = verifyPhoneStr;
+    codeScreen->makeNextForm = [isPhone = m_isPhone] {
+        auto next = std::make_shared<JOVBindPhoneOrEmailVC>();
+        next->setIsPhone(isPhone);
+        next->setNumberStr("");
+        return next;
+    };
     if (auto* navigation = navigationController())
         navigation->pushViewController(codeScreen, true);
 }

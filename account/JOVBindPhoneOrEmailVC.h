@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/BindingStep.h"
 #include "foundation/net/OneRequestAtATime.h"
 #include "foundation/net/RequestTypes.h"
 #include "foundation/ui/JOVBaseViewController.h"
@@ -17,7 +18,7 @@ class TextField;
 // that number partly hidden and offers to unbind it; with none, a form for the new one, which for an
 // e-mail address follows a proof of the bound phone by an SMS code on the same screen. Either way the
 // next step is the code screen, given the code request's fields.
-class JOVBindPhoneOrEmailVC : public JOVBaseViewController {
+class JOVBindPhoneOrEmailVC : public JOVBaseViewController, public BindingStep {
 public:
     static constexpr char checkCodePath[] = "user/checkphonecode";
 

@@ -1,8 +1,7 @@
 #include "account/JOVBindSucVC.h"
 
 #include "account/AccountForm.h"
-#include "account/JOVBindPhoneOrEmailVC.h"
-#include "account/JOVSendCodeVC.h"
+#include "account/BindingStep.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/UIButtonAttribute.h"
 #include "foundation/ui/UILabelAttribute.h"
@@ -67,7 +66,7 @@ void JOVBindSucVC::clickBackBtn()
     // Entered elsewhere: back to whatever opened the binding.
     for (std::size_t index = 0; index < screens.size(); ++index) {
         const auto* screen = screens[index].get();
-        if (dynamic_cast<const JOVBindPhoneOrEmailVC*>(screen) || dynamic_cast<const JOVSendCodeVC*>(screen)) {
+        if (dynamic_cast<const BindingStep*>(screen)) {
             if (index == 0)
                 navigation->popToRootViewController(true);
             else

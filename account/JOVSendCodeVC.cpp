@@ -3,7 +3,6 @@
 #include "account/AccountForm.h"
 #include "account/CaptchaPicture.h"
 #include "account/CodeCountdown.h"
-#include "account/JOVBindPhoneOrEmailVC.h"
 #include "account/JOVBindSucVC.h"
 #include "account/LoginFlowStack.h"
 #include "account/SmsCodeRequest.h"
@@ -225,10 +224,8 @@ void JOVSendCodeVC::bindOrUNBindedSuc()
     if (!navigation)
         return;
     if (isBinded) {
-        auto next = std::make_shared<JOVBindPhoneOrEmailVC>();
-        next->setIsPhone(isPhone);
-        next->setNumberStr("");
-        navigation->pushViewController(next, true);
+        if (auto next = makeNextForm ? makeNextForm() : nullptr)
+            navigation->pushViewController(std::move(next), true);
         return;
     }
     auto success = std::make_shared<JOVBindSucVC>();

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "account/BindingStep.h"
 #include "foundation/net/OneRequestAtATime.h"
 #include "foundation/net/RequestTypes.h"
 #include "foundation/ui/JOVBaseViewController.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,8 +21,9 @@ class TextField;
 // The second step of binding or unbinding the account's security phone or e-mail address: the user
 // answers a picture captcha, has a code sent to the number, types it into six boxes and confirms. A
 // binding ends on the success page, an unbinding on the form for the next number; both leave this
-// screen beneath them. The binding screen prepares the code request's fields and pushes this screen.
-class JOVSendCodeVC : public JOVBaseViewController {
+// screen beneath them. The binding screen prepares the code request's fields and the next form, and
+// pushes this screen.
+class JOVSendCodeVC : public JOVBaseViewController, public BindingStep {
 public:
     static constexpr int imgCodeBtnTag = 220220220;
     static constexpr long codeLength = 6;
@@ -36,6 +39,8 @@ public:
     RequestParameters dataDic;
     // The code with which the bound phone was proven before an e-mail address is bound; else empty.
     std::string verifyPhoneStr;
+    // The form for the next number, which an unbinding opens; without one the user stays here.
+    std::function<std::shared_ptr<platform::ui::ViewController>()> makeNextForm;
 
     std::shared_ptr<platform::ui::TextField> imgCodeTF;
     std::shared_ptr<platform::ui::ImageView> leftImgView;

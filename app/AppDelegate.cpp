@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "account/AccountLoginHooks.h"
 #include "app/JOVViewController.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
@@ -26,6 +27,8 @@ AppDelegate::AppDelegate() = default;
 
 bool AppDelegate::didFinishLaunching(const nlohmann::json&)
 {
+    // Before any screen: the base screens open the login screen through these.
+    AccountLoginHooks::install();
     // The window and the first screen, as the app's interface description would make them.
     m_window = Window::make();
     auto launch = std::make_shared<NavigationController>(std::make_shared<JOVViewController>());

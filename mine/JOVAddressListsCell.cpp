@@ -1,10 +1,10 @@
 #include "mine/JOVAddressListsCell.h"
 
+#include "foundation/store/ReceiveAddressModel.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVEmptyListLabel.h"
 #include "foundation/ui/UILabelAttribute.h"
 #include "mine/JOVRowParts.h"
-#include "mine/ReceiveAddressModel.h"
 #include "platform/ui/Anchors.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

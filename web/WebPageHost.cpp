@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 namespace {
 
@@ -180,9 +181,14 @@ void WebPageHost::clickShareWithType(int type)
 {
     if (!m_wkWebview)
         return;
-    const std::string format = shareOutCompleteTask;
-    const auto slot = format.find("%@");
-    m_wkWebview->evaluateJavaScript(format.substr(0, slot) + shareTargetName(type) + format.substr(slot + 2));
+    // Put together from the template's two halves: GCC 12 warns falsely of overlapping copies in an
+    // in-place replace of a string built from a literal.
+    const std::string_view task = shareOutCompleteTask;
+    const auto slot = task.find("%@");
+    std::string script(task.substr(0, slot));
+    script += shareTargetName(type);
+    script += task.substr(slot + 2);
+    m_wkWebview->evaluateJavaScript(script);
 }
 
 void WebPageHost::oauthResult(int, ZHOauthType, const std::string& callBackMsg)

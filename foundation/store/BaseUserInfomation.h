@@ -1,7 +1,7 @@
 #pragma once
 
+#include "foundation/store/ReceiveAddressModel.h"
 #include "foundation/store/RecordField.h"
-#include "mine/ReceiveAddressModel.h"
 
 // The "data" object of "user/userinfo": the logged-in user's profile, balances, member card and
 // shipping address, kept by JOVLoginInfoTools and refreshed after every login.

@@ -1,7 +1,7 @@
 #include "foundation/store/JOVLoginInfoTools.h"
 
-#include "account/YiDunLoginManager.h"
 #include "foundation/store/JsonRecord.h"
+#include "foundation/store/LoginHooks.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
@@ -87,7 +87,7 @@ void JOVLoginInfoTools::saveUserLoginInfo(const nlohmann::json& data)
     const auto text = recordText(loginInfoKey, data);
     if (!text.isPresent())
         return;
-    YiDunLoginManager::shareInstance()->cancelNSTimer();
+    LoginHooks::loginWillBeStored();
     saveUserInfomationToken(data);
     saveUserAccountName(data);
     UserDefaults::current().setString(loginInfoKey, text.str());

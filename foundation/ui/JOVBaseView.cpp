@@ -1,7 +1,7 @@
 #include "foundation/ui/JOVBaseView.h"
 
-#include "account/JOVLoginVC.h"
 #include "foundation/store/JOVLoginInfoTools.h"
+#include "foundation/store/LoginHooks.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "platform/core/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -48,6 +48,8 @@ void JOVBaseView::setBNavPushVC(const std::shared_ptr<NavigationController>& nav
 
 void JOVBaseView::addLoginVC()
 {
-    if (auto* navigation = bNavPushVC())
-        navigation->pushViewController(std::make_shared<JOVLoginVC>(), true);
+    auto* navigation = bNavPushVC();
+    auto login = LoginHooks::makeLoginScreen();
+    if (navigation && login)
+        navigation->pushViewController(std::move(login), true);
 }

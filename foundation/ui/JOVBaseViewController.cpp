@@ -1,7 +1,7 @@
 #include "foundation/ui/JOVBaseViewController.h"
 
-#include "account/JOVLoginVC.h"
 #include "foundation/store/JOVLoginInfoTools.h"
+#include "foundation/store/LoginHooks.h"
 #include "foundation/ui/JOVBaseBar.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "platform/ui/Button.h"
@@ -67,6 +67,8 @@ void JOVBaseViewController::clickBackBtn()
 
 void JOVBaseViewController::addLoginVC()
 {
-    if (auto* navigation = navigationController())
-        navigation->pushViewController(std::make_shared<JOVLoginVC>(), true);
+    auto* navigation = navigationController();
+    auto login = LoginHooks::makeLoginScreen();
+    if (navigation && login)
+        navigation->pushViewController(std::move(login), true);
 }

@@ -1,7 +1,7 @@
 #include "foundation/ui/JOVTabBaseViewController.h"
 
-#include "account/JOVLoginVC.h"
 #include "foundation/store/JOVLoginInfoTools.h"
+#include "foundation/store/LoginHooks.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/ui/JOVBaseBar.h"
 #include "foundation/ui/JOVDeviceFacts.h"
@@ -62,6 +62,8 @@ void JOVTabBaseViewController::setDefaultViewWith(const std::string& title)
 
 void JOVTabBaseViewController::addLoginVC()
 {
-    if (auto* navigation = navigationController())
-        navigation->pushViewController(std::make_shared<JOVLoginVC>(), true);
+    auto* navigation = navigationController();
+    auto login = LoginHooks::makeLoginScreen();
+    if (navigation && login)
+        navigation->pushViewController(std::move(login), true);
 }

@@ -61,6 +61,17 @@ DriveResult TourRunner::tap(const std::string& text)
     return m_driver.tapTextOrName(text);
 }
 
+DriveResult TourRunner::untilTaken(const std::function<DriveResult()>& act)
+{
+    const double giveUpAt = m_loop.now() + patienceSeconds;
+    for (;;) {
+        auto result = act();
+        if (result || m_loop.now() >= giveUpAt || m_loop.hasEnded())
+            return result;
+        m_loop.runFor(std::min(pageRetrySeconds, giveUpAt - m_loop.now()));
+    }
+}
+
 DriveResult TourRunner::pick(const std::string& file)
 {
     ui::ImagePickerController* picker = nullptr;
@@ -135,15 +146,15 @@ DriveResult TourRunner::run(const TourStep& step)
     case Kind::tap:
         return tap(step.text);
     case Kind::tapAt:
-        return m_driver.tapAt(step.point);
+        return untilTaken([&] { return m_driver.tapAt(step.point); });
     case Kind::tapTab:
         return m_driver.tapTab(step.tabIndex);
     case Kind::type:
         return m_driver.typeIntoFirstResponder(step.text);
     case Kind::back:
-        return m_driver.swipeBack();
+        return untilTaken([&] { return m_driver.swipeBack(); });
     case Kind::swipe:
-        return m_driver.swipeWindow(step.direction);
+        return untilTaken([&] { return m_driver.swipeWindow(step.direction); });
     case Kind::shot: {
         settle();
         const auto path = shotPath(step.text, ".png");

@@ -4,6 +4,7 @@
 #include "platform/host/WindowDriver.h"
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 
 namespace platform::host {
@@ -19,13 +20,14 @@ struct TourRunnerOptions {
 };
 
 // Carries out tour steps on the app's window, letting the app run between them. Steps that look
-// for something on screen wait for it a while, so a tour need not know how long a reply takes. A
+// for something on screen wait for it up to a minute, so a tour need not know how long a reply takes
+// and passes on a busy machine too (a sanitized app among other builds runs many times slower). A
 // tap whose text only a web page shows taps the page's element showing it; expectations read the
 // pages' visible text too. A screenshot or dump waits until the window has settled (see
 // WindowActivity), at most settleSeconds, and says what was still busy when it could not wait longer.
 class TourRunner {
 public:
-    static constexpr double patienceSeconds = 10;
+    static constexpr double patienceSeconds = 60;
     // How long a tap waits before it looks again at a page that shows its text only within a longer one.
     static constexpr double pageRetrySeconds = 0.2;
     static constexpr double settleSeconds = 3;
@@ -41,6 +43,9 @@ public:
 
 private:
     DriveResult tap(const std::string& text);
+    // Tries a step that acts on what is on screen (a swipe, a tap at a point, going back) again until
+    // something takes it: what it acts on may still be on its way.
+    DriveResult untilTaken(const std::function<DriveResult()>& act);
     DriveResult expect(const std::string& text, bool shown);
     DriveResult expectVideoFrame();
     // Hands the picture file to the photo picker on screen, as a person choosing it would.

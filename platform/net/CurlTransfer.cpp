@@ -2,7 +2,10 @@
 
 #include "platform/net/Url.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -91,6 +94,14 @@ bool isSafeHeaderText(std::string_view text)
     return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
+// A connection whose other end has closed reads as its end, without waiting.
+bool closedByPeer(curl_socket_t socket)
+{
+    char byte = 0;
+    const auto got = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
 std::string_view trimmed(std::string_view text)
 {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -117,6 +128,10 @@ CurlTransfer::CurlTransfer(const HttpRequest& request, CURLSH* cookies, curl_sli
         return;
     }
     setOption(CURLOPT_ERRORBUFFER, m_errorText);
+    setOption(CURLOPT_SOCKOPTFUNCTION, &CurlTransfer::onNewSocket);
+    setOption(CURLOPT_SOCKOPTDATA, this);
+    setOption(CURLOPT_PREREQFUNCTION, &CurlTransfer::beforeRequest);
+    setOption(CURLOPT_PREREQDATA, this);
     setOption(CURLOPT_NOSIGNAL, 1L);
     setOption(CURLOPT_URL, request.url.c_str());
     setOption(CURLOPT_PROTOCOLS_STR, "http,https");
@@ -219,8 +234,6 @@ void CurlTransfer::setBody(const HttpRequest& request)
     setOption(CURLOPT_READDATA, this);
     setOption(CURLOPT_SEEKFUNCTION, &CurlTransfer::seekBody);
     setOption(CURLOPT_SEEKDATA, this);
-    setOption(CURLOPT_PREREQFUNCTION, &CurlTransfer::beforeRequest);
-    setOption(CURLOPT_PREREQDATA, this);
 }
 
 std::size_t CurlTransfer::readBody(char* buffer, std::size_t size, std::size_t count, void* transfer)
@@ -260,6 +273,14 @@ int CurlTransfer::beforeRequest(void* transfer, char*, char*, int, int)
     self->m_retried = self->m_retried || retry;
     ++self->m_attempts;
     self->m_answered = false;
+    // A connection made for this request that the server has closed already (it gives up on one that
+    // carries no request for a while): the request has not reached it and may go out again whole.
+    // libcurl checks a kept connection itself.
+    const curl_socket_t socket = std::exchange(self->m_newSocket, CURL_SOCKET_BAD);
+    if (socket != CURL_SOCKET_BAD && closedByPeer(socket)) {
+        self->m_closedBeforeSending = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
     return CURL_PREREQFUNC_OK;
 }
 
@@ -270,10 +291,31 @@ std::optional<HttpResponse> CurlTransfer::setupFailure() const
     return failure(m_setupError->kind, m_setupError->message);
 }
 
+int CurlTransfer::onNewSocket(void* transfer, curl_socket_t socket, curlsocktype)
+{
+    static_cast<CurlTransfer*>(transfer)->m_newSocket = socket;
+    return CURL_SOCKOPT_OK;
+}
+
+void CurlTransfer::runAgain()
+{
+    m_newSocket = CURL_SOCKET_BAD;
+    m_closedBeforeSending = false;
+    m_bodyOffset = 0;
+    m_attempts = 0;
+    m_answered = false;
+    m_retried = false;
+    m_notRepeated = false;
+    m_errorText[0] = '\0';
+    m_response = {};
+}
+
 HttpResponse CurlTransfer::finish(CURLcode code)
 {
     if (m_notRepeated)
         return failure(TransportError::Kind::other, "the connection ended before an answer came; the request is not sent again");
+    if (m_closedBeforeSending)
+        return failure(TransportError::Kind::other, "the server closed the connection before the request was sent");
     if (m_bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED)
         return failure(TransportError::Kind::tooLarge, "the answer is larger than " + std::to_string(m_maximumBodyBytes) + " bytes");
     if (code != CURLE_OK)

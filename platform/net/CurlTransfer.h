@@ -43,6 +43,15 @@ public:
 
     static HttpResponse failure(TransportError::Kind kind, std::string message);
 
+    // The server closed the connection made for this transfer before the request went out on it: a
+    // server gives up on a connection that carries no request for a while, and the main thread may
+    // have been busy between connecting and writing. The request never reached the server, so it
+    // may run again as it is (runAgain()). libcurl itself resends on a kept connection found closed.
+    bool closedBeforeSending() const { return m_closedBeforeSending; }
+    // Sets the transfer back to run from the start, once out of its multi handle and before it goes
+    // back in.
+    void runAgain();
+
     // Once the exchange is over and out of its multi handle: hands the easy handle over to the caller,
     // to be given to a later transfer or cleaned up, when it can serve again (none: the transfer
     // cleans it up itself).
@@ -55,10 +64,11 @@ private:
     void setBody(const HttpRequest& request);
     void fail(TransportError::Kind kind, std::string message);
 
+    static int onNewSocket(void* transfer, curl_socket_t socket, curlsocktype purpose);
     static std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* transfer);
     static std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* transfer);
-    // libcurl's calls for a POST's body: the next bytes, a move back to the start, and a new attempt
-    // at the request about to be made on a connection.
+    // libcurl's calls for a POST's body (the next bytes, a move back to the start), and for a new
+    // attempt at the request about to be made on a connection.
     static std::size_t readBody(char* buffer, std::size_t size, std::size_t count, void* transfer);
     static int seekBody(void* transfer, curl_off_t offset, int origin);
     static int beforeRequest(void* transfer, char* remoteAddress, char* localAddress, int remotePort, int localPort);
@@ -81,6 +91,9 @@ private:
     std::size_t m_maximumBodyBytes;
     // Set when the body passed its limit and the exchange was stopped for it.
     bool m_bodyTooLarge { false };
+    // The connection made for this transfer, until its request goes out.
+    curl_socket_t m_newSocket { CURL_SOCKET_BAD };
+    bool m_closedBeforeSending { false };
     HttpResponse m_response;
 };
 

@@ -25,6 +25,9 @@ void initializeCurlOnce()
 
 // As many as are usually under way at once (a screen's pictures); more are made and let go.
 constexpr std::size_t maximumIdleHandles = 8;
+// How often a request goes out again on a new connection when the server closed the one before
+// without the request having gone out on it (see CurlTransfer::closedBeforeSending).
+constexpr int maximumFreshStarts = 3;
 
 short pollEventsOf(int what)
 {
@@ -70,6 +73,8 @@ struct CurlTransport::Exchange {
     std::unique_ptr<CurlTransfer> transfer;
     // The host whose bulk share this exchange takes; empty for an interactive one.
     std::string bulkHost;
+    // How many times it went out again on a new connection the server had closed already.
+    int freshStarts { 0 };
 };
 
 CurlTransport::CurlTransport(std::shared_ptr<core::RunLoop> mainRunLoop, const std::vector<std::string>& connectTo)
@@ -145,7 +150,7 @@ std::size_t CurlTransport::requestsInFlight() const
 
 void CurlTransport::start(const HttpRequest& request, Completion completion, std::string bulkHost)
 {
-    auto exchange = std::make_unique<Exchange>(Exchange { std::move(completion), nullptr, std::move(bulkHost) });
+    auto exchange = std::make_unique<Exchange>(Exchange { std::move(completion), nullptr, std::move(bulkHost), 0 });
     CURL* reused = nullptr;
     if (!m_idleHandles.empty()) {
         reused = m_idleHandles.back();
@@ -246,9 +251,17 @@ void CurlTransport::finishDone()
         const auto found = m_running.find(easy);
         if (found == m_running.end())
             continue;
-        auto exchange = std::move(found->second);
-        m_running.erase(found);
         curl_multi_remove_handle(m_multi, easy);
+        auto& running = found->second;
+        if (result == CURLE_ABORTED_BY_CALLBACK && running->transfer->closedBeforeSending()
+            && running->freshStarts < maximumFreshStarts) {
+            ++running->freshStarts;
+            running->transfer->runAgain();
+            if (curl_multi_add_handle(m_multi, easy) == CURLM_OK)
+                continue;
+        }
+        auto exchange = std::move(running);
+        m_running.erase(found);
         complete(std::move(exchange->completion), exchange->transfer->finish(result));
         if (CURL* idle = exchange->transfer->releaseForReuse()) {
             if (m_idleHandles.size() < maximumIdleHandles)

@@ -28,13 +28,16 @@ class CurlTransfer;
 // handle: the loop waits on the transfers' sockets beside its own work and hands each ready one to
 // libcurl, and keeps libcurl's deadlines (the time-outs among them) in real time, whatever clock the
 // loop reads. So no thread stands between a reply and the code that waits for it, and the multi
-// handle's connection cache keeps connections to a server alive and reuses them. Host names are
-// resolved off the main thread, by libcurl's own resolver.
+// handle's connection cache keeps connections to a server alive and reuses them; a request whose new
+// connection the server closed before the request went out on it (the main thread was busy too long)
+// goes out again on another, at most a few times. Host names are resolved off the main thread, by
+// libcurl's own resolver.
 //
 // At most maximumConnectionsPerHost connections to a host are open at once, in use or kept; what
 // finds them all busy waits its turn in order of sending. Bulk requests (pictures) run at most
 // maximumBulkPerHost at a time per host and queue beyond that, so an interactive request never waits
-// behind a crowd of them, only behind other interactive ones. Each completion is posted to the loop and runs in a later task than send(). Every
+// behind a crowd of them, only behind other interactive ones. Each completion is posted to the loop
+// and runs in a later task than send(). Every
 // request of one transport shares an in-memory cookie jar. TLS peers and host names are verified.
 // Redirects are followed as the phone's client follows them: at most 16 hops, a POST becoming a GET
 // on 301, 302 and 303.

@@ -345,7 +345,16 @@ TEST_F(BindingCodeTest, ConfirmingNeedsSixCharactersAndAPictureCode)
 
 TEST_F(BindingCodeTest, UnbindingOpensTheFormForANewNumberAndBindingTheSuccessPage)
 {
-    auto unbind = open(true, true, "13800138000", { { "reg", "3" } });
+    // From the form of the bound phone, which gives the code screen the form that comes next.
+    auto form = std::make_shared<JOVBindPhoneOrEmailVC>();
+    form->setIsPhone(true);
+    form->setNumberStr("13800138000");
+    stack->pushViewController(form, false);
+    ui.pump();
+    ASSERT_TRUE(ui.tapText("解绑手机号"));
+    auto* unbind = top<JOVSendCodeVC>();
+    ASSERT_NE(unbind, nullptr);
+    ASSERT_TRUE(unbind->isBinded);
     sendCode(*unbind);
     typeCode(*unbind, "123456");
     ASSERT_TRUE(ui.tap(*unbind->nextBtn));
@@ -361,7 +370,7 @@ TEST_F(BindingCodeTest, UnbindingOpensTheFormForANewNumberAndBindingTheSuccessPa
     EXPECT_TRUE(next->isPhone());
     EXPECT_EQ(next->numberStr(), "");
     EXPECT_EQ(next->bTitleLab->text(), "输入手机");
-    EXPECT_EQ(stack->viewControllers().size(), 3u) << "the code screen stays beneath";
+    EXPECT_EQ(stack->viewControllers().size(), 4u) << "the form and the code screen stay beneath";
 
     auto bind = open(false, false, "new@example.com", { { "reg", "4" } }, "654321");
     sendCode(*bind);

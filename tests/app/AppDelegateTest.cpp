@@ -1,6 +1,8 @@
+#include "account/AccountLoginHooks.h"
 #include "app/AppDelegate.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/store/JOVLoginInfoTools.h"
+#include "foundation/store/LoginHooks.h"
 #include "platform/core/Application.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/sdk/QQApi.h"
@@ -61,6 +63,18 @@ TEST_F(AppDelegateTest, ModelStatusFollowsTheServersModeAndDefault)
     };
     for (const auto& [data, status] : cases)
         EXPECT_EQ(AppDelegate::modelStatusFromSwitches(data), status) << data.dump();
+}
+
+TEST_F(AppDelegateTest, LaunchGivesTheBaseScreensTheLoginScreen)
+{
+    LoginHooks::install({});
+    EXPECT_EQ(LoginHooks::makeLoginScreen(), nullptr);
+    launch();
+    const auto login = LoginHooks::makeLoginScreen();
+    // As the other tests of this process found them.
+    AccountLoginHooks::install();
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->className(), "JOVLoginVC");
 }
 
 TEST_F(AppDelegateTest, LaunchSendsBothRequestsAndStoresTheirAnswersInEitherOrder)

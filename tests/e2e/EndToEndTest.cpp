@@ -48,6 +48,9 @@ protected:
         ASSERT_TRUE(platform::core::FileIO::writeAtomically(file, reply.dump(2)));
         // Known codes, as `make run` has them without a display.
         demo = std::make_unique<demo::DemoServer>(folder / "fixtures", demo::DemoServerOptions { .fixedCodes = true });
+        // Connections kept as the demo server's own program keeps them (set before the app connects).
+        server.server().set_keep_alive_timeout(5);
+        server.server().set_keep_alive_max_count(100);
         demo->attach(server.server(), [this](const std::string& line) {
             std::lock_guard lock(logMutex);
             log.push_back(line);
@@ -75,7 +78,7 @@ protected:
     {
         Run run;
         // A watchdog, not a timing goal: the tour is long and the machine may be busy.
-        run.status = app.waitForExit(360);
+        run.status = app.waitForExit(1500);
         run.output = app.standardOutput() + app.standardError();
         if (const auto dump = platform::core::FileIO::read(folder / (name + ".json")))
             run.dump = nlohmann::json::parse(*dump, nullptr, false);
@@ -124,13 +127,12 @@ const nlohmann::json everyTab { { "trade_show", "1" }, { "video_show", "1" }, { 
 
 } // namespace
 
-TEST_F(EndToEndTest, TheFirstLaunchGoesThroughTheGuideAndTheAdvertToTheConsentAndTheGameTab)
+TEST_F(EndToEndTest, TheFirstLaunchGoesThroughTheGuideAndTheAdvertToTheConsentAndANewGuestLogsInOnTheTradeTab)
 {
-    serveWithSwitches({ { "trade_show", "0" }, { "video_show", "1" }, { "zhuanjin", "0" } });
+    serveWithSwitches({ { "trade_show", "1" }, { "video_show", "0" }, { "zhuanjin", "0" } });
     const auto end = tour("first", R"(# The guide of a new build: three pages from the server.
-wait 1
-shot e2e-guide
 swipe left
+shot e2e-guide
 swipe left
 tap 立即体验
 # The advert counts down three seconds, then the tab bar comes.
@@ -142,54 +144,48 @@ shot e2e-consent
 tap 同意
 expect-not 温馨提示
 shot e2e-game-tab
+dump e2e-first-launch
+# Logged out, the trade tab asks for a login: a new guest, through the captcha.
+tap-tab 1
+expect 其他方式登录
+tap home_login_btn_tourist
+tap 拖动滑块完成验证
+expect 账号:
+shot e2e-new-guest-dialog
+tap 注册
+expect-not 账号:
+# The new login hands the tab a page code, which opens the operator's trade page.
+expect 《仙侠奇缘》80 级账号
 )");
-    EXPECT_EQ(end["topScreen"], "JOVTabGameVC");
-    EXPECT_EQ(end["tabs"]["titles"], nlohmann::json({ "游戏", "", "我的" }));
-    EXPECT_EQ(end["tabs"]["selectedIndex"], 0);
-    EXPECT_EQ(end["overlays"], nlohmann::json::array());
+    const auto firstLaunch = nlohmann::json::parse(platform::core::FileIO::read(shotsFolder() / "e2e-first-launch.json").value_or(""), nullptr, false);
+    EXPECT_EQ(firstLaunch["topScreen"], "JOVTabGameVC");
+    EXPECT_EQ(firstLaunch["tabs"]["titles"], nlohmann::json({ "游戏", "交易", "我的" }));
+    EXPECT_EQ(firstLaunch["tabs"]["selectedIndex"], 0);
+    EXPECT_EQ(firstLaunch["overlays"], nlohmann::json::array());
+    EXPECT_EQ(end["topScreen"], "JOVTabTransViewController");
+    EXPECT_TRUE(serverLogged("POST /app/user/oauth_login 200"));
+    EXPECT_FALSE(serverLogged("POST /app/user/edit_account_pwd 200"));
+    EXPECT_TRUE(serverLogged("POST /app/user/get_auth_code 200"));
 }
 
-TEST_F(EndToEndTest, ASecondLaunchAsksNoConsentAndShowsEveryTabTheServerAllows)
+TEST_F(EndToEndTest, ASecondLaunchAsksNoConsentAndTheOperatorsPagesAreRealPagesWhoseButtonsReachTheApp)
 {
-    serveWithSwitches(everyTab);
-    tour("first", R"(wait 1
-swipe left
-swipe left
-tap 立即体验
-expect 温馨提示
-tap 同意
-)");
-    // The demo game is installed this time: its page starts it through its scheme.
-    const auto end = tour("second", R"(# No guide and no consent this time: the advert and its game, then the tabs.
-expect 跳过
-tap-at 187 400
-expect 御剑飞行
-tap 立即下载
-tap back
-expect 搜索你想要的游戏
-wait 2
-expect-not 温馨提示
-tap-tab 4
-tap-tab 0
-)",
-        { "--can-open", "jianxiafengyun" });
-    EXPECT_EQ(end["tabs"]["titles"], nlohmann::json({ "游戏", "交易", "", "赚金", "我的" }));
-    EXPECT_EQ(end["tabs"]["selectedIndex"], 0);
-    EXPECT_EQ(end["topScreen"], "JOVTabGameVC");
-    EXPECT_EQ(end["openedURLs"], nlohmann::json({ "jianxiafengyun://" }));
-    EXPECT_FALSE(serverLogged("POST /app/downfile/down 200"));
-}
-
-TEST_F(EndToEndTest, TheOperatorsPagesAreRealPagesWhoseButtonsReachTheApp)
-{
-    // The shipped advert opens its game; this one opens the advert's own web page.
+    // The first launch's advert opens the advert's own web page; the second's, as shipped, its game.
     const auto advertFile = folder / "fixtures" / "api" / "game" / "open_adv.json";
-    auto advert = nlohmann::json::parse(*platform::core::FileIO::read(advertFile));
+    const auto shippedAdvert = *platform::core::FileIO::read(advertFile);
+    auto advert = nlohmann::json::parse(shippedAdvert);
     advert["data"]["type"] = "0";
     ASSERT_TRUE(platform::core::FileIO::writeAtomically(advertFile, advert.dump(2)));
+    // The trade page says how often this web view opened it, so that a tour sees it load again.
+    const auto tradePage = folder / "fixtures" / "pages" / "mobile" / "trade" / "index.html";
+    auto page = *platform::core::FileIO::read(tradePage);
+    const auto bodyEnd = page.rfind("</body>");
+    ASSERT_NE(bodyEnd, std::string::npos);
+    page.insert(bodyEnd, "<p id=\"opened\"></p><script>const opened = Number(sessionStorage.getItem(\"opened\") || 0) + 1;"
+                         "sessionStorage.setItem(\"opened\", opened); document.getElementById(\"opened\").textContent = \"第 \" + opened + \" 次打开\";</script>");
+    ASSERT_TRUE(platform::core::FileIO::writeAtomically(tradePage, page));
     serveWithSwitches(everyTab);
-    tour("first", R"(wait 1
-swipe left
+    tour("first", R"(swipe left
 swipe left
 tap 立即体验
 expect 跳过
@@ -201,6 +197,7 @@ expect 温馨提示
 tap 同意
 )");
 
+    ASSERT_TRUE(platform::core::FileIO::writeAtomically(advertFile, shippedAdvert));
     // A stored login, as the login screens will leave it.
     const auto defaultsFile = folder / "data" / "Library" / "Preferences" / "defaults.json";
     auto defaults = nlohmann::json::parse(*platform::core::FileIO::read(defaultsFile));
@@ -208,21 +205,38 @@ tap 同意
     defaults["kRURAVOUserInfomationToken"] = token;
     defaults["kRURAVOAccountLoginInfo"] = nlohmann::json { { "user_id", "10001" }, { "token", token }, { "account", "demo" } }.dump();
     ASSERT_TRUE(platform::core::FileIO::writeAtomically(defaultsFile, defaults.dump()));
-    const auto codesAsked = [this] {
-        std::lock_guard lock(logMutex);
-        return std::count(log.begin(), log.end(), "POST /app/user/get_auth_code 200");
-    };
 
-    tour("second", R"(expect 搜索你想要的游戏
+    // The demo game is installed this time: its page starts it through its scheme.
+    const auto end = tour("second", R"(# No guide and no consent this time: the advert and its game, then the tabs.
+expect 跳过
+tap-at 187 400
+expect 御剑飞行
+tap 立即下载
+tap back
+expect 搜索你想要的游戏
+# The consent would come a second after the game tab.
+wait 2
+expect-not 温馨提示
+# The stored login opens the trade page; its button posts "exchangeResult", and the tab fetches a new
+# page code and loads the page again.
 tap-tab 1
 expect 《仙侠奇缘》80 级账号
+expect 第 1 次打开
 shot trade-page
-# The page's button posts "exchangeResult": the tab fetches a new page code and loads the page again.
 tap 刷新页面
-wait 2
+expect 第 2 次打开
 expect 交易市场
-)");
-    EXPECT_GE(codesAsked(), 2);
+tap-tab 4
+tap-tab 0
+)",
+        { "--can-open", "jianxiafengyun" });
+    EXPECT_EQ(end["tabs"]["titles"], nlohmann::json({ "游戏", "交易", "", "赚金", "我的" }));
+    EXPECT_EQ(end["tabs"]["selectedIndex"], 0);
+    EXPECT_EQ(end["topScreen"], "JOVTabGameVC");
+    EXPECT_EQ(end["openedURLs"], nlohmann::json({ "jianxiafengyun://" }));
+    EXPECT_FALSE(serverLogged("POST /app/downfile/down 200"));
+    std::lock_guard lock(logMutex);
+    EXPECT_GE(std::count(log.begin(), log.end(), "POST /app/user/get_auth_code 200"), 2);
 }
 
 TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
@@ -304,33 +318,10 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     EXPECT_TRUE(serverLogged("POST /app/user/forget_password 200"));
 }
 
-TEST_F(EndToEndTest, ANewGuestLogsInThroughTheCaptchaAndKeepsTheAccountItWasGiven)
-{
-    serveWithSwitches(everyTab);
-    const auto end = tour("guest", R"(wait 1
-swipe left
-swipe left
-tap 立即体验
-expect 温馨提示
-tap 同意
-tap-tab 1
-expect 其他方式登录
-tap home_login_btn_tourist
-tap 拖动滑块完成验证
-expect 账号:
-shot e2e-new-guest-dialog
-tap 注册
-expect-not 账号:
-)");
-    EXPECT_EQ(end["topScreen"], "JOVTabTransViewController");
-    EXPECT_TRUE(serverLogged("POST /app/user/oauth_login 200"));
-    EXPECT_FALSE(serverLogged("POST /app/user/edit_account_pwd 200"));
-}
-
 TEST_F(EndToEndTest, AFailingTourEndsWithStatusOneTheStepAndTheWindowsOutlineAndStillDumps)
 {
     serveWithSwitches(nlohmann::json::object());
-    const auto run = runTour("failing", "wait 0.5\ntap-tab 9\nshot never\n");
+    const auto run = runTour("failing", "# There is no tenth tab.\ntap-tab 9\nshot never\n");
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("line 2 failed: tap-tab 9"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Window:\nWindow (0,0 375x812)"), std::string::npos) << run.output;

@@ -4,7 +4,7 @@
 #include "foundation/store/GameGetModelInfomation.h"
 #include "foundation/store/JOVGameOpenAdvModel.h"
 #include "foundation/store/JOVUserProtocolModel.h"
-#include "mine/ReceiveAddressModel.h"
+#include "foundation/store/ReceiveAddressModel.h"
 
 #include <gtest/gtest.h>
 

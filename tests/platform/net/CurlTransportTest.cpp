@@ -15,11 +15,13 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -147,6 +149,109 @@ public:
 private:
     int m_socket;
     int m_port { 0 };
+};
+
+// A server on 127.0.0.1 that gives up on the first connection it takes and closes it, as a server
+// does with a connection that brings no request in time; it answers the requests of later connections
+// with "ok", one a connection.
+class ImpatientServer {
+public:
+    ImpatientServer()
+        : m_socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        auto* generic = reinterpret_cast<sockaddr*>(&address);
+        if (m_socket < 0 || ::bind(m_socket, generic, length) != 0 || ::listen(m_socket, 8) != 0
+            || ::getsockname(m_socket, generic, &length) != 0)
+            throw std::runtime_error("cannot listen on a port");
+        m_port = ntohs(address.sin_port);
+    }
+    ~ImpatientServer()
+    {
+        m_stop = true;
+        if (m_answering.joinable())
+            m_answering.join();
+        ::close(m_socket);
+    }
+    ImpatientServer(const ImpatientServer&) = delete;
+    ImpatientServer& operator=(const ImpatientServer&) = delete;
+
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+
+    // Takes the first connection (waiting for it at most a few seconds) and closes it; then answers
+    // the later ones on a thread of its own. Whether nothing had come on it: the client had not yet
+    // written its request.
+    bool closeFirstConnection()
+    {
+        bool unread = false;
+        if (const int connection = acceptWithin(10000); connection >= 0) {
+            char byte = 0;
+            unread = ::recv(connection, &byte, 1, MSG_DONTWAIT) < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+            ::close(connection);
+        }
+        m_answering = std::thread([this] { answer(); });
+        return unread;
+    }
+
+    std::vector<std::string> requestLines() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_requestLines;
+    }
+
+private:
+    int acceptWithin(int milliseconds) const
+    {
+        pollfd ready { m_socket, POLLIN, 0 };
+        if (::poll(&ready, 1, milliseconds) != 1)
+            return -1;
+        return ::accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
+    }
+
+    void answer()
+    {
+        while (!m_stop) {
+            const int connection = acceptWithin(50);
+            if (connection < 0)
+                continue;
+            std::string request;
+            char buffer[4096];
+            // The head, then as much body as it declares.
+            for (;;) {
+                const auto headEnd = request.find("\r\n\r\n");
+                if (headEnd != std::string::npos) {
+                    const auto declared = request.find("Content-Length: ");
+                    const std::size_t bodyLength = declared == std::string::npos ? 0 : std::stoul(request.substr(declared + 16));
+                    if (request.size() >= headEnd + 4 + bodyLength)
+                        break;
+                }
+                pollfd readable { connection, POLLIN, 0 };
+                if (::poll(&readable, 1, 10000) != 1)
+                    break;
+                const auto got = ::recv(connection, buffer, sizeof buffer, 0);
+                if (got <= 0)
+                    break;
+                request.append(buffer, static_cast<std::size_t>(got));
+            }
+            {
+                std::lock_guard lock(m_mutex);
+                m_requestLines.push_back(request.substr(0, request.find("\r\n")));
+            }
+            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+            [[maybe_unused]] const auto sent = ::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
+            ::close(connection);
+        }
+    }
+
+    int m_socket;
+    int m_port { 0 };
+    std::atomic<bool> m_stop { false };
+    std::thread m_answering;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_requestLines;
 };
 
 // Writes a fresh self-signed certificate for 127.0.0.1 and its key into `folder`: what a stranger's
@@ -402,6 +507,25 @@ TEST_F(CurlTransportTest, ErrorStatusIsAResponseNotATransportFailure)
     EXPECT_EQ(response.status, 500);
     EXPECT_EQ(response.body, "{\"msg\":\"boom\"}");
     EXPECT_FALSE(response.isSuccessStatus());
+}
+
+TEST_F(CurlTransportTest, ARequestWhoseNewConnectionTheServerClosedBeforeItWentOutGoesOutOnAnother)
+{
+    ImpatientServer server;
+    std::optional<HttpResponse> received;
+    transport->send(HttpRequest::formPost(server.url("/app/user/get_auth_code"), { { "a", "1" } }),
+        [&](HttpResponse response) { received = std::move(response); });
+    // Due after the transport's first turn, which begins the connection: the main thread is busy,
+    // and writes nothing on it, until the server has given up on it.
+    std::optional<bool> closedUnread;
+    env.runLoop().scheduleOnRealTime(0, [&] { closedUnread = server.closeFirstConnection(); });
+
+    ASSERT_TRUE(env.runUntil([&] { return received.has_value(); }));
+    EXPECT_EQ(closedUnread, true) << "the request went out before the server closed the connection";
+    EXPECT_FALSE(received->error) << received->error->message;
+    EXPECT_EQ(received->status, 200);
+    EXPECT_EQ(received->body, "ok");
+    EXPECT_THAT(server.requestLines(), ::testing::ElementsAre("POST /app/user/get_auth_code HTTP/1.1"));
 }
 
 TEST_F(CurlTransportTest, ClosedPortIsACannotConnectFailure)

@@ -1,4 +1,4 @@
-#include "mine/ReceiveAddressModel.h"
+#include "foundation/store/ReceiveAddressModel.h"
 
 const RecordFields<ReceiveAddressModel>& ReceiveAddressModel::jsonFields()
 {
