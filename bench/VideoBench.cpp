@@ -1,24 +1,14 @@
 #include "support/AppRun.h"
 #include "support/DemoServerProcess.h"
+#include "support/FirstLaunchTour.h"
 #include "support/PairedFigures.h"
+#include "support/ProcessTreeMemory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 namespace {
-
-// A first launch through the guide and the launch advert to the tab bar, and the privacy consent
-// agreed to: the game tab then loads what it shows.
-constexpr char toTheTabBar[] = R"(wait 1
-swipe left
-swipe left
-tap 立即体验
-expect 跳过
-expect 搜索你想要的游戏
-expect 温馨提示
-tap 同意
-)";
 
 // The video tab, to the first frame of its first video.
 constexpr char toTheFirstFrame[] = R"(tap-tab 2
@@ -35,11 +25,6 @@ wait 3
 // The start waits 0.2 s after its page settles; the picture should follow within 0.1 s.
 constexpr double goalFirstFrameSeconds = 0.3;
 constexpr double goalMegabytes = 80;
-
-double megabytes(long kibibytes)
-{
-    return static_cast<double>(kibibytes) * 1024 / 1e6;
-}
 
 // From the end of the step before the video tab's tap to the first frame.
 double secondsToTheFirstFrame(const AppRun& run)
@@ -58,8 +43,8 @@ static void BM_FirstVideoFrameAfterTheVideoTab(benchmark::State& state)
     const DemoServerProcess server;
     PairedFigures seconds;
     for (auto _ : state) {
-        const auto atOnce = AppRun::alongTour(std::string(toTheTabBar) + toTheFirstFrame, server.baseURL());
-        const auto idle = AppRun::alongTour(std::string(toTheTabBar) + "wait 6\n" + toTheFirstFrame, server.baseURL());
+        const auto atOnce = AppRun::alongTour(std::string(firstLaunchToTheTabBar) + toTheFirstFrame, server.baseURL());
+        const auto idle = AppRun::alongTour(std::string(firstLaunchToTheTabBar) + "wait 6\n" + toTheFirstFrame, server.baseURL());
         if (!atOnce.passed || !idle.passed) {
             state.SkipWithError("no video showed a frame");
             return;
@@ -80,8 +65,8 @@ static void BM_PeakMemoryWhileAVideoPlays(benchmark::State& state)
     const DemoServerProcess server;
     PairedFigures peaks;
     for (auto _ : state) {
-        const auto playing = AppRun::alongTour(std::string(toTheTabBar) + toTheFirstFrame + playingTwoVideos, server.baseURL());
-        const auto gameTab = AppRun::alongTour(std::string(toTheTabBar) + "wait 7\n", server.baseURL());
+        const auto playing = AppRun::alongTour(std::string(firstLaunchToTheTabBar) + toTheFirstFrame + playingTwoVideos, server.baseURL());
+        const auto gameTab = AppRun::alongTour(std::string(firstLaunchToTheTabBar) + "wait 7\n", server.baseURL());
         if (!playing.passed || !gameTab.passed) {
             state.SkipWithError("a tour failed");
             return;

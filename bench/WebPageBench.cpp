@@ -1,5 +1,6 @@
 #include "support/AppRun.h"
 #include "support/DemoServerProcess.h"
+#include "support/FirstLaunchTour.h"
 #include "support/PairedFigures.h"
 #include "support/ProcessTreeMemory.h"
 
@@ -10,17 +11,6 @@
 #include <vector>
 
 namespace {
-
-// A first launch through the guide and the launch advert to the tab bar, the privacy consent given.
-constexpr char toTheTabBar[] = R"(wait 1
-swipe left
-swipe left
-tap 立即体验
-expect 跳过
-expect 搜索你想要的游戏
-expect 温馨提示
-tap 同意
-)";
 
 // From the tab bar: the trade tab asks for a login, the one-tap carrier login gives it, and the trade
 // page shows (the first web page of the run); then the earn tab's page, then a general page pushed
@@ -45,7 +35,7 @@ constexpr std::size_t earnTabTapped = 6;
 constexpr std::size_t earnPageShown = 7;
 constexpr std::size_t couponsPushed = 10;
 constexpr std::size_t couponsShown = 11;
-// How many steps toTheTabBar takes.
+// How many steps firstLaunchToTheTabBar takes.
 constexpr std::size_t tabBarSteps = 8;
 
 // From the tab bar: a game's detail page from the feed, then, with `andAPage`, one of its articles,
@@ -53,7 +43,7 @@ constexpr std::size_t tabBarSteps = 8;
 // engine's start may outlast a step's patience, so the run waits on the page as long either way.
 std::string toADetailPage(bool andAPage)
 {
-    std::string tour = std::string(toTheTabBar) + "tap 剑侠风云\nexpect 御剑飞行\n";
+    std::string tour = std::string(firstLaunchToTheTabBar) + "tap 剑侠风云\nexpect 御剑飞行\n";
     if (andAPage)
         tour += "tap 活动6\ntap 新春登录送元宝，累计七天领坐骑\nwait 10\nexpect 累计登录七天可领取限定坐骑\n";
     else
@@ -85,7 +75,7 @@ static void BM_WebPagesUntilTheirTextIsOnScreen(benchmark::State& state)
     std::vector<double> webProcesses;
     for (auto _ : state) {
         ProcessTreeMemory twoPages;
-        const auto run = AppRun::alongTour(std::string(toTheTabBar) + throughThePages, server.baseURL(),
+        const auto run = AppRun::alongTour(std::string(firstLaunchToTheTabBar) + throughThePages, server.baseURL(),
             [&](std::size_t step, pid_t app) {
                 if (step == tabBarSteps + earnPageShown)
                     twoPages = ProcessTreeMemory::of(app);
