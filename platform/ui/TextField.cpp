@@ -4,6 +4,7 @@
 #include "platform/core/Utf16.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/TextEditingLook.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -24,8 +25,6 @@ constexpr double clearButtonMargin = 6;
 constexpr double clearCrossInset = 6;
 constexpr double clearCrossWidth = 1.5;
 // How strongly a selection tints the text's background.
-constexpr double selectionAlpha = 0.25;
-constexpr double compositionUnderline = 1;
 
 // One line of text that never wraps.
 TextLayout::Options unwrapped()
@@ -382,13 +381,13 @@ void TextField::drawContent(graphics::Canvas& canvas) const
             const graphics::TextRange selected = m_editor.selection();
             const double from = xAt(selected.location);
             const double to = xAt(selected.end());
-            canvas.fillRect({ std::min(from, to), rect.y(), std::abs(to - from), height }, m_tintColor.withAlpha(selectionAlpha));
+            canvas.fillRect({ std::min(from, to), rect.y(), std::abs(to - from), height }, m_tintColor.withAlpha(TextEditingLook::selectionAlpha));
         }
         canvas.drawText(shown.text, rect, options);
         if (editing && m_editor.isComposing()) {
             const graphics::TextRange marked = m_editor.markedRange();
-            const double y = rect.maxY() - compositionUnderline;
-            canvas.strokeLine({ xAt(marked.location), y }, { xAt(marked.end()), y }, m_textColor, compositionUnderline);
+            const double y = rect.maxY() - TextEditingLook::compositionUnderline;
+            canvas.strokeLine({ xAt(marked.location), y }, { xAt(marked.end()), y }, m_textColor, TextEditingLook::compositionUnderline);
         }
     }
     if (isCaretShown()) {

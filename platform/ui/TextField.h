@@ -7,6 +7,7 @@
 #include "platform/ui/CaretBlink.h"
 #include "platform/ui/TextEditor.h"
 #include "platform/ui/TextInput.h"
+#include "platform/ui/TextEditingLook.h"
 
 #include <functional>
 #include <memory>
@@ -31,7 +32,7 @@ public:
 
     // How long the caret shows, and then hides, when it blinks.
     static constexpr double caretBlinkSeconds = CaretBlink::intervalSeconds;
-    static constexpr double caretWidth = 2;
+    static constexpr double caretWidth = TextEditingLook::caretWidth;
 
     explicit TextField(Rect frame = {});
     ~TextField() override;

@@ -4,6 +4,7 @@
 #include "platform/core/Utf16.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/TextEditingLook.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -14,13 +15,6 @@ using core::Utf16;
 
 using graphics::AttributedString;
 using graphics::TextLayout;
-
-namespace {
-
-constexpr double selectionAlpha = 0.25;
-constexpr double compositionUnderline = 1;
-
-} // namespace
 
 TextView::TextView(Rect frame)
     : ScrollView(frame)
@@ -301,7 +295,7 @@ void TextView::drawContent(graphics::Canvas& canvas) const
         const graphics::TextRange selected = m_editor.selection();
         const Rect from = caretAt(selected.location);
         const Rect to = caretAt(selected.end());
-        const Color tint = Color::fromRGB(0x007aff).withAlpha(selectionAlpha);
+        const Color tint = Color::fromRGB(0x007aff).withAlpha(TextEditingLook::selectionAlpha);
         if (from.y() == to.y()) {
             canvas.fillRect({ from.x(), from.y(), to.x() - from.x(), from.height() }, tint);
         } else {
@@ -317,7 +311,7 @@ void TextView::drawContent(graphics::Canvas& canvas) const
         const Rect from = caretAt(marked.location);
         const Rect to = caretAt(marked.end());
         if (from.y() == to.y())
-            canvas.strokeLine({ from.x(), from.maxY() }, { to.x(), to.maxY() }, m_textColor, compositionUnderline);
+            canvas.strokeLine({ from.x(), from.maxY() }, { to.x(), to.maxY() }, m_textColor, TextEditingLook::compositionUnderline);
     }
     if (isCaretShown()) {
         const Rect caret = caretRectInContent();

@@ -8,6 +8,7 @@
 #include "platform/ui/TextEditor.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextEditingLook.h"
 
 #include <functional>
 #include <memory>
@@ -26,7 +27,7 @@ class TextView : public ScrollView, public TextInput {
 public:
     using ShouldChange = std::function<bool(graphics::TextRange range, const std::string& replacement)>;
     static constexpr double caretBlinkSeconds = CaretBlink::intervalSeconds;
-    static constexpr double caretWidth = 2;
+    static constexpr double caretWidth = TextEditingLook::caretWidth;
 
     explicit TextView(Rect frame = {});
     ~TextView() override;
