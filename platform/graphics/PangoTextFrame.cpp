@@ -504,8 +504,12 @@ Rect PangoTextFrame::caretRect(std::size_t index) const
     int line = 0;
     int x = 0;
     pango_layout_index_to_line_x(m_layout, byte, FALSE, &line, &x);
-    const int shift = line >= 0 && static_cast<std::size_t>(line) < m_shifts.size() ? m_shifts[static_cast<std::size_t>(line)] : 0;
-    return { fromPango(strong.x), fromPango(strong.y + shift), 0, fromPango(strong.height) };
+    if (line < 0 || static_cast<std::size_t>(line) >= m_lines.size())
+        return { fromPango(strong.x), fromPango(strong.y), 0, fromPango(strong.height) };
+    // As tall as the line where the text is drawn, not where Pango would have stacked it.
+    const auto at = static_cast<std::size_t>(line);
+    const Line& drawn = m_lines[at];
+    return { fromPango(strong.x), fromPango(drawn.top + m_shifts[at]), 0, fromPango(drawn.bottom - drawn.top) };
 }
 
 std::size_t PangoTextFrame::caretIndexAt(Point point) const
@@ -515,8 +519,10 @@ std::size_t PangoTextFrame::caretIndexAt(Point point) const
         return 0;
     const auto all = lines();
     const std::size_t line = lineNear(all, toPango(point.y));
-    // Above or below the text, the nearest line's height; left of it, its start.
-    const int y = std::clamp(toPango(point.y) - m_shifts[line], all[line].top, std::max(all[line].top, all[line].bottom - 1));
+    // Above or below the text, the nearest line's height; left of it, its start. Then the same depth
+    // into the line where Pango put it.
+    const int drawnY = std::clamp(toPango(point.y) - m_shifts[line], all[line].top, std::max(all[line].top, all[line].bottom - 1));
+    const int y = std::clamp(all[line].pangoTop + drawnY - all[line].top, all[line].pangoTop, std::max(all[line].pangoTop, all[line].pangoBottom - 1));
     int index = 0;
     int trailing = 0;
     pango_layout_xy_to_index(m_layout, toPango(point.x), y, &index, &trailing);
