@@ -726,6 +726,10 @@ TEST_F(CurlTransportTest, AnInteractiveRequestDoesNotWaitBehindSlowPictures)
 // what finds them busy waits for one, in order.
 TEST_F(CurlTransportTest, ConnectionsToAHostNeverPassSixWhateverRunsAtOnce)
 {
+    // The server keeps every connection for the whole test (no cap on requests, no idle close on a
+    // busy machine), so each connection counted is one the transport chose to open.
+    loopback.server().set_keep_alive_max_count(1000);
+    loopback.server().set_keep_alive_timeout(60);
     auto inFlight = std::make_shared<InFlight>();
     loopback.server().Get("/busy", [gate = gate, inFlight](const httplib::Request&, httplib::Response& response) {
         inFlight->enter();
