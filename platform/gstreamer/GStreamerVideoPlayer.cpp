@@ -6,6 +6,8 @@
 
 #include <gst/gst.h>
 
+#include <utility>
+
 namespace platform::gstreamer {
 
 namespace {
@@ -104,10 +106,11 @@ void GStreamerVideoPlayer::beginStream(std::unique_ptr<GStreamerStream> stream, 
     m_waiting = true;
     m_playBeginPending = true;
     m_reportedSize = {};
+    m_loadingUntold = true;
     applyState();
     // The wait for the first data is news too, on the main thread like the rest.
     m_runLoop->post([alive = aliveToken(), this, id = m_stream->id()] {
-        if (alive.lock() && isCurrent(id) && m_waiting)
+        if (alive.lock() && isCurrent(id) && m_waiting && std::exchange(m_loadingUntold, false))
             report(sdk::VideoPlayEvent::loading);
     });
 }
@@ -175,6 +178,7 @@ void GStreamerVideoPlayer::stopPlay()
     m_failed = false;
     m_bufferingHold = false;
     m_waiting = false;
+    m_loadingUntold = false;
     m_playBeginPending = false;
     clearPicture();
 }
@@ -192,6 +196,13 @@ void GStreamerVideoPlayer::takeFrame(std::uint64_t streamId, std::shared_ptr<gra
     }
     if (!isCurrent(streamId) || m_failed)
         return;
+    // A frame queued before the stream was started (a prepared one) still comes after the wait's news.
+    if (std::exchange(m_loadingUntold, false)) {
+        const auto alive = aliveToken();
+        report(sdk::VideoPlayEvent::loading);
+        if (alive.expired() || !isCurrent(streamId))
+            return;
+    }
     m_waiting = false;
     const graphics::Size size { static_cast<double>(frame->pixelWidth()), static_cast<double>(frame->pixelHeight()) };
     if (size != m_reportedSize) {

@@ -88,6 +88,8 @@ private:
     bool m_bufferingHold { false };
     // Reported "waiting for data" and not yet seen a frame since.
     bool m_waiting { false };
+    // A new stream's wait for data not yet told: told before its first frame, whichever comes first.
+    bool m_loadingUntold { false };
     // The next playing frame is announced as "play begins".
     bool m_playBeginPending { false };
     graphics::Size m_reportedSize;
