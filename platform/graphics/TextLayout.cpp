@@ -4,6 +4,11 @@
 
 namespace platform::graphics {
 
+void TextLayout::prepareFonts()
+{
+    PangoTextFrame::prepareContext({ Font::system(17), Font::system(17, Font::Weight::semibold) });
+}
+
 Size TextLayout::measure(const AttributedString& text, const Options& options)
 {
     return PangoTextFrame(text, options).size();

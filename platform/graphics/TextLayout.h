@@ -41,6 +41,12 @@ public:
         bool operator==(const Options&) const = default;
     };
 
+    // Loading the machine's font configuration and opening a font's face take tens of milliseconds
+    // at the first text laid out. A program calls this as it starts, on the thread that will draw
+    // its first text: that work then runs on a thread of its own meanwhile, for the system font in
+    // its regular and semibold weights; other fonts load when first used.
+    static void prepareFonts();
+
     // The bounding size of the visible lines: the widest line and the bottom of the last one. Zero for
     // empty text.
     static Size measure(const AttributedString& text, const Options& options);

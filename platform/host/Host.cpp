@@ -12,6 +12,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/core/WorkQueue.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/host/HeadlessLoop.h"
 #include "platform/host/HostOptions.h"
 #include "platform/host/StopSignals.h"
@@ -204,6 +205,8 @@ int Host::main(int argc, char** argv, const HostConfiguration& configuration)
 
     // Before makeEnvironment, which starts the first threads.
     StopSignals stopSignals;
+    // The first frame draws the status bar's text: the fonts load while the app starts.
+    graphics::TextLayout::prepareFonts();
     auto environment = makeEnvironment(options);
     if (options.webEngine == HostOptions::WebEngineKind::webkit && configuration.makeWebEngines)
         environment->webEngines = configuration.makeWebEngines();
