@@ -4,10 +4,7 @@
 
 namespace platform::graphics {
 
-void TextLayout::prepareFonts()
-{
-    PangoTextFrame::prepareContext({ Font::system(17), Font::system(17, Font::Weight::semibold) });
-}
+void TextLayout::prepareFonts(const std::vector<Font>& fonts) { PangoTextFrame::prepareContext(fonts); }
 
 Size TextLayout::measure(const AttributedString& text, const Options& options)
 {

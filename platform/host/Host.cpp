@@ -205,8 +205,9 @@ int Host::main(int argc, char** argv, const HostConfiguration& configuration)
 
     // Before makeEnvironment, which starts the first threads.
     StopSignals stopSignals;
-    // The first frame draws the status bar's text: the fonts load while the app starts.
-    graphics::TextLayout::prepareFonts();
+    // Every frame draws the status bar's time, in the system font's semibold weight: that font
+    // loads while the app starts. The app's other fonts load when first used.
+    graphics::TextLayout::prepareFonts({ graphics::Font::system(17, graphics::Font::Weight::semibold) });
     auto environment = makeEnvironment(options);
     if (options.webEngine == HostOptions::WebEngineKind::webkit && configuration.makeWebEngines)
         environment->webEngines = configuration.makeWebEngines();

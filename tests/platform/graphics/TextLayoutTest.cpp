@@ -243,11 +243,11 @@ TEST(TextLayoutTest, FontsPreparedAheadLayOutAsFontsLoadedAtTheFirstText)
     std::vector<Size> prepared;
     std::vector<Size> preparedTwice;
     std::thread([&] {
-        TextLayout::prepareFonts();
+        TextLayout::prepareFonts({ body, semibold });
         // Asked again while the fonts load, or once this thread has laid out text: nothing changes.
-        TextLayout::prepareFonts();
+        TextLayout::prepareFonts({ latin });
         prepared = measureAll();
-        TextLayout::prepareFonts();
+        TextLayout::prepareFonts({ body });
         preparedTwice = measureAll();
     }).join();
     EXPECT_EQ(prepared, unprepared);
