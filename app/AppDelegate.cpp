@@ -27,6 +27,8 @@ AppDelegate::AppDelegate() = default;
 
 bool AppDelegate::didFinishLaunching(const nlohmann::json&)
 {
+    // The splash shows the launch image first: it decodes while the rest of the launch goes on.
+    JOVViewController::prepareLaunchImage();
     // Before any screen: the base screens open the login screen through these.
     AccountLoginHooks::install();
     // The window and the first screen, as the app's interface description would make them.

@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 using namespace platform::ui;
 using platform::core::Timer;
@@ -100,24 +101,42 @@ std::string JOVViewController::iphonePlatform(const std::string& machineIdentifi
     return "LaunchImage_1242_2688.png";
 }
 
+namespace {
+
+// The name of the bundle's portrait launch image, if it names one.
+std::optional<std::string> portraitLaunchImageName()
+{
+    const auto launchImages = platform::core::Bundle::current().objectForInfoDictionaryKey("UILaunchImages");
+    if (!launchImages.is_array())
+        return std::nullopt;
+    for (const auto& entry : launchImages) {
+        if (entry.is_object() && JsonRecord::textOf(entry.value("UILaunchImageOrientation", nlohmann::ordered_json())).str() == "Portrait")
+            return JsonRecord::textOf(entry.value("UILaunchImageName", nlohmann::ordered_json())).str();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void JOVViewController::prepareLaunchImage()
+{
+    if (const auto name = portraitLaunchImageName())
+        Image::prepareNamed(*name);
+}
+
 std::shared_ptr<Image> JOVViewController::getLaunchImage() const
 {
     const auto& profile = platform::core::Device::current().profile();
-    const auto launchImages = platform::core::Bundle::current().objectForInfoDictionaryKey("UILaunchImages");
-    if (!launchImages.is_array())
+    const auto name = portraitLaunchImageName();
+    if (!name)
         return nullptr;
-    for (const auto& entry : launchImages) {
-        if (!entry.is_object() || JsonRecord::textOf(entry.value("UILaunchImageOrientation", nlohmann::ordered_json())).str() != "Portrait")
-            continue;
-        const auto image = Image::named(JsonRecord::textOf(entry.value("UILaunchImageName", nlohmann::ordered_json())).str());
-        // The screen's current mode, in pixels.
-        const double pixelWidth = std::round(profile.screenWidth * profile.scale);
-        const double pixelHeight = std::round(profile.screenHeight * profile.scale);
-        if (image && image->pixelWidth() == pixelWidth && image->pixelHeight() == pixelHeight)
-            return image;
-        return Image::named(iphonePlatform(profile.machineIdentifier));
-    }
-    return nullptr;
+    const auto image = Image::named(*name);
+    // The screen's current mode, in pixels.
+    const double pixelWidth = std::round(profile.screenWidth * profile.scale);
+    const double pixelHeight = std::round(profile.screenHeight * profile.scale);
+    if (image && image->pixelWidth() == pixelWidth && image->pixelHeight() == pixelHeight)
+        return image;
+    return Image::named(iphonePlatform(profile.machineIdentifier));
 }
 
 void JOVViewController::internetStatus()

@@ -44,6 +44,8 @@ public:
     void viewWillDisappear(bool animated) override;
 
     std::shared_ptr<platform::graphics::Image> getLaunchImage() const;
+    // Starts decoding the launch image that getLaunchImage reads first, while the app launches.
+    static void prepareLaunchImage();
     // The launch image of the table keyed by the hardware's machine identifier.
     static std::string iphonePlatform(const std::string& machineIdentifier);
     void internetStatus();

@@ -3,6 +3,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/graphics/PixelMemory.h"
 
 #include <cairo.h>
 
@@ -25,7 +26,7 @@ int pixelsFor(double points, double scale)
 Bitmap::Bitmap(Size size, double scale)
     : m_size(size)
     , m_scale(std::isfinite(scale) && scale > 0 ? scale : 1)
-    , m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsFor(size.width, m_scale), pixelsFor(size.height, m_scale)))
+    , m_surface(PixelMemory::newSurface(pixelsFor(size.width, m_scale), pixelsFor(size.height, m_scale)))
 {
     cairo_surface_set_device_scale(m_surface, m_scale, m_scale);
 }

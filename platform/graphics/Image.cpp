@@ -2,7 +2,9 @@
 
 #include "platform/core/Bundle.h"
 #include "platform/core/Device.h"
+#include "platform/core/Environment.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/WorkQueue.h"
 #include "platform/graphics/ImageCodec.h"
 
 #include <cairo.h>
@@ -11,8 +13,10 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform::graphics {
@@ -66,12 +70,22 @@ public:
         if (error)
             return nullptr;
         const auto key = path.string() + '\n' + name;
+        std::shared_future<std::shared_ptr<Image>> ahead;
         {
             std::lock_guard lock(m_mutex);
             auto found = m_entries.find(key);
             if (found != m_entries.end() && found->second.modified == modified && found->second.size == size) {
                 if (auto image = found->second.image.lock())
                     return image;
+                ahead = std::exchange(found->second.ahead, {});
+            }
+        }
+        // Decoded ahead, or being decoded: what is left of that work, rather than all of it again.
+        if (ahead.valid()) {
+            if (auto image = ahead.get()) {
+                std::lock_guard lock(m_mutex);
+                m_entries[key] = { modified, size, image, {} };
+                return image;
             }
         }
         auto bytes = core::FileIO::read(path);
@@ -82,9 +96,33 @@ public:
             return nullptr;
         std::lock_guard lock(m_mutex);
         if (m_entries.size() >= 256)
-            std::erase_if(m_entries, [](const auto& entry) { return entry.second.image.expired(); });
-        m_entries[key] = { modified, size, image };
+            std::erase_if(m_entries, [](const auto& entry) { return entry.second.image.expired() && !entry.second.ahead.valid(); });
+        m_entries[key] = { modified, size, image, {} };
         return image;
+    }
+
+    // Starts reading and decoding the file on `queue`; the image is held until load takes it.
+    void prepare(const std::filesystem::path& path, const std::string& name, Decoder decode, core::WorkQueue& queue)
+    {
+        std::error_code error;
+        const auto modified = std::filesystem::last_write_time(path, error);
+        const auto size = std::filesystem::file_size(path, error);
+        if (error)
+            return;
+        const auto key = path.string() + '\n' + name;
+        auto task = std::make_shared<std::packaged_task<std::shared_ptr<Image>()>>([path, decode = std::move(decode)] {
+            const auto bytes = core::FileIO::read(path);
+            return bytes ? decode(*bytes) : nullptr;
+        });
+        {
+            std::lock_guard lock(m_mutex);
+            auto found = m_entries.find(key);
+            if (found != m_entries.end() && found->second.modified == modified && found->second.size == size
+                && (!found->second.image.expired() || found->second.ahead.valid()))
+                return;
+            m_entries[key] = { modified, size, {}, task->get_future().share() };
+        }
+        queue.async([task] { (*task)(); });
     }
 
 private:
@@ -92,6 +130,8 @@ private:
         std::filesystem::file_time_type modified;
         std::uintmax_t size;
         std::weak_ptr<Image> image;
+        // A decode started ahead of the first use; held until that use takes it.
+        std::shared_future<std::shared_ptr<Image>> ahead;
     };
     std::mutex m_mutex;
     std::unordered_map<std::string, Entry> m_entries;
@@ -139,6 +179,23 @@ std::shared_ptr<Image> Image::named(const std::string& name)
             return image;
     }
     return nullptr;
+}
+
+void Image::prepareNamed(const std::string& name)
+{
+    const auto& queue = core::Environment::current().pictureDecoding;
+    if (name.empty() || !queue)
+        return;
+    const auto& bundle = core::Bundle::current();
+    for (const auto& file : candidateFiles(name, core::Device::current().profile().scale)) {
+        const auto path = bundle.pathForResource(file);
+        if (!path)
+            continue;
+        // The decoder runs on the queue's worker: it holds copies, not the environment.
+        auto decode = [scale = scaleOfFile(file), name](const std::string& bytes) { return adopt(ImageCodec::decode(bytes), scale, name); };
+        namedImages().prepare(*path, name, std::move(decode), *queue);
+        return;
+    }
 }
 
 std::shared_ptr<Image> Image::fromFile(const std::filesystem::path& path, double scale)

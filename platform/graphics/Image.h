@@ -26,6 +26,11 @@ public:
     // "@Nx" suffix. Null when there is none or it does not decode. Decoded images are shared while
     // anyone holds them, and read again when the file changes.
     static std::shared_ptr<Image> named(const std::string& name);
+    // Starts reading and decoding the file `named(name)` would read first on the environment's
+    // picture queue (nothing without one), for a picture about to be shown: a full-screen one takes
+    // tens of milliseconds to decode, which then pass while the caller goes on. The first `named`
+    // takes it, waiting for what is left of the work; until then it is held.
+    static void prepareNamed(const std::string& name);
     // PNG or JPEG; null when the data is neither or is damaged (a truncated file is damaged).
     static std::shared_ptr<Image> fromFile(const std::filesystem::path& path, double scale = 1);
     static std::shared_ptr<Image> fromBytes(const std::string& bytes, double scale = 1);

@@ -1,5 +1,7 @@
 #include "platform/graphics/ImageCodec.h"
 
+#include "platform/graphics/PixelMemory.h"
+
 #include <cairo.h>
 
 // libjpeg's headers need the standard C declarations first.
@@ -10,7 +12,6 @@
 #include <jerror.h>
 #include <png.h>
 
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <bit>
@@ -47,40 +48,6 @@ struct ByteReader {
     std::string_view bytes;
     std::size_t position { 0 };
 };
-
-struct MappedPixels {
-    void* address;
-    std::size_t length;
-};
-
-const cairo_user_data_key_t mappedPixelsKey {};
-
-void unmapPixels(void* pixels)
-{
-    auto* mapped = static_cast<MappedPixels*>(pixels);
-    ::munmap(mapped->address, mapped->length);
-    delete mapped;
-}
-
-// A new ARGB32 surface for a decoded picture. A large one gets pixel memory mapped from the system
-// for it alone, which goes back the moment the picture is let go: the allocator would keep a freed
-// full-screen picture's megabytes for later use, and the process would stay as large as its peak.
-cairo_surface_t* newPictureSurface(int width, int height)
-{
-    constexpr std::size_t ownMappingFrom = 1 << 20;
-    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-    const std::size_t length = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
-    if (stride <= 0 || length < ownMappingFrom)
-        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    void* address = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (address == MAP_FAILED)
-        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(address), CAIRO_FORMAT_ARGB32, width, height, stride);
-    auto* mapped = new MappedPixels { address, length };
-    if (cairo_surface_set_user_data(surface, &mappedPixelsKey, mapped, unmapPixels) != CAIRO_STATUS_SUCCESS)
-        unmapPixels(mapped);
-    return surface;
-}
 
 void readPngBytes(png_structp png, png_bytep data, png_size_t length)
 {
@@ -267,7 +234,7 @@ cairo_surface_t* ImageCodec::decodePng(std::string_view bytes, long long pixelLi
     if (png_get_rowbytes(png, info) != png_size_t { width } * 4)
         png_error(png, "unexpected row layout");
 
-    surface = newPictureSurface(static_cast<int>(width), static_cast<int>(height));
+    surface = PixelMemory::newSurface(static_cast<int>(width), static_cast<int>(height));
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         png_error(png, "no memory for the pixels");
     rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
@@ -314,7 +281,7 @@ cairo_surface_t* ImageCodec::decodeJpeg(std::string_view bytes, long long pixelL
     info.out_color_space = cmyk ? JCS_CMYK : argbLayout;
     jpeg_start_decompress(&info);
 
-    surface = newPictureSurface(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+    surface = PixelMemory::newSurface(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         std::longjmp(errors.jump, 1);
     if (cmyk) {

@@ -8,35 +8,76 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <map>
+#include <mutex>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <tuple>
 
 namespace platform::graphics {
 
 namespace {
 
-// One fixed context per thread: Pango objects are not shared between threads, and a context of our
-// own keeps the machine's resolution, font options and locale out of the results.
+// A context of our own keeps the machine's resolution, font options and locale out of the results.
+PangoContext* makeFixedContext()
+{
+    PangoFontMap* fontMap = pango_cairo_font_map_new();
+    PangoContext* made = pango_font_map_create_context(fontMap);
+    g_object_unref(fontMap);
+    pango_cairo_context_set_resolution(made, 72);
+    cairo_font_options_t* fontOptions = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(fontOptions, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(made, fontOptions);
+    cairo_font_options_destroy(fontOptions);
+    pango_context_set_round_glyph_positions(made, FALSE);
+    pango_context_set_language(made, pango_language_from_string("zh-cn"));
+    pango_context_set_base_dir(made, PANGO_DIRECTION_LTR);
+    return made;
+}
+
+// A thread's context made ahead on a thread of its own (see TextLayout::prepareFonts). Never
+// destroyed: the thread making it may still run while the process ends.
+struct PreparedContext {
+    std::mutex mutex;
+    std::thread::id forThread;
+    std::future<PangoContext*> made;
+};
+
+PreparedContext& preparedContext()
+{
+    static auto* prepared = new PreparedContext;
+    return *prepared;
+}
+
+// The context made ahead for this thread, once: waits for it while it is being made.
+PangoContext* takePreparedContext()
+{
+    auto& prepared = preparedContext();
+    std::future<PangoContext*> made;
+    {
+        const std::lock_guard lock(prepared.mutex);
+        if (prepared.forThread != std::this_thread::get_id() || !prepared.made.valid())
+            return nullptr;
+        made = std::move(prepared.made);
+    }
+    return made.get();
+}
+
+// One fixed context per thread: Pango objects are not shared between threads. A context made ahead
+// for a thread is handed to it once made, and used by it alone.
+thread_local PangoContext* threadContext = nullptr;
+
 PangoContext* fixedContext()
 {
-    thread_local PangoContext* context = [] {
-        PangoFontMap* fontMap = pango_cairo_font_map_new();
-        PangoContext* made = pango_font_map_create_context(fontMap);
-        g_object_unref(fontMap);
-        pango_cairo_context_set_resolution(made, 72);
-        cairo_font_options_t* fontOptions = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_antialias(fontOptions, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(made, fontOptions);
-        cairo_font_options_destroy(fontOptions);
-        pango_context_set_round_glyph_positions(made, FALSE);
-        pango_context_set_language(made, pango_language_from_string("zh-cn"));
-        pango_context_set_base_dir(made, PANGO_DIRECTION_LTR);
-        return made;
-    }();
-    return context;
+    if (!threadContext) {
+        PangoContext* prepared = takePreparedContext();
+        threadContext = prepared ? prepared : makeFixedContext();
+    }
+    return threadContext;
 }
 
 int toPango(double points)
@@ -226,6 +267,39 @@ ParagraphStyle effectiveParagraph(const AttributedString& text, const TextLayout
 }
 
 } // namespace
+
+void PangoTextFrame::prepareContext(const std::vector<Font>& fonts)
+{
+    if (threadContext)
+        return;
+    auto& prepared = preparedContext();
+    const std::lock_guard lock(prepared.mutex);
+    if (prepared.made.valid())
+        return;
+    std::packaged_task<PangoContext*()> make([fonts] {
+        PangoContext* context = makeFixedContext();
+        // Laying out a character in a font reads the machine's font configuration, matches the font
+        // and opens its face, all kept in the context's font map for the text that comes.
+        PangoLayout* layout = pango_layout_new(context);
+        for (const auto& font : fonts) {
+            PangoFontDescription* description = describe(font);
+            pango_layout_set_font_description(layout, description);
+            pango_font_description_free(description);
+            pango_layout_set_text(layout, "0", 1);
+            pango_layout_get_size(layout, nullptr, nullptr);
+        }
+        g_object_unref(layout);
+        return context;
+    });
+    prepared.forThread = std::this_thread::get_id();
+    prepared.made = make.get_future();
+    try {
+        std::thread(std::move(make)).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the first text makes the context itself, as without preparing.
+        prepared.made = {};
+    }
+}
 
 PangoTextFrame::PangoTextFrame(const AttributedString& text, const TextLayout::Options& options)
     : m_text(text)

@@ -30,6 +30,11 @@ namespace platform::graphics {
 // own ascent and descent); glyphs of a fallback font sit on that line's baseline.
 class PangoTextFrame {
 public:
+    // Starts making the calling thread's context on a thread of its own, with `fonts` loaded into it
+    // (see TextLayout::prepareFonts); the calling thread's first frame takes it, waiting for what is
+    // left of the work. Nothing when the thread has its context already.
+    static void prepareContext(const std::vector<Font>& fonts);
+
     // `text` must outlive the frame.
     PangoTextFrame(const AttributedString& text, const TextLayout::Options& options);
     ~PangoTextFrame();

@@ -4,6 +4,8 @@
 
 namespace platform::graphics {
 
+void TextLayout::prepareFonts(const std::vector<Font>& fonts) { PangoTextFrame::prepareContext(fonts); }
+
 Size TextLayout::measure(const AttributedString& text, const Options& options)
 {
     return PangoTextFrame(text, options).size();

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 typedef struct _cairo cairo_t;
 
@@ -40,6 +41,12 @@ public:
 
         bool operator==(const Options&) const = default;
     };
+
+    // Loading the machine's font configuration and opening a font's face take tens of milliseconds
+    // at the first text laid out. A program calls this as it starts, on the thread that will draw
+    // its first text, with the fonts of that text: that work then runs on a thread of its own
+    // meanwhile. Other fonts load when first used, as without preparing.
+    static void prepareFonts(const std::vector<Font>& fonts);
 
     // The bounding size of the visible lines: the widest line and the bottom of the last one. Zero for
     // empty text.

@@ -12,6 +12,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/core/WorkQueue.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/host/HeadlessLoop.h"
 #include "platform/host/HostOptions.h"
 #include "platform/host/StopSignals.h"
@@ -204,6 +205,9 @@ int Host::main(int argc, char** argv, const HostConfiguration& configuration)
 
     // Before makeEnvironment, which starts the first threads.
     StopSignals stopSignals;
+    // Every frame draws the status bar's time, in the system font's semibold weight: that font
+    // loads while the app starts. The app's other fonts load when first used.
+    graphics::TextLayout::prepareFonts({ graphics::Font::system(17, graphics::Font::Weight::semibold) });
     auto environment = makeEnvironment(options);
     if (options.webEngine == HostOptions::WebEngineKind::webkit && configuration.makeWebEngines)
         environment->webEngines = configuration.makeWebEngines();

@@ -1,5 +1,7 @@
 #include "platform/core/Device.h"
+#include "platform/core/Environment.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/WorkQueue.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Image.h"
@@ -19,7 +21,9 @@
 using namespace platform::graphics;
 using platform::core::Device;
 using platform::core::DeviceProfile;
+using platform::core::Environment;
 using platform::core::FileIO;
+using platform::core::WorkQueue;
 using platform::testing::EnvironmentTest;
 
 namespace {
@@ -402,6 +406,43 @@ TEST_F(NamedImageTest, RepeatedLookupsShareOneImageUntilTheFileChanges)
     const auto changed = Image::named("tab");
     ASSERT_TRUE(changed);
     EXPECT_EQ(changed->pixelWidth(), 60);
+}
+
+TEST_F(NamedImageTest, APictureDecodedAheadIsTheOneNamedGivesAsIfReadThen)
+{
+    put("splash@3x.png", 30);
+    put("splash@2x.png", 20);
+    // Without a picture queue, nothing is decoded ahead and nothing changes.
+    Image::prepareNamed("splash");
+    EXPECT_EQ(Image::named("splash")->pixelWidth(), 30);
+
+    Environment::current().pictureDecoding = std::make_shared<WorkQueue>("pictures");
+    Image::prepareNamed("splash");
+    Image::prepareNamed("splash");
+    const auto image = Image::named("splash");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 30);
+    EXPECT_EQ(image->scale(), 3);
+    EXPECT_EQ(image->name(), "splash");
+    EXPECT_EQ(Image::named("splash").get(), image.get()) << "shared once taken";
+    // Asked ahead while someone holds it: the same image, not a second decode.
+    Image::prepareNamed("splash");
+    EXPECT_EQ(Image::named("splash").get(), image.get());
+
+    // A file changed after its decode started is read again.
+    put("tab@3x.png", 30);
+    Image::prepareNamed("tab");
+    put("tab@3x.png", 60);
+    EXPECT_EQ(Image::named("tab")->pixelWidth(), 60);
+
+    // A damaged best file decoded ahead still falls back to a good one.
+    ASSERT_TRUE(FileIO::writeAtomically(env.bundleFolder() / "broken@3x.png", "not an image"));
+    put("broken@2x.png", 20);
+    Image::prepareNamed("broken");
+    EXPECT_EQ(Image::named("broken")->scale(), 2);
+    Image::prepareNamed("nothing");
+    EXPECT_FALSE(Image::named("nothing"));
+    Environment::current().pictureDecoding.reset();
 }
 
 TEST(ImageTest, APixelLimitRefusesLargerPicturesOfEitherKindAndTheHeaderTellsTheSize)

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <thread>
+#include <vector>
 
 using namespace platform::graphics;
 
@@ -226,6 +227,35 @@ TEST(TextLayoutTest, MeasuringIsDeterministicAcrossCallsAndThreads)
     Size onOtherThread;
     std::thread([&] { onOtherThread = TextLayout::measure(longChinese + longLatin, body, options); }).join();
     EXPECT_EQ(onOtherThread, first);
+}
+
+TEST(TextLayoutTest, FontsPreparedAheadLayOutAsFontsLoadedAtTheFirstText)
+{
+    const auto options = within(180, 0, 3, LineBreakMode::truncateTail);
+    const Font semibold = Font::system(15, Font::Weight::semibold);
+    const Font latin = Font::named("Helvetica-Bold", 14.58);
+    const auto measureAll = [&] {
+        return std::vector<Size> { TextLayout::measure(longChinese + longLatin, body, options),
+            TextLayout::measure("9:41", semibold, {}), TextLayout::measure(longLatin, latin, options) };
+    };
+    std::vector<Size> unprepared;
+    std::thread([&] { unprepared = measureAll(); }).join();
+    std::vector<Size> prepared;
+    std::vector<Size> preparedTwice;
+    std::thread([&] {
+        TextLayout::prepareFonts({ body, semibold });
+        // Asked again while the fonts load, or once this thread has laid out text: nothing changes.
+        TextLayout::prepareFonts({ latin });
+        prepared = measureAll();
+        TextLayout::prepareFonts({ body });
+        preparedTwice = measureAll();
+    }).join();
+    EXPECT_EQ(prepared, unprepared);
+    EXPECT_EQ(preparedTwice, unprepared);
+    // Another thread lays out with its own fonts, whatever was prepared for this one.
+    std::vector<Size> elsewhere;
+    std::thread([&] { elsewhere = measureAll(); }).join();
+    EXPECT_EQ(elsewhere, unprepared);
 }
 
 TEST(TextLayoutTest, ALineIsAsTallAsTheTextsOwnFontWhicheverFontDrawsItsCharacters)
