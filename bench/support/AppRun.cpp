@@ -33,9 +33,9 @@ AppRun AppRun::alongTour(const std::string& tour, const std::string& serverAddre
 
     AppRun run;
     const auto start = Clock::now();
-    platform::testing::ChildProcess app(GAMEBOX_BINARY,
-        { "--headless", "--data", (folder.path() / "data").string(), "--base-url", serverAddress, "--tour", tourFile.string() });
-    // After each step the host prints the screen it left the app on.
+    // Told to, the host prints after each step the screen it left the app on.
+    platform::testing::ChildProcess app(GAMEBOX_BINARY, { "--headless", "--verbose", "--data", (folder.path() / "data").string(),
+                                                            "--base-url", serverAddress, "--tour", tourFile.string() });
     while (const auto line = app.readLine()) {
         if (line->starts_with("  on ")) {
             run.secondsToStepEnd.push_back(secondsSince(start));
