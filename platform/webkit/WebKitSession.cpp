@@ -36,6 +36,19 @@ ProcessDisplay& processDisplay()
     return display;
 }
 
+// Pages are painted by the web process on the CPU and handed to this process as pictures drawn into
+// offscreen windows: GL has nothing to do here. Left alone, GTK looks for GL visuals as it opens the
+// display, and WebKit opens an EGL display to find a render node for its web process and to share
+// DMA-BUF buffers with it; without a graphics card either loads Mesa's software renderer (some 45 MB
+// of LLVM) into the app's process. What whoever started the app set wins.
+void keepGLOutOfThisProcess()
+{
+    g_setenv("GDK_GL", "disable", FALSE);
+    g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+    // Without DMA-BUF buffers the web process needs no render node: naming none spares the search.
+    g_setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", "none", FALSE);
+}
+
 bool startGtk(std::string& error)
 {
     auto& display = processDisplay();
@@ -43,6 +56,7 @@ bool startGtk(std::string& error)
         error = display.failure;
         return display.started;
     }
+    keepGLOutOfThisProcess();
     if (!displayIsPresent()) {
         std::string failure;
         if (!display.privateDisplay)

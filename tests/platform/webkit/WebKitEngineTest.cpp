@@ -104,6 +104,14 @@ std::size_t webProcessCount()
     return count;
 }
 
+// Whether a GL driver (Mesa's, its software renderer's LLVM) is mapped into this process.
+bool glDriverIsLoaded()
+{
+    const auto maps = platform::core::FileIO::read("/proc/self/maps");
+    return !maps || maps->find("/dri/") != std::string::npos || maps->find("libLLVM") != std::string::npos
+        || maps->find("libgallium") != std::string::npos;
+}
+
 // Web views on WebKitGTK, each test in a fresh environment (a private X server when there is no
 // display). The tests are few and each tries much.
 class WebKitEngineTest : public EnvironmentTest {
@@ -231,6 +239,10 @@ TEST_F(WebKitEngineTest, APageIsShownAndItsScriptsReachOnlyTheNamesRegistered)
     EXPECT_NE(drawnPixel(100, 60), 0x2089feu);
     window->addSubview(webView);
     EXPECT_TRUE(env.runUntil([&] { return drawnPixel(100, 60) == 0x2089feu; }));
+
+    // The page was painted by the web process and drawn here from its picture: no GL driver came into
+    // this process on the way.
+    EXPECT_FALSE(glDriverIsLoaded());
 }
 
 TEST_F(WebKitEngineTest, ScriptsAnswerPanelsWaitAndTheAgentIsTheOneConfigured)
