@@ -1,7 +1,6 @@
 #include "platform/sdk/ModuleVideoPlayerFactory.h"
 
 #include "platform/core/Log.h"
-#include "platform/core/SharedModule.h"
 
 namespace platform::sdk {
 
@@ -23,32 +22,17 @@ public:
 } // namespace
 
 ModuleVideoPlayerFactory::ModuleVideoPlayerFactory(std::filesystem::path modulePath)
-    : m_modulePath(std::move(modulePath))
+    : m_module(std::move(modulePath), entryPoint)
 {
-}
-
-ModuleVideoPlayerFactory::~ModuleVideoPlayerFactory()
-{
-    if (m_preparing.joinable())
-        m_preparing.join();
 }
 
 void ModuleVideoPlayerFactory::prepare()
 {
-    if (m_factory || m_loadFailed || m_preparing.joinable())
+    if (m_factory || m_loadFailed)
         return;
-    m_preparing = std::thread([this] {
-        std::string error;
-        auto factory = core::SharedModule::make<VideoPlayerFactory>(m_modulePath, entryPoint, error);
-        VideoPlayerFactory* made = factory.get();
-        {
-            const std::lock_guard hold(m_preparedLock);
-            m_prepared = std::move(factory);
-            m_preparedError = std::move(error);
-            m_preparedDone = true;
-        }
-        m_preparedReady.notify_all();
-        // The factory is the main thread's from here on; its warming up touches none of its state.
+    // The factory is handed over as soon as it is made; its warming up goes on beside the first
+    // players and touches none of its state.
+    m_module.openAhead([](VideoPlayerFactory* made) {
         if (made)
             made->warmUp();
     });
@@ -59,14 +43,7 @@ void ModuleVideoPlayerFactory::load()
     if (m_factory || m_loadFailed)
         return;
     std::string error;
-    if (m_preparing.joinable()) {
-        std::unique_lock hold(m_preparedLock);
-        m_preparedReady.wait(hold, [this] { return m_preparedDone; });
-        m_factory = std::move(m_prepared);
-        error = std::move(m_preparedError);
-    } else {
-        m_factory = core::SharedModule::make<VideoPlayerFactory>(m_modulePath, entryPoint, error);
-    }
+    m_factory = m_module.take(error);
     if (!m_factory) {
         m_loadFailed = true;
         core::Log::warning("videos do not play, the video platform cannot be loaded: " + error);

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "platform/core/PreparedModule.h"
 #include "platform/sdk/VideoPlayerFactory.h"
 
-#include <condition_variable>
 #include <filesystem>
 #include <memory>
-#include <mutex>
-#include <string>
-#include <thread>
 
 namespace platform::sdk {
 
@@ -23,8 +20,6 @@ public:
 
     explicit ModuleVideoPlayerFactory(std::filesystem::path modulePath);
 
-    ~ModuleVideoPlayerFactory() override;
-
     std::shared_ptr<VideoPlayer> makePlayer() override;
     // Opens the module and warms its platform up on a thread of its own; the first player waits for it.
     void prepare() override;
@@ -38,17 +33,10 @@ protected:
 private:
     void load();
 
-    std::filesystem::path m_modulePath;
     std::unique_ptr<VideoPlayerFactory> m_factory;
     bool m_loadFailed { false };
-    // The preparation under way, and what it found: the factory or why there is none. The factory is
-    // handed over as soon as it is made; its warming up goes on beside the first players.
-    std::thread m_preparing;
-    std::mutex m_preparedLock;
-    std::condition_variable m_preparedReady;
-    bool m_preparedDone { false };
-    std::unique_ptr<VideoPlayerFactory> m_prepared;
-    std::string m_preparedError;
+    // Declared after the factory, so that an opening ahead still warming it up ends before it goes.
+    core::PreparedModule<VideoPlayerFactory> m_module;
 };
 
 } // namespace platform::sdk

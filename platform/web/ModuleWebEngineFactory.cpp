@@ -1,12 +1,13 @@
 #include "platform/web/ModuleWebEngineFactory.h"
 
+#include "platform/core/Environment.h"
 #include "platform/core/Log.h"
-#include "platform/core/SharedModule.h"
+#include "platform/core/RunLoop.h"
 
 namespace platform::web {
 
 ModuleWebEngineFactory::ModuleWebEngineFactory(std::filesystem::path modulePath)
-    : m_modulePath(std::move(modulePath))
+    : m_module(std::move(modulePath), entryPoint)
 {
 }
 
@@ -14,7 +15,7 @@ WebEngineFactory* ModuleWebEngineFactory::factory()
 {
     if (!m_factory && !m_loadFailed) {
         std::string error;
-        m_factory = core::SharedModule::make<WebEngineFactory>(m_modulePath, entryPoint, error);
+        m_factory = m_module.take(error);
         if (!m_factory) {
             m_loadFailed = true;
             core::Log::warning("web pages are not shown, the web engine cannot be loaded: " + error);
@@ -32,8 +33,24 @@ std::unique_ptr<WebEngine> ModuleWebEngineFactory::makeEngine(WebEngineClient& c
 
 void ModuleWebEngineFactory::prepare()
 {
-    if (auto* engines = factory())
-        engines->prepare();
+    const auto runLoop = core::Environment::current().runLoop;
+    if (m_factory || m_loadFailed || !runLoop) {
+        if (auto* engines = factory())
+            engines->prepare();
+        return;
+    }
+    // The factory is the main thread's: the opening thread only says when it may be taken.
+    m_module.openAhead([this, loop = std::weak_ptr<core::RunLoop>(runLoop), alive = std::weak_ptr<char>(m_alive)](
+                           WebEngineFactory*) {
+        if (auto running = loop.lock()) {
+            running->post([this, alive] {
+                if (alive.expired())
+                    return;
+                if (auto* engines = factory())
+                    engines->prepare();
+            });
+        }
+    });
 }
 
 void ModuleWebEngineFactory::removeAllWebsiteData()

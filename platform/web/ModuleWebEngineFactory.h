@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/PreparedModule.h"
 #include "platform/web/WebEngineFactory.h"
 
 #include <filesystem>
@@ -8,8 +9,10 @@
 namespace platform::web {
 
 // Gives web views the engines of a factory that a shared module makes, opening the module when the
-// first web view is made: a run that shows no web page never maps the engine's libraries. When the
-// module cannot be opened, one line says why and every web view records instead. Main thread only.
+// first web view is made, or on a thread of its own once asked to prepare: a run that shows no web
+// page never maps the engine's libraries, and the main thread never stops for their mapping unless a
+// web view needs them before they are ready. When the module cannot be opened, one line says why and
+// every web view records instead. Main thread only.
 class ModuleWebEngineFactory final : public WebEngineFactory {
 public:
     // The function a web engine module exports with C linkage: a new factory, which the caller owns.
@@ -19,8 +22,10 @@ public:
 
     std::unique_ptr<WebEngine> makeEngine(WebEngineClient& client, const WebViewConfiguration& configuration,
         double scale) override;
-    // Both open the module first.
+    // Opens the module on a thread of its own, then prepares its factory on a later turn of the main
+    // loop (at once when there is no loop).
     void prepare() override;
+    // Opens the module first.
     void removeAllWebsiteData() override;
 
     // Whether the module has been opened and gave a factory.
@@ -30,9 +35,10 @@ private:
     // The module's factory, opened on first use; null when it cannot be.
     WebEngineFactory* factory();
 
-    std::filesystem::path m_modulePath;
     std::unique_ptr<WebEngineFactory> m_factory;
     bool m_loadFailed { false };
+    core::PreparedModule<WebEngineFactory> m_module;
+    std::shared_ptr<char> m_alive = std::make_shared<char>();
 };
 
 } // namespace platform::web

@@ -56,16 +56,7 @@ void WebKitEngineFactory::prepare()
         return;
     }
     m_preparing = true;
-    // WebKit itself starts on a turn with nothing else to do, once the display takes clients: the
-    // loop goes on meanwhile.
-    const auto startLater = [this, loop = std::weak_ptr<core::RunLoop>(runLoop), alive = std::weak_ptr<char>(m_alive)] {
-        if (auto running = loop.lock()) {
-            running->whenIdle([this, alive] {
-                if (!alive.expired())
-                    start();
-            });
-        }
-    };
+    const auto startLater = [this, loop = std::weak_ptr<core::RunLoop>(runLoop)] { startInSteps(loop, 0); };
     std::string error;
     const int ready = WebKitSession::beginDisplay(error);
     if (ready < 0) {
@@ -76,6 +67,35 @@ void WebKitEngineFactory::prepare()
     m_displayWatch = runLoop->watchDescriptor(ready, POLLIN, [this, startLater](short) {
         stopWatchingDisplay();
         startLater();
+    });
+}
+
+void WebKitEngineFactory::startInSteps(const std::weak_ptr<core::RunLoop>& loop, int step)
+{
+    auto running = loop.lock();
+    if (!running)
+        return;
+    // Each step runs on a turn with nothing else to do, and the loop goes on between them, so that no
+    // step keeps a tap or a frame waiting for the whole start. A web view made meanwhile finishes the
+    // start at once; the steps left then find nothing to do.
+    running->whenIdle([this, loop, step, alive = std::weak_ptr<char>(m_alive)] {
+        if (alive.expired() || m_startFailed)
+            return;
+        std::string ignored;
+        switch (step) {
+        case 0:
+            // A failure is told by the start that follows, which finds it.
+            WebKitSession::startToolkit(ignored);
+            break;
+        case 1:
+            start();
+            break;
+        default:
+            if (m_session)
+                m_session->launchWebProcess();
+            return;
+        }
+        startInSteps(loop, step + 1);
     });
 }
 

@@ -49,7 +49,9 @@ void keepGLOutOfThisProcess()
     g_setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", "none", FALSE);
 }
 
-bool startGtk(std::string& error)
+} // namespace
+
+bool WebKitSession::startToolkit(std::string& error)
 {
     auto& display = processDisplay();
     if (display.started || !display.failure.empty()) {
@@ -76,8 +78,6 @@ bool startGtk(std::string& error)
     return display.started;
 }
 
-} // namespace
-
 int WebKitSession::beginDisplay(std::string& error)
 {
     auto& display = processDisplay();
@@ -95,7 +95,7 @@ int WebKitSession::beginDisplay(std::string& error)
 std::shared_ptr<WebKitSession> WebKitSession::start(const std::shared_ptr<core::RunLoop>& runLoop,
     const std::filesystem::path& dataFolder, const std::filesystem::path& cacheFolder, std::string& error)
 {
-    if (!startGtk(error))
+    if (!startToolkit(error))
         return nullptr;
     std::shared_ptr<WebKitSession> session(new WebKitSession());
 
@@ -114,11 +114,21 @@ std::shared_ptr<WebKitSession> WebKitSession::start(const std::shared_ptr<core::
 
     session->m_eventSource = std::make_shared<GLibEventSource>();
     session->serve(runLoop);
-
-    // The web process starts now, with a blank page that no one shows, and serves every page after.
-    session->m_anchor = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", session->m_context, nullptr)));
-    webkit_web_view_load_uri(session->m_anchor, "about:blank");
     return session;
+}
+
+void WebKitSession::launchWebProcess()
+{
+    if (m_anchor)
+        return;
+    m_anchor = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context, nullptr)));
+    webkit_web_view_load_uri(m_anchor, "about:blank");
+}
+
+WebKitWebView* WebKitSession::processAnchor()
+{
+    launchWebProcess();
+    return m_anchor;
 }
 
 void WebKitSession::serve(const std::shared_ptr<core::RunLoop>& runLoop)

@@ -27,10 +27,18 @@ public:
     // for (or it could not start, with the reason in `error`).
     static int beginDisplay(std::string& error);
 
-    // Starts WebKit (waiting for the display if need be) and its web process; null, with the reason
-    // in `error`, when it cannot.
+    // Starts GTK on the display (waiting for it if need be), once for the process; whether it runs,
+    // with the reason in `error` when it does not.
+    static bool startToolkit(std::string& error);
+
+    // Starts WebKit: GTK, then the web context; null, with the reason in `error`, when it cannot. The
+    // web process starts with the first page, or ahead with launchWebProcess().
     static std::shared_ptr<WebKitSession> start(const std::shared_ptr<core::RunLoop>& runLoop,
         const std::filesystem::path& dataFolder, const std::filesystem::path& cacheFolder, std::string& error);
+
+    // Starts the web process that every page shares, with a blank page that no one shows, if it has
+    // not started.
+    void launchWebProcess();
     ~WebKitSession();
     WebKitSession(const WebKitSession&) = delete;
     WebKitSession& operator=(const WebKitSession&) = delete;
@@ -40,8 +48,8 @@ public:
     void serve(const std::shared_ptr<core::RunLoop>& runLoop);
 
     WebKitWebContext* context() const { return m_context; }
-    // The view whose web process every page's view shares: made related to it.
-    WebKitWebView* processAnchor() const { return m_anchor; }
+    // The view whose web process every page's view shares: made related to it. Launches the process.
+    WebKitWebView* processAnchor();
 
     // Forgets what pages left behind: caches, cookies, storage, in memory and on disk.
     void removeAllWebsiteData();

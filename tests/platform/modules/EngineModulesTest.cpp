@@ -63,13 +63,17 @@ TEST_F(EngineModulesTest, TheVideoPlatformIsMappedOnlyOnceAskedToPrepareAndItsFi
     player->stopPlay();
 }
 
-TEST_F(EngineModulesTest, TheWebEngineIsMappedOnlyWithTheFirstWebViewWhichThenShowsPages)
+TEST_F(EngineModulesTest, TheWebEngineIsMappedOnlyOnceAskedForAndAPageOpenedBeforeItsStartFinishedShows)
 {
     auto engines = std::make_shared<ModuleWebEngineFactory>(PLATFORM_WEB_ENGINE_MODULE_PATH);
     env.environment().webEngines = engines;
     EXPECT_FALSE(engines->isLoaded());
     EXPECT_FALSE(libraryIsMapped("libwebkit2gtk"));
 
+    // Opened on a thread of its own: the main thread has not taken it yet. The first web view, made at
+    // once, waits for the opening and finishes the start.
+    engines->prepare();
+    EXPECT_FALSE(engines->isLoaded());
     auto page = platform::ui::View::make<platform::web::WebView>(platform::ui::Rect { 0, 0, 375, 600 });
     EXPECT_TRUE(engines->isLoaded());
     EXPECT_TRUE(libraryIsMapped("libwebkit2gtk"));
