@@ -90,7 +90,13 @@ void WebKitEngineFactory::startInSteps(const std::weak_ptr<core::RunLoop>& loop,
         case 1:
             start();
             break;
+        case 2:
+            if (m_session)
+                m_session->makeProcessAnchor();
+            break;
         default:
+            // Making the web process's view and loading its page are the start's longest steps:
+            // apart, neither holds the loop for long.
             if (m_session)
                 m_session->launchWebProcess();
             return;

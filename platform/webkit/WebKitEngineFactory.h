@@ -13,9 +13,9 @@ class WebKitSession;
 
 // Gives web views WebKitGTK engines, all in one web context and one web process. WebKit starts when
 // prepare() asks for it, in steps on the main loop's turns (the private X server's start is waited
-// for without blocking the loop; GTK, the web context and the web process each start on a turn of
-// their own), or at the latest when the first web view is made; when it cannot start, one line says
-// why and every web view records instead. Main thread only.
+// for without blocking the loop; GTK, the web context, the web process's view and its launch each
+// on a turn of their own), or at the latest when the first web view is made; when it cannot start,
+// one line says why and every web view records instead. Main thread only.
 class WebKitEngineFactory final : public web::WebEngineFactory {
 public:
     // Website data in the data and cache folders of the environment where WebKit starts, or in the
@@ -37,8 +37,8 @@ private:
     bool start();
     std::filesystem::path dataFolder() const;
     std::filesystem::path cacheFolder() const;
-    // Runs the start's step `step` (GTK, the web context, the web process) on the loop's next idle
-    // turn, and the steps after it on later ones.
+    // Runs the start's step `step` (GTK, the web context, the web process's view, its launch) on the
+    // loop's next idle turn, and the steps after it on later ones.
     void startInSteps(const std::weak_ptr<core::RunLoop>& loop, int step);
     void stopWatchingDisplay();
 

@@ -117,11 +117,18 @@ std::shared_ptr<WebKitSession> WebKitSession::start(const std::shared_ptr<core::
     return session;
 }
 
+void WebKitSession::makeProcessAnchor()
+{
+    if (!m_anchor)
+        m_anchor = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context, nullptr)));
+}
+
 void WebKitSession::launchWebProcess()
 {
-    if (m_anchor)
+    makeProcessAnchor();
+    if (m_launched)
         return;
-    m_anchor = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context, nullptr)));
+    m_launched = true;
     webkit_web_view_load_uri(m_anchor, "about:blank");
 }
 

@@ -36,8 +36,10 @@ public:
     static std::shared_ptr<WebKitSession> start(const std::shared_ptr<core::RunLoop>& runLoop,
         const std::filesystem::path& dataFolder, const std::filesystem::path& cacheFolder, std::string& error);
 
-    // Starts the web process that every page shares, with a blank page that no one shows, if it has
-    // not started.
+    // Makes the view whose blank page, which no one shows, launches the web process that every page
+    // shares, if it is not made.
+    void makeProcessAnchor();
+    // Loads that page, if it has not been, which launches the web process.
     void launchWebProcess();
     ~WebKitSession();
     WebKitSession(const WebKitSession&) = delete;
@@ -61,6 +63,7 @@ private:
     std::shared_ptr<GLibEventSource> m_eventSource;
     WebKitWebContext* m_context { nullptr };
     WebKitWebView* m_anchor { nullptr };
+    bool m_launched { false };
 };
 
 } // namespace platform::webkit
