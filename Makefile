@@ -3,8 +3,9 @@ JOBS ?= $(shell nproc)
 TEST_DIR := build/test
 RELEASE_DIR := build/release
 FUZZ_DIR := build/fuzz
-# Seconds each fuzz target runs: a few in `make test`, over the seed corpus with a fixed seed, to
-# prove that they build and pass; longer in `make fuzz`.
+# Seconds each fuzz target runs: a few in `make fuzz-check` (CI's weekly run), over the seed corpus
+# with a fixed seed, to prove that they build and pass; longer in `make fuzz`. `make test` replays
+# each seed corpus once in the test build instead.
 FUZZ_CHECK_SECONDS ?= 3
 FUZZ_SECONDS ?= 300
 # The random exerciser of the running app: `make test` runs its few fixed seeds briefly among the
@@ -40,7 +41,6 @@ configure-fuzz: deps
 test: configure-test
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory fuzz-check
 
 fuzz-check: configure-fuzz
 	@bash scripts/build-quietly.sh $(FUZZ_DIR) $(JOBS) fuzzers

@@ -46,9 +46,9 @@ JOVVideoView::JOVVideoView(bool isPush)
     : m_isPush(isPush)
     , m_random(pagerRandomSource())
 {
-    // The video platform starts once the screen that makes the pager is built, while its first list
-    // is on its way, not when its first video starts.
-    platform::core::MainQueue::post([] { platform::sdk::VideoPlayerFactory::current().prepare(); });
+    // The video platform starts loading (on a thread of its own) as the pager is made, while the
+    // screen is built and its first list is on its way: the first start then does not wait for it.
+    platform::sdk::VideoPlayerFactory::current().prepare();
     m_scrollView = View::make<ScrollView>();
     m_scrollView->setPagingEnabled(true);
     m_scrollView->setShowsHorizontalScrollIndicator(false);
@@ -351,12 +351,13 @@ void JOVVideoView::scheduleStart()
     }
     m_due = Due::start;
     const std::uint64_t ticket = ++m_dueTicket;
-    // The player fetches and decodes while the page settles, so that the picture follows the wait.
-    player().prepareVideo(m_currentPlayView->model().video_url.str());
+    // The wait counts from now: setting the player up below takes a while on a busy machine.
     platform::core::MainQueue::after(startDelay, [weak = std::weak_ptr<JOVVideoView>(self()), ticket] {
         if (auto pager = weak.lock())
             pager->runDue(ticket);
     });
+    // The player fetches and decodes while the page settles, so that the picture follows the wait.
+    player().prepareVideo(m_currentPlayView->model().video_url.str());
 }
 
 void JOVVideoView::scheduleLoop()

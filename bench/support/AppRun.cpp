@@ -33,9 +33,10 @@ AppRun AppRun::alongTour(const std::string& tour, const std::string& serverAddre
 
     AppRun run;
     const auto start = Clock::now();
+    // With --verbose the host prints the screen it left the app on after every step, not only when
+    // the screen changed: each step's end is then seen.
     platform::testing::ChildProcess app(GAMEBOX_BINARY,
-        { "--headless", "--data", (folder.path() / "data").string(), "--base-url", serverAddress, "--tour", tourFile.string() });
-    // After each step the host prints the screen it left the app on.
+        { "--headless", "--verbose", "--data", (folder.path() / "data").string(), "--base-url", serverAddress, "--tour", tourFile.string() });
     while (const auto line = app.readLine()) {
         if (line->starts_with("  on ")) {
             run.secondsToStepEnd.push_back(secondsSince(start));

@@ -20,6 +20,8 @@ namespace {
 constexpr const char* frameCaps = "video/x-raw,format=BGRA";
 // The player's flags for video and audio alone.
 constexpr int playFlags = 0x1 | 0x2;
+// Decoded frames waiting for the sink: the one it shows next is enough.
+constexpr guint decodedFramesQueued = 1;
 
 // A sample's picture, mapped for as long as an image shows it.
 struct MappedFrame {
@@ -60,6 +62,24 @@ std::shared_ptr<graphics::Image> streamFrameImage(GstSample* sample)
     auto image = graphics::Image::sharingSurface(pixels, 1);
     cairo_surface_destroy(pixels);
     return image;
+}
+
+// Keeps what one of the pipeline's elements holds to what a phone-sized picture needs.
+void boundElement(GstElement* element)
+{
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (!factory)
+        return;
+    // A decoder decodes on one thread: a phone-sized picture needs no more, and each thread holds
+    // buffers of its own.
+    GParamSpec* threads = g_object_class_find_property(G_OBJECT_GET_CLASS(element), "threads");
+    if (threads && gst_element_factory_list_is_type(factory, GST_ELEMENT_FACTORY_TYPE_DECODER)
+        && G_PARAM_SPEC_VALUE_TYPE(threads) == G_TYPE_UINT)
+        g_object_set(element, "threads", 1u, nullptr);
+    // The queue between the decoder and the picture's conversion holds whole decoded frames (three
+    // by default): one lets the decoder work ahead while the sink waits for its frame's time.
+    if (g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "queue") == 0)
+        g_object_set(element, "max-size-buffers", decodedFramesQueued, "max-size-bytes", 0u, "max-size-time", guint64 { 0 }, nullptr);
 }
 
 } // namespace
@@ -109,15 +129,7 @@ std::unique_ptr<GStreamerStream> GStreamerStream::open(const std::string& url, s
     // Picture and sound only: no subtitles, and no deinterlacing or colour balance stages, each of
     // which would hold frames of its own.
     g_object_set(pipeline, "uri", url.c_str(), "video-sink", video, "audio-sink", audio, "flags", playFlags, nullptr);
-    // A decoder decodes on one thread: a phone-sized picture needs no more, and each thread holds
-    // buffers of its own.
-    g_signal_connect(pipeline, "element-setup", G_CALLBACK(+[](GstElement*, GstElement* element, gpointer) {
-        GParamSpec* threads = g_object_class_find_property(G_OBJECT_GET_CLASS(element), "threads");
-        GstElementFactory* factory = gst_element_get_factory(element);
-        if (threads && factory && gst_element_factory_list_is_type(factory, GST_ELEMENT_FACTORY_TYPE_DECODER)
-            && G_PARAM_SPEC_VALUE_TYPE(threads) == G_TYPE_UINT)
-            g_object_set(element, "threads", 1u, nullptr);
-    }), nullptr);
+    g_signal_connect(pipeline, "element-setup", G_CALLBACK(+[](GstElement*, GstElement* element, gpointer) { boundElement(element); }), nullptr);
 
     GstBus* bus = gst_element_get_bus(pipeline);
     gst_bus_set_sync_handler(bus, [](GstBus*, GstMessage* message, gpointer data) {
