@@ -41,9 +41,11 @@ static void BM_FullScreenOfTheGameTab(benchmark::State& state)
 
     const auto picture = Image::named("LaunchImage");
     const Rect screen = window.bounds();
+    // Frame after frame into one kept buffer, as the screen's window draws them.
+    platform::ui::Renderer renderer;
     PairedFigures seconds;
     for (auto _ : state) {
-        const double frame = secondsOf([&] { benchmark::DoNotOptimize(platform::ui::Renderer::render(window, deviceScale)); });
+        const double frame = secondsOf([&] { benchmark::DoNotOptimize(renderer.drawFrame(window, deviceScale).surface()); });
         const double least = secondsOf([&] {
             Bitmap bitmap(screen.size, deviceScale);
             Canvas(bitmap).drawImage(*picture, screen, ContentMode::scaleToFill);

@@ -82,6 +82,17 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(at, from.size(), to);
 }
 
+std::string withBase(std::string text, const std::string& baseURL)
+{
+    replaceAll(text, "{{BASE}}", baseURL);
+    return text;
+}
+
+nlohmann::json withBase(const nlohmann::json& value, const std::string& baseURL)
+{
+    return nlohmann::json::parse(withBase(value.dump(), baseURL));
+}
+
 bool isLettersOrDigits6To15(const std::string& text)
 {
     return text.size() >= 6 && text.size() <= 15

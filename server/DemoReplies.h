@@ -42,6 +42,10 @@ std::string randomHex(std::size_t bytes);
 
 std::string readFile(const std::filesystem::path& path);
 void replaceAll(std::string& text, const std::string& from, const std::string& to);
+// Demo content names the server's own address "{{BASE}}": it becomes the address the client reached
+// the server at, so that pictures and pages load from wherever the server runs.
+std::string withBase(std::string text, const std::string& baseURL);
+nlohmann::json withBase(const nlohmann::json& value, const std::string& baseURL);
 
 // A path of plain names, so that it stays inside the folder it is looked up in: no segment climbs
 // out ("..") or names a hidden file, and no character is one a file system treats specially.

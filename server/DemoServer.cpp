@@ -167,9 +167,7 @@ nlohmann::json DemoServer::fixture(const std::string& path, const std::string& b
     const auto file = m_fixtures / "api" / (path + ".json");
     if (!isSafeRelativePath(path) || !std::filesystem::is_regular_file(file))
         return envelope(kNoSuchPath, "接口不存在");
-    std::string text = readFile(file);
-    replaceAll(text, "{{BASE}}", baseURL);
-    auto parsed = nlohmann::json::parse(text, nullptr, false);
+    auto parsed = nlohmann::json::parse(withBase(readFile(file), baseURL), nullptr, false);
     if (parsed.is_discarded())
         return envelope(kBrokenFixture, "演示数据有误");
     return parsed;

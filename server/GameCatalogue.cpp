@@ -4,17 +4,6 @@
 
 namespace demo {
 
-namespace {
-
-nlohmann::json withBase(const nlohmann::json& value, const std::string& baseURL)
-{
-    std::string text = value.dump();
-    replaceAll(text, "{{BASE}}", baseURL);
-    return nlohmann::json::parse(text);
-}
-
-} // namespace
-
 GameCatalogue::GameCatalogue(const std::filesystem::path& fixtures)
 {
     const auto parsed = nlohmann::json::parse(readFile(fixtures / "games.json"), nullptr, false);

@@ -105,6 +105,14 @@ void Canvas::endTransparencyLayer()
     cairo_paint_with_alpha(m_context, alpha);
 }
 
+void Canvas::clear()
+{
+    cairo_save(m_context);
+    cairo_set_operator(m_context, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(m_context);
+    cairo_restore(m_context);
+}
+
 void Canvas::clipToRect(const Rect& rect)
 {
     cairo_rectangle(m_context, rect.x(), rect.y(), std::max(rect.width(), 0.0), std::max(rect.height(), 0.0));
@@ -118,6 +126,20 @@ void Canvas::clipToRoundedRect(const Rect& rect, double radius, CornerMask corne
 }
 
 void Canvas::fillRect(const Rect& rect, Color color) { fillRoundedRect(rect, 0, CornerMask::none(), color); }
+
+void Canvas::fillRects(const std::vector<Rect>& rects, Color color)
+{
+    if (rects.empty() || color.isClear())
+        return;
+    cairo_save(m_context);
+    for (const Rect& rect : rects) {
+        if (!rect.isEmpty())
+            cairo_rectangle(m_context, rect.x(), rect.y(), rect.width(), rect.height());
+    }
+    setColor(m_context, color);
+    cairo_fill(m_context);
+    cairo_restore(m_context);
+}
 
 void Canvas::fillRoundedRect(const Rect& rect, double radius, CornerMask corners, Color color)
 {

@@ -37,10 +37,15 @@ public:
     void beginTransparencyLayer(double alpha);
     void endTransparencyLayer();
 
+    // Every pixel within the clip made transparent.
+    void clear();
+
     void clipToRect(const Rect& rect);
     void clipToRoundedRect(const Rect& rect, double radius, CornerMask corners = CornerMask::all());
 
     void fillRect(const Rect& rect, Color color);
+    // Rectangles that do not overlap, filled as one shape.
+    void fillRects(const std::vector<Rect>& rects, Color color);
     void fillRoundedRect(const Rect& rect, double radius, CornerMask corners, Color color);
     void fillLinearGradient(const Rect& rect, double radius, CornerMask corners, const LinearGradient& gradient);
     // A border of `width` drawn inside the bounds, its outer edge following the rounded corners.

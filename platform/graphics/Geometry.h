@@ -65,6 +65,17 @@ struct Rect {
             return {};
         return { left, top, right - left, bottom - top };
     }
+    // The smallest rect that holds both; an empty one adds nothing.
+    Rect united(const Rect& other) const
+    {
+        if (other.isEmpty())
+            return *this;
+        if (isEmpty())
+            return other;
+        const double left = std::min(minX(), other.minX());
+        const double top = std::min(minY(), other.minY());
+        return { left, top, std::max(maxX(), other.maxX()) - left, std::max(maxY(), other.maxY()) - top };
+    }
     Rect inset(const EdgeInsets& insets) const
     {
         return { origin.x + insets.left, origin.y + insets.top, size.width - insets.left - insets.right,

@@ -479,6 +479,13 @@ void PangoTextFrame::draw(cairo_t* context, Point origin) const
 {
     if (m_text.text().empty())
         return;
+    for (const auto& shadow : shadows())
+        drawShadow(context, origin, shadow);
+    drawPass(context, m_layout, origin);
+}
+
+std::vector<Shadow> PangoTextFrame::shadows() const
+{
     std::vector<Shadow> shadows;
     const auto note = [&](const std::optional<Shadow>& shadow) {
         if (shadow && std::find(shadows.begin(), shadows.end(), *shadow) == shadows.end())
@@ -487,9 +494,24 @@ void PangoTextFrame::draw(cairo_t* context, Point origin) const
     note(m_text.baseAttributes().shadow);
     for (const auto& run : m_text.runs())
         note(run.attributes.shadow);
-    for (const auto& shadow : shadows)
-        drawShadow(context, origin, shadow);
-    drawPass(context, m_layout, origin);
+    return shadows;
+}
+
+Rect PangoTextFrame::drawnBounds(Point origin) const
+{
+    if (m_text.text().empty())
+        return {};
+    if (!m_drawnBounds) {
+        const Rect ink = inkBounds(m_layout, {});
+        Rect drawn = Rect { {}, m_size }.united(ink);
+        // A shadow blurs out around the offset ink (see ShadowPainter).
+        for (const auto& shadow : shadows()) {
+            const double pad = std::ceil(std::max(shadow.radius, 0.0) * 1.5) + 2;
+            drawn = drawn.united(ink.offsetBy(shadow.offset.width, shadow.offset.height).inset({ -pad, -pad, -pad, -pad }));
+        }
+        m_drawnBounds = drawn;
+    }
+    return m_drawnBounds->offsetBy(origin.x, origin.y);
 }
 
 void PangoTextFrame::drawShadow(cairo_t* context, Point origin, const Shadow& shadow) const

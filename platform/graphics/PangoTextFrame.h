@@ -48,6 +48,9 @@ public:
 
     // Draws the visible lines with their top-left at `origin`, text shadows first.
     void draw(cairo_t* context, Point origin) const;
+    // Where draw paints from `origin`: the lines' box, their ink (which may reach past it) and their
+    // shadows.
+    Rect drawnBounds(Point origin) const;
     // The UTF-16 index of the character under `point` (relative to the top-left), if any.
     std::optional<std::size_t> characterIndexAt(Point point) const;
     // The caret before UTF-16 index `index`, and the caret position nearest to `point` (see TextLayout).
@@ -82,6 +85,8 @@ private:
     // Each visible line of `layout` at its baseline, moved down by its shift.
     void showLines(cairo_t* context, PangoLayout* layout, Point origin) const;
     void drawShadow(cairo_t* context, Point origin, const Shadow& shadow) const;
+    // The text's distinct shadows.
+    std::vector<Shadow> shadows() const;
     // The ink of the visible lines of `layout`, where they are drawn from `origin`.
     Rect inkBounds(PangoLayout* layout, Point origin) const;
 
@@ -98,6 +103,8 @@ private:
     std::vector<Line> m_lines;
     std::vector<int> m_shifts;
     Size m_size;
+    // drawnBounds from the origin, once asked.
+    mutable std::optional<Rect> m_drawnBounds;
 };
 
 } // namespace platform::graphics

@@ -357,8 +357,8 @@ void DesktopWindow::present()
         SDL_SetWindowSize(m_window, static_cast<int>(std::lround(m_points.width * m_scale)),
             static_cast<int>(std::lround(m_points.height * m_scale)));
     }
-    const auto bitmap = ui::Renderer::render(*key, m_scale);
-    if (!bitmap->isValid() || !showBitmap(*bitmap))
+    const auto& bitmap = m_frames.drawFrame(*key, m_scale);
+    if (!bitmap.isValid() || !showBitmap(bitmap))
         return;
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(m_renderer);

@@ -3,6 +3,7 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/host/DesktopInput.h"
 #include "platform/host/HostLoop.h"
+#include "platform/ui/Renderer.h"
 
 #include <cstdint>
 #include <memory>
@@ -91,6 +92,8 @@ private:
     SDL_Window* m_window { nullptr };
     SDL_Renderer* m_renderer { nullptr };
     SDL_Texture* m_texture { nullptr };
+    // Frames are drawn into one kept buffer.
+    ui::Renderer m_frames;
     int m_textureWidth { 0 };
     int m_textureHeight { 0 };
     int m_framesPresented { 0 };

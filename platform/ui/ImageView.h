@@ -25,6 +25,7 @@ public:
 
     Size sizeThatFits(Size size) const override;
     void drawContent(graphics::Canvas& canvas) const override;
+    std::optional<Rect> contentDrawingBounds() const override { return bounds(); }
     std::string describe() const override;
 
 private:

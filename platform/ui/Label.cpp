@@ -119,4 +119,11 @@ void Label::drawContent(graphics::Canvas& canvas) const
     canvas.drawText(laidOut(bounds().size), textRect().origin);
 }
 
+std::optional<Rect> Label::contentDrawingBounds() const
+{
+    if (text().empty() || bounds().isEmpty())
+        return Rect {};
+    return laidOut(bounds().size).drawnBounds(textRect().origin);
+}
+
 } // namespace platform::ui

@@ -58,6 +58,7 @@ public:
     Size sizeThatFits(Size size) const override;
     bool handleTap(const Touch& touch) override;
     void drawContent(graphics::Canvas& canvas) const override;
+    std::optional<Rect> contentDrawingBounds() const override;
     std::string visibleText() const override { return text(); }
 
 private:

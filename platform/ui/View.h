@@ -199,6 +199,9 @@ public:
     // Drawing: the renderer draws the layer (background, border, shadow) and then calls this for the
     // view's own content, in the view's coordinates.
     virtual void drawContent(graphics::Canvas&) const { }
+    // Where drawContent may draw, in the same coordinates, for a view that knows: the renderer leaves
+    // out content that lies wholly outside what can be seen. None (it may draw anywhere) by default.
+    virtual std::optional<Rect> contentDrawingBounds() const { return std::nullopt; }
 
     // A one-line description for outlines: class, frame, text and state.
     virtual std::string describe() const;

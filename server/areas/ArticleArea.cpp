@@ -33,12 +33,6 @@ bool isOffline(const nlohmann::json& article)
     return article.value("offline", false);
 }
 
-std::string withBase(std::string text, const std::string& baseURL)
-{
-    replaceAll(text, "{{BASE}}", baseURL);
-    return text;
-}
-
 // The catalogue's facts of the article's game, under the names of the article's record.
 void addGame(nlohmann::json& record, const nlohmann::json& game)
 {

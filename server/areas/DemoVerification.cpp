@@ -12,7 +12,7 @@ namespace demo {
 
 namespace {
 
-constexpr std::size_t kSessionsKept = 512;
+constexpr std::size_t kPictureAnswersKept = 512;
 // Targets whose codes are kept; beyond it the ones written to longest ago are forgotten.
 constexpr std::size_t kTargetsKept = 10000;
 constexpr std::chrono::hours kSendWindow { 1 };
@@ -75,7 +75,7 @@ std::optional<DemoVerification::Picture> DemoVerification::newPicture(const std:
     std::lock_guard lock(m_mutex);
     std::erase_if(m_pictureAnswers, [&](const auto& kept) { return kept.first == session; });
     m_pictureAnswers.emplace_back(session, answer);
-    if (m_pictureAnswers.size() > kSessionsKept)
+    if (m_pictureAnswers.size() > kPictureAnswersKept)
         m_pictureAnswers.pop_front();
     return picture;
 }

@@ -27,8 +27,7 @@ FeedArea::FeedArea(DemoServer& server)
 nlohmann::json FeedArea::homeIndex(const std::string& model, const std::string& baseURL) const
 {
     const auto file = server().fixturesFolder() / "feed" / ("index-" + std::string(model == "2" ? "2" : "1") + ".json");
-    std::string text = DemoCalendar::withRecentDays(readFile(file), std::time(nullptr));
-    replaceAll(text, "{{BASE}}", baseURL);
+    const std::string text = withBase(DemoCalendar::withRecentDays(readFile(file), std::time(nullptr)), baseURL);
     auto index = nlohmann::json::parse(text, nullptr, false);
     if (!index.is_object())
         return nullptr;

@@ -25,13 +25,6 @@ nlohmann::json readJson(const std::filesystem::path& path)
     return parsed.is_object() ? parsed : nlohmann::json::object();
 }
 
-nlohmann::json withBase(const nlohmann::json& value, const std::string& baseURL)
-{
-    std::string text = value.dump();
-    replaceAll(text, "{{BASE}}", baseURL);
-    return nlohmann::json::parse(text);
-}
-
 nlohmann::json withPictureHost(const nlohmann::json& value)
 {
     std::string text = value.dump();

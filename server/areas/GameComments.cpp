@@ -60,9 +60,7 @@ nlohmann::json GameComments::commentsOf(const std::string& gameId, const std::st
         // The comments and their replies were written in the days before today.
         auto comment = nlohmann::json::parse(DemoCalendar::withRecentDays(fixture.dump(), now));
         const std::string id = comment.value("top_id", "");
-        std::string avatar = comment.value("head_img", "");
-        replaceAll(avatar, "{{BASE}}", baseURL);
-        comment["head_img"] = avatar;
+        comment["head_img"] = withBase(comment.value("head_img", ""), baseURL);
         comment["follow_num"] = std::to_string(fixtureLikes(comment) + likeCount(id));
         comment["follow_status"] = !userId.empty() && m_likes.contains({ userId, id }) ? "1" : "0";
         const auto replies = comment.value("comment", nlohmann::json::array());

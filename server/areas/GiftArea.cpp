@@ -184,8 +184,7 @@ nlohmann::json GiftArea::packRecord(const GiftPack& pack, const std::string& use
     const auto held = userId.empty() ? std::nullopt : claimOf(userId, pack.giftId);
     const auto game = server().games().find(pack.gameId, baseURL);
     const auto gameText = [&](const char* key) { return game.is_object() ? game.value(key, "") : std::string(); };
-    std::string icon = pack.icon;
-    replaceAll(icon, "{{BASE}}", baseURL);
+    const std::string icon = withBase(pack.icon, baseURL);
     const std::string left = std::to_string(remainingCodes(pack.giftId));
     const bool asDates = validity == Validity::dates;
     return {

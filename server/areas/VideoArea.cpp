@@ -80,10 +80,8 @@ nlohmann::json VideoArea::record(const nlohmann::json& video, const std::string&
     const auto game = server().games().find(gameId, baseURL);
     const auto gameText = [&](const char* key) { return game.is_object() ? videoText(game, key) : std::string(); };
     const bool liked = !userId.empty() && likes(userId, gameId);
-    std::string cover = videoText(video, "video_cover");
-    std::string clip = videoText(video, "video_url");
-    replaceAll(cover, "{{BASE}}", baseURL);
-    replaceAll(clip, "{{BASE}}", baseURL);
+    const std::string cover = withBase(videoText(video, "video_cover"), baseURL);
+    const std::string clip = withBase(videoText(video, "video_url"), baseURL);
     return {
         { "comment_num", videoText(video, "comment_num") },
         { "dow_num", gameText("dow_num") },

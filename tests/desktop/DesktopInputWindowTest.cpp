@@ -187,7 +187,9 @@ void DesktopInputWindowTest::scrollingThroughRealPointerEvents()
     person.release(0);
     person.flush();
     findings.check(app.waitFor([&] { return list->contentOffset().y > dragged + 300 && !app.window->isTouching() && !list->isDecelerating(); }),
-        "the fling carried the list only to " + number(list->contentOffset().y));
+        "the fling carried the list only to " + number(list->contentOffset().y) + " (touching " + number(app.window->isTouching())
+            + ", dragging " + number(list->isDragging()) + ", decelerating " + number(list->isDecelerating()) + ", refreshes "
+            + number(refreshes) + ", loads " + number(loads) + ")");
 
     // Flung towards its end from well inside, it coasts past the end and springs back to it.
     const double end = list->maximumContentOffset().y;

@@ -22,9 +22,9 @@ using platform::testing::ChildProcess;
 namespace {
 
 // A socket on 127.0.0.1 that listens on a port the system chose, for as long as it lives.
-class Listener {
+class PortHolder {
 public:
-    Listener()
+    PortHolder()
     {
         m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address {};
@@ -35,9 +35,9 @@ public:
             && ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
             m_port = ntohs(address.sin_port);
     }
-    ~Listener() { ::close(m_socket); }
-    Listener(const Listener&) = delete;
-    Listener& operator=(const Listener&) = delete;
+    ~PortHolder() { ::close(m_socket); }
+    PortHolder(const PortHolder&) = delete;
+    PortHolder& operator=(const PortHolder&) = delete;
 
     int port() const { return m_port; }
 
@@ -107,7 +107,7 @@ fi
 
 TEST_F(RunDemoScriptTest, ATakenPortIsNamedAndTheAppNeverStarts)
 {
-    Listener taken;
+    PortHolder taken;
     ASSERT_GT(taken.port(), 0);
     auto script = start(taken.port(), "ends");
     EXPECT_EQ(script->waitForExit(90), 1);
@@ -123,7 +123,7 @@ TEST_F(RunDemoScriptTest, TheServerStopsWhenTheAppEndsAndOnCtrlC)
         SCOPED_TRACE(standIn);
         std::filesystem::remove_all(m_out);
         // A port that was free a moment ago.
-        const int port = Listener().port();
+        const int port = PortHolder().port();
         auto script = start(port, standIn);
         if (standIn == "waits") {
             const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -1,4 +1,5 @@
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Image.h"
 #include "platform/testing/TestEnvironment.h"
 #include "platform/ui/Button.h"
@@ -9,6 +10,8 @@
 #include "platform/ui/TextView.h"
 
 #include <cairo.h>
+#include <cstring>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
@@ -218,4 +221,126 @@ TEST_F(RendererTest, AButtonsBackgroundImageMayFillItsBoundsKeepingItsProportion
     EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 5, 5 }), Color::fromRGB(0xff0000)));
     EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 55, 5 }), Color::fromRGB(0x0000ff)));
     EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 85, 35 }), Color::fromRGB(0x0000ff)));
+}
+
+namespace {
+
+// A view that counts the times its content is drawn; it draws a solid square over its bounds.
+class CountingView : public View {
+public:
+    using View::View;
+    void drawContent(platform::graphics::Canvas& canvas) const override
+    {
+        ++draws;
+        canvas.fillRect(bounds(), Color::fromRGB(0x00ff00));
+    }
+    std::optional<Rect> contentDrawingBounds() const override { return bounds(); }
+    mutable int draws { 0 };
+};
+
+bool samePixels(const platform::graphics::Bitmap& a, const platform::graphics::Bitmap& b)
+{
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight())
+        return false;
+    cairo_surface_flush(a.surface());
+    cairo_surface_flush(b.surface());
+    const int rowBytes = a.pixelWidth() * 4;
+    for (int y = 0; y < a.pixelHeight(); ++y) {
+        const auto* rowA = cairo_image_surface_get_data(a.surface()) + y * cairo_image_surface_get_stride(a.surface());
+        const auto* rowB = cairo_image_surface_get_data(b.surface()) + y * cairo_image_surface_get_stride(b.surface());
+        if (std::memcmp(rowA, rowB, static_cast<std::size_t>(rowBytes)) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(RendererTest, WhatCannotBeSeenIsNotDrawnAndTheFrameIsTheSame)
+{
+    auto page = View::make(Rect { 0, 0, 200, 200 });
+    page->setBackgroundColor(Color::white());
+    // A pager that clips: its second page, with a card inside, lies beyond its right edge.
+    auto pager = View::make(Rect { 0, 0, 200, 100 });
+    pager->setClipsToBounds(true);
+    auto shown = View::make<CountingView>(Rect { 10, 10, 50, 50 });
+    auto nextPage = View::make(Rect { 200, 0, 200, 100 });
+    nextPage->setBackgroundColor(Color::fromRGB(0xff0000));
+    auto offCard = View::make<CountingView>(Rect { 10, 10, 50, 50 });
+    nextPage->addSubview(offCard);
+    pager->addSubview(shown);
+    pager->addSubview(nextPage);
+    page->addSubview(pager);
+    // Below the pager: a view that an opaque sheet drawn later covers whole, one it covers in part,
+    // and one under a sheet that is see-through.
+    auto covered = View::make<CountingView>(Rect { 10, 110, 40, 40 });
+    auto halfCovered = View::make<CountingView>(Rect { 90, 110, 40, 40 });
+    auto underGlass = View::make<CountingView>(Rect { 150, 150, 40, 40 });
+    page->addSubview(covered);
+    page->addSubview(halfCovered);
+    page->addSubview(underGlass);
+    auto sheet = View::make(Rect { 0, 105, 110, 50 });
+    sheet->setBackgroundColor(Color::fromRGB(0x2089fe));
+    page->addSubview(sheet);
+    auto glass = View::make(Rect { 145, 145, 50, 50 });
+    glass->setBackgroundColor(Color::fromRGB(0x000000, 0.5));
+    page->addSubview(glass);
+
+    const auto bitmap = Renderer::render(*page, 2);
+    EXPECT_EQ(shown->draws, 1);
+    EXPECT_EQ(offCard->draws, 0) << "a card on a page beyond the pager's clip";
+    EXPECT_EQ(covered->draws, 0) << "a view that an opaque sheet drawn later hides";
+    EXPECT_EQ(halfCovered->draws, 1);
+    EXPECT_EQ(underGlass->draws, 1);
+    EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 30, 30 }), Color::fromRGB(0x00ff00)));
+    EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 30, 130 }), Color::fromRGB(0x2089fe)));
+    EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 120, 130 }), Color::fromRGB(0x00ff00)));
+    EXPECT_TRUE(rendererNear(bitmap->pixelAt({ 170, 170 }), Color { 0, 0.5, 0, 1 }));
+
+    // What is left out changes no pixel: with the sheet see-through the covered view is drawn under
+    // it, and made opaque again the frame is the one drawn before.
+    sheet->setAlpha(0.99);
+    const auto seeThrough = Renderer::render(*page, 2);
+    EXPECT_EQ(covered->draws, 1);
+    sheet->setAlpha(1);
+    EXPECT_TRUE(samePixels(*Renderer::render(*page, 2), *bitmap));
+}
+
+TEST_F(RendererTest, AKeptFrameShowsNothingOfTheLastWhereAViewBecameTransparent)
+{
+    auto page = View::make(Rect { 0, 0, 100, 100 });
+    page->setBackgroundColor(Color::white());
+    auto card = View::make(Rect { 20, 20, 40, 40 });
+    card->setBackgroundColor(Color::fromRGB(0xff0000));
+    card->layer().shadowOpacity = 0.5;
+    card->layer().shadowRadius = 4;
+    card->layer().cornerRadius = 6;
+    page->addSubview(card);
+    auto label = View::make<Label>(Rect { 10, 70, 80, 20 });
+    label->setText("礼包");
+    page->addSubview(label);
+
+    Renderer renderer;
+    const auto& first = renderer.drawFrame(*page, 2);
+    EXPECT_TRUE(rendererNear(first.pixelAt({ 40, 40 }), Color::fromRGB(0xff0000)));
+    EXPECT_TRUE(samePixels(first, *Renderer::render(*page, 2)));
+    // Moved, the card leaves nothing where it was: the opaque page paints over the whole last frame.
+    card->setFrame({ 50, 20, 40, 40 });
+    EXPECT_TRUE(samePixels(renderer.drawFrame(*page, 2), *Renderer::render(*page, 2)));
+    EXPECT_TRUE(rendererNear(first.pixelAt({ 30, 40 }), Color::white()));
+
+    // The page and the card turn transparent: the kept buffer shows the clear frame, not the last one.
+    page->setBackgroundColor(Color::clear());
+    card->setBackgroundColor(Color::fromRGB(0xff0000, 0.5));
+    const auto& second = renderer.drawFrame(*page, 2);
+    EXPECT_EQ(&second, &first) << "the same buffer, drawn again";
+    EXPECT_EQ(second.pixelAt({ 5, 5 }).alpha, 0);
+    const double cardAlpha = second.pixelAt({ 70, 40 }).alpha;
+    EXPECT_TRUE(cardAlpha > 0.4 && cardAlpha < 0.9) << "the half-transparent card over its shadow, not the opaque card of before";
+    EXPECT_TRUE(samePixels(second, *Renderer::render(*page, 2)));
+
+    // Another scale takes a buffer of its own size.
+    const auto& larger = renderer.drawFrame(*page, 3);
+    EXPECT_EQ(larger.pixelWidth(), 300);
+    EXPECT_TRUE(samePixels(larger, *Renderer::render(*page, 3)));
 }

@@ -21,9 +21,9 @@ using platform::testing::UiDriver;
 namespace {
 
 // A screen of one colour whose status-bar wishes a test sets.
-class Screen : public ViewController {
+class StyledScreen : public ViewController {
 public:
-    explicit Screen(Color colour = Color::white())
+    explicit StyledScreen(Color colour = Color::white())
         : m_colour(colour)
     {
     }
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(StatusBarTest, FollowsTheScreenOnTopAndWhatCoversItWhole)
 {
-    auto first = std::make_shared<Screen>();
+    auto first = std::make_shared<StyledScreen>();
     auto navigation = std::make_shared<NavigationController>(first);
     auto& window = ui.boot(navigation);
     EXPECT_EQ(window.statusBarViewController(), first.get());
@@ -55,7 +55,7 @@ TEST_F(StatusBarTest, FollowsTheScreenOnTopAndWhatCoversItWhole)
     EXPECT_EQ(window.statusBarStyle(), StatusBarStyle::darkContent);
     EXPECT_EQ(window.statusBarFrame(), Rect(0, 0, 375, 44));
 
-    auto game = std::make_shared<Screen>(Color::black());
+    auto game = std::make_shared<StyledScreen>(Color::black());
     game->hidden = true;
     navigation->pushViewController(game, false);
     ui.pump();
@@ -74,7 +74,7 @@ TEST_F(StatusBarTest, FollowsTheScreenOnTopAndWhatCoversItWhole)
     EXPECT_FALSE(window.isStatusBarHidden());
 
     // A screen presented over the whole window takes the status bar over.
-    auto cover = std::make_shared<Screen>(Color::black());
+    auto cover = std::make_shared<StyledScreen>(Color::black());
     cover->style = StatusBarStyle::lightContent;
     cover->setModalPresentationStyle(ModalPresentationStyle::fullScreen);
     first->presentViewController(cover, false);
@@ -85,7 +85,7 @@ TEST_F(StatusBarTest, FollowsTheScreenOnTopAndWhatCoversItWhole)
 
 TEST_F(StatusBarTest, AScreenIsAskedAgainOnlyWhenItSaysItsWishesChanged)
 {
-    auto screen = std::make_shared<Screen>();
+    auto screen = std::make_shared<StyledScreen>();
     auto& window = ui.boot(screen);
     screen->hidden = true;
     ui.pump();
@@ -96,7 +96,7 @@ TEST_F(StatusBarTest, AScreenIsAskedAgainOnlyWhenItSaysItsWishesChanged)
 
 TEST_F(StatusBarTest, TheWindowsStyleSettlesAnAutomaticStyleAndTheDevicesSideHidesIt)
 {
-    auto screen = std::make_shared<Screen>();
+    auto screen = std::make_shared<StyledScreen>();
     auto& window = ui.boot(screen);
     window.setOverrideUserInterfaceStyle(InterfaceStyle::dark);
     EXPECT_EQ(window.statusBarStyle(), StatusBarStyle::lightContent);
@@ -130,7 +130,7 @@ TEST_F(StatusBarTest, AScreenshotShowsTheBarOverTheTopSafeAreaInTheAskedColour)
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
-        auto screen = std::make_shared<Screen>(each.background);
+        auto screen = std::make_shared<StyledScreen>(each.background);
         screen->style = each.style;
         screen->hidden = each.hidden;
         auto& window = ui.boot(screen, each.profile);
