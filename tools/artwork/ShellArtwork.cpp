@@ -119,8 +119,8 @@ void gamesPage(Canvas& canvas, cairo_t* cr)
 // Gifts: a gift box with its lid lifting and the code cards coming out of it.
 void giftsPage(Canvas& canvas, cairo_t* cr)
 {
-    const Color orange = Color::fromRGB(0xFF7B34);
-    const GuideTone tone { orange, Color::fromRGB(0xFFE0CC) };
+    const Color giftOrange = Color::fromRGB(0xFF7B34);
+    const GuideTone tone { giftOrange, Color::fromRGB(0xFFE0CC) };
     guideFrame(canvas, tone, "福利礼包 天天领取", "独家礼包码，领取即用");
 
     // Two code cards fanning out of the box.
@@ -145,8 +145,8 @@ void giftsPage(Canvas& canvas, cairo_t* cr)
 
     // The box, its ribbon and bow, and the lid lifted above it.
     const Rect box { 97, 298, 181, 116 };
-    canvas.drawShadow(box, 10, CornerMask::all(), { orange, { 0, 10 }, 0.3, 18 });
-    canvas.fillLinearGradient(box, 10, CornerMask::bottom(), { { orange, Color::fromRGB(0xFF5A1F) }, {}, { 0.5, 0 }, { 0.5, 1 } });
+    canvas.drawShadow(box, 10, CornerMask::all(), { giftOrange, { 0, 10 }, 0.3, 18 });
+    canvas.fillLinearGradient(box, 10, CornerMask::bottom(), { { giftOrange, Color::fromRGB(0xFF5A1F) }, {}, { 0.5, 0 }, { 0.5, 1 } });
     canvas.fillRect({ box.x() + box.width() / 2 - 14, box.y(), 28, box.height() }, Color::fromRGB(0xFFD66B));
     const Rect lid { 85, 262, 205, 38 };
     cairo_save(cr);
@@ -154,7 +154,7 @@ void giftsPage(Canvas& canvas, cairo_t* cr)
     cairo_rotate(cr, -0.08);
     cairo_translate(cr, -lid.width() / 2, -lid.height() / 2);
     canvas.fillLinearGradient({ 0, 0, lid.width(), lid.height() }, 8, CornerMask::all(),
-        { { Color::fromRGB(0xFF9A5C), orange }, {}, { 0.5, 0 }, { 0.5, 1 } });
+        { { Color::fromRGB(0xFF9A5C), giftOrange }, {}, { 0.5, 0 }, { 0.5, 1 } });
     canvas.fillRect({ lid.width() / 2 - 16, 0, 32, lid.height() }, Color::fromRGB(0xFFD66B));
     // The bow's two loops.
     roundPen(cr, Color::fromRGB(0xFFD66B), 9);
@@ -172,7 +172,7 @@ void giftsPage(Canvas& canvas, cairo_t* cr)
         canvas.fillRoundedRect({ x - r * 0.68, y - r * 0.68, 1.36 * r, 1.36 * r }, r * 0.68, CornerMask::all(), Color::fromRGB(0xFFD66B));
         text(canvas, "¥", { x - r, y - r * 0.72, 2 * r, 2 * r }, r * 1.1, Color::fromRGB(0xE08A00));
     }
-    sparkle(cr, { 80, 200 }, 11, orange.withAlpha(0.7));
+    sparkle(cr, { 80, 200 }, 11, giftOrange.withAlpha(0.7));
     sparkle(cr, { 318, 260 }, 8, Color::fromRGB(0xFFC233));
 }
 

@@ -154,8 +154,8 @@ void writeBulletSwitch(const std::filesystem::path& folder)
 {
     for (const bool on : { true, false }) {
         write(folder, on ? "sp_btn_bullet_on" : "sp_btn_bullet_off", { 24, 24 }, [on](Canvas&, cairo_t* cr) {
-            const Color ink = on ? Color::white() : Color::white(0.55);
-            roundPen(cr, ink, 1.8);
+            const Color stateInk = on ? Color::white() : Color::white(0.55);
+            roundPen(cr, stateInk, 1.8);
             const double r = 3;
             cairo_new_sub_path(cr);
             cairo_arc(cr, 2 + r, 4 + r, r, std::numbers::pi, 1.5 * std::numbers::pi);
@@ -164,7 +164,7 @@ void writeBulletSwitch(const std::filesystem::path& folder)
             cairo_arc(cr, 2 + r, 20 - r, r, 0.5 * std::numbers::pi, std::numbers::pi);
             cairo_close_path(cr);
             cairo_stroke(cr);
-            setColor(cr, ink);
+            setColor(cr, stateInk);
             const double lines[][2] = { { 6, 14 }, { 9, 18 }, { 6, 12 } };
             for (int row = 0; row < 3; ++row) {
                 const double y = 8.2 + row * 3.8;
