@@ -4,7 +4,7 @@
 #include "platform/host/DesktopWindow.h"
 #include "platform/host/Host.h"
 #include "platform/sdk/ModuleVideoPlayerFactory.h"
-#include "platform/web/ModuleWebEngineFactory.h"
+#include "platform/web/RemoteWebEngineFactory.h"
 
 int main(int argc, char** argv)
 {
@@ -18,10 +18,10 @@ int main(int argc, char** argv)
                                           std::optional<double> scale) -> std::unique_ptr<platform::host::HostLoop> {
         return platform::host::DesktopWindow::open(runLoop, driver, title, scale);
     };
-    // WebKitGTK and GStreamer are opened with the first web view and the first player: a run that
-    // needs neither never maps them.
+    // WebKitGTK runs in a process of its own, and GStreamer is opened with the first player: the
+    // app's process never maps the web engine, and maps the video libraries only when it plays.
     configuration.makeWebEngines = [] {
-        return std::make_shared<platform::web::ModuleWebEngineFactory>(platform::core::SharedModule::besideProgram(GAMEBOX_WEB_ENGINE_MODULE));
+        return platform::web::RemoteWebEngineFactory::runningProgram(platform::core::SharedModule::besideProgram(GAMEBOX_WEB_ENGINE_HOST));
     };
     configuration.makeVideoPlayers = [] {
         return std::make_shared<platform::sdk::ModuleVideoPlayerFactory>(platform::core::SharedModule::besideProgram(GAMEBOX_VIDEO_MODULE));

@@ -4,7 +4,9 @@
 #include "platform/testing/ChildProcess.h"
 #include "platform/testing/TemporaryFolder.h"
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <stdexcept>
 
 namespace {
@@ -14,6 +16,15 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The most memory the process has held so far ("VmHWM"), its own alone: the figure that the system
+// gives once it ended also counts the children it waited for (the web engine's process).
+long peakResidentKilobytesOf(pid_t process)
+{
+    const auto status = platform::core::FileIO::read("/proc/" + std::to_string(process) + "/status");
+    const auto at = status ? status->find("VmHWM:") : std::string::npos;
+    return at == std::string::npos ? 0 : std::stol(status->substr(at + 6));
 }
 
 } // namespace
@@ -40,6 +51,7 @@ AppRun AppRun::alongTour(const std::string& tour, const std::string& serverAddre
     while (const auto line = app.readLine()) {
         if (line->starts_with("  on ")) {
             run.secondsToStepEnd.push_back(secondsSince(start));
+            run.peakResidentKilobytes = std::max(run.peakResidentKilobytes, peakResidentKilobytesOf(app.pid()));
             if (atStepEnd)
                 atStepEnd(run.secondsToStepEnd.size() - 1, app.pid());
         }
@@ -47,7 +59,6 @@ AppRun AppRun::alongTour(const std::string& tour, const std::string& serverAddre
             run.passed = true;
     }
     run.passed = app.waitForExit() == 0 && run.passed;
-    run.peakResidentKilobytes = app.peakResidentKilobytes().value_or(0);
     return run;
 }
 

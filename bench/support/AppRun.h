@@ -9,7 +9,8 @@
 
 // One run of the app's own program, as a person starts it: headless along a tour, from a fresh data
 // folder (a first launch), against the given server. Answers when each step ended, counted from the
-// moment the program was started, and the most memory the process held.
+// moment the program was started, and the most memory the app's own process held until the last step
+// ended (the processes it started, such as the web engine's, are not counted).
 struct AppRun {
     std::vector<double> secondsToStepEnd;
     long peakResidentKilobytes { 0 };

@@ -17,7 +17,10 @@ public:
     static std::unique_ptr<VirtualDisplay> start(std::string& error);
     // Starts the server without waiting for it: it takes clients once readyDescriptor() can be read
     // and finishStart() has read its name. Null, with the reason in `error`, when it cannot start.
-    static std::unique_ptr<VirtualDisplay> launch(std::string& error);
+    // A display without GL, for clients that draw without it, spares the server its software GL
+    // renderer (some 30 MB).
+    enum class GL { offered, none };
+    static std::unique_ptr<VirtualDisplay> launch(std::string& error, GL gl = GL::offered);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;

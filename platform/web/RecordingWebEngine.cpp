@@ -224,7 +224,10 @@ void RecordingWebEngine::startLoad(const std::shared_ptr<Navigation>& navigation
         sent.headers[userAgentHeader] = m_userAgent;
     m_loadedRequests.push_back(std::move(sent));
 
+    const std::weak_ptr<char> alive = m_alive;
     m_client.didStartProvisionalNavigation();
+    if (!alive.expired())
+        pageDidChange();
 }
 
 bool RecordingWebEngine::endLoad(const std::function<void()>& report)
@@ -233,7 +236,18 @@ bool RecordingWebEngine::endLoad(const std::function<void()>& report)
     m_estimatedProgress = 1;
     const std::weak_ptr<char> alive = m_alive;
     report();
+    if (!alive.expired())
+        pageDidChange();
     return !alive.expired();
+}
+
+void RecordingWebEngine::pageDidChange()
+{
+    // The panel drawn for the page shows its title and address.
+    const std::weak_ptr<char> alive = m_alive;
+    m_client.pageStateDidChange();
+    if (!alive.expired())
+        m_client.pageDidDraw();
 }
 
 // ---- Scripts ----
@@ -356,6 +370,7 @@ void RecordingWebEngine::setPageTitle(const std::string& title)
         return;
     m_title = title;
     m_history[static_cast<std::size_t>(m_historyIndex)].title = title;
+    pageDidChange();
 }
 
 } // namespace platform::web

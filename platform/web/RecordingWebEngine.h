@@ -104,6 +104,8 @@ private:
     void startLoad(const std::shared_ptr<Navigation>& navigation);
     // Ends the current load; false when the engine went away while its client heard of it.
     bool endLoad(const std::function<void()>& report);
+    // Tells the client that the page's state and its panel changed; the client may end the engine.
+    void pageDidChange();
     const HistoryItem* currentItem() const;
     std::vector<BackForwardItem> items(int from, int to) const;
 

@@ -17,6 +17,7 @@
 
 namespace platform::graphics {
 class Canvas;
+class Image;
 }
 
 namespace platform::web {
@@ -25,6 +26,8 @@ namespace platform::web {
 struct BackForwardItem {
     std::string url;
     std::string title;
+
+    bool operator==(const BackForwardItem&) const = default;
 };
 
 using JavaScriptCompletion = std::function<void(const nlohmann::json& result, const std::optional<WebError>& error)>;
@@ -45,6 +48,12 @@ public:
 
     // A page posted a message under a name its content controller registered.
     virtual void didReceiveScriptMessage(const ScriptMessage& message) = 0;
+
+    // What the page's state (address, title, progress, history, text) changed without one of the
+    // calls here saying so; and that its picture changed. A client that shows the page elsewhere
+    // passes them on; a web view draws again.
+    virtual void pageStateDidChange() { }
+    virtual void pageDidDraw() { }
 
     // The page waits for each panel's answer.
     virtual void runJavaScriptAlertPanel(const std::string& message, std::function<void()> completion) = 0;
@@ -97,6 +106,12 @@ public:
     // Whether the web view is in a window, where it can be seen: an engine keeps what drawing and
     // reading the page need only while it is, and takes them again when it comes back.
     virtual void setOnScreen(bool onScreen) = 0;
+    // The page's picture as the engine keeps it, at the device's scale, for whoever shows it
+    // elsewhere; null when it keeps none (draw() then draws the page).
+    virtual std::shared_ptr<const graphics::Image> picture() const { return nullptr; }
+    // The page's picture, as drawn last, is kept where it is shown until the page changes: the
+    // engine may let go of its own until then.
+    virtual void pictureWasShown() { }
 
     // A person's input, in the web view's points. Each answers whether the page took it.
     virtual bool tap(graphics::Point point) = 0;

@@ -3,6 +3,7 @@
 #include "platform/web/WebEngine.h"
 
 #include <memory>
+#include <string>
 
 namespace platform::web {
 
@@ -18,6 +19,10 @@ public:
     // this factory cannot make one, and the web view records instead.
     virtual std::unique_ptr<WebEngine> makeEngine(WebEngineClient& client, const WebViewConfiguration& configuration,
         double scale) = 0;
+
+    // The agent that the engines' pages send unless a web view names another; "" when only an
+    // engine can tell.
+    virtual std::string platformUserAgent() { return {}; }
 
     // Starts the engine ahead of its first web view, so that the first page does not wait for it;
     // the work is spread over later turns of the main loop where it can be. Nothing once it runs.

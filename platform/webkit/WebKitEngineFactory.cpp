@@ -5,6 +5,8 @@
 #include "platform/webkit/WebKitSession.h"
 #include "platform/webkit/WebKitWebEngine.h"
 
+#include <webkit2/webkit2.h>
+
 #include <poll.h>
 
 namespace platform::webkit {
@@ -120,6 +122,18 @@ std::unique_ptr<web::WebEngine> WebKitEngineFactory::makeEngine(web::WebEngineCl
         return nullptr;
     m_session->serve(core::Environment::current().runLoop);
     return std::make_unique<WebKitWebEngine>(client, configuration, scale, m_session);
+}
+
+std::string WebKitEngineFactory::platformUserAgent()
+{
+    // WebKit's settings read GTK's, which need the display.
+    std::string ignored;
+    if (!WebKitSession::startToolkit(ignored))
+        return {};
+    WebKitSettings* settings = webkit_settings_new();
+    std::string agent = WebKitWebEngine::presentApplication(settings);
+    g_object_unref(settings);
+    return agent;
 }
 
 void WebKitEngineFactory::removeAllWebsiteData()

@@ -26,6 +26,7 @@ public:
 
     std::unique_ptr<web::WebEngine> makeEngine(web::WebEngineClient& client, const web::WebViewConfiguration& configuration,
         double scale) override;
+    std::string platformUserAgent() override;
     void prepare() override;
     void removeAllWebsiteData() override;
 

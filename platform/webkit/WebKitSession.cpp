@@ -62,7 +62,7 @@ bool WebKitSession::startToolkit(std::string& error)
     if (!displayIsPresent()) {
         std::string failure;
         if (!display.privateDisplay)
-            display.privateDisplay = host::VirtualDisplay::launch(failure);
+            display.privateDisplay = host::VirtualDisplay::launch(failure, host::VirtualDisplay::GL::none);
         if (!display.privateDisplay || !display.privateDisplay->finishStart(failure)) {
             display.failure = error = failure;
             display.privateDisplay.reset();
@@ -86,7 +86,7 @@ int WebKitSession::beginDisplay(std::string& error)
         return -1;
     }
     if (!display.privateDisplay) {
-        display.privateDisplay = host::VirtualDisplay::launch(display.failure);
+        display.privateDisplay = host::VirtualDisplay::launch(display.failure, host::VirtualDisplay::GL::none);
         error = display.failure;
     }
     return display.privateDisplay ? display.privateDisplay->readyDescriptor() : -1;

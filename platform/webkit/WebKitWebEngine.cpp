@@ -133,12 +133,33 @@ struct ScriptCall {
 
 } // namespace
 
-// What a picture of the page needs when it is taken: the engine, if it is still there, and the text
-// read just before.
+// One reading of the page, its text and its picture asked for together: the engine, if it is still
+// there, gets both once both have come.
 struct WebKitWebEngine::PictureCall {
     std::weak_ptr<char> alive;
-    WebKitWebEngine* engine;
-    std::string text;
+    WebKitWebEngine* engine { nullptr };
+    std::optional<std::string> text;
+    std::optional<cairo_surface_t*> surface;
+
+    PictureCall(std::weak_ptr<char> engineAlive, WebKitWebEngine* forEngine)
+        : alive(std::move(engineAlive))
+        , engine(forEngine)
+    {
+    }
+    PictureCall(const PictureCall&) = delete;
+    PictureCall& operator=(const PictureCall&) = delete;
+    ~PictureCall()
+    {
+        if (surface && *surface)
+            cairo_surface_destroy(*surface);
+    }
+    void finishIfWhole()
+    {
+        if (!text || !surface || alive.expired())
+            return;
+        engine->didTakePicture(*surface, std::move(*text));
+        alive.reset();
+    }
 };
 
 namespace {
@@ -172,9 +193,7 @@ WebKitWebEngine::WebKitWebEngine(web::WebEngineClient& client, const web::WebVie
     , m_scale(scale > 0 ? scale : 1)
 {
     WebKitSettings* settings = webkit_settings_new();
-    webkit_settings_set_user_agent_with_application_details(settings, applicationNameForUserAgent,
-        applicationVersionForUserAgent);
-    m_platformUserAgent = textOf(webkit_settings_get_user_agent(settings));
+    m_platformUserAgent = presentApplication(settings);
     // No graphics card here: the page is drawn into the offscreen window, where it can be read.
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
@@ -202,6 +221,9 @@ WebKitWebEngine::WebKitWebEngine(web::WebEngineClient& client, const web::WebVie
     g_signal_connect(m_view, "load-failed", G_CALLBACK(onLoadFailed), this);
     g_signal_connect(m_view, "script-dialog", G_CALLBACK(onScriptDialog), this);
     g_signal_connect(m_window, "damage-event", G_CALLBACK(onDamage), this);
+    for (const char* property : { "notify::uri", "notify::title", "notify::estimated-load-progress", "notify::is-loading" })
+        g_signal_connect(m_view, property, G_CALLBACK(onStateChange), this);
+    g_signal_connect(webkit_web_view_get_back_forward_list(m_view), "changed", G_CALLBACK(onHistoryChange), this);
 
     m_namesObserver = std::make_shared<NamesObserver>(*this);
     m_controller->addObserver(m_namesObserver);
@@ -216,6 +238,7 @@ WebKitWebEngine::~WebKitWebEngine()
         g_source_remove(m_refreshSource);
     g_signal_handlers_disconnect_by_data(m_view, this);
     g_signal_handlers_disconnect_by_data(m_window, this);
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(m_view), this);
     for (const auto& [name, handler] : m_messageHandlers) {
         g_signal_handler_disconnect(m_contentManager, handler);
         webkit_user_content_manager_unregister_script_message_handler(m_contentManager, name.c_str());
@@ -233,6 +256,23 @@ WebKitWebEngine::~WebKitWebEngine()
     gtk_widget_destroy(m_window);
     g_object_unref(m_contentManager);
     g_object_unref(m_cancellable);
+}
+
+std::string WebKitWebEngine::presentApplication(WebKitSettings* settings)
+{
+    webkit_settings_set_user_agent_with_application_details(settings, applicationNameForUserAgent,
+        applicationVersionForUserAgent);
+    return textOf(webkit_settings_get_user_agent(settings));
+}
+
+void WebKitWebEngine::onStateChange(void*, void*, void* engine)
+{
+    static_cast<WebKitWebEngine*>(engine)->m_client.pageStateDidChange();
+}
+
+void WebKitWebEngine::onHistoryChange(void*, void*, void*, void* engine)
+{
+    static_cast<WebKitWebEngine*>(engine)->m_client.pageStateDidChange();
 }
 
 // ---- Navigation ----
@@ -642,13 +682,17 @@ void WebKitWebEngine::setOnScreen(bool onScreen)
         return;
     m_onScreen = onScreen;
     if (onScreen) {
+        gtk_widget_show(m_window);
         if (m_pageChanged)
             scheduleRefresh();
         return;
     }
     // A page no one sees is not drawn: its picture goes now, and a new one is taken when it is seen.
+    // Its window is hidden, so that WebKit paints it no more and lets go of what painting it holds.
     m_snapshot.reset();
     m_pageChanged = true;
+    if (m_hasPage)
+        gtk_widget_hide(m_window);
 }
 
 void WebKitWebEngine::scheduleRefresh()
@@ -685,21 +729,22 @@ void WebKitWebEngine::refresh()
     m_lastRefreshMicroseconds = g_get_monotonic_time();
     // What changes from here on shows in a later picture.
     m_pageChanged = false;
-    // The text first, then a picture of the page as it is by then: whoever reads the text next
-    // looks at a picture at least as new.
-    runScript(pageTextScript, [this](const nlohmann::json& text, const std::optional<web::WebError>&) {
-        auto* call = new PictureCall { m_alive, this, text.is_string() ? text.get<std::string>() : std::string() };
-        const auto taken = [](GObject* view, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<PictureCall> picture(static_cast<PictureCall*>(data));
-            cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
-            if (!picture->alive.expired())
-                picture->engine->didTakePicture(surface, std::move(picture->text));
-            if (surface)
-                cairo_surface_destroy(surface);
-        };
-        webkit_web_view_get_snapshot(m_view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, m_cancellable,
-            taken, call);
+    // Both asked for at once: the web process answers in the order asked, so the text is read first
+    // and the picture shows the page as it is by then, and whoever reads the text next looks at a
+    // picture at least as new.
+    auto call = std::make_shared<PictureCall>(m_alive, this);
+    runScript(pageTextScript, [call](const nlohmann::json& text, const std::optional<web::WebError>&) {
+        call->text = text.is_string() ? text.get<std::string>() : std::string();
+        call->finishIfWhole();
     });
+    const auto taken = [](GObject* view, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::shared_ptr<PictureCall>> held(static_cast<std::shared_ptr<PictureCall>*>(data));
+        auto& picture = **held;
+        picture.surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+        picture.finishIfWhole();
+    };
+    webkit_web_view_get_snapshot(m_view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, m_cancellable, taken,
+        new std::shared_ptr<PictureCall>(call));
 }
 
 void WebKitWebEngine::didTakePicture(cairo_surface_t* surface, std::string text)
@@ -717,6 +762,8 @@ void WebKitWebEngine::didTakePicture(cairo_surface_t* surface, std::string text)
         m_pictureOfLoadPending = false;
     if (std::exchange(m_refreshAgain, false))
         scheduleRefresh();
+    if (m_snapshot)
+        m_client.pageDidDraw();
 }
 
 bool WebKitWebEngine::draw(graphics::Canvas& canvas, graphics::Rect bounds) const

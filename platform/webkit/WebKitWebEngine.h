@@ -15,6 +15,7 @@ typedef struct _WebKitBackForwardListItem WebKitBackForwardListItem;
 typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
 typedef struct _WebKitScriptDialog WebKitScriptDialog;
+typedef struct _WebKitSettings WebKitSettings;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
 typedef struct _WebKitWebView WebKitWebView;
 
@@ -79,6 +80,8 @@ public:
     bool draw(graphics::Canvas& canvas, graphics::Rect bounds) const override;
     std::string pageText() const override { return m_pageText; }
     void setOnScreen(bool onScreen) override;
+    std::shared_ptr<const graphics::Image> picture() const override { return m_snapshot; }
+    void pictureWasShown() override { m_snapshot.reset(); }
 
     bool tap(graphics::Point point) override;
     bool scroll(graphics::Point point, graphics::Point delta) override;
@@ -87,8 +90,10 @@ public:
     bool pressReturn() override;
     void tapElementShowingText(const std::string& text, std::function<void(bool tapped)> completion) override;
 
-    // The page's picture as last taken, at the device's scale; null before the first.
-    std::shared_ptr<const graphics::Image> snapshot() const { return m_snapshot; }
+    // Names the app in the agent of `settings` as a phone's browser does; the agent that results.
+    static std::string presentApplication(WebKitSettings* settings);
+
+
 
 private:
     class NamesObserver;
@@ -100,6 +105,8 @@ private:
     static int onLoadFailed(WebKitWebView*, int event, char* uri, void* error, void* engine);
     static int onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, void* engine);
     static int onDamage(GtkWidget*, void* event, void* engine);
+    static void onStateChange(void* object, void* property, void* engine);
+    static void onHistoryChange(void* list, void* added, void* removed, void* engine);
 
     void decide(WebKitPolicyDecision* decision, bool hasTargetFrame);
     void answer(std::uint64_t id, web::NavigationActionPolicy policy);

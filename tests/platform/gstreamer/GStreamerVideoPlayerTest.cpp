@@ -140,7 +140,10 @@ TEST_F(GStreamerVideoPlayerTest, APreparedClipShowsItsFirstFrameOnTheTurnOfItsSt
     env.pump();
     ASSERT_NE(player->pictureView()->picture(), nullptr);
     EXPECT_EQ(player->pictureView()->picture()->pixelWidth(), 360);
-    EXPECT_THAT(log->codes(), ElementsAre(VideoPlayEvent::loading, VideoPlayEvent::sizeChanged));
+    // Playing may begin as soon as the start lets it, on a busy machine within that same turn.
+    const auto codes = log->codes();
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_THAT(std::vector(codes.begin(), codes.begin() + 2), ElementsAre(VideoPlayEvent::loading, VideoPlayEvent::sizeChanged));
     ASSERT_TRUE(waitFor(VideoPlayEvent::playBegin));
     EXPECT_TRUE(player->isPlaying());
 }

@@ -2,7 +2,7 @@
 #include "platform/testing/CapturedLog.h"
 #include "platform/testing/TestEnvironment.h"
 #include "platform/ui/View.h"
-#include "platform/web/ModuleWebEngineFactory.h"
+#include "platform/web/RemoteWebEngineFactory.h"
 #include "platform/web/WebView.h"
 
 #include <gmock/gmock.h>
@@ -17,7 +17,7 @@ using platform::sdk::ModuleVideoPlayerFactory;
 using platform::sdk::VideoPlayEvent;
 using platform::sdk::VideoPlayer;
 using platform::testing::EnvironmentTest;
-using platform::web::ModuleWebEngineFactory;
+using platform::web::RemoteWebEngineFactory;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -40,8 +40,8 @@ public:
 
 using EngineModulesTest = EnvironmentTest;
 
-// A library once mapped stays for the process, and the web engine's libraries bring the media
-// framework's with them: each test checks only its own engine's library, so they hold in any order.
+// A library once mapped stays for the process: each test checks only its own engine's library, so
+// they hold in any order.
 TEST_F(EngineModulesTest, TheVideoPlatformIsMappedOnlyOnceAskedToPrepareAndItsFirstPlayerThenPlays)
 {
     auto videos = std::make_shared<ModuleVideoPlayerFactory>(PLATFORM_VIDEO_MODULE_PATH);
@@ -63,35 +63,29 @@ TEST_F(EngineModulesTest, TheVideoPlatformIsMappedOnlyOnceAskedToPrepareAndItsFi
     player->stopPlay();
 }
 
-TEST_F(EngineModulesTest, TheWebEngineIsMappedOnlyOnceAskedForAndAPageOpenedBeforeItsStartFinishedShows)
+TEST_F(EngineModulesTest, TheWebEngineRunsInAProcessOfItsOwnAndAPageOpenedBeforeItsStartFinishedShows)
 {
-    auto engines = std::make_shared<ModuleWebEngineFactory>(PLATFORM_WEB_ENGINE_MODULE_PATH);
+    auto engines = RemoteWebEngineFactory::runningProgram(PLATFORM_WEB_ENGINE_HOST_PATH);
     env.environment().webEngines = engines;
-    EXPECT_FALSE(engines->isLoaded());
-    EXPECT_FALSE(libraryIsMapped("libwebkit2gtk"));
 
-    // Opened on a thread of its own: the main thread has not taken it yet. The first web view, made at
-    // once, waits for the opening and finishes the start.
+    // Started in the background; the first web view, made at once, waits for it to answer.
     engines->prepare();
-    EXPECT_FALSE(engines->isLoaded());
     auto page = platform::ui::View::make<platform::web::WebView>(platform::ui::Rect { 0, 0, 375, 600 });
-    EXPECT_TRUE(engines->isLoaded());
-    EXPECT_TRUE(libraryIsMapped("libwebkit2gtk"));
     ASSERT_TRUE(page->loadHTMLString("<html><head><title>Shown</title></head><body>shown</body></html>", "http://127.0.0.1:9/"));
     EXPECT_TRUE(env.runUntil([&] { return page->title() == "Shown" && !page->isLoading(); }, 30));
+    EXPECT_FALSE(libraryIsMapped("libwebkit2gtk")) << "the engine's libraries stay in its own process";
     page.reset();
     env.environment().webEngines.reset();
 }
 
-TEST_F(EngineModulesTest, WithoutItsModuleWebViewsRecordAndPlayersRefuseAndOneLineSaysWhy)
+TEST_F(EngineModulesTest, WithoutTheEnginesWebViewsRecordAndPlayersRefuseAndOneLineSaysWhy)
 {
     platform::testing::CapturedLog log;
     const auto missing = env.folder() / "absent.so";
-    auto engines = std::make_shared<ModuleWebEngineFactory>(missing);
-    env.environment().webEngines = engines;
+    env.environment().webEngines = RemoteWebEngineFactory::runningProgram(env.folder() / "absent-web-engine");
     auto first = platform::ui::View::make<platform::web::WebView>(platform::ui::Rect { 0, 0, 375, 600 });
     auto second = platform::ui::View::make<platform::web::WebView>(platform::ui::Rect { 0, 0, 375, 600 });
-    EXPECT_FALSE(engines->isLoaded());
+    EXPECT_TRUE(first->recordingEngine() && second->recordingEngine());
 
     ModuleVideoPlayerFactory videos(missing);
     EXPECT_NE(videos.makePlayer()->startPlay("http://127.0.0.1:9/clip.webm"), 0);
@@ -100,7 +94,8 @@ TEST_F(EngineModulesTest, WithoutItsModuleWebViewsRecordAndPlayersRefuseAndOneLi
 
     const auto lines = log.lines();
     ASSERT_THAT(lines, ElementsAre(HasSubstr("web pages are not shown"), HasSubstr("videos do not play")));
-    EXPECT_THAT(lines[0], HasSubstr("absent.so"));
+    EXPECT_THAT(lines[0], HasSubstr("absent-web-engine"));
+    EXPECT_THAT(lines[1], HasSubstr("absent.so"));
     first.reset();
     second.reset();
     env.environment().webEngines.reset();

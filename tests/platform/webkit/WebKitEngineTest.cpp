@@ -12,8 +12,9 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
+#include "platform/web/RemoteWebEngineFactory.h"
+#include "platform/web/WebEngineHostConnection.h"
 #include "platform/webkit/GLibEventSource.h"
-#include "platform/webkit/WebKitEngineFactory.h"
 
 #include <cairo.h>
 #include <glib.h>
@@ -70,21 +71,32 @@ const platform::testing::TemporaryFolder& websiteDataFolder()
     return folder;
 }
 
-// One WebKit for every test here, as the app has one: its context and its one web process serve
-// each test's environment in turn, and starting them is the dear part.
-std::shared_ptr<platform::webkit::WebKitEngineFactory> sharedEngines()
+// One web engine process for every test here, as the app has one: its WebKit context and its one web
+// process serve each test's environment in turn, and starting them is the dear part.
+std::shared_ptr<RemoteWebEngineFactory> sharedEngines()
 {
-    // Never destroyed: WebKit ends with the process.
-    static auto* engines = new std::shared_ptr<platform::webkit::WebKitEngineFactory>(std::make_shared<platform::webkit::WebKitEngineFactory>(
-        websiteDataFolder().path() / "data", websiteDataFolder().path() / "cache"));
+    // Never destroyed: the engine's process ends with this one.
+    static auto* engines = new std::shared_ptr<RemoteWebEngineFactory>(std::make_shared<RemoteWebEngineFactory>([](std::string& error) {
+        return WebEngineHostConnection::launch(PLATFORM_WEB_ENGINE_HOST_PATH,
+            { "--data-folder", (websiteDataFolder().path() / "data").string(), "--cache-folder",
+                (websiteDataFolder().path() / "cache").string() },
+            error);
+    }));
     return *engines;
 }
 
-// The web processes this process runs now.
+// The engine's process, once started.
+pid_t engineProcess()
+{
+    const auto& connection = sharedEngines()->connection();
+    return connection ? connection->process() : -1;
+}
+
+// The web processes that the engine's process runs now.
 std::size_t webProcessCount()
 {
     std::size_t count = 0;
-    const std::string parent = std::to_string(::getpid());
+    const std::string parent = std::to_string(engineProcess());
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const auto stat = platform::core::FileIO::read(entry.path() / "stat");
         if (!stat)
@@ -104,16 +116,17 @@ std::size_t webProcessCount()
     return count;
 }
 
-// Whether a GL driver (Mesa's, its software renderer's LLVM) is mapped into this process.
-bool glDriverIsLoaded()
+// Whether a GL driver (Mesa's, its software renderer's LLVM) is mapped into the process.
+bool glDriverIsLoadedIn(const std::string& process)
 {
-    const auto maps = platform::core::FileIO::read("/proc/self/maps");
+    const auto maps = platform::core::FileIO::read("/proc/" + process + "/maps");
     return !maps || maps->find("/dri/") != std::string::npos || maps->find("libLLVM") != std::string::npos
         || maps->find("libgallium") != std::string::npos;
 }
 
-// Web views on WebKitGTK, each test in a fresh environment (a private X server when there is no
-// display). The tests are few and each tries much.
+// Web views on WebKitGTK, which runs in a process of its own as it does for the app (a private X
+// server there when there is no display); each test in a fresh environment. The tests are few and
+// each tries much.
 class WebKitEngineTest : public EnvironmentTest {
 protected:
     WebKitEngineTest()
@@ -179,7 +192,7 @@ protected:
         return answer.result;
     }
 
-    std::shared_ptr<platform::webkit::WebKitEngineFactory> factory = sharedEngines();
+    std::shared_ptr<RemoteWebEngineFactory> factory = sharedEngines();
     std::shared_ptr<platform::ui::Window> window = platform::ui::Window::make();
     std::shared_ptr<RecordingNavigationDelegate> navigation = std::make_shared<RecordingNavigationDelegate>();
     std::shared_ptr<RecordingUIDelegate> ui = std::make_shared<RecordingUIDelegate>();
@@ -196,7 +209,7 @@ constexpr const char* shopPage = R"HTML(<!doctype html>
 
 TEST_F(WebKitEngineTest, APageIsShownAndItsScriptsReachOnlyTheNamesRegistered)
 {
-    ASSERT_TRUE(factory->isRunning()) << "WebKitGTK did not start";
+    ASSERT_FALSE(factory->platformUserAgent().empty()) << "the web engine's process did not start";
     show(shopPage);
     EXPECT_THAT(navigation->events, ElementsAre("decide other http://127.0.0.1:9/", "start http://127.0.0.1:9/",
                                         "finish http://127.0.0.1:9/"));
@@ -241,8 +254,9 @@ TEST_F(WebKitEngineTest, APageIsShownAndItsScriptsReachOnlyTheNamesRegistered)
     EXPECT_TRUE(env.runUntil([&] { return drawnPixel(100, 60) == 0x2089feu; }));
 
     // The page was painted by the web process and drawn here from its picture: no GL driver came into
-    // this process on the way.
-    EXPECT_FALSE(glDriverIsLoaded());
+    // this process or the engine's on the way.
+    EXPECT_FALSE(glDriverIsLoadedIn("self"));
+    EXPECT_FALSE(glDriverIsLoadedIn(std::to_string(engineProcess())));
 }
 
 TEST_F(WebKitEngineTest, ScriptsAnswerPanelsWaitAndTheAgentIsTheOneConfigured)

@@ -1,0 +1,79 @@
+#include "platform/web/RemoteWebEngineFactory.h"
+
+#include "platform/core/Environment.h"
+#include "platform/core/Log.h"
+#include "platform/web/RemoteWebEngine.h"
+#include "platform/web/WebEngineHostConnection.h"
+
+namespace platform::web {
+
+RemoteWebEngineFactory::RemoteWebEngineFactory(Launcher launch)
+    : m_launch(std::move(launch))
+{
+}
+
+std::shared_ptr<RemoteWebEngineFactory> RemoteWebEngineFactory::runningProgram(std::filesystem::path program)
+{
+    return std::make_shared<RemoteWebEngineFactory>([program = std::move(program)](std::string& error) {
+        const auto& files = core::Environment::current().files;
+        return WebEngineHostConnection::launch(program,
+            { "--data-folder", (files.dataFolder / "Library" / "WebKit").string(), "--cache-folder", (files.caches() / "WebKit").string() },
+            error);
+    });
+}
+
+RemoteWebEngineFactory::~RemoteWebEngineFactory() = default;
+
+std::shared_ptr<WebEngineHostConnection> RemoteWebEngineFactory::host()
+{
+    if (m_host && m_host->isOpen()) {
+        m_host->serve(core::Environment::current().runLoop);
+        return m_host;
+    }
+    m_host.reset();
+    if (m_launchFailed)
+        return nullptr;
+    std::string error;
+    m_host = m_launch(error);
+    if (!m_host) {
+        m_launchFailed = true;
+        core::Log::warning("web pages are not shown, the web engine's process cannot start: " + error);
+    }
+    return m_host;
+}
+
+std::unique_ptr<WebEngine> RemoteWebEngineFactory::makeEngine(WebEngineClient& client, const WebViewConfiguration& configuration,
+    double scale)
+{
+    auto connection = host();
+    if (!connection)
+        return nullptr;
+    auto agent = connection->platformUserAgent(startSeconds);
+    if (!agent) {
+        core::Log::warning("web pages are not shown, the web engine's process did not answer");
+        m_host.reset();
+        m_launchFailed = true;
+        return nullptr;
+    }
+    return std::make_unique<RemoteWebEngine>(client, configuration, scale, std::move(connection), std::move(*agent));
+}
+
+std::string RemoteWebEngineFactory::platformUserAgent()
+{
+    auto connection = host();
+    return connection ? connection->platformUserAgent(startSeconds).value_or("") : std::string();
+}
+
+void RemoteWebEngineFactory::prepare()
+{
+    if (auto connection = host())
+        connection->send({ { "op", "prepare" } });
+}
+
+void RemoteWebEngineFactory::removeAllWebsiteData()
+{
+    if (auto connection = host())
+        connection->send({ { "op", "removeWebsiteData" } });
+}
+
+} // namespace platform::web
