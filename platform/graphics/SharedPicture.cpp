@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace platform::graphics {
 
@@ -34,6 +35,7 @@ std::size_t byteCount(const SharedPicture::Layout& layout)
 struct Mapping {
     void* address;
     std::size_t length;
+    std::function<void()> released;
 };
 
 const cairo_user_data_key_t mappingKey {};
@@ -42,12 +44,18 @@ const cairo_user_data_key_t mappingKey {};
 
 namespace {
 
-// New shared memory for a picture of `layout`, mapped for writing into `pixels`; empty when there is
-// none to be had.
-core::UniqueDescriptor makeMemory(const SharedPicture::Layout& layout, void*& pixels)
+// Shared memory for a picture of `layout`, mapped for writing into `pixels`: `reuse` when it is of
+// that length, else new; empty when there is none to be had. Memory used before has its pages
+// already: new memory takes thousands of them, each zeroed, for a screen.
+core::UniqueDescriptor makeMemory(const SharedPicture::Layout& layout, void*& pixels, core::UniqueDescriptor reuse)
 {
-    core::UniqueDescriptor memory(::memfd_create("picture", MFD_CLOEXEC));
     const std::size_t length = byteCount(layout);
+    struct stat facts {};
+    core::UniqueDescriptor memory;
+    if (reuse && ::fstat(reuse.get(), &facts) == 0 && static_cast<std::size_t>(facts.st_size) == length)
+        memory = std::move(reuse);
+    else
+        memory.reset(::memfd_create("picture", MFD_CLOEXEC));
     if (!memory || ::ftruncate(memory.get(), static_cast<off_t>(length)) != 0)
         return {};
     // Every page is written: taken in one go rather than one fault at a time (thousands for a screen).
@@ -59,7 +67,7 @@ core::UniqueDescriptor makeMemory(const SharedPicture::Layout& layout, void*& pi
 
 } // namespace
 
-core::UniqueDescriptor SharedPicture::copy(const Image& image, Layout& layout)
+core::UniqueDescriptor SharedPicture::copy(const Image& image, Layout& layout, core::UniqueDescriptor reuse)
 {
     cairo_surface_t* source = image.surface();
     layout = { image.pixelWidth(), image.pixelHeight(), cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, image.pixelWidth()),
@@ -67,7 +75,7 @@ core::UniqueDescriptor SharedPicture::copy(const Image& image, Layout& layout)
     if (!isUsable(layout) || cairo_image_surface_get_format(source) != CAIRO_FORMAT_ARGB32)
         return {};
     void* pixels = nullptr;
-    auto memory = makeMemory(layout, pixels);
+    auto memory = makeMemory(layout, pixels, std::move(reuse));
     if (!memory)
         return {};
     cairo_surface_flush(source);
@@ -81,17 +89,20 @@ core::UniqueDescriptor SharedPicture::copy(const Image& image, Layout& layout)
     return memory;
 }
 
-core::UniqueDescriptor SharedPicture::draw(Size size, double scale, const std::function<bool(Canvas&)>& paint, Layout& layout)
+core::UniqueDescriptor SharedPicture::draw(Size size, double scale, const std::function<bool(Canvas&)>& paint, Layout& layout,
+    core::UniqueDescriptor reuse)
 {
     layout = { static_cast<int>(std::lround(size.width * scale)), static_cast<int>(std::lround(size.height * scale)), 0, scale };
     layout.stride = layout.width > 0 ? cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, layout.width) : 0;
     if (!isUsable(layout))
         return {};
     void* pixels = nullptr;
-    auto memory = makeMemory(layout, pixels);
+    auto memory = makeMemory(layout, pixels, std::move(reuse));
     if (!memory)
         return {};
     const std::size_t length = byteCount(layout);
+    // Memory used before holds its last picture: the canvas starts clear.
+    std::memset(pixels, 0, length);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32,
         layout.width, layout.height, layout.stride);
     cairo_t* context = cairo_create(surface);
@@ -111,7 +122,8 @@ core::UniqueDescriptor SharedPicture::draw(Size size, double scale, const std::f
     return memory;
 }
 
-std::shared_ptr<Image> SharedPicture::open(const core::UniqueDescriptor& descriptor, const Layout& layout)
+std::shared_ptr<Image> SharedPicture::open(const core::UniqueDescriptor& descriptor, const Layout& layout,
+    std::function<void()> released)
 {
     if (!descriptor || !isUsable(layout))
         return nullptr;
@@ -126,11 +138,12 @@ std::shared_ptr<Image> SharedPicture::open(const core::UniqueDescriptor& descrip
         return nullptr;
     cairo_surface_t* surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32,
         layout.width, layout.height, layout.stride);
-    auto* mapping = new Mapping { pixels, length };
+    auto* mapping = new Mapping { pixels, length, std::move(released) };
     const auto unmap = [](void* data) {
-        auto* held = static_cast<Mapping*>(data);
+        std::unique_ptr<Mapping> held(static_cast<Mapping*>(data));
         ::munmap(held->address, held->length);
-        delete held;
+        if (held->released)
+            held->released();
     };
     if (cairo_surface_set_user_data(surface, &mappingKey, mapping, unmap) != CAIRO_STATUS_SUCCESS) {
         unmap(mapping);

@@ -235,9 +235,15 @@ void RemoteWebEngine::showPicture(const nlohmann::json& message, const core::Uni
 {
     if (!m_onScreen)
         return;
+    // Once this picture is gone, the other side may draw the next one into its memory.
+    const auto released = [this, alive = std::weak_ptr<char>(m_alive), buffer = messageField<std::uint64_t>(message, "buffer")] {
+        if (!alive.expired())
+            send({ { "op", "released" }, { "buffer", buffer } });
+    };
     m_picture = graphics::SharedPicture::open(descriptor,
         { messageField<int>(message, "width"), messageField<int>(message, "height"), messageField<int>(message, "stride"),
-            messageField<double>(message, "scale", 1.0) });
+            messageField<double>(message, "scale", 1.0) },
+        released);
 }
 
 // ---- Input ----

@@ -7,6 +7,8 @@
 #include "platform/web/WebEngineMessages.h"
 #include "platform/web/WebViewConfiguration.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 
 namespace platform::web {
@@ -35,9 +37,10 @@ const char* policyName(NavigationActionPolicy policy)
 // its way there.
 class WebEngineServer::ServedView final : public WebEngineClient {
 public:
-    ServedView(std::uint64_t id, core::MessageChannel& channel)
+    ServedView(std::uint64_t id, core::MessageChannel& channel, core::UniqueDescriptor& spareBuffer)
         : m_id(id)
         , m_channel(channel)
+        , m_spareBuffer(spareBuffer)
     {
     }
 
@@ -100,6 +103,8 @@ public:
             decided(messageField<std::uint64_t>(message, "id"), messageField<std::string>(message, "policy") == "allow" ? NavigationActionPolicy::allow : NavigationActionPolicy::cancel);
         else if (op == "answered")
             answered(messageField<std::uint64_t>(message, "id"), message);
+        else if (op == "released")
+            released(messageField<std::uint64_t>(message, "buffer"));
         else
             core::Log::warning("the web engine's host was asked an unknown \"" + op + "\"");
         syncState();
@@ -269,6 +274,17 @@ private:
         schedulePicture();
     }
 
+    // The other side no longer shows the picture of `buffer`: its memory takes the next picture of
+    // any page.
+    void released(std::uint64_t buffer)
+    {
+        const auto found = m_shownBuffers.find(buffer);
+        if (found == m_shownBuffers.end())
+            return;
+        m_spareBuffer = std::move(found->second);
+        m_shownBuffers.erase(found);
+    }
+
     void setOnScreen(bool onScreen)
     {
         m_onScreen = onScreen;
@@ -295,20 +311,27 @@ private:
         if (!m_onScreen)
             return;
         graphics::SharedPicture::Layout layout;
-        // The engine's own picture is copied as it is; an engine that keeps none draws the page.
+        // The engine's own picture is copied as it is; an engine that keeps none draws the page. Into
+        // the memory of a picture the other side let go of, when there is one.
         const auto picture = m_engine->picture();
-        auto pixels = picture ? graphics::SharedPicture::copy(*picture, layout)
+        auto spare = std::move(m_spareBuffer);
+        auto pixels = picture ? graphics::SharedPicture::copy(*picture, layout, std::move(spare))
                               : graphics::SharedPicture::draw(m_size, m_scale,
                                     [this](graphics::Canvas& canvas) { return m_engine->draw(canvas, { 0, 0, m_size.width, m_size.height }); },
-                                    layout);
+                                    layout, std::move(spare));
         // Nothing to draw yet: the other side keeps what it shows until there is.
         if (!pixels) {
             syncState();
             return;
         }
-        send({ { "op", "picture" }, { "width", layout.width }, { "height", layout.height }, { "stride", layout.stride },
-                 { "scale", layout.scale } },
-            std::move(pixels));
+        core::UniqueDescriptor sent(::fcntl(pixels.get(), F_DUPFD_CLOEXEC, 0));
+        if (!sent)
+            return;
+        const std::uint64_t buffer = ++m_lastBuffer;
+        m_shownBuffers[buffer] = std::move(pixels);
+        send({ { "op", "picture" }, { "buffer", buffer }, { "width", layout.width }, { "height", layout.height },
+                 { "stride", layout.stride }, { "scale", layout.scale } },
+            std::move(sent));
         // Drawn where it is shown: the engine need not keep a copy until the page changes.
         m_engine->pictureWasShown();
     }
@@ -321,6 +344,11 @@ private:
     graphics::Size m_size;
     bool m_onScreen { false };
     bool m_pictureScheduled { false };
+    // The memory of each picture the other side may still show, and of one it let go of, which all
+    // pages share: a page's first picture is as quick as its next ones.
+    std::map<std::uint64_t, core::UniqueDescriptor> m_shownBuffers;
+    core::UniqueDescriptor& m_spareBuffer;
+    std::uint64_t m_lastBuffer { 0 };
     WebPageState m_sentState;
     std::uint64_t m_navigationsTold { 0 };
     std::uint64_t m_lastId { 0 };
@@ -360,7 +388,7 @@ void WebEngineServer::receive(const nlohmann::json& message)
     }
     const std::uint64_t id = messageField<std::uint64_t>(message, "view");
     if (op == "make") {
-        auto view = std::make_unique<ServedView>(id, *m_channel);
+        auto view = std::make_unique<ServedView>(id, *m_channel, m_spareBuffer);
         if (!view->start(*m_factory, message)) {
             m_channel->send({ { "op", "unavailable" }, { "view", id } });
             return;

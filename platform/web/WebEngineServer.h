@@ -30,6 +30,8 @@ private:
 
     std::shared_ptr<core::MessageChannel> m_channel;
     std::shared_ptr<WebEngineFactory> m_factory;
+    // The memory of a picture that the other side let go of, for the next picture of any page.
+    core::UniqueDescriptor m_spareBuffer;
     std::map<std::uint64_t, std::unique_ptr<ServedView>> m_views;
 };
 
