@@ -58,7 +58,7 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::start(std::string& error)
     return display;
 }
 
-std::unique_ptr<VirtualDisplay> VirtualDisplay::launch(std::string& error, GL gl)
+std::unique_ptr<VirtualDisplay> VirtualDisplay::launch(std::string& error, Use use)
 {
     const std::string program = findOnPath("Xvfb");
     if (program.empty()) {
@@ -74,8 +74,8 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::launch(std::string& error, GL gl
     const std::string displayFd = std::to_string(ready[1]);
     std::vector<std::string> arguments { program, "-displayfd", displayFd, "-screen", "0", "1280x1024x24", "-nolisten",
         "tcp" };
-    if (gl == GL::none)
-        arguments.insert(arguments.end(), { "-extension", "GLX" });
+    if (use == Use::offscreen)
+        arguments.insert(arguments.end(), { "-extension", "GLX", "-extension", "MIT-SHM" });
     std::vector<char*> argv;
     for (auto& argument : arguments)
         argv.push_back(argument.data());

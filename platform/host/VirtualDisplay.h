@@ -17,10 +17,11 @@ public:
     static std::unique_ptr<VirtualDisplay> start(std::string& error);
     // Starts the server without waiting for it: it takes clients once readyDescriptor() can be read
     // and finishStart() has read its name. Null, with the reason in `error`, when it cannot start.
-    // A display without GL, for clients that draw without it, spares the server its software GL
-    // renderer (some 30 MB).
-    enum class GL { offered, none };
-    static std::unique_ptr<VirtualDisplay> launch(std::string& error, GL gl = GL::offered);
+    // A display for clients that draw offscreen on the CPU offers neither GL nor shared-memory images:
+    // the server spares its software GL renderer (some 30 MB) and both sides the shared images (some
+    // 15 MB), where a client's pictures go over the socket instead.
+    enum class Use { desktop, offscreen };
+    static std::unique_ptr<VirtualDisplay> launch(std::string& error, Use use = Use::desktop);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;

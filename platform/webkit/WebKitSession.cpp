@@ -40,7 +40,7 @@ ProcessDisplay& processDisplay()
 // offscreen windows: GL has nothing to do here. Left alone, GTK looks for GL visuals as it opens the
 // display, and WebKit opens an EGL display to find a render node for its web process and to share
 // DMA-BUF buffers with it; without a graphics card either loads Mesa's software renderer (some 45 MB
-// of LLVM) into the app's process. What whoever started the app set wins.
+// of LLVM) into this process. What whoever started the process set wins.
 void keepGLOutOfThisProcess()
 {
     g_setenv("GDK_GL", "disable", FALSE);
@@ -62,7 +62,7 @@ bool WebKitSession::startToolkit(std::string& error)
     if (!displayIsPresent()) {
         std::string failure;
         if (!display.privateDisplay)
-            display.privateDisplay = host::VirtualDisplay::launch(failure, host::VirtualDisplay::GL::none);
+            display.privateDisplay = host::VirtualDisplay::launch(failure, host::VirtualDisplay::Use::offscreen);
         if (!display.privateDisplay || !display.privateDisplay->finishStart(failure)) {
             display.failure = error = failure;
             display.privateDisplay.reset();
@@ -86,7 +86,7 @@ int WebKitSession::beginDisplay(std::string& error)
         return -1;
     }
     if (!display.privateDisplay) {
-        display.privateDisplay = host::VirtualDisplay::launch(display.failure, host::VirtualDisplay::GL::none);
+        display.privateDisplay = host::VirtualDisplay::launch(display.failure, host::VirtualDisplay::Use::offscreen);
         error = display.failure;
     }
     return display.privateDisplay ? display.privateDisplay->readyDescriptor() : -1;
