@@ -87,6 +87,15 @@ protected:
         return made;
     }
 
+    // Waits for a script's answer from the serving side: whatever was sent before it has been taken
+    // there, and whatever that side sent before the answer has arrived.
+    void roundTrip()
+    {
+        bool answered = false;
+        webView->evaluateJavaScript("0", [&](const nlohmann::json&, const std::optional<WebError>&) { answered = true; });
+        ASSERT_TRUE(env.runUntil([&] { return answered; }));
+    }
+
     RecordingWebEngine& served() { return *engines->made.back().engine; }
     WebEngineClient& servedClient() { return *engines->made.back().client; }
 
@@ -170,11 +179,14 @@ TEST_F(RemoteWebEngineTest, PanelsWaitForTheirAnswerAndOneNeverGivenIsDismissed)
 
     // Let go of unanswered: the serving side's engine hears nothing, and closes its panel as dismissed.
     bool alertAnswered = false;
-    servedClient().runJavaScriptAlertPanel("已保存", [&] { alertAnswered = true; });
+    auto panelHeld = std::make_shared<int>(0);
+    const std::weak_ptr<int> held = panelHeld;
+    servedClient().runJavaScriptAlertPanel("已保存", [&, panelHeld = std::move(panelHeld)] { alertAnswered = true; });
     ASSERT_TRUE(env.runUntil([&] { return ui->pendingAlert != nullptr; }));
     ui->pendingAlert = nullptr;
-    env.runLoop().runUntil([] { return false; }, 0.05);
+    roundTrip();
     EXPECT_FALSE(alertAnswered);
+    EXPECT_TRUE(held.expired()) << "the serving side let go of the panel's answer unanswered";
 }
 
 TEST_F(RemoteWebEngineTest, ThePageIsDrawnFromItsPictureOnlyWhileInAWindow)
@@ -194,7 +206,7 @@ TEST_F(RemoteWebEngineTest, ThePageIsDrawnFromItsPictureOnlyWhileInAWindow)
     webView->loadHTMLString("<p>x</p>", "https://h5.example/a");
     ASSERT_TRUE(env.runUntil([&] { return served().isLoading(); }));
     served().finishLoad("页面");
-    env.runLoop().runUntil([] { return false; }, 0.05);
+    roundTrip();
     EXPECT_FALSE(panelShows()) << "no picture comes for a page out of any window";
 
     auto window = platform::ui::Window::make();
