@@ -60,12 +60,18 @@ public:
     // them, else null.
     void evaluateJavaScript(const std::string& script, JavaScriptCompletion completion) override;
 
-    void setViewSize(graphics::Size) override { }
+    // The panel is drawn anew at the new size.
+    void setViewSize(graphics::Size) override { m_client.pageDidDraw(); }
     // There is no page to draw: a plain panel shows the title and the address, so a person looking at
     // a screenshot can tell which page is open.
     bool draw(graphics::Canvas& canvas, graphics::Rect bounds) const override;
     std::string pageText() const override { return {}; }
-    void setOnScreen(bool) override { }
+    // A page that comes on screen is drawn.
+    void setOnScreen(bool onScreen) override
+    {
+        if (onScreen)
+            m_client.pageDidDraw();
+    }
 
     // A page without content takes no input.
     bool tap(graphics::Point) override { return false; }

@@ -55,7 +55,7 @@ public:
     {
         WebViewConfiguration configuration;
         configuration.setAllowsInlineMediaPlayback(messageField<bool>(message, "inlineMedia"));
-        configuration.setMediaTypesRequiringUserActionForPlayback(static_cast<MediaTypes>(messageField<double>(message, "mediaNeedsAction")));
+        configuration.setMediaTypesRequiringUserActionForPlayback(static_cast<MediaTypes>(messageField<int>(message, "mediaNeedsAction")));
         m_controller = configuration.userContentController();
         takeNames(message);
         m_scale = messageField<double>(message, "scale");
@@ -267,11 +267,11 @@ private:
         });
     }
 
+    // The engine says when the page's picture changed, as it comes on screen or changes size too.
     void resize(graphics::Size size)
     {
         m_size = size;
         m_engine->setViewSize(size);
-        schedulePicture();
     }
 
     // The other side no longer shows the picture of `buffer`: its memory takes the next picture of
@@ -289,7 +289,6 @@ private:
     {
         m_onScreen = onScreen;
         m_engine->setOnScreen(onScreen);
-        schedulePicture();
     }
 
     // Draws the page for the other side on a later turn, once for all the changes until then.
