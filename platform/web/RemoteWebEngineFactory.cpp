@@ -49,8 +49,10 @@ std::unique_ptr<WebEngine> RemoteWebEngineFactory::makeEngine(WebEngineClient& c
     if (!connection)
         return nullptr;
     auto agent = connection->platformUserAgent(startSeconds);
-    if (!agent) {
-        core::Log::warning("web pages are not shown, the web engine's process did not answer");
+    // An engine's process without an agent has no engine to give (it said why).
+    if (!agent || agent->empty()) {
+        if (!agent)
+            core::Log::warning("web pages are not shown, the web engine's process did not answer");
         m_host.reset();
         m_launchFailed = true;
         return nullptr;

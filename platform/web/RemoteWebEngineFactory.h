@@ -15,7 +15,8 @@ class WebEngineHostConnection;
 // `launch`) once asked to prepare, or with the first web view: the engine's libraries, its caches
 // and its start never weigh on the app's process or hold its main thread. One process serves every
 // web view; when it ends, the web views it served show nothing more, and the next web view starts
-// another. When it cannot start, one line says why and web views record instead. Main thread only.
+// another. When it cannot start, or starts without an engine to give (no display), one line says why
+// and web views record instead. Main thread only.
 class RemoteWebEngineFactory final : public WebEngineFactory {
 public:
     // A new connection to a process that serves web engines; null, with the reason in `error`, when

@@ -171,6 +171,8 @@ private:
     WebPageState currentState() const
     {
         auto state = WebPageState::of(*m_engine);
+        // A picture drawn and not yet sent is still awaited on the other side.
+        state.picturePending = state.picturePending || m_pictureScheduled;
         state.navigationsTold = m_navigationsTold;
         return state;
     }

@@ -126,10 +126,13 @@ std::unique_ptr<web::WebEngine> WebKitEngineFactory::makeEngine(web::WebEngineCl
 
 std::string WebKitEngineFactory::platformUserAgent()
 {
-    // WebKit's settings read GTK's, which need the display.
-    std::string ignored;
-    if (!WebKitSession::startToolkit(ignored))
+    // WebKit's settings read GTK's, which need the display. Without it there is no agent: no engine
+    // can be made.
+    std::string error;
+    if (!WebKitSession::startToolkit(error)) {
+        core::Log::warning("web pages are not shown, WebKitGTK cannot start: " + error);
         return {};
+    }
     WebKitSettings* settings = webkit_settings_new();
     std::string agent = WebKitWebEngine::presentApplication(settings);
     g_object_unref(settings);

@@ -30,9 +30,6 @@ public:
     void prepare() override;
     void removeAllWebsiteData() override;
 
-    // Whether WebKit runs; false before it started and after a failed start.
-    bool isRunning() const { return m_session != nullptr; }
-
 private:
     // Starts WebKit now, if it has not started or failed yet; whether it runs.
     bool start();

@@ -34,6 +34,7 @@ public:
         WebEngineClient* client;
     };
     std::vector<Made> made;
+    std::string agent = "Played/1.0";
 
     std::unique_ptr<WebEngine> makeEngine(WebEngineClient& client, const WebViewConfiguration&, double) override
     {
@@ -41,7 +42,7 @@ public:
         made.push_back({ engine.get(), &client });
         return engine;
     }
-    std::string platformUserAgent() override { return "Played/1.0"; }
+    std::string platformUserAgent() override { return agent; }
 };
 
 class MessageLog : public ScriptMessageHandler {
@@ -56,16 +57,7 @@ class RemoteWebEngineTest : public EnvironmentTest {
 protected:
     RemoteWebEngineTest()
     {
-        env.environment().webEngines = std::make_shared<RemoteWebEngineFactory>([this](std::string& error) {
-            UniqueDescriptor here;
-            UniqueDescriptor there;
-            if (!MessageChannel::makePair(here, there, error))
-                return std::shared_ptr<WebEngineHostConnection>();
-            ++launches;
-            engines = std::make_shared<PlayedEngines>();
-            server = std::make_unique<WebEngineServer>(std::make_shared<MessageChannel>(std::move(there), env.environment().runLoop), engines);
-            return std::make_shared<WebEngineHostConnection>(std::make_shared<MessageChannel>(std::move(here), env.environment().runLoop));
-        });
+        env.environment().webEngines = std::make_shared<RemoteWebEngineFactory>([this](std::string& error) { return launch(error); });
         webView = makeWebView();
         // The serving side makes its engine once it hears of the web view.
         EXPECT_TRUE(env.runUntil([&] { return !engines->made.empty(); }));
@@ -75,6 +67,20 @@ protected:
         webView.reset();
         env.environment().webEngines.reset();
         server.reset();
+    }
+
+    // A serving side of its own for each launch, whose engines say `agent` is theirs.
+    std::shared_ptr<WebEngineHostConnection> launch(std::string& error)
+    {
+        UniqueDescriptor here;
+        UniqueDescriptor there;
+        if (!MessageChannel::makePair(here, there, error))
+            return nullptr;
+        ++launches;
+        engines = std::make_shared<PlayedEngines>();
+        engines->agent = agent;
+        server = std::make_unique<WebEngineServer>(std::make_shared<MessageChannel>(std::move(there), env.environment().runLoop), engines);
+        return std::make_shared<WebEngineHostConnection>(std::make_shared<MessageChannel>(std::move(here), env.environment().runLoop));
     }
 
     std::shared_ptr<WebView> makeWebView()
@@ -99,6 +105,7 @@ protected:
     RecordingWebEngine& served() { return *engines->made.back().engine; }
     WebEngineClient& servedClient() { return *engines->made.back().client; }
 
+    std::string agent = "Played/1.0";
     int launches { 0 };
     std::shared_ptr<PlayedEngines> engines;
     std::unique_ptr<WebEngineServer> server;
@@ -238,6 +245,20 @@ TEST_F(RemoteWebEngineTest, WhenTheServingProcessEndsWhatWaitsHearsAndTheNextWeb
     next->load({ "https://h5.example/b", {} });
     ASSERT_TRUE(env.runUntil([&] { return !engines->made.empty() && served().isLoading(); }));
     EXPECT_EQ(served().url(), "https://h5.example/b");
+}
+
+TEST_F(RemoteWebEngineTest, AServingSideWithoutAnEngineToGiveLeavesWebViewsRecording)
+{
+    // As the engine's process answers when its display cannot start: no agent.
+    agent.clear();
+    env.environment().webEngines = std::make_shared<RemoteWebEngineFactory>([this](std::string& error) { return launch(error); });
+    auto first = makeWebView();
+    auto second = makeWebView();
+    EXPECT_TRUE(first->recordingEngine() && second->recordingEngine());
+    EXPECT_FALSE(first->userAgent().empty());
+    EXPECT_EQ(launches, 2) << "the first serving side was tried once, then no more";
+    first.reset();
+    second.reset();
 }
 
 } // namespace
