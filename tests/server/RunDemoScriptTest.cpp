@@ -68,11 +68,14 @@ protected:
         std::filesystem::create_directories(m_build / "server");
         std::filesystem::create_symlink(GAMEBOX_DEMO_SERVER_BINARY, m_build / "server" / "gamebox-demo-server");
         const auto app = m_build / "gamebox";
+        // The stand-in ends on Ctrl-C as the app does. Its trap is set before it says it started: a
+        // Ctrl-C that comes between the two must not leave it waiting out its whole sleep.
         FileIO::writeAtomically(app, R"(#!/usr/bin/env bash
+trap 'exit 130' INT
 printf '%s\n' "$@" > "$GAMEBOX_DEMO_OUT/app-arguments"
 mkdir -p "$GAMEBOX_DEMO_OUT/screens"
 if [ "$STAND_IN" = waits ]; then
-  exec sleep 60
+  sleep 60
 fi
 )");
         std::filesystem::permissions(app, std::filesystem::perms::owner_all);
