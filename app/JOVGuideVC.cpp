@@ -61,24 +61,9 @@ void JOVGuideVC::setMainView()
         const double pageX = width * static_cast<double>(index);
         auto page = View::make<ImageView>(Rect { pageX, 0, width, height });
         page->setUserInteractionEnabled(true);
-        const std::string& entry = m_pages[index];
-        if (auto named = platform::graphics::Image::named(entry))
-            page->setImage(named);
-        std::weak_ptr<ImageView> weakPage = page;
-        platform::graphics::WebImageLoader::shared().load(entry, { page.get(), 0 },
-            [weakPage](std::shared_ptr<platform::graphics::Image> image, int errorCode) {
-                auto shown = weakPage.lock();
-                if (!shown)
-                    return;
-                if (errorCode != 0 || !image) {
-                    // An app image already shown stays.
-                    shown->setBackgroundColor(hex("#E2E2E2"));
-                    return;
-                }
-                shown->setImage(std::move(image));
-            });
         scrollView->addSubview(page);
         m_pageViews.push_back(page);
+        m_picturesAsked.push_back(false);
 
         double x = rowLeft;
         for (std::size_t each = 0; each < m_pages.size(); ++each) {
@@ -101,6 +86,71 @@ void JOVGuideVC::setMainView()
             scrollView->addSubview(enter);
         }
     }
+
+    scrollView->onDidScroll = [this](ScrollView&) { keepPicturesNearSight(); };
+    scrollView->onDidEndDecelerating = [this](ScrollView&) { keepPicturesNearSight(); };
+    keepPicturesNearSight();
+}
+
+void JOVGuideVC::keepPicturesNearSight()
+{
+    // Each page is a full-screen picture of many megabytes, and a guide of three held them all: the
+    // pages in sight hold theirs, and once the pages rest the one after them too, so that a swipe on
+    // finds its picture ready. The rest are let go as the pages come to rest, and load again should a
+    // swipe back bring them into sight.
+    const Rect shown = scrollView->bounds();
+    const bool resting = !scrollView->isDragging() && !scrollView->isDecelerating() && !scrollView->isScrollingAnimated();
+    std::optional<std::size_t> lastInSight;
+    for (std::size_t index = 0; index < m_pageViews.size(); ++index) {
+        if (m_pageViews[index]->frame().intersects(shown))
+            lastInSight = index;
+    }
+    for (std::size_t index = 0; index < m_pageViews.size(); ++index) {
+        const bool inSight = m_pageViews[index]->frame().intersects(shown);
+        const bool next = lastInSight && index == *lastInSight + 1;
+        if (inSight || (resting && next))
+            askForPicture(index);
+        else if (resting)
+            letGoOfPicture(index);
+    }
+}
+
+void JOVGuideVC::askForPicture(std::size_t index)
+{
+    if (m_picturesAsked[index])
+        return;
+    m_picturesAsked[index] = true;
+    const auto& page = m_pageViews[index];
+    const std::string& entry = m_pages[index];
+    if (auto named = platform::graphics::Image::named(entry))
+        page->setImage(named);
+    std::weak_ptr<ImageView> weakPage = page;
+    platform::graphics::WebImageLoader::shared().load(entry, { page.get(), 0 },
+        [weakPage](std::shared_ptr<platform::graphics::Image> image, int errorCode) {
+            auto shown = weakPage.lock();
+            if (!shown)
+                return;
+            if (errorCode != 0 || !image) {
+                // An app image already shown stays.
+                shown->setBackgroundColor(hex("#E2E2E2"));
+                return;
+            }
+            shown->setImage(std::move(image));
+        });
+}
+
+void JOVGuideVC::letGoOfPicture(std::size_t index)
+{
+    if (!m_picturesAsked[index])
+        return;
+    m_picturesAsked[index] = false;
+    // The image loader's memory lets go of a page from the server too: it would otherwise keep the
+    // picture as long as the view did.
+    auto& loader = platform::graphics::WebImageLoader::shared();
+    const auto& page = m_pageViews[index];
+    loader.cancel(platform::graphics::WebImageLoader::Target { page.get(), 0 });
+    loader.removeFromMemory(m_pages[index]);
+    page->setImage(nullptr);
 }
 
 void JOVGuideVC::clickEmterBtn()
@@ -128,16 +178,10 @@ void JOVGuideVC::letGoOfPagesOffScreen()
 
 void JOVGuideVC::letGoOfPages(PagesToLetGo which)
 {
-    // Each page is a full-screen picture of many megabytes: the view lets go of it, and the image
-    // loader's memory too, where a page from the server also lies.
-    auto& loader = platform::graphics::WebImageLoader::shared();
     const Rect shown = scrollView ? scrollView->bounds() : Rect {};
     for (std::size_t index = 0; index < m_pageViews.size(); ++index) {
-        const auto& page = m_pageViews[index];
-        if (which == PagesToLetGo::outOfSight && page->frame().intersects(shown))
+        if (which == PagesToLetGo::outOfSight && m_pageViews[index]->frame().intersects(shown))
             continue;
-        loader.cancel(platform::graphics::WebImageLoader::Target { page.get(), 0 });
-        loader.removeFromMemory(m_pages[index]);
-        page->setImage(nullptr);
+        letGoOfPicture(index);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/ui/JOVBaseViewController.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,9 +43,14 @@ private:
     enum class PagesToLetGo { outOfSight, all };
     void letGoOfPagesOffScreen();
     void letGoOfPages(PagesToLetGo which);
+    void keepPicturesNearSight();
+    void askForPicture(std::size_t index);
+    void letGoOfPicture(std::size_t index);
 
     std::vector<std::string> m_pages;
     bool m_isImgURLStr { false };
     std::function<void()> m_block;
     std::vector<std::shared_ptr<platform::ui::ImageView>> m_pageViews;
+    // Whether each page's picture is shown or on its way.
+    std::vector<bool> m_picturesAsked;
 };

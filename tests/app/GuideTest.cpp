@@ -1,6 +1,8 @@
 #include "app/JOVGuideVC.h"
 #include "foundation/store/CoreArchive.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/graphics/Image.h"
+#include "platform/testing/FakeServer.h"
 #include "platform/testing/UiDriver.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -12,6 +14,9 @@
 #include <gmock/gmock.h>
 
 using namespace platform::ui;
+using platform::graphics::Color;
+using platform::graphics::Image;
+using platform::testing::FakeReply;
 using platform::testing::UiDriver;
 using ::testing::DoubleNear;
 
@@ -127,8 +132,7 @@ TEST_F(GuideTest, HandingOverLetsGoOfThePicturesOutOfSight)
     auto guide = showGuide({ "guild_img_1one", "guild_img_2two", "guild_img_3three" });
     int handedOver = 0;
     guide->setBlock([&] { ++handedOver; });
-    for (const auto& page : guide->pageViews())
-        ASSERT_TRUE(page->image());
+    ASSERT_TRUE(ui.scrollTo(*guide->scrollView, { 375, 0 }));
     ASSERT_TRUE(ui.scrollTo(*guide->scrollView, { 750, 0 }));
 
     ASSERT_TRUE(ui.tapText("立即体验"));
@@ -140,6 +144,43 @@ TEST_F(GuideTest, HandingOverLetsGoOfThePicturesOutOfSight)
     EXPECT_EQ(guide->pageViews()[2]->image()->name(), "guild_img_3three");
     // Nothing is left to swipe back to while the next screen comes.
     EXPECT_FALSE(guide->scrollView->isScrollEnabled());
+}
+
+TEST_F(GuideTest, ThePagesInSightAndTheOneAfterHoldTheirPictures)
+{
+    // Each page is a full-screen picture: a page two swipes away holds none until it comes near.
+    env.server().route("/images/guide-1.png", FakeReply::bytes(*Image::filled(30, 60, Color::fromRGB(0x34c77b))->pngData(), "image/png"));
+    env.server().route("/images/guide-2.png", FakeReply::bytes(*Image::filled(30, 60, Color::fromRGB(0x2089fe))->pngData(), "image/png"));
+    const std::vector<std::vector<std::string>> guides {
+        { "guild_img_1one", "guild_img_2two", "guild_img_3three" },
+        { "http://box.example/images/guide-1.png", "http://box.example/images/guide-2.png", "http://box.example/images/guide-1.png?v=3" },
+    };
+    for (const auto& pages : guides) {
+        SCOPED_TRACE(pages[0]);
+        auto guide = showGuide(pages);
+        auto& scroll = *guide->scrollView;
+        const auto held = [&] {
+            ui.pump();
+            std::vector<bool> shown;
+            for (const auto& page : guide->pageViews())
+                shown.push_back(page->image() != nullptr);
+            return shown;
+        };
+        EXPECT_EQ(held(), (std::vector<bool> { true, true, false }));
+        ASSERT_TRUE(ui.scrollTo(scroll, { 375, 0 }));
+        EXPECT_EQ(held(), (std::vector<bool> { false, true, true }));
+
+        // A finger carrying the pages back brings the first into sight, and its picture with it;
+        // nothing is let go before the pages rest.
+        scroll.beginDragging();
+        scroll.dragTo({ 100, 0 });
+        EXPECT_EQ(held(), (std::vector<bool> { true, true, true }));
+        scroll.endDragging({ 1000, 0 });
+        ui.advance(2);
+        ASSERT_FALSE(scroll.isDecelerating());
+        EXPECT_EQ(scroll.contentOffset(), Point(0, 0));
+        EXPECT_EQ(held(), (std::vector<bool> { true, true, false }));
+    }
 }
 
 TEST_F(GuideTest, AOnePageGuideShowsOneLongBlueDotAndTheButton)

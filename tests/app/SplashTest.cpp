@@ -184,13 +184,13 @@ TEST_F(SplashTest, ANewBuildShowsTheServersGuideAndItsButtonAsksForTheAdvert)
     EXPECT_EQ(guide->pageViews()[0]->image()->pixelWidth(), 1125);
     EXPECT_EQ(guide->pageViews()[1]->image(), nullptr);
     EXPECT_EQ(guide->pageViews()[1]->backgroundColor(), Color::fromRGB(0xE2E2E2));
-    ASSERT_TRUE(ui->scrollTo(*guide->scrollView, { 375, 0 }));
     ASSERT_NE(WebImageLoader::shared().memoryCachedImage("http://box.example/images/g1.png"), nullptr);
-    ASSERT_TRUE(ui->tapText("立即体验"));
-    EXPECT_EQ(advertRequests(), 1u);
-    // The page out of sight was let go at once, from the image loader's memory too.
+    ASSERT_TRUE(ui->scrollTo(*guide->scrollView, { 375, 0 }));
+    // The page left behind is let go as the pages rest, from the image loader's memory too.
     EXPECT_EQ(guide->pageViews()[0]->image(), nullptr);
     EXPECT_EQ(WebImageLoader::shared().memoryCachedImage("http://box.example/images/g1.png"), nullptr);
+    ASSERT_TRUE(ui->tapText("立即体验"));
+    EXPECT_EQ(advertRequests(), 1u);
     // The next launch of the same build goes straight to the advert.
     EXPECT_FALSE(JOVGuideVC::canShowNewFeature());
 }
@@ -210,11 +210,16 @@ TEST_F(SplashTest, WithoutServerPagesTheGuideShowsTheAppsOwnThree)
         auto* guide = dynamic_cast<JOVGuideVC*>(root());
         ASSERT_NE(guide, nullptr);
         ASSERT_EQ(guide->pageViews().size(), 3u);
+        // The first page and the next hold their pictures; the last gets its own as the second shows.
         const char* names[] = { "guild_img_1one", "guild_img_2two", "guild_img_3three" };
         for (std::size_t page = 0; page < 3; ++page) {
+            if (page == 2) {
+                ASSERT_TRUE(ui->scrollTo(*guide->scrollView, { 375, 0 }));
+            }
             ASSERT_TRUE(guide->pageViews()[page]->image());
             EXPECT_EQ(guide->pageViews()[page]->image()->name(), names[page]);
         }
+        ASSERT_TRUE(ui->scrollTo(*guide->scrollView, { 0, 0 }));
     }
     ASSERT_TRUE(ui->screenshotNamed("guide-first-page"));
     auto* guide = dynamic_cast<JOVGuideVC*>(root());
