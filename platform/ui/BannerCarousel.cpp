@@ -169,10 +169,19 @@ void BannerCarousel::keepForReuse(std::shared_ptr<View> page)
     m_reusable.push_back(std::move(page));
 }
 
+void BannerCarousel::didMoveToWindow()
+{
+    TiledScrollView::didMoveToWindow();
+    if (isLoaded())
+        restartTimer();
+}
+
 void BannerCarousel::restartTimer()
 {
     m_timer.reset();
-    if (m_count > 1 && m_interval > 0)
+    // A carousel that no window shows (its tab not chosen, its screen under another) rests: each page
+    // it moved on to would load and hold a picture that no one sees.
+    if (m_count > 1 && m_interval > 0 && window())
         m_timer = core::Timer::scheduled(m_interval, core::Timer::Repeats::yes, [this] { advance(); });
 }
 

@@ -16,7 +16,8 @@ namespace platform::ui {
 // out (or null) to reuse. With looping on and more than one page, the row goes round: after the last
 // page comes the first again, by either drag or auto-scroll. Auto-scroll moves on one page every
 // interval on the run loop's clock, through a timer the carousel owns; there is no timer with one page
-// or fewer, and a drag pauses it until the drag has settled, after which a full interval runs again.
+// or fewer, nor while the carousel is in no window, and a drag pauses it until the drag has settled:
+// after either a full interval runs again.
 //
 // The provider and tap closures may hold their owner plainly (see TableView). Main thread only.
 class BannerCarousel : public TiledScrollView {
@@ -56,6 +57,7 @@ public:
 protected:
     void giveBackEverything() override;
     void load() override;
+    void didMoveToWindow() override;
     bool needsPlacing() const override { return bounds().size != m_placedFor; }
     void placeContent() override;
     void tileVisible(const Rect& visible) override;

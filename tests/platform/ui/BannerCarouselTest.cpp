@@ -113,6 +113,26 @@ TEST_F(BannerCarouselTest, ADragPausesAutoScrollUntilItHasSettled)
     EXPECT_EQ(carousel->currentIndex(), 2);
 }
 
+TEST_F(BannerCarouselTest, OutOfTheWindowAutoScrollRestsAndComesBackWithAFullInterval)
+{
+    load(3);
+    ui.advance(2.0);
+    ASSERT_EQ(carousel->currentIndex(), 1);
+    // Its tab left for another: no page moves in, so none loads a picture no one sees.
+    carousel->removeFromSuperview();
+    EXPECT_FALSE(carousel->isAutoScrolling());
+    ui.advance(10);
+    EXPECT_EQ(carousel->currentIndex(), 1);
+
+    ui.advance(1.0);
+    screen->view()->addSubview(carousel);
+    EXPECT_TRUE(carousel->isAutoScrolling());
+    ui.advance(1.9);
+    EXPECT_EQ(carousel->currentIndex(), 1);
+    ui.advance(0.1);
+    EXPECT_EQ(carousel->currentIndex(), 2);
+}
+
 TEST_F(BannerCarouselTest, DragsGoRoundBothWaysWhenLooping)
 {
     load(3, 0);
