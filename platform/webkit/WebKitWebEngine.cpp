@@ -164,6 +164,16 @@ struct WebKitWebEngine::PictureCall {
 
 namespace {
 
+// The page's pictures are WebKit's snapshots, and the window only tells that the page was drawn
+// again: what GTK draws into it is never read. Its surface is a single pixel in this process,
+// where GTK's own would be a picture of the whole window in the X server, and WebKit's copy of the
+// page made alike; every frame of the page crossed to the X server twice to fill them.
+void drawWindowIntoNothing(GtkWidget* window, gpointer)
+{
+    g_signal_connect(gtk_widget_get_window(window), "create-surface",
+        G_CALLBACK(+[](GdkWindow*, int, int, gpointer) { return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1); }), nullptr);
+}
+
 // What a script message handler needs to reach its engine.
 struct MessageRoute {
     WebKitWebEngine* engine;
@@ -194,7 +204,7 @@ WebKitWebEngine::WebKitWebEngine(web::WebEngineClient& client, const web::WebVie
 {
     WebKitSettings* settings = webkit_settings_new();
     m_platformUserAgent = presentApplication(settings);
-    // No graphics card here: the page is drawn into the offscreen window, where it can be read.
+    // No graphics card here: WebKit paints on the CPU.
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
@@ -212,6 +222,7 @@ WebKitWebEngine::WebKitWebEngine(web::WebEngineClient& client, const web::WebVie
     m_cancellable = g_cancellable_new();
 
     m_window = gtk_offscreen_window_new();
+    g_signal_connect(m_window, "realize", G_CALLBACK(drawWindowIntoNothing), nullptr);
     gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
     setViewSize({});
     gtk_widget_show_all(m_window);

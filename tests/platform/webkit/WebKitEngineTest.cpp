@@ -246,6 +246,11 @@ TEST_F(WebKitEngineTest, APageIsShownAndItsScriptsReachOnlyTheNamesRegistered)
     ASSERT_TRUE(env.runUntil([&] { return !webView->visibleText().empty() && webView->visibleText().find("会员专享") != std::string::npos; }))
         << webView->visibleText();
     EXPECT_EQ(drawnPixel(100, 60), 0x2089feu) << std::hex << drawnPixel(100, 60);
+    // A page that draws itself anew shows its new picture.
+    evaluate("document.getElementById('banner').style.background = '#34c77b'; 'changed'");
+    EXPECT_TRUE(env.runUntil([&] { return drawnPixel(100, 60) == 0x34c77bu; })) << std::hex << drawnPixel(100, 60);
+    evaluate("document.getElementById('banner').style.background = '#2089fe'; 'back'");
+    ASSERT_TRUE(env.runUntil([&] { return drawnPixel(100, 60) == 0x2089feu; }));
 
     // Off screen the page keeps no picture; back on screen it is drawn again.
     webView->removeFromSuperview();
