@@ -1,5 +1,6 @@
 #include "platform/host/VirtualDisplay.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -58,7 +59,7 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::start(std::string& error)
     return display;
 }
 
-std::unique_ptr<VirtualDisplay> VirtualDisplay::launch(std::string& error, Use use)
+std::unique_ptr<VirtualDisplay> VirtualDisplay::launch(std::string& error, Use use, Screen screen)
 {
     const std::string program = findOnPath("Xvfb");
     if (program.empty()) {
@@ -72,8 +73,8 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::launch(std::string& error, Use u
         return nullptr;
     }
     const std::string displayFd = std::to_string(ready[1]);
-    std::vector<std::string> arguments { program, "-displayfd", displayFd, "-screen", "0", "1280x1024x24", "-nolisten",
-        "tcp" };
+    const std::string screenSize = std::to_string(std::max(1, screen.width)) + "x" + std::to_string(std::max(1, screen.height)) + "x24";
+    std::vector<std::string> arguments { program, "-displayfd", displayFd, "-screen", "0", screenSize, "-nolisten", "tcp" };
     if (use == Use::offscreen)
         arguments.insert(arguments.end(), { "-extension", "GLX", "-extension", "MIT-SHM" });
     std::vector<char*> argv;

@@ -20,8 +20,14 @@ public:
     // A display for clients that draw offscreen on the CPU offers neither GL nor shared-memory images:
     // the server spares its software GL renderer (some 30 MB) and both sides the shared images (some
     // 15 MB), where a client's pictures go over the socket instead.
+    // The screen is `width` by `height` pixels: what clients see as the screen's size.
     enum class Use { desktop, offscreen };
-    static std::unique_ptr<VirtualDisplay> launch(std::string& error, Use use = Use::desktop);
+    struct Screen {
+        int width { 1280 };
+        int height { 1024 };
+    };
+    static std::unique_ptr<VirtualDisplay> launch(std::string& error, Use use, Screen screen);
+    static std::unique_ptr<VirtualDisplay> launch(std::string& error, Use use = Use::desktop) { return launch(error, use, Screen {}); }
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;

@@ -1,9 +1,12 @@
 #include "platform/web/RemoteWebEngineFactory.h"
 
+#include "platform/core/Device.h"
 #include "platform/core/Environment.h"
 #include "platform/core/Log.h"
 #include "platform/web/RemoteWebEngine.h"
 #include "platform/web/WebEngineHostConnection.h"
+
+#include <cmath>
 
 namespace platform::web {
 
@@ -16,10 +19,16 @@ std::shared_ptr<RemoteWebEngineFactory> RemoteWebEngineFactory::runningProgram(s
 {
     return std::make_shared<RemoteWebEngineFactory>([program = std::move(program)](std::string& error) {
         const auto& files = core::Environment::current().files;
-        return WebEngineHostConnection::launch(program,
-            { "--data-folder", (files.dataFolder / "Library" / "WebKit").string(), "--cache-folder", (files.caches() / "WebKit").string() },
-            error);
+        return WebEngineHostConnection::launch(program, hostArguments(files.dataFolder / "Library" / "WebKit", files.caches() / "WebKit"), error);
     });
+}
+
+std::vector<std::string> RemoteWebEngineFactory::hostArguments(const std::filesystem::path& dataFolder, const std::filesystem::path& cacheFolder)
+{
+    // In portrait, as a phone's browser gives it to its pages.
+    const auto& device = core::Device::current().profile();
+    const std::string screen = std::to_string(std::lround(device.screenWidth)) + "x" + std::to_string(std::lround(device.screenHeight));
+    return { "--data-folder", dataFolder.string(), "--cache-folder", cacheFolder.string(), "--screen", screen };
 }
 
 RemoteWebEngineFactory::~RemoteWebEngineFactory() = default;

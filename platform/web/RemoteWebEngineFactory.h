@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::web {
 
@@ -30,6 +31,9 @@ public:
     // Runs `program` (the web engine's host program), which keeps website data in the data and cache
     // folders of the environment in use when it starts.
     static std::shared_ptr<RemoteWebEngineFactory> runningProgram(std::filesystem::path program);
+    // The host program's arguments: its website data folders, and the environment's phone screen,
+    // which pages see as theirs.
+    static std::vector<std::string> hostArguments(const std::filesystem::path& dataFolder, const std::filesystem::path& cacheFolder);
     ~RemoteWebEngineFactory() override;
 
     std::unique_ptr<WebEngine> makeEngine(WebEngineClient& client, const WebViewConfiguration& configuration,

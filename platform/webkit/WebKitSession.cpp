@@ -26,6 +26,7 @@ bool displayIsPresent()
 // as long: a private server started for it goes when the process does.
 struct ProcessDisplay {
     std::unique_ptr<host::VirtualDisplay> privateDisplay;
+    host::VirtualDisplay::Screen privateScreen;
     bool started { false };
     std::string failure;
 };
@@ -62,7 +63,7 @@ bool WebKitSession::startToolkit(std::string& error)
     if (!displayIsPresent()) {
         std::string failure;
         if (!display.privateDisplay)
-            display.privateDisplay = host::VirtualDisplay::launch(failure, host::VirtualDisplay::Use::offscreen);
+            display.privateDisplay = host::VirtualDisplay::launch(failure, host::VirtualDisplay::Use::offscreen, display.privateScreen);
         if (!display.privateDisplay || !display.privateDisplay->finishStart(failure)) {
             display.failure = error = failure;
             display.privateDisplay.reset();
@@ -78,6 +79,11 @@ bool WebKitSession::startToolkit(std::string& error)
     return display.started;
 }
 
+void WebKitSession::setPrivateScreen(int width, int height)
+{
+    processDisplay().privateScreen = { width, height };
+}
+
 int WebKitSession::beginDisplay(std::string& error)
 {
     auto& display = processDisplay();
@@ -86,7 +92,7 @@ int WebKitSession::beginDisplay(std::string& error)
         return -1;
     }
     if (!display.privateDisplay) {
-        display.privateDisplay = host::VirtualDisplay::launch(display.failure, host::VirtualDisplay::Use::offscreen);
+        display.privateDisplay = host::VirtualDisplay::launch(display.failure, host::VirtualDisplay::Use::offscreen, display.privateScreen);
         error = display.failure;
     }
     return display.privateDisplay ? display.privateDisplay->readyDescriptor() : -1;

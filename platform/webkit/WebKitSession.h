@@ -27,6 +27,10 @@ public:
     // for (or it could not start, with the reason in `error`).
     static int beginDisplay(std::string& error);
 
+    // The screen of the private X server, in points: pages take its size for the screen's, which
+    // should be the phone's rather than a desktop's. For a server that has not started yet.
+    static void setPrivateScreen(int width, int height);
+
     // Starts GTK on the display (waiting for it if need be), once for the process; whether it runs,
     // with the reason in `error` when it does not.
     static bool startToolkit(std::string& error);

@@ -9,6 +9,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/web/WebEngineServer.h"
 #include "platform/webkit/WebKitEngineFactory.h"
+#include "platform/webkit/WebKitSession.h"
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -19,21 +20,27 @@
 
 int main(int argc, char** argv)
 {
+    constexpr const char* usage = "usage: %s --data-folder FOLDER --cache-folder FOLDER [--screen WIDTHxHEIGHT] (the channel on descriptor 3)\n";
     std::string dataFolder;
     std::string cacheFolder;
+    int screenWidth = 0;
+    int screenHeight = 0;
     for (int index = 1; index + 1 < argc; index += 2) {
         const std::string option = argv[index];
         if (option == "--data-folder") {
             dataFolder = argv[index + 1];
         } else if (option == "--cache-folder") {
             cacheFolder = argv[index + 1];
+        } else if (option == "--screen" && std::sscanf(argv[index + 1], "%dx%d", &screenWidth, &screenHeight) == 2 && screenWidth > 0
+            && screenHeight > 0) {
+            platform::webkit::WebKitSession::setPrivateScreen(screenWidth, screenHeight);
         } else {
-            std::fprintf(stderr, "usage: %s --data-folder FOLDER --cache-folder FOLDER (the channel on descriptor 3)\n", argv[0]);
+            std::fprintf(stderr, usage, argv[0]);
             return 2;
         }
     }
     if (dataFolder.empty() || cacheFolder.empty()) {
-        std::fprintf(stderr, "usage: %s --data-folder FOLDER --cache-folder FOLDER (the channel on descriptor 3)\n", argv[0]);
+        std::fprintf(stderr, usage, argv[0]);
         return 2;
     }
     // Should the program die without closing the channel, this process goes too.

@@ -1,6 +1,7 @@
 #include "../net/AnswerWhileTheLoopSleeps.h"
 #include "../web/RecordingDelegates.h"
 
+#include "platform/core/Device.h"
 #include "platform/core/Environment.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/MainQueue.h"
@@ -78,9 +79,7 @@ std::shared_ptr<RemoteWebEngineFactory> sharedEngines()
     // Never destroyed: the engine's process ends with this one.
     static auto* engines = new std::shared_ptr<RemoteWebEngineFactory>(std::make_shared<RemoteWebEngineFactory>([](std::string& error) {
         return WebEngineHostConnection::launch(PLATFORM_WEB_ENGINE_HOST_PATH,
-            { "--data-folder", (websiteDataFolder().path() / "data").string(), "--cache-folder",
-                (websiteDataFolder().path() / "cache").string() },
-            error);
+            RemoteWebEngineFactory::hostArguments(websiteDataFolder().path() / "data", websiteDataFolder().path() / "cache"), error);
     }));
     return *engines;
 }
@@ -246,6 +245,11 @@ TEST_F(WebKitEngineTest, APageIsShownAndItsScriptsReachOnlyTheNamesRegistered)
     ASSERT_TRUE(env.runUntil([&] { return !webView->visibleText().empty() && webView->visibleText().find("会员专享") != std::string::npos; }))
         << webView->visibleText();
     EXPECT_EQ(drawnPixel(100, 60), 0x2089feu) << std::hex << drawnPixel(100, 60);
+    // The page sees the phone's screen, not the engine's private display of a desktop's size.
+    const auto& device = platform::core::Device::current().profile();
+    EXPECT_EQ(evaluate("screen.width + 'x' + screen.height"),
+        std::to_string(static_cast<int>(device.screenWidth)) + "x" + std::to_string(static_cast<int>(device.screenHeight)));
+
     // A page that draws itself anew shows its new picture.
     evaluate("document.getElementById('banner').style.background = '#34c77b'; 'changed'");
     EXPECT_TRUE(env.runUntil([&] { return drawnPixel(100, 60) == 0x34c77bu; })) << std::hex << drawnPixel(100, 60);
