@@ -206,6 +206,9 @@ cairo_surface_t* ImageCodec::decodePng(std::string_view bytes, long long pixelLi
         return nullptr;
     }
     png_set_read_fn(png, &reader, readPngBytes);
+    // The chunks' own checksums still catch a damaged file; zlib's second one over the inflated
+    // pixels costs a tenth of a full-screen picture's decode.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
@@ -226,10 +229,16 @@ cairo_surface_t* ImageCodec::decodePng(std::string_view bytes, long long pixelLi
         png_set_packing(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);
-    if (!(colorType & PNG_COLOR_MASK_ALPHA) && !transparentColour)
+    const bool opaque = !(colorType & PNG_COLOR_MASK_ALPHA) && !transparentColour;
+    if (opaque)
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
-    png_set_read_user_transform_fn(png, premultiplyRow);
+    // Opaque pixels need no premultiplying: in blue, green, red, alpha order they already are
+    // Cairo's words on a little-endian machine.
+    if (opaque && std::endian::native == std::endian::little)
+        png_set_bgr(png);
+    else
+        png_set_read_user_transform_fn(png, premultiplyRow);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != png_size_t { width } * 4)
         png_error(png, "unexpected row layout");
