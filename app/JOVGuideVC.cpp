@@ -98,6 +98,9 @@ void JOVGuideVC::keepPicturesNearSight()
     // pages in sight hold theirs, and once the pages rest the one after them too, so that a swipe on
     // finds its picture ready. The rest are let go as the pages come to rest, and load again should a
     // swipe back bring them into sight.
+    // Handed over, the guide keeps the page it shows and asks for no other.
+    if (!scrollView->isScrollEnabled())
+        return;
     const Rect shown = scrollView->bounds();
     const bool resting = !scrollView->isDragging() && !scrollView->isDecelerating() && !scrollView->isScrollingAnimated();
     std::optional<std::size_t> lastInSight;

@@ -142,8 +142,11 @@ TEST_F(GuideTest, HandingOverLetsGoOfThePicturesOutOfSight)
     EXPECT_EQ(guide->pageViews()[1]->image(), nullptr);
     ASSERT_TRUE(guide->pageViews()[2]->image());
     EXPECT_EQ(guide->pageViews()[2]->image()->name(), "guild_img_3three");
-    // Nothing is left to swipe back to while the next screen comes.
+    // Nothing is left to swipe back to while the next screen comes, and pages moved in code bring
+    // no picture back.
     EXPECT_FALSE(guide->scrollView->isScrollEnabled());
+    guide->scrollView->setContentOffset({ 375, 0 });
+    EXPECT_EQ(guide->pageViews()[1]->image(), nullptr);
 }
 
 TEST_F(GuideTest, ThePagesInSightAndTheOneAfterHoldTheirPictures)
