@@ -49,6 +49,9 @@ JOVVideoView::JOVVideoView(bool isPush)
     // The video platform starts loading (on a thread of its own) as the pager is made, while the
     // screen is built and its first list is on its way: the first start then does not wait for it.
     platform::sdk::VideoPlayerFactory::current().prepare();
+    // Black like its pages: with no page in view (an empty list kept for a pull, the room below the
+    // last page) the owner's black shows through, and the white texts over the pager stay readable.
+    setBackgroundColor(platform::graphics::Color::black());
     m_scrollView = View::make<ScrollView>();
     m_scrollView->setPagingEnabled(true);
     m_scrollView->setShowsHorizontalScrollIndicator(false);
