@@ -1,3 +1,4 @@
+#include "platform/core/Application.h"
 #include "platform/gstreamer/GStreamerVideoPlayer.h"
 #include "platform/gstreamer/GStreamerVideoPlayerFactory.h"
 #include "platform/testing/FakeServer.h"
@@ -90,7 +91,7 @@ public:
 
 } // namespace
 
-TEST_P(FeedPlaybackTest, TheFirstVideoHoldsItsFirstFrameUnderThePlayIconUntilATapPlaysIt)
+TEST_P(FeedPlaybackTest, TheFirstVideoHoldsItsFirstFrameUntilATapAndTheBackgroundHoldsItUntilTheReturn)
 {
     GetParam().bring(*this);
     // The player readies the video while the page settles, as it has time to on the phone.
@@ -115,6 +116,19 @@ TEST_P(FeedPlaybackTest, TheFirstVideoHoldsItsFirstFrameUnderThePlayIconUntilATa
     EXPECT_TRUE(env.runUntil([&] { return !samePixels(*first, *picture()); }, patience));
     EXPECT_EQ(wrapper().status(), VideoPlayerStatus::playing);
     EXPECT_TRUE(playIcon().isHidden());
+
+    // The background holds it where it is (on the frame the pause settles on) ...
+    platform::core::Application::current().enterBackground();
+    EXPECT_EQ(wrapper().status(), VideoPlayerStatus::paused);
+    ASSERT_TRUE(witness.runUntilPlayed(env, DemoClips::framesPerSecond / 5));
+    const auto held = picture();
+    ASSERT_TRUE(witness.runUntilPlayed(env, DemoClips::framesPerSecond));
+    EXPECT_TRUE(samePixels(*held, *picture()));
+    // ... and the return plays it on.
+    platform::core::Application::current().enterForeground();
+    ui.advance(JOVVideoPlayerTools::resumeDelay);
+    EXPECT_TRUE(env.runUntil([&] { return !samePixels(*held, *picture()); }, patience));
+    EXPECT_EQ(wrapper().status(), VideoPlayerStatus::playing);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFirstPage, FeedPlaybackTest,
