@@ -14,7 +14,7 @@ class JOVVideoView;
 // pager of its own that plays every video at once, with an image back button over it. It plays while
 // in view, and gives up its player when it goes. Share opens the game's share sheet, detail the game's
 // page; a like is sent by the page itself. Bullet comments start shown, whatever the tab's button
-// shows. Main thread only.
+// shows. The status bar shows light over its black bar. Main thread only.
 class JOVFollowViewController : public JOVBaseViewController, public JOVVideoViewDelegate {
 public:
     ~JOVFollowViewController() override;
@@ -33,6 +33,8 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // Light over the black bar: the window has turned light again as the video tab went.
+    platform::ui::StatusBarStyle preferredStatusBarStyle() const override { return platform::ui::StatusBarStyle::lightContent; }
 
     void videoViewDidClickShare(JOVVideoView& view, const JOVVideoListsModel& model) override;
     void videoViewDidClickDetail(JOVVideoView& view, const JOVVideoListsModel& model) override;

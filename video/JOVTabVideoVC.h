@@ -41,6 +41,8 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // Light over the black screen, whatever style the window has.
+    platform::ui::StatusBarStyle preferredStatusBarStyle() const override { return platform::ui::StatusBarStyle::lightContent; }
 
     void clickTitleTypeBtn(platform::ui::Button& button);
     // Shows the page of the title, without animation; the title shown already does nothing.

@@ -49,6 +49,9 @@ JOVVideoView::JOVVideoView(bool isPush)
     // The video platform starts loading (on a thread of its own) as the pager is made, while the
     // screen is built and its first list is on its way: the first start then does not wait for it.
     platform::sdk::VideoPlayerFactory::current().prepare();
+    // Black like its pages: with no page in view (an empty list kept for a pull, the room below the
+    // last page) the owner's black shows through, and the white texts over the pager stay readable.
+    setBackgroundColor(platform::graphics::Color::black());
     m_scrollView = View::make<ScrollView>();
     m_scrollView->setPagingEnabled(true);
     m_scrollView->setShowsHorizontalScrollIndicator(false);
@@ -289,7 +292,6 @@ void JOVVideoView::scrollViewDidScroll()
 
 void JOVVideoView::scrollViewDidEndDecelerating()
 {
-    m_playerIndex = 1;
     const double height = pageHeight();
     // The room that a load-more footer holds open below the last page while it closes is no page
     // of its own: a pull past the last video comes to rest on it.
@@ -301,9 +303,13 @@ void JOVVideoView::scrollViewDidEndDecelerating()
         arrived = m_ctrView.get();
     else if (std::abs(y - 2 * height) <= pagerTolerance)
         arrived = m_btmView.get();
-    // Without videos the pages are empty: a pull only asks for the list again.
+    // Without videos the pages are empty: a pull only asks for the list again, and the first video
+    // it brings waits paused like any first video.
     if (m_videos.empty())
         arrived = nullptr;
+    // From the first swipe on, every new video plays at once.
+    if (arrived)
+        m_playerIndex = 1;
     if (arrived && arrived->model().game_id.str() == m_currentPlayId)
         return;
     if (arrived)

@@ -30,7 +30,8 @@ class QHDanmuManager;
 //
 // Every size, offset and settling test counts in pages of the scroll view's own height (H), so a
 // pager shorter than the screen pages as well. In the feed of the tab, videos laid out before the
-// first swipe wait paused; from the first swipe on, and always in a pushed player, they play at once.
+// first swipe wait paused on their first frame (a pull on a pager without videos is no swipe); from
+// the first swipe on, and always in a pushed player, they play at once.
 //
 // A video starts, plays again after its end or goes on after a tap only while the pager is shown: its
 // owner has not paused it, it is in a window and the app is in front. A start or loop that comes due

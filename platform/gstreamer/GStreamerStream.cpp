@@ -94,7 +94,7 @@ GStreamerStream::GStreamerStream(std::uint64_t id, GStreamerVideoPlayer& player,
 }
 
 std::unique_ptr<GStreamerStream> GStreamerStream::open(const std::string& url, std::uint64_t id, GStreamerVideoPlayer& player,
-    std::weak_ptr<void> playerAlive, std::shared_ptr<core::RunLoop> runLoop, bool playing)
+    std::weak_ptr<void> playerAlive, std::shared_ptr<core::RunLoop> runLoop)
 {
     std::unique_ptr<GStreamerStream> stream(new GStreamerStream(id, player, std::move(playerAlive), std::move(runLoop)));
     GstElement* pipeline = gst_element_factory_make("playbin", nullptr);
@@ -139,7 +139,7 @@ std::unique_ptr<GStreamerStream> GStreamerStream::open(const std::string& url, s
     }, stream.get(), nullptr);
     gst_object_unref(bus);
 
-    if (gst_element_set_state(pipeline, playing ? GST_STATE_PLAYING : GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+    if (gst_element_set_state(pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
         return nullptr;
     return stream;
 }
@@ -158,11 +158,46 @@ GStreamerStream::~GStreamerStream()
 
 void GStreamerStream::setPlaying(bool playing)
 {
-    gst_element_set_state(m_pipeline, playing ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+    m_pauseDue = false;
+    if (playing) {
+        if (std::exchange(m_letPlay, true))
+            return;
+        setPlayedSinceLetPlay(false);
+        gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
+        return;
+    }
+    if (!m_letPlay)
+        return;
+    bool played = false;
+    {
+        const std::lock_guard hold(m_frames->lock);
+        played = m_frames->playedSinceLetPlay;
+    }
+    // The sink's played frame is on its way to the main thread, which calls framePlayed() with it.
+    if (!played) {
+        m_pauseDue = true;
+        return;
+    }
+    m_letPlay = false;
+    gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
+}
+
+void GStreamerStream::framePlayed()
+{
+    if (m_pauseDue)
+        setPlaying(false);
+}
+
+void GStreamerStream::setPlayedSinceLetPlay(bool played)
+{
+    const std::lock_guard hold(m_frames->lock);
+    m_frames->playedSinceLetPlay = played;
 }
 
 bool GStreamerStream::seekToStart()
 {
+    // After the flush the sink prerolls again, playing or not.
+    setPlayedSinceLetPlay(false);
     return gst_element_seek_simple(m_pipeline, GST_FORMAT_TIME,
         static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
 }
@@ -217,6 +252,7 @@ void GStreamerStream::deliverFrame(GstElement* sink, bool preroll) const
         const std::lock_guard hold(m_frames->lock);
         m_frames->frame = std::move(frame);
         m_frames->playing = !preroll;
+        m_frames->playedSinceLetPlay = m_frames->playedSinceLetPlay || !preroll;
         if (std::exchange(m_frames->posted, true))
             return;
     }

@@ -44,7 +44,7 @@ void GStreamerVideoPlayer::prepare(const std::string& url)
     closePrepared();
     if (!m_available || url.empty() || !playerCanRead(url))
         return;
-    m_prepared = GStreamerStream::open(url, ++m_streamCount, *this, aliveToken(), m_runLoop, false);
+    m_prepared = GStreamerStream::open(url, ++m_streamCount, *this, aliveToken(), m_runLoop);
     if (m_prepared)
         m_preparedURL = url;
 }
@@ -89,7 +89,7 @@ int GStreamerVideoPlayer::startPlay(const std::string& url)
 bool GStreamerVideoPlayer::openStream(const std::string& url)
 {
     closeStream();
-    auto stream = GStreamerStream::open(url, ++m_streamCount, *this, aliveToken(), m_runLoop, true);
+    auto stream = GStreamerStream::open(url, ++m_streamCount, *this, aliveToken(), m_runLoop);
     if (!stream)
         return false;
     beginStream(std::move(stream), false);
@@ -138,10 +138,31 @@ bool GStreamerVideoPlayer::isPrepared(std::uint64_t streamId) const
     return m_prepared && m_prepared->id() == streamId;
 }
 
+bool GStreamerVideoPlayer::pipelineShouldPlay() const
+{
+    return m_stream && m_wantsPlaying && !m_bufferingHold && !m_failed;
+}
+
 void GStreamerVideoPlayer::applyState()
 {
-    if (m_stream)
-        m_stream->setPlaying(m_wantsPlaying && !m_bufferingHold && !m_failed);
+    if (!m_stream)
+        return;
+    if (!pipelineShouldPlay()) {
+        m_stream->setPlaying(false);
+        return;
+    }
+    // Playing waits for the end of the turn, and happens only if still wanted then: a start paused at
+    // once (a video held on its first frame) never lets a frame play. A GStreamer sink paused just
+    // after it was set playing may count the frame it held as prerolled and play on, paused in name.
+    if (std::exchange(m_playingDue, true))
+        return;
+    m_runLoop->post([alive = aliveToken(), this] {
+        if (!alive.lock())
+            return;
+        m_playingDue = false;
+        if (pipelineShouldPlay())
+            m_stream->setPlaying(true);
+    });
 }
 
 void GStreamerVideoPlayer::pause()
@@ -194,7 +215,11 @@ void GStreamerVideoPlayer::takeFrame(std::uint64_t streamId, std::shared_ptr<gra
         m_preparedFrame = std::move(frame);
         return;
     }
-    if (!isCurrent(streamId) || m_failed)
+    if (!isCurrent(streamId))
+        return;
+    if (playing)
+        m_stream->framePlayed();
+    if (m_failed)
         return;
     // A frame queued before the stream was started (a prepared one) still comes after the wait's news.
     if (std::exchange(m_loadingUntold, false)) {

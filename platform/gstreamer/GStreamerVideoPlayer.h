@@ -18,7 +18,8 @@ class GStreamerStream;
 // A video player on GStreamer: `playbin` fetches and decodes the URL, its video goes as Cairo-ready
 // BGRA frames into an app sink and its sound into a sink that drops it. Frames, the first of a paused
 // start included, and the stream's news come from GStreamer's threads to the main run loop, where a
-// count of streams drops whatever a stopped one still sends.
+// count of streams drops whatever a stopped one still sends. Every stream opens paused; it is let
+// play at the end of the turn that asked for it, so a start paused within its turn plays nothing.
 //
 // Events: "waiting for data" when a stream starts and whenever it runs dry while playing; the
 // picture's size before its first frame and whenever it changes; "play begins" at the first frame
@@ -67,8 +68,10 @@ private:
     // Whether `streamId` is the stream playing now, or the one prepared.
     bool isCurrent(std::uint64_t streamId) const;
     bool isPrepared(std::uint64_t streamId) const;
-    // The pipeline's wanted state from the player's: playing unless paused, ended or waiting for data.
+    // The pipeline's wanted state from the player's: playing unless paused, ended, failed or waiting
+    // for data. A pause applies at once, playing at the end of the turn.
     void applyState();
+    bool pipelineShouldPlay() const;
 
     std::shared_ptr<core::RunLoop> m_runLoop;
     bool m_available;
@@ -92,6 +95,8 @@ private:
     bool m_loadingUntold { false };
     // The next playing frame is announced as "play begins".
     bool m_playBeginPending { false };
+    // The pipeline is to play at the end of this turn, if the player still wants it to then.
+    bool m_playingDue { false };
     graphics::Size m_reportedSize;
 };
 

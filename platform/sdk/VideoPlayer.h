@@ -46,9 +46,10 @@ public:
 // whatever view it is attached to, and reports what happens through its listener (held weakly).
 //
 // A start answers at once whether it was taken (0) or refused (anything else: no URL, one the player
-// cannot read); everything after comes as events on the main thread. Stopping, or starting another
-// URL, drops what the old stream still had on its way: no late frame or event of it arrives.
-// Main thread only.
+// cannot read); everything after comes as events on the main thread. A start paused before the main
+// loop turns again is held on its first frame: none of its frames plays until a resume. Stopping, or
+// starting another URL, drops what the old stream still had on its way: no late frame or event of it
+// arrives. Main thread only.
 class VideoPlayer {
 public:
     VideoPlayer();

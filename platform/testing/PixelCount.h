@@ -1,8 +1,12 @@
 #pragma once
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Image.h"
+
+#include <cairo.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace platform::testing {
 
@@ -21,6 +25,25 @@ inline int pixelsNear(const graphics::Bitmap& bitmap, graphics::Rect rect, graph
         }
     }
     return count;
+}
+
+// Whether two images of 32-bit pixels hold the same ones: the same picture, perhaps of another frame.
+inline bool samePixels(const graphics::Image& one, const graphics::Image& other)
+{
+    cairo_surface_t* first = one.surface();
+    cairo_surface_t* second = other.surface();
+    if (one.pixelWidth() != other.pixelWidth() || one.pixelHeight() != other.pixelHeight())
+        return false;
+    cairo_surface_flush(first);
+    cairo_surface_flush(second);
+    const auto rowBytes = static_cast<std::size_t>(one.pixelWidth()) * 4;
+    for (int row = 0; row < one.pixelHeight(); ++row) {
+        const unsigned char* a = cairo_image_surface_get_data(first) + row * cairo_image_surface_get_stride(first);
+        const unsigned char* b = cairo_image_surface_get_data(second) + row * cairo_image_surface_get_stride(second);
+        if (std::memcmp(a, b, rowBytes) != 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace platform::testing

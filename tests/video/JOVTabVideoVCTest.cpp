@@ -5,6 +5,7 @@
 #include "platform/testing/FakeServer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "tests/video/VideoScreenTest.h"
@@ -33,9 +34,20 @@ namespace {
 class TabVideoVCTest : public VideoScreenTest {
 protected:
     TabVideoVCTest()
+        : TabVideoVCTest(Unopened {})
+    {
+        openTab();
+    }
+    // For a fixture that opens the tab itself, once it has changed what the server answers.
+    struct Unopened { };
+    explicit TabVideoVCTest(Unopened)
     {
         env.server().route(JOVVideoBaseView::listPath, FakeReply::json(reply(200, videos(3))));
         env.server().route(JOVFollowBaseView::listPath, FakeReply::json(reply(200, nlohmann::json::array())));
+    }
+
+    void openTab()
+    {
         tab = std::make_shared<JOVTabVideoVC>();
         firstTab->pushViewController(tab, false);
         ui.pump();
@@ -323,3 +335,86 @@ TEST_F(TabVideoVCTest, NeitherTheLikedGridNorTheBulletCommentsReachTheTitlesOrTh
     EXPECT_GE(feed().commentView().frameInWindow().y(), titlesBottom);
     EXPECT_GE(feed().danmuManager().danmuView()->frameInWindow().y(), titlesBottom);
 }
+
+namespace {
+
+class TabVideoVCStateTest;
+
+// A state of the tab's pages.
+struct PageState {
+    const char* name;
+    std::function<void(TabVideoVCStateTest&)> reach;
+    // The notice the page shows, or none.
+    const char* notice;
+};
+
+void PrintTo(const PageState& state, std::ostream* out)
+{
+    *out << state.name;
+}
+
+class TabVideoVCStateTest : public TabVideoVCTest, public ::testing::WithParamInterface<PageState> {
+public:
+    TabVideoVCStateTest()
+        : TabVideoVCTest(Unopened {})
+    {
+    }
+
+    void openWithFirstPage(FakeReply firstPage)
+    {
+        env.server().route(JOVVideoBaseView::listPath, std::move(firstPage));
+        openTab();
+    }
+    // The third and last video asks for page 2, which fails.
+    void failTheNextPage()
+    {
+        openTab();
+        env.server().route(JOVVideoBaseView::listPath, FakeReply::text("Internal Server Error", 500));
+        for (int swipe = 0; swipe < 2; ++swipe) {
+            ASSERT_TRUE(ui.drag(feed().scrollView(), 0, -500));
+            ui.advance(JOVVideoView::startDelay);
+        }
+        ASSERT_EQ(env.server().requestsTo(JOVVideoBaseView::listPath).back().field("page"), "2");
+    }
+    void openTheLikedPage(FakeReply likedList)
+    {
+        env.server().route(JOVFollowBaseView::listPath, std::move(likedList));
+        openTab();
+        ASSERT_TRUE(ui.tapText("点赞"));
+    }
+};
+
+} // namespace
+
+TEST_P(TabVideoVCStateTest, TheTabStaysBlackWithItsTitlesSwitchNoticeAndStatusBarLight)
+{
+    GetParam().reach(*this);
+    ui.pump();
+    const auto shot = platform::ui::Renderer::render(ui.window(), 1);
+    ui.screenshotNamed(std::string("video-tab-") + GetParam().name);
+    const auto white = platform::graphics::Color::white();
+
+    EXPECT_TRUE(inkOnDark(*shot, ui.window().statusBarFrame(), white)) << "the status bar";
+    for (int index = 0; index < 2; ++index)
+        EXPECT_TRUE(inkOnDark(*shot, title(index).frameInWindow(), white)) << title(index).currentTitle();
+    EXPECT_TRUE(inkOnDark(*shot, tab->commentsBtn().frameInWindow(), white)) << "the bullet-comment switch";
+    if (GetParam().notice) {
+        const auto* notice = ui.findText(GetParam().notice);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(inkOnDark(*shot, notice->frameInWindow(), hex("#7E8494"))) << "the notice";
+    }
+    // The ground between the titles and the tab bar is the tab's black, whatever the page shows there.
+    const platform::graphics::Rect side { 0, 250, 20, 300 };
+    EXPECT_EQ(platform::testing::pixelsNear(*shot, side, platform::graphics::Color::black(), 0.2), 20 * 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPage, TabVideoVCStateTest,
+    ::testing::Values(PageState { "AnEmptyFirstPage",
+                          [](auto& test) { test.openWithFirstPage(FakeReply::json(reply(200, nlohmann::json::array()))); },
+                          JOVVideoBaseView::emptyText },
+        PageState { "AFailedFirstPage", [](auto& test) { test.openWithFirstPage(FakeReply::text("Internal Server Error", 500)); },
+            JOVVideoBaseView::emptyText },
+        PageState { "AFailedNextPage", [](auto& test) { test.failTheNextPage(); }, nullptr },
+        PageState { "NothingLiked", [](auto& test) { test.openTheLikedPage(FakeReply::text("Internal Server Error", 500)); },
+            JOVFollowBaseView::emptyText }),
+    [](const ::testing::TestParamInfo<PageState>& state) { return std::string(state.param.name); });

@@ -152,6 +152,9 @@ TEST_F(VideoBaseViewTest, AnEmptyOrFailedFirstPageShowsTheNoticeOverAPagerThatAP
         EXPECT_FALSE(pager.topView().isHidden());
         ui.advance(JOVVideoView::startDelay);
         EXPECT_EQ(player().url(), "http://127.0.0.1/videos/1001.webm");
+        // The pull was no swipe: the first video it brought waits paused, like the first of a launch.
+        EXPECT_FALSE(player().isPlaying());
+        EXPECT_FALSE(pager.topView().playBtn().isHidden());
     }
     pages["1"] = answers[0];
     pagerAsks(1, 0);

@@ -7,6 +7,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/RefreshControl.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 #include "tests/video/VideoScreenTest.h"
 #include "video/JOVFollowBaseView.h"
@@ -232,6 +233,20 @@ TEST_F(LikedVideosTest, TheThirdCellOpensThePlayerAtItsPlaceInTheWholeListAndPla
     EXPECT_DOUBLE_EQ(pager.frame().maxY(), ui.window().bounds().height());
     EXPECT_EQ(screen.view()->backgroundColor(), hex("#000000"));
     EXPECT_EQ(screen.bNaviView->backgroundColor(), hex("#000000"));
+}
+
+TEST_F(LikedVideosTest, ThePlayerShowsTheStatusBarLightOverItsBlackBar)
+{
+    // As the video tab goes, the window turns light again; the player's bar stays black.
+    ui.window().setOverrideUserInterfaceStyle(platform::ui::InterfaceStyle::light);
+    openPlayerAtThird();
+    ui.pump();
+    const auto shot = platform::ui::Renderer::render(ui.window(), 1);
+    const auto bar = ui.window().statusBarFrame();
+    ASSERT_GT(bar.height(), 0);
+    // The right half, with the signal, Wi-Fi and battery: the back button lies over the left one.
+    const platform::graphics::Rect marks { bar.midX(), bar.y(), bar.width() / 2, bar.height() };
+    EXPECT_TRUE(inkOnDark(*shot, marks, platform::graphics::Color::white()));
 }
 
 TEST_F(LikedVideosTest, CommentsStartShownInThePlayerEvenWhenTheTabTurnedThemOff)

@@ -6,6 +6,7 @@
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/store/JsonRecord.h"
 #include "foundation/ui/JOVBaseTipsView.h"
+#include "platform/testing/PixelCount.h"
 #include "platform/testing/UiDriver.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -56,6 +57,18 @@ inline nlohmann::json videos(int count, int firstGame = 1001)
     for (int game = firstGame; game < firstGame + count; ++game)
         list.push_back(video(std::to_string(game)));
     return list;
+}
+
+// Whether `area` of a screenshot shows marks of `ink` on a dark ground: some of its points show the
+// ink, and most show about black.
+inline ::testing::AssertionResult inkOnDark(const platform::graphics::Bitmap& shot, platform::graphics::Rect area, platform::graphics::Color ink)
+{
+    const int inked = platform::testing::pixelsNear(shot, area, ink, 0.12);
+    const int dark = platform::testing::pixelsNear(shot, area, platform::graphics::Color::black(), 0.2);
+    const int points = static_cast<int>(area.width()) * static_cast<int>(area.height());
+    if (inked > 0 && dark > points / 2)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << inked << " points of ink and " << dark << " dark of " << points;
 }
 
 class VideoScreenTest : public AppTest {

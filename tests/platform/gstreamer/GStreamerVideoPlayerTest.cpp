@@ -3,20 +3,24 @@
 #include "platform/testing/CapturedLog.h"
 #include "platform/testing/LoopbackServer.h"
 #include "platform/testing/PixelCount.h"
+#include "platform/testing/PlaybackWitness.h"
 #include "platform/testing/TestEnvironment.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/View.h"
+#include "tests/support/DemoClips.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 using platform::sdk::VideoPlayEvent;
 using platform::sdk::VideoPlayer;
 using platform::testing::EnvironmentTest;
+using platform::testing::PlaybackWitness;
+using platform::testing::samePixels;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::Not;
@@ -47,6 +51,24 @@ public:
     }
 };
 
+// A player of a test's own, beside the fixture's, and what it heard and showed.
+struct Subject {
+    Subject(platform::gstreamer::GStreamerVideoPlayerFactory& factory, std::string named)
+        : name(std::move(named))
+        , player(factory.makePlayer())
+    {
+        player->setListener(log);
+    }
+
+    platform::gstreamer::GStreamerVideoPlayer& readied() { return dynamic_cast<platform::gstreamer::GStreamerVideoPlayer&>(*player); }
+    bool showsPicture() const { return player->pictureView()->picture() != nullptr; }
+
+    std::string name;
+    std::shared_ptr<EventLog> log = std::make_shared<EventLog>();
+    std::shared_ptr<VideoPlayer> player;
+    std::shared_ptr<platform::graphics::Image> first;
+};
+
 // The demo clips from a real HTTP server with byte ranges, played by GStreamer for real. Each wait is
 // bounded: a clip runs four seconds.
 class GStreamerVideoPlayerTest : public EnvironmentTest {
@@ -55,14 +77,12 @@ protected:
 
     GStreamerVideoPlayerTest()
     {
-        server.server().set_file_extension_and_mimetype_mapping("webm", "video/webm");
-        server.server().set_mount_point("/videos", (std::filesystem::path(GAMEBOX_SOURCE_DIR) / "server" / "fixtures" / "videos").string());
         player = factory.makePlayer();
         player->setListener(log);
         player->attachPicture(*page, 0);
     }
 
-    std::string clip(const std::string& name) const { return server.baseURL() + "/videos/" + name; }
+    std::string clip(const std::string& name) const { return clips.url(name); }
     bool waitFor(int code, int times = 1)
     {
         return env.runUntil([&] { return log->count(code) >= times; }, patience);
@@ -73,7 +93,7 @@ protected:
         env.runLoop().runUntil([] { return false; }, seconds);
     }
 
-    platform::testing::LoopbackServer server;
+    DemoClips clips;
     platform::gstreamer::GStreamerVideoPlayerFactory factory;
     std::shared_ptr<EventLog> log = std::make_shared<EventLog>();
     std::shared_ptr<platform::ui::View> page = platform::ui::View::make(platform::ui::Rect { 0, 0, 90, 160 });
@@ -113,16 +133,83 @@ TEST_F(GStreamerVideoPlayerTest, AClipPlaysIntoThePictureToItsEndAndAResumePlays
     EXPECT_THAT(log->codes(), Not(Contains(VideoPlayEvent::connectionFailed)));
 }
 
-TEST_F(GStreamerVideoPlayerTest, AStartPausedAtOnceShowsItsFirstFrameAndDoesNotPlay)
+TEST_F(GStreamerVideoPlayerTest, AStartPausedWithinItsTurnHoldsItsFirstFrameHoweverItsStreamWasReadied)
 {
-    ASSERT_EQ(player->startPlay(clip("clip-4.webm")), 0);
-    player->pause();
-    ASSERT_TRUE(env.runUntil([&] { return player->pictureView()->picture() != nullptr; }, patience));
-    runFor(0.5);
-    EXPECT_FALSE(player->isPlaying());
-    EXPECT_THAT(log->codes(), ElementsAre(VideoPlayEvent::loading, VideoPlayEvent::sizeChanged));
-    EXPECT_EQ(log->events[1].parameters[VideoPlayEvent::parameter1], 640);
-    EXPECT_EQ(log->events[1].parameters[VideoPlayEvent::parameter2], 360);
+    // Players side by side, two of each way, for a sink that misses a pause does not miss it always.
+    struct Readiness {
+        const char* name;
+        bool prepared;
+        bool frameReady;
+    };
+    std::vector<Subject> subjects;
+    for (int copy = 0; copy < 2; ++copy) {
+        for (const auto& way : { Readiness { "opened by the start", false, false }, Readiness { "prepared, still loading", true, false },
+                 Readiness { "prepared up to its first frame", true, true } }) {
+            auto& subject = subjects.emplace_back(factory, way.name);
+            if (way.prepared)
+                subject.readied().prepare(clip("clip-2.webm"));
+            if (way.frameReady) {
+                ASSERT_TRUE(env.runUntil([&] { return subject.readied().isPreparedFrameReady(); }, patience));
+            }
+        }
+    }
+    for (auto& subject : subjects) {
+        ASSERT_EQ(subject.player->startPlay(clip("clip-2.webm")), 0);
+        subject.player->pause();
+    }
+    ASSERT_TRUE(env.runUntil([&] { return std::ranges::all_of(subjects, &Subject::showsPicture); }, patience));
+    for (auto& subject : subjects)
+        subject.first = subject.player->pictureView()->picture();
+
+    // A second of the same clip plays elsewhere: one of these, had it played, would have moved on.
+    PlaybackWitness witness(factory, clip("clip-2.webm"));
+    ASSERT_TRUE(witness.runUntilPlayed(env, DemoClips::framesPerSecond));
+    for (const auto& subject : subjects) {
+        SCOPED_TRACE(subject.name);
+        EXPECT_TRUE(samePixels(*subject.first, *subject.player->pictureView()->picture()));
+        EXPECT_FALSE(subject.player->isPlaying());
+        EXPECT_THAT(subject.log->codes(), ElementsAre(VideoPlayEvent::loading, VideoPlayEvent::sizeChanged));
+    }
+
+    for (auto& subject : subjects)
+        subject.player->resume();
+    EXPECT_TRUE(env.runUntil([&] {
+        return std::ranges::all_of(subjects, [](const Subject& subject) {
+            return subject.log->count(VideoPlayEvent::playBegin) == 1 && !samePixels(*subject.first, *subject.player->pictureView()->picture());
+        });
+    }, patience));
+}
+
+TEST_F(GStreamerVideoPlayerTest, APauseSoonAfterPlayingResumedHoldsThePicture)
+{
+    // GStreamer's sink, paused again just after it was let play, may miss the pause and play on; it
+    // does not always, so several players try at once.
+    std::vector<Subject> subjects;
+    for (int copy = 0; copy < 6; ++copy) {
+        auto& subject = subjects.emplace_back(factory, "player " + std::to_string(copy));
+        ASSERT_EQ(subject.player->startPlay(clip("clip-2.webm")), 0);
+        subject.player->pause();
+    }
+    ASSERT_TRUE(env.runUntil([&] { return std::ranges::all_of(subjects, &Subject::showsPicture); }, patience));
+    for (auto& subject : subjects) {
+        subject.player->resume();
+        // The turn ends, and with it the wait to play.
+        env.pump();
+        subject.player->pause();
+    }
+
+    PlaybackWitness witness(factory, clip("clip-2.webm"));
+    // The pauses settle on a frame each sink held, perhaps the one after the picture shown ...
+    ASSERT_TRUE(witness.runUntilPlayed(env, DemoClips::framesPerSecond / 5));
+    for (auto& subject : subjects)
+        subject.first = subject.player->pictureView()->picture();
+    // ... and stay there.
+    ASSERT_TRUE(witness.runUntilPlayed(env, DemoClips::framesPerSecond));
+    for (const auto& subject : subjects) {
+        SCOPED_TRACE(subject.name);
+        EXPECT_TRUE(samePixels(*subject.first, *subject.player->pictureView()->picture()));
+        EXPECT_FALSE(subject.player->isPlaying());
+    }
 }
 
 TEST_F(GStreamerVideoPlayerTest, APreparedClipShowsItsFirstFrameOnTheTurnOfItsStartAndPlaysOn)
