@@ -334,13 +334,20 @@ void JOVCusCommentListView::requestForkGameCommentWithData(const RequestParamete
 {
     RequestParameters parameters = data;
     parameters["game_id"] = m_gameId;
-    const bool sent = m_commentRequest.post("game/comment", parameters, [done](const nlohmann::json& reply) {
-        // Comments wait for the operator's review, so the list stays as it is.
-        const bool accepted = RequestHttpEngine::resultIsSuccess(reply);
-        JOVBaseTipsView::showWithTitle(accepted ? "评论发表成功，请等待平台审核~" : ResponseEnvelope::msg(reply));
-        if (done)
-            done(accepted);
-    });
+    const bool sent = m_commentRequest.post(
+        "game/comment", parameters,
+        [done](const nlohmann::json& reply) {
+            // Comments wait for the operator's review, so the list stays as it is.
+            const bool accepted = RequestHttpEngine::resultIsSuccess(reply);
+            JOVBaseTipsView::showWithTitle(accepted ? "评论发表成功，请等待平台审核~" : ResponseEnvelope::msg(reply));
+            if (done)
+                done(accepted);
+        },
+        // The account it was written under is gone: the bar keeps the text and says nothing.
+        [done] {
+            if (done)
+                done(false);
+        });
     if (!sent && done)
         done(false);
 }

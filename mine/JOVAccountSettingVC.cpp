@@ -507,7 +507,7 @@ void JOVAccountSettingVC::requestForkActionUploadHeadIconWithImg(const std::shar
         }
     });
     if (answered)
-        BaseNetManager::uploadHeadIconPOSTWithImgDtat(UploadImage::from(*image), std::move(answered));
+        BaseNetManager::uploadHeadIconPOSTWithImgDtat(UploadImage::from(*image), std::move(answered.block), std::move(answered.dropped));
 }
 
 std::int64_t JOVAccountSettingVC::getCacheSize()

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using platform::testing::FakeReply;
 using nlohmann::json;
 using ::testing::Contains;
@@ -175,4 +177,68 @@ TEST_F(RequestForkUserUserInfoTest, KeepsTheOldRecordOnAFailedReply)
     EXPECT_EQ(env.server().requestsTo("user/userinfo").size(), 3u);
     EXPECT_EQ(JOVLoginInfoTools::getUserInformation()->nickname, Text("old"));
     EXPECT_THAT(notices(), IsEmpty());
+}
+
+// A record asked for under one login and answered after a log-out, or after another login, is that
+// account's: nothing of it lands, whoever is logged in now.
+TEST_F(RequestForkUserUserInfoTest, ARecordOfAnEarlierLoginIsNeverStored)
+{
+    const json recordOfA = { { "code", 200 }, { "data", { { "nickname", "逍遥玩家" }, { "account", "wanjia2024" }, { "phone", "13800000001" } } } };
+    struct Case {
+        const char* name;
+        std::function<void()> afterSending;
+        std::optional<std::string> nicknameLeft;
+    };
+    const Case cases[] = {
+        { "log-out", [] { JOVLoginInfoTools::removeLoginInfo(); }, std::nullopt },
+        { "log-out, then a login of B",
+            [this] {
+                JOVLoginInfoTools::removeLoginInfo();
+                storeLogin("tok-B", "43");
+                JOVLoginInfoTools::saveUserInfo({ { "nickname", "小雨" }, { "account", "xiaoyu88" } });
+            },
+            "小雨" },
+        { "a renewed token of the same account", [this] { storeLogin("tok-A2", "42"); }, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JOVLoginInfoTools::removeLoginInfo();
+        storeLogin("tok-A", "42");
+        env.server().route("user/userinfo", FakeReply::json(recordOfA));
+        env.server().setHoldsReplies(true);
+        int done = 0;
+        RequestHttpEngine::requestForkUserUserInfo([&] { ++done; });
+        env.pump();
+        ASSERT_EQ(env.server().lastRequestTo("user/userinfo")->field("token"), "tok-A");
+
+        c.afterSending();
+        platform::core::NotificationCenter::current().clearHistory();
+        env.server().setHoldsReplies(false);
+        env.server().deliverHeldReply("user/userinfo", 0);
+        env.pump();
+
+        EXPECT_EQ(done, 1) << "the request is over all the same";
+        const auto stored = JOVLoginInfoTools::getUserInformation();
+        EXPECT_EQ(stored.isPresent(), c.nicknameLeft.has_value());
+        if (stored && c.nicknameLeft) {
+            EXPECT_EQ(stored->nickname, Text(*c.nicknameLeft));
+        }
+        EXPECT_THAT(notices(), IsEmpty());
+        EXPECT_THAT(toasts(), IsEmpty());
+    }
+}
+
+TEST_F(RequestForkUserUserInfoTest, DoneRunsOnceTheRecordIsStoredOrAtOnceWithoutAToken)
+{
+    storeLogin("tok-1", "42");
+    env.server().route("user/userinfo", FakeReply::json({ { "code", 200 }, { "data", { { "nickname", "玩家" } } } }));
+    std::optional<Text> seen;
+    RequestHttpEngine::requestForkUserUserInfo([&] { seen = JOVLoginInfoTools::getUserInformation()->nickname; });
+    env.pump();
+    EXPECT_EQ(seen, Text("玩家"));
+
+    JOVLoginInfoTools::removeLoginInfo();
+    bool done = false;
+    RequestHttpEngine::requestForkUserUserInfo([&] { done = true; });
+    EXPECT_TRUE(done);
 }
