@@ -13,7 +13,9 @@
 // request's block runs; the block runs as usual, also when the action's owner is gone. A reply that a
 // log-out or another login made void opens it too, and reaches only the `dropped` block.
 //
-// An owner holds one per action, and sends that action's requests only through it. Main thread only.
+// An owner holds one per action, and sends that action's requests only through it. One action holds
+// no other: a list whose rows act each on their own item holds a OneRequestPerItem, so that one row's
+// request on its way leaves the other rows free. Main thread only.
 class OneRequestAtATime {
 public:
     OneRequestAtATime();

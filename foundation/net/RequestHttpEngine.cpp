@@ -133,3 +133,8 @@ void RequestHttpEngine::requestForkUserUserInfo(std::function<void()> done)
         done);
 }
 
+void RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(const nlohmann::json& reply)
+{
+    if (ResponseEnvelope::isOutcomeUnknown(reply))
+        requestForkUserUserInfo();
+}

@@ -46,4 +46,8 @@ public:
     // nothing happens; a reply that comes after a log-out or another login stores nothing. `done`,
     // when given, runs once the request is over, however it ended (at once without a token).
     static void requestForkUserUserInfo(std::function<void()> done = {});
+    // For a change of the profile that `reply` did not confirm: when the answer was lost, the change
+    // may have been made all the same, so the user record is asked for; the screens that show the
+    // profile follow it.
+    static void requestForkUserUserInfoIfOutcomeUnknown(const nlohmann::json& reply);
 };

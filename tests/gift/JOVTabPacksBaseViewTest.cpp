@@ -295,6 +295,95 @@ TEST_F(TabPacksBaseViewTest, AClaimWithoutACodeOnlyReloadsAndARefusedOneOnlySays
     EXPECT_EQ(requestsTo(GiftPackListView::claimPath), claimsSent);
 }
 
+// The server hands out the code, and the connection resets before its answer: the list the page asks
+// for next says what happened, and the row ends showing "复制".
+TEST_F(TabPacksBaseViewTest, AClaimWhoseAnswerWasLostShowsWhatTheServerDid)
+{
+    logIn();
+    bool claimed = false;
+    env.server().route(GiftPackListView::listPath, [&](const platform::testing::FakeRequest&) {
+        const char* code = claimed ? "ZMKH-3XQW-9LTT" : "";
+        return FakeReply::json(packList(nlohmann::json::array({ group("A", nlohmann::json::array({ pack("5010", "周末狂欢礼包", { { "novice", code } }) })) })));
+    });
+    env.server().route(GiftPackListView::claimPath, [&](const platform::testing::FakeRequest&) {
+        claimed = true;
+        return FakeReply::transportFailure(platform::net::TransportError::Kind::other, "Connection reset by peer");
+    });
+    open();
+    ASSERT_EQ(buttonAt(list(), 0, 0).currentTitle(), "领取");
+
+    ASSERT_TRUE(ui.tap(buttonAt(list(), 0, 0)));
+    ui.pump();
+    EXPECT_EQ(toast(), "盒子开小差啦");
+    EXPECT_EQ(listRequests(), 2u) << "the list is asked once";
+    EXPECT_EQ(buttonAt(list(), 0, 0).currentTitle(), "复制");
+    EXPECT_EQ(ui.find<JOVReceiveSucView>(), nullptr);
+
+    // A refusal says what the server did: nothing to ask.
+    answerClaim(reply(0, {}, "礼包已领完"));
+    answerList(packList(twoGames));
+    list().requestForkGiftGift();
+    ui.pump();
+    ui.advance(1);
+    ASSERT_TRUE(ui.tap(buttonAt(list(), 1, 0)));
+    EXPECT_EQ(toast(), "礼包已领完");
+    EXPECT_EQ(listRequests(), 3u);
+}
+
+// A claim on its way holds only its own row: another pack claims meanwhile, while a second tap on the
+// first sends nothing.
+TEST_F(TabPacksBaseViewTest, OnePacksClaimOnItsWayLeavesTheOtherRowsFree)
+{
+    logIn();
+    open();
+    answerClaim(reply(200, { { "novice", "" } }, "领取成功"));
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.tap(buttonAt(list(), 0, 2)));
+    ASSERT_TRUE(ui.tap(buttonAt(list(), 1, 0)));
+    const auto claims = env.server().requestsTo(GiftPackListView::claimPath);
+    ASSERT_EQ(claims.size(), 2u);
+    EXPECT_EQ(claims[0].field("gift_id"), "5010");
+    EXPECT_EQ(claims[1].field("gift_id"), "5004");
+    EXPECT_EQ(toast(), "");
+
+    ASSERT_TRUE(ui.tap(buttonAt(list(), 0, 2)));
+    EXPECT_EQ(requestsTo(GiftPackListView::claimPath), 2u);
+}
+
+// What the server answers for an account the user has left reaches no row of the account now logged
+// in (or of no one): no list replaced, no pop-up, no toast, no reload.
+TEST_F(TabPacksBaseViewTest, RepliesOfAnAccountLoggedOutMeanwhileChangeNothing)
+{
+    logIn("tk1");
+    open();
+    const auto shown = texts();
+
+    // The list, asked again, and a claim, both answered after a log-out.
+    answerList(packList(nlohmann::json::array({ group("A", nlohmann::json::array({ pack("5010", "别人的礼包", { { "novice", "AAAA" } }) })) })));
+    answerClaim(reply(200, { { "novice", "JXZM-7GHK-2PQR" } }, "领取成功"));
+    env.server().setHoldsReplies(true);
+    list().requestForkGiftGift();
+    ASSERT_TRUE(ui.tap(buttonAt(list(), 1, 0)));
+    ASSERT_EQ(env.server().heldReplyCount(), 2u);
+    JOVLoginInfoTools::removeLoginInfo();
+    env.server().setHoldsReplies(false);
+    env.server().deliverHeldReply(0);
+    env.server().deliverHeldReply(0);
+    ui.pump();
+
+    EXPECT_EQ(texts(), shown);
+    EXPECT_EQ(ui.find<JOVReceiveSucView>(), nullptr);
+    EXPECT_EQ(toast(), "");
+    EXPECT_EQ(listRequests(), 2u);
+
+    // The pack's claim is free again for whoever logs in next.
+    answerList(packList(twoGames));
+    logIn("tk2");
+    ui.pump();
+    ASSERT_TRUE(ui.tap(buttonAt(list(), 1, 0)));
+    EXPECT_EQ(requestsTo(GiftPackListView::claimPath), 2u);
+}
+
 TEST_F(TabPacksBaseViewTest, OnlyTheNewestListReplyIsShown)
 {
     logIn();

@@ -1,6 +1,7 @@
 #include "RequestClientFixture.h"
 
 #include "foundation/net/OneRequestAtATime.h"
+#include "foundation/net/OneRequestPerItem.h"
 
 #include <gmock/gmock.h>
 
@@ -117,4 +118,30 @@ TEST_F(OneRequestAtATimeTest, AReplyOfAnEarlierLoginOpensTheActionAndReachesOnly
     EXPECT_EQ(answers, 0);
     EXPECT_TRUE(openWhenDropped);
     EXPECT_FALSE(claim.isOut());
+}
+
+TEST_F(OneRequestAtATimeTest, EachItemOfAListIsAnActionOfItsOwn)
+{
+    OneRequestPerItem claims;
+    std::vector<std::string> answered;
+    const auto claim = [&](const std::string& item) {
+        return claims.post(item, "gift/getgift", { { "gift_id", item } }, [&answered, item](const json&) { answered.push_back(item); });
+    };
+    EXPECT_TRUE(claim("7"));
+    EXPECT_TRUE(claim("8")) << "another row acts while the first claim is out";
+    EXPECT_FALSE(claim("7"));
+    EXPECT_TRUE(claims.isOut("7"));
+    env.pump();
+    EXPECT_EQ(sent(), 2u);
+
+    env.server().deliverHeldReply("gift/getgift", 1);
+    env.pump();
+    EXPECT_THAT(answered, ::testing::ElementsAre("8"));
+    EXPECT_FALSE(claims.isOut("8"));
+    EXPECT_TRUE(claims.isOut("7"));
+    EXPECT_TRUE(claim("8"));
+    env.server().deliverHeldReply("gift/getgift", 0);
+    env.pump();
+    EXPECT_FALSE(claims.isOut("7"));
+    EXPECT_TRUE(claim("7"));
 }

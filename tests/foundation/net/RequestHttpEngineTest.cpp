@@ -43,6 +43,29 @@ TEST(RequestHttpEngineReaders, SuccessIsAnObjectWhoseCodeReadsAs200)
         EXPECT_EQ(RequestHttpEngine::resultIsSuccess(reply), success) << reply;
 }
 
+// An answer that does not say what the server did: after it, only the server knows the outcome.
+TEST(RequestHttpEngineReaders, AnOutcomeIsUnknownWithoutAnAnsweredCode)
+{
+    platform::net::HttpResponse reset;
+    reset.error = platform::net::TransportError { platform::net::TransportError::Kind::other, "Connection reset by peer" };
+    platform::net::HttpResponse timedOut;
+    timedOut.error = platform::net::TransportError { platform::net::TransportError::Kind::timedOut, "timed out" };
+    const std::pair<json, bool> cases[] = {
+        { TransportFailureReply::make(reset), true },
+        { TransportFailureReply::make(timedOut), true },
+        { TransportFailureReply::make(badStatus(502)), true },
+        { nullptr, true },
+        { json::parse(R"([{"code": 200}])"), true },
+        { json::parse(R"({"msg": "no code"})"), true },
+        { json::parse(R"({"code": null})"), true },
+        { json::parse(R"({"code": 200})"), false },
+        { json::parse(R"({"code": 0, "msg": "礼包已领完"})"), false },
+        { json::parse(R"({"code": "1002"})"), false },
+    };
+    for (const auto& [reply, unknown] : cases)
+        EXPECT_EQ(ResponseEnvelope::isOutcomeUnknown(reply), unknown) << reply;
+}
+
 TEST(RequestHttpEngineReaders, FailureMessageFallsBackWhenThereIsNothingToShow)
 {
     const std::pair<json, const char*> cases[] = {
@@ -241,4 +264,19 @@ TEST_F(RequestForkUserUserInfoTest, DoneRunsOnceTheRecordIsStoredOrAtOnceWithout
     bool done = false;
     RequestHttpEngine::requestForkUserUserInfo([&] { done = true; });
     EXPECT_TRUE(done);
+}
+
+TEST_F(RequestForkUserUserInfoTest, AProfileChangeWhoseAnswerWasLostAsksForTheRecord)
+{
+    storeLogin("tok-1", "42");
+    env.server().route("user/userinfo", FakeReply::json({ { "code", 200 }, { "data", { { "nickname", "新名字" } } } }));
+    const json answers[] = { { { "code", 0 }, { "msg", "昵称已存在" } }, { { "code", 200 } } };
+    for (const auto& answer : answers)
+        RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(answer);
+    env.pump();
+    EXPECT_THAT(env.server().requestsTo("user/userinfo"), IsEmpty()) << "the server said what it did";
+
+    RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown({ { "code", "-1" }, { "msg", "盒子开小差啦" } });
+    env.pump();
+    EXPECT_EQ(JOVLoginInfoTools::getUserInformation()->nickname, Text("新名字"));
 }
