@@ -356,7 +356,6 @@ TEST_F(TabPacksBaseViewTest, RepliesOfAnAccountLoggedOutMeanwhileChangeNothing)
 {
     logIn("tk1");
     open();
-    const auto shown = texts();
 
     // The list, asked again, and a claim, both answered after a log-out.
     answerList(packList(nlohmann::json::array({ group("A", nlohmann::json::array({ pack("5010", "别人的礼包", { { "novice", "AAAA" } }) })) })));
@@ -364,20 +363,24 @@ TEST_F(TabPacksBaseViewTest, RepliesOfAnAccountLoggedOutMeanwhileChangeNothing)
     env.server().setHoldsReplies(true);
     list().requestForkGiftGift();
     ASSERT_TRUE(ui.tap(buttonAt(list(), 1, 0)));
-    ASSERT_EQ(env.server().heldReplyCount(), 2u);
+    answerList(packList(twoGames));
     JOVLoginInfoTools::removeLoginInfo();
+    ASSERT_EQ(env.server().heldReplyCount(), 3u) << "the list asked again as no one, too";
     env.server().setHoldsReplies(false);
     env.server().deliverHeldReply(0);
     env.server().deliverHeldReply(0);
     ui.pump();
-
-    EXPECT_EQ(texts(), shown);
+    EXPECT_EQ(texts(), std::vector<std::string> { "~暂无礼包~" });
     EXPECT_EQ(ui.find<JOVReceiveSucView>(), nullptr);
     EXPECT_EQ(toast(), "");
-    EXPECT_EQ(listRequests(), 2u);
+    EXPECT_EQ(listRequests(), 3u);
+
+    env.server().deliverHeldReply(0);
+    ui.pump();
+    EXPECT_THAT(texts(), Contains("萌新礼包"));
+    EXPECT_THAT(texts(), Not(Contains("别人的礼包")));
 
     // The pack's claim is free again for whoever logs in next.
-    answerList(packList(twoGames));
     logIn("tk2");
     ui.pump();
     ASSERT_TRUE(ui.tap(buttonAt(list(), 1, 0)));
@@ -461,6 +464,30 @@ TEST_F(TabPacksBaseViewTest, ANewTokenEmptiesAndReloadsTheListOnceButAModeChange
     JOVLoginInfoTools::saveUserInfo({ { "vip_level", "2" } });
     ui.pump();
     EXPECT_EQ(listRequests(), 2u) << "two saves with one token reload once";
+}
+
+// The rows of a login the user left go with it: a log-out empties the list and asks it as no one, and
+// a login asks it at once, before any user record comes; the record that follows asks nothing more.
+TEST_F(TabPacksBaseViewTest, ALogOutOrALoginReloadsTheListFromEmptyAtOnce)
+{
+    JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tk1" }, { "user_id", "1" }, { "account", "wanjia2024" } });
+    ui.pump();
+    open();
+    ASSERT_EQ(buttonAt(list(), 0, 0).currentTitle(), "复制");
+    env.server().setHoldsReplies(true);
+
+    JOVLoginInfoTools::removeLoginInfo();
+    EXPECT_EQ(texts(), std::vector<std::string> { "~暂无礼包~" });
+    EXPECT_EQ(listRequests(), 2u);
+    EXPECT_EQ(env.server().lastRequestTo(GiftPackListView::listPath)->field("token"), "");
+
+    JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tk2" }, { "user_id", "2" }, { "account", "xiaoyu88" } });
+    ui.pump();
+    EXPECT_EQ(listRequests(), 3u);
+    EXPECT_EQ(env.server().lastRequestTo(GiftPackListView::listPath)->field("token"), "tk2");
+    JOVLoginInfoTools::saveUserInfo({ { "vip_level", "0" } });
+    ui.pump();
+    EXPECT_EQ(listRequests(), 3u);
 }
 
 TEST_F(TabPacksBaseViewTest, APageMadeLoggedOutReloadsAtTheFirstSaveOfTheUserRecord)
