@@ -316,15 +316,17 @@ void JOVCusCommentListView::requestForkGameCommentFollowWithIndex(int section)
     if (!comment)
         return;
     std::weak_ptr<JOVCusCommentListView> weak = std::static_pointer_cast<JOVCusCommentListView>(shared_from_this());
-    m_followRequest.post("game/comment_follow",
+    m_followRequests.post(comment->top_id.str(), "game/comment_follow",
         { { "comment_id", comment->top_id.str() }, { "comment_user_id", comment->user_id.str() } },
         [weak](const nlohmann::json& reply) {
-            if (!RequestHttpEngine::resultIsSuccess(reply)) {
+            const bool liked = RequestHttpEngine::resultIsSuccess(reply);
+            if (!liked)
                 JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+            // The new count and state come with the list, also after a lost answer, when only the
+            // server knows whether the like counted. Asking for the current page again would append
+            // a loaded page twice, so the list starts over.
+            if (!liked && !ResponseEnvelope::isOutcomeUnknown(reply))
                 return;
-            }
-            // The new count and state come with the list. Asking for the current page again would
-            // append a loaded page twice, so the list starts over.
             if (auto self = weak.lock(); self && !self->m_isClosing)
                 self->requestForkGameGetAllComment(self->m_cursor.first());
         });
@@ -334,13 +336,20 @@ void JOVCusCommentListView::requestForkGameCommentWithData(const RequestParamete
 {
     RequestParameters parameters = data;
     parameters["game_id"] = m_gameId;
-    const bool sent = m_commentRequest.post("game/comment", parameters, [done](const nlohmann::json& reply) {
-        // Comments wait for the operator's review, so the list stays as it is.
-        const bool accepted = RequestHttpEngine::resultIsSuccess(reply);
-        JOVBaseTipsView::showWithTitle(accepted ? "评论发表成功，请等待平台审核~" : ResponseEnvelope::msg(reply));
-        if (done)
-            done(accepted);
-    });
+    const bool sent = m_commentRequest.post(
+        "game/comment", parameters,
+        [done](const nlohmann::json& reply) {
+            // Comments wait for the operator's review, so the list stays as it is.
+            const bool accepted = RequestHttpEngine::resultIsSuccess(reply);
+            JOVBaseTipsView::showWithTitle(accepted ? "评论发表成功，请等待平台审核~" : ResponseEnvelope::msg(reply));
+            if (done)
+                done(accepted);
+        },
+        // The account it was written under is gone: the bar keeps the text and says nothing.
+        [done] {
+            if (done)
+                done(false);
+        });
     if (!sent && done)
         done(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/net/OneRequestAtATime.h"
+#include "foundation/net/OneRequestPerItem.h"
 #include "foundation/net/PageCursor.h"
 #include "foundation/net/RequestTypes.h"
 #include "foundation/ui/JOVBaseView.h"
@@ -100,7 +101,7 @@ private:
     PageCursor m_cursor;
     int m_page { 1 };
     bool m_isClosing { false };
-    // One each: a like, and a comment posted.
-    OneRequestAtATime m_followRequest;
+    // A like per comment, so that one on its way holds no other comment's; one comment posted.
+    OneRequestPerItem m_followRequests;
     OneRequestAtATime m_commentRequest;
 };

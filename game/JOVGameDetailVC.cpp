@@ -500,11 +500,15 @@ void JOVGameDetailVC::clickReceiveOrCopyBtn(Button& sender)
 void JOVGameDetailVC::requestForkGiftGetGiftWithID(const std::string& giftId)
 {
     auto self = std::static_pointer_cast<JOVGameDetailVC>(shared_from_this());
-    m_claimRequest.post("gift/getgift", { { "gift_id", giftId } }, [self](const nlohmann::json& reply) {
-        if (RequestHttpEngine::resultIsSuccess(reply))
+    m_claimRequests.post(giftId, "gift/getgift", { { "gift_id", giftId } }, [self](const nlohmann::json& reply) {
+        if (RequestHttpEngine::resultIsSuccess(reply)) {
             self->setRequestDataWithReceiveData(reply);
-        else
-            toastOfMsg(reply);
+            return;
+        }
+        toastOfMsg(reply);
+        // The server may have handed out the code all the same: the list it sends shows it.
+        if (ResponseEnvelope::isOutcomeUnknown(reply))
+            self->reloadGiftsFromFirstPage();
     });
 }
 
@@ -539,8 +543,9 @@ void JOVGameDetailVC::requestForkGameCollectOption()
 {
     auto self = std::static_pointer_cast<JOVGameDetailVC>(shared_from_this());
     m_collectRequest.post("game/collect_option", { { "game_id", m_gameId } }, [self](const nlohmann::json& reply) {
-        // The icon follows the fresh record only; it is never changed here.
-        if (RequestHttpEngine::resultIsSuccess(reply))
+        // The icon follows the fresh record only; it is never changed here. After a lost answer only
+        // that record tells whether the toggle was made.
+        if (RequestHttpEngine::resultIsSuccess(reply) || ResponseEnvelope::isOutcomeUnknown(reply))
             self->requestForkGameGetDetail();
         toastOfMsg(reply);
     });

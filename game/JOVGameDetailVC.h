@@ -2,6 +2,7 @@
 
 #include "foundation/net/NewestRequest.h"
 #include "foundation/net/OneRequestAtATime.h"
+#include "foundation/net/OneRequestPerItem.h"
 #include "foundation/net/PageCursor.h"
 #include "foundation/store/OptionalRecord.h"
 #include "foundation/ui/JOVBaseViewController.h"
@@ -149,7 +150,7 @@ private:
     double m_downloadBtnW { 0 };
     std::shared_ptr<platform::ui::View> m_topView;
     std::shared_ptr<platform::ui::View> m_bottomView;
-    // One each: a gift pack claimed, and the collection toggled.
-    OneRequestAtATime m_claimRequest;
+    // A claim per pack, so that one pack's claim on its way holds no other row; one collection toggle.
+    OneRequestPerItem m_claimRequests;
     OneRequestAtATime m_collectRequest;
 };

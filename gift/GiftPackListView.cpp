@@ -235,11 +235,15 @@ void GiftPackListView::requestForkGiftGetGiftWithID(const std::string& giftId)
 {
     // The claim is the user's: its outcome is told even if the list went meanwhile.
     auto self = std::static_pointer_cast<GiftPackListView>(shared_from_this());
-    m_claimRequest.post(claimPath, { { "gift_id", giftId } }, [self](const nlohmann::json& reply) {
-        if (RequestHttpEngine::resultIsSuccess(reply))
+    m_claimRequests.post(giftId, claimPath, { { "gift_id", giftId } }, [self](const nlohmann::json& reply) {
+        if (RequestHttpEngine::resultIsSuccess(reply)) {
             self->setRequestDataWithReceiveData(reply);
-        else
-            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+            return;
+        }
+        JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+        // The server may have handed out the code all the same: the list it sends shows it.
+        if (ResponseEnvelope::isOutcomeUnknown(reply))
+            self->requestForkGiftGift();
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/net/NewestRequest.h"
-#include "foundation/net/OneRequestAtATime.h"
+#include "foundation/net/OneRequestPerItem.h"
 #include "gift/JOVTabGiftListsModel.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/View.h"
@@ -25,7 +25,9 @@ class JOVTabGiftCell;
 // pack (JOVTabGiftCell), or one row "~暂无礼包~" over the whole table when there is no game.
 //
 // A row's button copies the code the user holds for its pack, or claims the pack ("gift/getgift"):
-// a claim's code shows in the claim-success pop-up, and the list is asked again either way. A row tap
+// a claim's code shows in the claim-success pop-up, and the list is asked again either way; a claim
+// whose answer was lost asks for the list too, which shows whether the server handed out a code. Each
+// pack has one claim on its way at a time; the other rows claim meanwhile. A row tap
 // opens the pack's page, whose claims ask the list again too. "gift/gift" (always "vip" "0", never
 // paged) is asked when the list is made, on pull-down and pull-up and whenever the host says; only
 // the newest request's reply is shown, and every reply replaces the whole list, a failed one with no
@@ -87,5 +89,6 @@ private:
 
     Host m_host;
     NewestRequest m_listRequests;
-    OneRequestAtATime m_claimRequest;
+    // A claim per pack: one pack's claim on its way holds no other row.
+    OneRequestPerItem m_claimRequests;
 };

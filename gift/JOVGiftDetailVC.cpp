@@ -237,16 +237,26 @@ void JOVGiftDetailVC::requestForkGiftGetGift()
 {
     auto self = std::static_pointer_cast<JOVGiftDetailVC>(shared_from_this());
     m_claimRequest.post(claimPath, { { "gift_id", m_detailModel->gift_id.str() } }, [self](const nlohmann::json& reply) {
-        if (RequestHttpEngine::resultIsSuccess(reply))
+        if (RequestHttpEngine::resultIsSuccess(reply)) {
             self->setRequestDataWithReceiveData(reply);
-        else
-            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+            return;
+        }
+        JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+        // The server may have handed out the code all the same: the pack it sends shows it, and the
+        // opener's list is asked again as after a claim.
+        if (ResponseEnvelope::isOutcomeUnknown(reply))
+            self->reloadAfterClaim();
     });
 }
 
 void JOVGiftDetailVC::setRequestDataWithReceiveData(const nlohmann::json& reply)
 {
     JOVReceiveSucView::showForClaimReply(reply);
+    reloadAfterClaim();
+}
+
+void JOVGiftDetailVC::reloadAfterClaim()
+{
     requestForkGiftGiftDetail();
     if (m_block)
         m_block();

@@ -26,8 +26,9 @@ class JOVGiftDetailCell;
 // present when it has a text ("使用期限" always). "领取记录" in the bar opens the user's gifts.
 //
 // A claim ("gift/getgift") shows the claim-success pop-up for a code, asks for the pack again and
-// runs the opener's callback right after sending. Only the newest "gift/giftdetail" reply is shown;
-// a page without a pack id asks nothing.
+// runs the opener's callback right after sending; a claim whose answer was lost does the same but
+// the pop-up, so that the page shows the code when the server did hand one out. Only the newest
+// "gift/giftdetail" reply is shown; a page without a pack id asks nothing.
 class JOVGiftDetailVC : public JOVBaseViewController {
 public:
     static constexpr const char* detailPath = "gift/giftdetail";
@@ -71,6 +72,8 @@ private:
     void fillCell(JOVGiftDetailCell& cell, int section, int row);
     // The height that the block's text takes in the block label across the page.
     double fittedBlockHeight(const std::string& heading);
+    // The pack again, and the opener's list, as they stand after a claim.
+    void reloadAfterClaim();
 
     std::string m_giftId;
     std::function<void()> m_block;

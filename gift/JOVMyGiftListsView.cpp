@@ -188,12 +188,12 @@ void JOVMyGiftListsView::requestForkGiftDeleteGiftWithID(const std::string& gift
 {
     std::weak_ptr<View> weak = weak_from_this();
     // The outcome is told even when the user has left the page meanwhile; only the reload needs it.
-    m_deleteRequest.post(deletePath, { { "gift_id", giftId } }, [weak](const nlohmann::json& reply) {
-        if (!RequestHttpEngine::resultIsSuccess(reply)) {
-            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+    m_deleteRequests.post(giftId, deletePath, { { "gift_id", giftId } }, [weak](const nlohmann::json& reply) {
+        const bool deleted = RequestHttpEngine::resultIsSuccess(reply);
+        JOVBaseTipsView::showWithTitle(deleted ? "删除成功" : ResponseEnvelope::msg(reply));
+        // After a lost answer only the list the server sends tells whether the gift went.
+        if (!deleted && !ResponseEnvelope::isOutcomeUnknown(reply))
             return;
-        }
-        JOVBaseTipsView::showWithTitle("删除成功");
         if (auto page = std::static_pointer_cast<JOVMyGiftListsView>(weak.lock()))
             page->requestForkUserGift();
     });

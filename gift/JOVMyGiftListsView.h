@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/net/OneRequestAtATime.h"
+#include "foundation/net/OneRequestPerItem.h"
 #include "foundation/store/Text.h"
 #include "foundation/ui/JOVBaseView.h"
 #include "gift/JOVMyGiftListsModel.h"
@@ -20,7 +20,8 @@ class TableView;
 // One page of my gifts: the claimed gifts with their codes ("received") or the expired ones
 // ("overdue") with "删除" each and "一键清空" below. The page asks "user/gift" itself when it is made,
 // when pulled down and after each deletion, and shows only its own list of the reply; only the newest
-// request's reply counts. Deleting asks first (JOVDeleGiftTipsView).
+// request's reply counts. Deleting asks first (JOVDeleGiftTipsView); a deletion whose answer was lost
+// asks for the list too, which shows whether the gift went.
 class JOVMyGiftListsView : public JOVBaseView {
 public:
     static constexpr const char* listPath = "user/gift";
@@ -65,5 +66,6 @@ private:
     bool m_isReceived;
     // Counts the page's list requests; a reply to any but the newest is dropped.
     std::uint64_t m_latestRequest { 0 };
-    OneRequestAtATime m_deleteRequest;
+    // A deletion per gift ("all" one of its own): one on its way holds no other row.
+    OneRequestPerItem m_deleteRequests;
 };

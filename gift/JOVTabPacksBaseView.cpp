@@ -16,6 +16,8 @@ JOVTabPacksBaseView::JOVTabPacksBaseView(Rect frame)
     , m_loginTokenStr(JOVLoginInfoTools::getUserInfomationToken())
 {
     setMainView();
+    m_loginChanges = platform::core::NotificationCenter::current().addObserver(JOVLoginInfoTools::kJOVCenterUserInfoChange,
+        [this](const platform::core::Notification&) { reloadWhenTheLoginChanged(); });
 }
 
 void JOVTabPacksBaseView::setMainView()
@@ -35,6 +37,11 @@ void JOVTabPacksBaseView::setMainView()
 }
 
 void JOVTabPacksBaseView::statusCenterUserInfoChange(const platform::core::Notification&)
+{
+    reloadWhenTheLoginChanged();
+}
+
+void JOVTabPacksBaseView::reloadWhenTheLoginChanged()
 {
     const Text stored = JOVLoginInfoTools::getUserInfomationToken();
     if (m_loginTokenStr.isPresent() && m_loginTokenStr == stored)

@@ -9,9 +9,10 @@ class GiftPackListView;
 
 // The game tab's last page, "礼包": the operator's gift packs by game (GiftPackListView) under a grey
 // line, opening the pack's page and the login screen on the stack that bNavPushVC finds. It asks for
-// the list when it is made and again, from an empty list, when the user record is saved with another
-// token than the one it remembers (a login, or another account); a change of the content mode does
-// not concern it.
+// the list when it is made and again, from an empty list, when the user record is saved or the login
+// changes with another token than the one it remembers (a login, a log-out, or another account): the
+// codes and claims of a login the user has left must not stay on its rows. A change of the content
+// mode does not concern it.
 class JOVTabPacksBaseView : public JOVBaseView {
 public:
     explicit JOVTabPacksBaseView(platform::ui::Rect frame);
@@ -26,7 +27,9 @@ public:
 
 private:
     void setMainView();
+    void reloadWhenTheLoginChanged();
 
     Text m_loginTokenStr;
+    platform::core::NotificationCenter::Observation m_loginChanges;
     std::shared_ptr<GiftPackListView> m_listView;
 };

@@ -85,6 +85,13 @@ void JOVTabPacksVC::clickSearchBtn()
         navigation->pushViewController(std::make_shared<JOVSearchBaseVC>(), true);
 }
 
+void JOVTabPacksVC::statuskCenterUserInfoChange(const platform::core::Notification& notice)
+{
+    JOVTabBaseViewController::statuskCenterUserInfoChange(notice);
+    // The rows of a login the user has left go at once, not when the next user record comes.
+    m_listView->reloadFromEmpty();
+}
+
 void JOVTabPacksVC::statusCenterUserInfoChange(const platform::core::Notification&)
 {
     m_listView->reloadFromEmpty();

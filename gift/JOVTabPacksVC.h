@@ -14,8 +14,8 @@ class Button;
 // The gift list as a tab root of its own: the bar titled "礼包" with a search icon, or, when the
 // server offers both kinds of game, the content-mode buttons and a search box in its place, over the
 // operator's gift packs by game (GiftPackListView), whose pages and login screen go on this screen's
-// own stack. It asks for the list when it loads, and again from an empty list after every save of the
-// user record and every change of the content mode.
+// own stack. It asks for the list when it loads, and again from an empty list after every change of the
+// login, every save of the user record and every change of the content mode.
 class JOVTabPacksVC : public JOVTabBaseViewController {
 public:
     std::string className() const override { return "JOVTabPacksVC"; }
@@ -33,6 +33,7 @@ public:
     void clickTopH5SyBtn(platform::ui::Button& button);
     void clickSearchBtn();
 
+    void statuskCenterUserInfoChange(const platform::core::Notification& notice) override;
     void statusCenterUserInfoChange(const platform::core::Notification& notice) override;
     void statuskCenterModelInfoChange(const platform::core::Notification& notice) override;
 

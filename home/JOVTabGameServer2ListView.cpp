@@ -55,12 +55,16 @@ void JOVTabGameServer2ListView::clickSetNoticeBtn(Button& button)
         return;
     const std::string serverId = records()[static_cast<std::size_t>(index)].server_id.str();
     std::weak_ptr<JOVTabGameServer2ListView> weak = std::static_pointer_cast<JOVTabGameServer2ListView>(shared_from_this());
-    m_noticeRequest.post(noticePath, { { "server_id", serverId } }, [weak, serverId](const nlohmann::json& reply) {
-        if (RequestHttpEngine::resultIsSuccess(reply)) {
-            if (auto self = weak.lock())
-                self->noticeToggled(serverId);
-        }
+    m_noticeRequests.post(serverId, noticePath, { { "server_id", serverId } }, [weak, serverId](const nlohmann::json& reply) {
         JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (RequestHttpEngine::resultIsSuccess(reply))
+            self->noticeToggled(serverId);
+        else if (ResponseEnvelope::isOutcomeUnknown(reply))
+            // Whether the reminder flipped is the server's to say: the list starts over from it.
+            self->requestFirstPage();
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/net/OneRequestAtATime.h"
+#include "foundation/net/OneRequestPerItem.h"
 #include "home/JOVTabGameServerModel.h"
 #include "home/PagedGameList.h"
 
@@ -38,6 +38,7 @@ private:
     void setMainView(const std::string& type);
     // After a reminder request succeeded: the server's record flips, and every row showing it.
     void noticeToggled(const std::string& serverId);
-    // A reminder toggles on the server: two taps before the answer would set it and take it back.
-    OneRequestAtATime m_noticeRequest;
+    // A reminder toggles on the server: two taps on one server before the answer would set it and
+    // take it back, while another server's reminder may go meanwhile.
+    OneRequestPerItem m_noticeRequests;
 };

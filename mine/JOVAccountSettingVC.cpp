@@ -378,6 +378,8 @@ void JOVAccountSettingVC::requestForExitAccount()
             RequestHttpEngine::requestForkUserUserInfo();
             if (auto screen = std::static_pointer_cast<JOVAccountSettingVC>(weak.lock()))
                 screen->reloadLater();
+        } else {
+            RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply);
         }
         JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg").str());
     });
@@ -504,10 +506,11 @@ void JOVAccountSettingVC::requestForkActionUploadHeadIconWithImg(const std::shar
             RequestHttpEngine::requestForkUserUserInfo();
         } else {
             JOVBaseTipsView::showWithTitle(RequestHttpEngine::requestFail(reply));
+            RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply);
         }
     });
     if (answered)
-        BaseNetManager::uploadHeadIconPOSTWithImgDtat(UploadImage::from(*image), std::move(answered));
+        BaseNetManager::uploadHeadIconPOSTWithImgDtat(UploadImage::from(*image), std::move(answered.block), std::move(answered.dropped));
 }
 
 std::int64_t JOVAccountSettingVC::getCacheSize()

@@ -204,6 +204,8 @@ void JOVAddressDetailVC::clickPreserveBtn()
                 if (auto leaving = std::static_pointer_cast<JOVAddressDetailVC>(weak.lock()))
                     leaving->clickBack();
             });
+        } else {
+            RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply);
         }
         JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
     });

@@ -123,8 +123,10 @@ void JOVBindQQView::requestForkUserUserUpdateData()
     auto self = std::static_pointer_cast<JOVBindQQView>(shared_from_this());
     m_updateRequest.post(updatePath, { { "qq", textField->text() }, { "code_type", "qq" } }, [self](const nlohmann::json& reply) {
         JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg").str());
-        if (!RequestHttpEngine::resultIsSuccess(reply))
+        if (!RequestHttpEngine::resultIsSuccess(reply)) {
+            RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply);
             return;
+        }
         RequestHttpEngine::requestForkUserUserInfo();
         if (auto block = self->m_block)
             block();

@@ -122,6 +122,7 @@ void JOVChangeNickNameVC::requestForkUserUserUpdateData()
         [self](const nlohmann::json& reply) {
             if (!RequestHttpEngine::resultIsSuccess(reply)) {
                 JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg").str());
+                RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply);
                 return;
             }
             JOVBaseTipsView::showWithTitle("昵称修改成功");

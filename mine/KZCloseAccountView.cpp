@@ -80,6 +80,14 @@ std::string closureCodeMessage(const std::string& shownNumber)
     return "已向" + shownNumber + "发送验证码，请注意查收";
 }
 
+// A step the server did not take shows its message; after a lost answer the closure may have been
+// asked all the same, which the settings row learns from the user record.
+void showRefusal(const nlohmann::json& reply)
+{
+    JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg").str());
+    RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply);
+}
+
 } // namespace
 
 KZCloseAccountView::KZCloseAccountView(Rect frame)
@@ -173,7 +181,7 @@ void KZCloseAccountView::logoutVerifyRerquest()
     auto self = std::static_pointer_cast<KZCloseAccountView>(shared_from_this());
     m_verifyRequest.post(verifyUnsubPath, {}, [self](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
-            JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg").str());
+            showRefusal(reply);
             return;
         }
         const auto& data = RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply));
@@ -248,7 +256,7 @@ void KZCloseAccountView::submitLogout()
     m_verifyRequest.post(verifyCodePath, { { "type", m_verifyType }, { "phone", m_sendPhoneOrEmail }, { "code", code } },
         [self](const nlohmann::json& reply) {
             if (!RequestHttpEngine::resultIsSuccess(reply)) {
-                JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg").str());
+                showRefusal(reply);
                 return;
             }
             RequestHttpEngine::requestForkUserUserInfo();

@@ -102,8 +102,15 @@ void MyGamesDeletablePage::requestDeleteWithIDs(const std::string& ids)
         // The outcome is told even when the user has left meanwhile.
         JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
         auto page = std::static_pointer_cast<MyGamesDeletablePage>(weak.lock());
-        if (!page || !RequestHttpEngine::resultIsSuccess(reply))
+        if (!page)
             return;
+        if (!RequestHttpEngine::resultIsSuccess(reply)) {
+            // Only the list the server sends tells which games went: the page starts from it, with
+            // nothing chosen.
+            if (ResponseEnvelope::isOutcomeUnknown(reply))
+                page->reloadViewWithType(page->m_isDelete);
+            return;
+        }
         if (page->chooseAllBtn->isSelected()) {
             page->reloadViewWithType(true);
             platform::core::NotificationCenter::current().post(kDELETEALLDATAInfoChange, nullptr, { { "index", page->m_noticeIndex } });

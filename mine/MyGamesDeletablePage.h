@@ -19,7 +19,8 @@ class Button;
 // What the two my-games pages that can delete share (recently played, the collection): the delete
 // mode that the screen switches, the blue bar with "全选" and "删除", the choices, and the deletion
 // with its reply. A page fetches its list when it is made, on every switch of the mode and after a
-// deletion; only the reply to its newest list request counts, whatever its code. Main thread only.
+// deletion, also one whose answer was lost; only the reply to its newest list request counts,
+// whatever its code. Main thread only.
 class MyGamesDeletablePage : public JOVBaseView {
 public:
     // Posted after a deletion of everything, with "index" naming the page's list.

@@ -28,7 +28,7 @@ class JOVBalanecVC : public JOVBaseViewController {
 public:
     // Title button i carries the tag firstTitleTag + i.
     static constexpr int firstTitleTag = 10;
-    static constexpr char settingsPath[] = "cash_out/get_cash_out_set";
+    static constexpr const char* settingsPath = JOVCashOutSetModel::requestPath;
     static constexpr char bindListPath[] = "user/bind_list";
 
     std::string className() const override { return "JOVBalanecVC"; }

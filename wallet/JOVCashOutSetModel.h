@@ -5,6 +5,8 @@
 // The withdrawal settings of "cash_out/get_cash_out_set". Every switch counts only when it is "1";
 // anything else, an absent value included, is off.
 struct JOVCashOutSetModel {
+    static constexpr char requestPath[] = "cash_out/get_cash_out_set";
+
     // "1": the withdrawal form offers Alipay.
     Text alipay_show {};
     // "1": the withdrawal form offers WeChat.

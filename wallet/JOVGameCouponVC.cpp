@@ -100,12 +100,12 @@ void JOVGameCouponVC::clickReceiveBtn(const Text& couponId)
 void JOVGameCouponVC::requestForkGameGetCoupon(const std::string& couponId)
 {
     std::weak_ptr<JOVGameCouponVC> weak = std::static_pointer_cast<JOVGameCouponVC>(shared_from_this());
-    m_claimRequest.post(claimPath, { { "coupon_id", couponId } }, [weak](const nlohmann::json& reply) {
-        if (!RequestHttpEngine::resultIsSuccess(reply)) {
-            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+    m_claimRequests.post(couponId, claimPath, { { "coupon_id", couponId } }, [weak](const nlohmann::json& reply) {
+        const bool claimed = RequestHttpEngine::resultIsSuccess(reply);
+        JOVBaseTipsView::showWithTitle(claimed ? "领取成功" : ResponseEnvelope::msg(reply));
+        // After a lost answer only the list the server sends tells whether the coupon is the user's.
+        if (!claimed && !ResponseEnvelope::isOutcomeUnknown(reply))
             return;
-        }
-        JOVBaseTipsView::showWithTitle("领取成功");
         if (auto self = weak.lock())
             self->requestForkGameCouponList();
     });

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/net/NewestRequest.h"
-#include "foundation/net/OneRequestAtATime.h"
+#include "foundation/net/OneRequestPerItem.h"
 #include "foundation/store/Text.h"
 #include "foundation/ui/JOVBaseViewController.h"
 #include "wallet/JOVGameCouponModel.h"
@@ -17,7 +17,8 @@ class TableView;
 }
 
 // A game's coupons, "代金券": the whole list in one reply, asked when the page is built and after each
-// successful claim; "领取" claims a coupon for a logged-in user (else opens the login). Only the
+// successful claim or a claim whose answer was lost; "领取" claims a coupon for a logged-in user (else
+// opens the login), one claim per coupon at a time. Only the
 // newest list reply is shown, and a claim sends the coupon that its row showed, only while the list
 // still holds it. A page without a game id asks nothing. Main thread only.
 class JOVGameCouponVC : public JOVBaseViewController {
@@ -50,5 +51,6 @@ private:
 
     std::string m_gameId;
     NewestRequest m_listRequests;
-    OneRequestAtATime m_claimRequest;
+    // A claim per coupon: one on its way holds no other row.
+    OneRequestPerItem m_claimRequests;
 };

@@ -3,6 +3,7 @@
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
+#include "foundation/store/JsonRecord.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/FormatText.h"
 #include "foundation/ui/JOVBaseTipsView.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "wallet/IdentityCheckRefusal.h"
 #include "wallet/JOVBalanceDrawTipDialog.h"
 #include "wallet/JOVWithdrawalRecordVC.h"
 #include "wallet/VerifyCardIdViewController.h"
@@ -258,6 +260,15 @@ bool JOVWithdrawVC::includeChineseWithStr(const std::string& text)
 
 void JOVWithdrawVC::clickConfirmBtn()
 {
+    // A second tap while the application is on its way would apply twice for one payout.
+    if (m_applyRequest.isOut())
+        return;
+    // The balance and settings that a failed application may have changed are still coming: the form
+    // is idle to the eye, so it says why it does not go on.
+    if (m_reloadsOut > 0) {
+        JOVBaseTipsView::showWithTitle(pleaseWait);
+        return;
+    }
     const auto user = JOVLoginInfoTools::getUserInformation();
     // A value that is missing, rather than empty, counts as bound.
     const bool noPhone = user && user->phone == Text("");
@@ -269,14 +280,7 @@ void JOVWithdrawVC::clickConfirmBtn()
         return;
     }
     if (!m_isVerifyCardId) {
-        auto check = std::make_shared<VerifyCardIdViewController>();
-        std::weak_ptr<JOVWithdrawVC> weak = std::static_pointer_cast<JOVWithdrawVC>(shared_from_this());
-        check->setVerifyBlock([weak](long passed) {
-            if (auto self = weak.lock(); self && passed == 1)
-                self->m_isVerifyCardId = true;
-        });
-        if (auto* navigation = navigationController())
-            navigation->pushViewController(check, true);
+        pushIdentityCheck();
         return;
     }
     if (priceTF->text().empty()) {
@@ -298,11 +302,20 @@ void JOVWithdrawVC::clickConfirmBtn()
     requestForkCashOutApply();
 }
 
+void JOVWithdrawVC::pushIdentityCheck()
+{
+    auto check = std::make_shared<VerifyCardIdViewController>();
+    std::weak_ptr<JOVWithdrawVC> weak = std::static_pointer_cast<JOVWithdrawVC>(shared_from_this());
+    check->setVerifyBlock([weak](long passed) {
+        if (auto self = weak.lock(); self && passed == 1)
+            self->m_isVerifyCardId = true;
+    });
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(check, true);
+}
+
 void JOVWithdrawVC::requestForkCashOutApply()
 {
-    // A second tap while the first application is on its way would apply twice for one payout.
-    if (m_applyRequest.isOut())
-        return;
     const bool weChat = selectedFunBtn && selectedFunBtn->tag() != alipayTag;
     RequestParameters parameters { { "apply_amount", priceTF->text() }, { "type", weChat ? "4" : "3" } };
     if (!weChat) {
@@ -312,13 +325,60 @@ void JOVWithdrawVC::requestForkCashOutApply()
     std::weak_ptr<JOVWithdrawVC> weak = std::static_pointer_cast<JOVWithdrawVC>(shared_from_this());
     m_applyRequest.post(applyPath, parameters, [weak](const nlohmann::json& reply) {
         auto self = weak.lock();
-        if (RequestHttpEngine::resultIsSuccess(reply) && self) {
-            // Only the form on top goes back: a form already left pops nothing.
-            if (auto* navigation = self->navigationController(); navigation && navigation->topViewController() == self.get())
-                navigation->popViewController(true);
-        }
+        const bool accepted = RequestHttpEngine::resultIsSuccess(reply);
+        // Only the form on top acts on the answer: a form already left pops and opens nothing.
+        auto* navigation = self ? self->navigationController() : nullptr;
+        const bool onTop = navigation && navigation->topViewController() == self.get();
+        if (accepted && onTop)
+            navigation->popViewController(true);
         JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+        if (accepted || !self)
+            return;
+        // Refused or lost, the application may have moved the balance, and the settings may have
+        // changed: the next one starts from what the server holds now.
+        self->reloadBalanceAndSettings();
+        // The pass is the server's to judge: used up by an application whose answer was lost, or
+        // lapsed, it is asked for again.
+        if (isIdentityCheckRefusal(reply)) {
+            self->m_isVerifyCardId = false;
+            if (onTop)
+                self->pushIdentityCheck();
+        }
     });
+}
+
+bool JOVWithdrawVC::isIdentityCheckRefusal(const nlohmann::json& reply)
+{
+    const auto message = ResponseEnvelope::msg(reply);
+    return !RequestHttpEngine::resultIsSuccess(reply) && (message == IdentityCheckRefusal::notPassed || message == IdentityCheckRefusal::lapsed);
+}
+
+void JOVWithdrawVC::reloadBalanceAndSettings()
+{
+    std::weak_ptr<JOVWithdrawVC> weak = std::static_pointer_cast<JOVWithdrawVC>(shared_from_this());
+    const auto reloaded = [weak] {
+        if (auto self = weak.lock())
+            --self->m_reloadsOut;
+    };
+    m_reloadsOut += 2;
+    // A stored record shows its balance in the hint through the change notice.
+    RequestHttpEngine::requestForkUserUserInfo(reloaded);
+    RequestHttpEngine::httpPOSTWithUrl(
+        JOVCashOutSetModel::requestPath, {},
+        [weak, reloaded](const nlohmann::json& reply) {
+            if (auto self = weak.lock(); self && RequestHttpEngine::resultIsSuccess(reply)) {
+                self->m_model = JsonRecord::read<JOVCashOutSetModel>(ResponseEnvelope::data(reply));
+                self->setNowPTBNumberLab();
+            }
+            reloaded();
+        },
+        reloaded);
+}
+
+void JOVWithdrawVC::statusCenterUserInfoChange(const platform::core::Notification&)
+{
+    if (ptbNumLab)
+        setNowPTBNumberLab();
 }
 
 void JOVWithdrawVC::clickRecordBtn()

@@ -4,6 +4,8 @@
 #include "foundation/ui/JOVBaseViewController.h"
 #include "wallet/JOVCashOutSetModel.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,11 +19,19 @@ class TextField;
 // The withdrawal form, "提现": an amount, the methods that the settings offer (Alipay with the
 // holder's name and account, WeChat), "确认提现" and the records in the bar. An application needs a
 // bound phone or e-mail (else the no-binding dialog) and the identity check passed during this visit
-// (else the check opens); then the texts, and the server judges the amount. One application at a
-// time: while one is under way, "确认提现" sends nothing more. Main thread only.
+// (else the check opens); then the texts, and the server judges the amount.
+//
+// The pass is the server's to judge: it uses a pass up with an accepted application and lets it lapse,
+// and when it refuses an application for want of one the form forgets its own and opens the check
+// again. An application refused or whose answer was lost may have moved the balance: the form asks
+// for the user record and the settings again, and its hint follows every stored user record; until
+// both are in, "确认提现" says "请稍候" and sends nothing. One application at a time: while one is
+// under way, "确认提现" sends nothing more. Main thread only.
 class JOVWithdrawVC : public JOVBaseViewController {
 public:
     static constexpr char applyPath[] = "cash_out/apply_cash_out";
+    // What "确认提现" says while the form waits for the server's balance and settings.
+    static constexpr char pleaseWait[] = "请稍候";
     // The method buttons' tags.
     static constexpr int alipayTag = 0;
     static constexpr int weChatTag = 1;
@@ -54,14 +64,24 @@ public:
     void clickRecordBtn();
     // A touch on the form outside its controls ends editing, so the keyboard closes.
     bool touchesBegan(const platform::ui::Touch& touch) override;
+    // A stored user record: the hint shows its balance.
+    void statusCenterUserInfoChange(const platform::core::Notification&) override;
 
     // Whether any UTF-16 unit of the text lies in U+4E01 … U+9FFE.
     static bool includeChineseWithStr(const std::string& text);
 
+    // Whether the server refused an application for want of a passed identity check.
+    static bool isIdentityCheckRefusal(const nlohmann::json& reply);
+
 private:
     void placeConfirmButton(int topPx);
+    void pushIdentityCheck();
+    // The user record and the settings again, after an application that did not go through.
+    void reloadBalanceAndSettings();
 
     std::optional<JOVCashOutSetModel> m_model;
     bool m_isVerifyCardId { false };
     OneRequestAtATime m_applyRequest;
+    // The reloads of reloadBalanceAndSettings still on their way.
+    int m_reloadsOut { 0 };
 };

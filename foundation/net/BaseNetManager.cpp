@@ -46,39 +46,62 @@ nlohmann::json replyOf(const HttpResponse& response)
     return ResponseEnvelope::read(response.body);
 }
 
-void callBlock(const RequestResultBlock& block, const nlohmann::json& reply)
+// The login a request goes out under and its reply belongs to: the stored token, "" for no one.
+std::string storedLogin()
 {
-    if (block)
-        block(reply);
+    return JOVLoginInfoTools::getUserInfomationToken().str();
 }
 
 // Runs after the caller's block, so a screen that shows the message itself shows it first. Only the
-// login the request was sent under ends: when another has been stored since (a password change, a new
-// login), the reply speaks of a token that is gone, and for that request it is a plain failure.
+// login the request was sent under ends: the block may have stored another meanwhile.
 void endExpiredLogin(const nlohmann::json& reply, const std::string& sentUnder)
 {
-    if (!ResponseEnvelope::isLoginExpired(reply) || JOVLoginInfoTools::getUserInfomationToken().str() != sentUnder)
+    if (!ResponseEnvelope::isLoginExpired(reply) || storedLogin() != sentUnder)
         return;
     JOVLoginInfoTools::removeLoginInfo();
     JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
 }
 
+// What a request holds until its exchange ends: whom to tell, and the login it went out under.
+struct Delivery {
+    enum class ExpiredLogin { ends, isTheCallers };
+
+    RequestResultBlock block;
+    RequestDroppedBlock dropped;
+    ExpiredLogin expiredLogin;
+    std::string sentUnder = storedLogin();
+
+    // The reply goes to the block only while it belongs to the stored login; otherwise `dropped`
+    // alone hears that the request is over.
+    void deliver(const HttpResponse& response) const
+    {
+        if (storedLogin() != sentUnder) {
+            if (dropped)
+                dropped();
+            return;
+        }
+        const auto reply = replyOf(response);
+        if (block)
+            block(reply);
+        if (expiredLogin == ExpiredLogin::ends)
+            endExpiredLogin(reply, sentUnder);
+    }
+};
+
 } // namespace
 
-void BaseNetManager::httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block)
+void BaseNetManager::httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block,
+    RequestDroppedBlock dropped)
 {
     // The address and the parameters read the settings many times over: one request, one version.
     const platform::core::Bundle::OneReading reading(platform::core::Bundle::current());
     const auto address = platform::net::Url::percentEncodeOnly(apiAddress(path), addressCharactersToEncode);
     auto request = HttpRequest::formPost(address, formFields(CommonRequestParameters::forRequest(parameters)));
-    send(std::move(request), [block = std::move(block), sentUnder = JOVLoginInfoTools::getUserInfomationToken().str()](HttpResponse response) {
-        const auto reply = replyOf(response);
-        callBlock(block, reply);
-        endExpiredLogin(reply, sentUnder);
-    });
+    Delivery delivery { .block = std::move(block), .dropped = std::move(dropped), .expiredLogin = Delivery::ExpiredLogin::ends };
+    send(std::move(request), [delivery = std::move(delivery)](HttpResponse response) { delivery.deliver(response); });
 }
 
-void BaseNetManager::uploadHeadIconPOSTWithImgDtat(const UploadImage& image, RequestResultBlock block)
+void BaseNetManager::uploadHeadIconPOSTWithImgDtat(const UploadImage& image, RequestResultBlock block, RequestDroppedBlock dropped)
 {
     const bool isPNG = image.png && !image.png->empty();
     platform::net::MultipartFile file {
@@ -89,7 +112,8 @@ void BaseNetManager::uploadHeadIconPOSTWithImgDtat(const UploadImage& image, Req
     };
     auto request = HttpRequest::multipartPost(apiAddress(avatarPath), formFields(CommonRequestParameters::forAvatarUpload()), std::move(file));
     // An expired login is left to the caller here.
-    send(std::move(request), [block = std::move(block)](HttpResponse response) { callBlock(block, replyOf(response)); });
+    Delivery delivery { .block = std::move(block), .dropped = std::move(dropped), .expiredLogin = Delivery::ExpiredLogin::isTheCallers };
+    send(std::move(request), [delivery = std::move(delivery)](HttpResponse response) { delivery.deliver(response); });
 }
 
 std::string BaseNetManager::sortDicToStringNoVersion(const RequestParameters& parameters)

@@ -10,9 +10,16 @@
 // an expired login centrally. Also uploads the avatar and finds the promote (channel) id.
 //
 // Nothing is kept between requests: each one is sent through the environment's transport on its own
-// and is never queued, retried, cancelled or merged with another. The block runs exactly once, on
-// the main thread, even when the screen that sent the request is gone; several requests may be in
-// flight and complete in any order.
+// and is never queued, retried, cancelled or merged with another. Several requests may be in flight
+// and complete in any order.
+//
+// Every reply is delivered with the login it was sent under: the token stored when the request went
+// out, the empty one when no one was logged in. When that is still the stored token as the reply
+// arrives, the block runs with it, exactly once, on the main thread, even when the screen that sent
+// the request is gone. When it is not (a log-out, another login or a renewed token came meanwhile),
+// the reply speaks of an account the user has left: nothing of it reaches the block, nothing is
+// stored or shown, and only the `dropped` block, when given, hears that the request is over. A login's
+// own request goes out under the login it replaces, which is still stored when its reply arrives.
 //
 // Main thread only.
 class BaseNetManager {
@@ -24,14 +31,15 @@ public:
     // (see RequestResultBlock), or a TransportFailureReply when the exchange failed or the status is
     // outside 200-299. After the block, an object reply with code "1002" or "1003" removes the stored
     // login and shows the reply's "msg" in a toast, when the stored token is still the one the request
-    // was sent under; a reply to a request of an earlier login is only its caller's failure.
-    static void httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block);
+    // was sent under.
+    static void httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block,
+        RequestDroppedBlock dropped = {});
 
     // Uploads the avatar as the multipart part "head_imag" ("head_imag.png" as image/png when the
     // image has a PNG form, else "head_imag.jpg" as image/jpeg) to "user/head_imag", with the
     // upload's own parameter set. The block receives the reply as read, with no central handling of
-    // an expired login, or a TransportFailureReply.
-    static void uploadHeadIconPOSTWithImgDtat(const UploadImage& image, RequestResultBlock block);
+    // an expired login, or a TransportFailureReply; a reply of an earlier login goes as above.
+    static void uploadHeadIconPOSTWithImgDtat(const UploadImage& image, RequestResultBlock block, RequestDroppedBlock dropped = {});
 
     // The signature ("md5_sign") of a map of parameters.
     static std::string sortDicToStringNoVersion(const RequestParameters& parameters);

@@ -12,25 +12,35 @@ bool OneRequestAtATime::isOut() const
     return *m_out;
 }
 
-bool OneRequestAtATime::post(const std::string& path, const RequestParameters& parameters, RequestResultBlock block)
+bool OneRequestAtATime::post(const std::string& path, const RequestParameters& parameters, RequestResultBlock block, RequestDroppedBlock dropped)
 {
-    auto answered = take(std::move(block));
-    if (!answered)
+    auto completions = take(std::move(block), std::move(dropped));
+    if (!completions)
         return false;
-    RequestHttpEngine::httpPOSTWithUrl(path, parameters, std::move(answered));
+    RequestHttpEngine::httpPOSTWithUrl(path, parameters, std::move(completions.block), std::move(completions.dropped));
     return true;
 }
 
-RequestResultBlock OneRequestAtATime::take(RequestResultBlock block)
+OneRequestAtATime::Completions OneRequestAtATime::take(RequestResultBlock block, RequestDroppedBlock dropped)
 {
     if (*m_out)
-        return nullptr;
+        return {};
     *m_out = true;
     std::weak_ptr<bool> out = m_out;
-    return [out, block = std::move(block)](const nlohmann::json& reply) {
-        if (auto open = out.lock())
-            *open = false;
-        if (block)
-            block(reply);
+    const auto open = [out] {
+        if (auto action = out.lock())
+            *action = false;
+    };
+    return {
+        .block = [open, block = std::move(block)](const nlohmann::json& reply) {
+            open();
+            if (block)
+                block(reply);
+        },
+        .dropped = [open, dropped = std::move(dropped)] {
+            open();
+            if (dropped)
+                dropped();
+        },
     };
 }

@@ -78,9 +78,10 @@ bool isWebAddress(std::string_view text)
 
 } // namespace
 
-void RequestHttpEngine::httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block)
+void RequestHttpEngine::httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block,
+    RequestDroppedBlock dropped)
 {
-    BaseNetManager::httpPOSTWithUrl(path, parameters, std::move(block));
+    BaseNetManager::httpPOSTWithUrl(path, parameters, std::move(block), std::move(dropped));
 }
 
 bool RequestHttpEngine::resultIsSuccess(const nlohmann::json& reply)
@@ -113,12 +114,27 @@ std::string RequestHttpEngine::checkURL(const nlohmann::json& value)
     return isWebAddress(text) ? text : std::string();
 }
 
-void RequestHttpEngine::requestForkUserUserInfo()
+void RequestHttpEngine::requestForkUserUserInfo(std::function<void()> done)
 {
-    if (JOVLoginInfoTools::getUserInfomationToken().isEmpty())
+    if (JOVLoginInfoTools::getUserInfomationToken().isEmpty()) {
+        if (done)
+            done();
         return;
-    httpPOSTWithUrl(userInfoPath, {}, [](const nlohmann::json& reply) {
-        if (resultIsSuccess(reply))
-            JOVLoginInfoTools::saveUserInfo(ResponseEnvelope::data(reply));
-    });
+    }
+    // The road hands over only a record of the login still stored: another account's never lands.
+    httpPOSTWithUrl(
+        userInfoPath, {},
+        [done](const nlohmann::json& reply) {
+            if (resultIsSuccess(reply))
+                JOVLoginInfoTools::saveUserInfo(ResponseEnvelope::data(reply));
+            if (done)
+                done();
+        },
+        done);
+}
+
+void RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(const nlohmann::json& reply)
+{
+    if (ResponseEnvelope::isOutcomeUnknown(reply))
+        requestForkUserUserInfo();
 }

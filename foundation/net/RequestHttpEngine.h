@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 
 // The facade through which every screen talks to the server: post a request, then read the reply
@@ -19,8 +20,10 @@ public:
     // Sent, with the stored login, to refresh the user record.
     static constexpr char userInfoPath[] = "user/userinfo";
 
-    // BaseNetManager::httpPOSTWithUrl, unchanged: the block runs exactly once, on the main thread.
-    static void httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block);
+    // BaseNetManager::httpPOSTWithUrl, unchanged: the block runs once, on the main thread, with a reply
+    // of the login still stored; a reply of an earlier login reaches only `dropped`.
+    static void httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block,
+        RequestDroppedBlock dropped = {});
 
     // An object whose "code", as text, is "200".
     static bool resultIsSuccess(const nlohmann::json& reply);
@@ -40,6 +43,11 @@ public:
 
     // With a stored token, asks for the user record ("user/userinfo") and stores a successful reply's
     // "data" (which announces kDAZADAINFOForUserInfoChange). Without a token, or on a failed reply,
-    // nothing happens.
-    static void requestForkUserUserInfo();
+    // nothing happens; a reply that comes after a log-out or another login stores nothing. `done`,
+    // when given, runs once the request is over, however it ended (at once without a token).
+    static void requestForkUserUserInfo(std::function<void()> done = {});
+    // For a change of the profile that `reply` did not confirm: when the answer was lost, the change
+    // may have been made all the same, so the user record is asked for; the screens that show the
+    // profile follow it.
+    static void requestForkUserUserInfoIfOutcomeUnknown(const nlohmann::json& reply);
 };

@@ -17,4 +17,13 @@ using RequestParameters = std::map<std::string, std::string>;
 // - an array, a text or a number: a body that was JSON but no object;
 // - null: "nothing", a body that was not JSON at all (a body that is literally `null` reads the same).
 // RequestHttpEngine's readers (resultIsSuccess, requestFail, dataDicWithData) accept every kind.
+//
+// A reply counts only for the login its request went out under: when a log-out or another login
+// came meanwhile, the block is not called at all (see RequestDroppedBlock).
 using RequestResultBlock = std::function<void(const nlohmann::json& reply)>;
+
+// What a request's owner hears, in place of its block, when the reply came for a login that is no
+// longer the stored one: nothing of the reply, only that the request is over. For what the owner keeps
+// about its requests (an action in flight, a "sending" state), never for screens: what was asked
+// belongs to an account the user has left.
+using RequestDroppedBlock = std::function<void()>;

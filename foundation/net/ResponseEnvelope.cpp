@@ -1,5 +1,6 @@
 #include "foundation/net/ResponseEnvelope.h"
 
+#include "foundation/net/TransportFailureReply.h"
 #include "foundation/store/JsonRecord.h"
 #include "platform/core/SafeJson.h"
 
@@ -42,4 +43,10 @@ bool ResponseEnvelope::isLoginExpired(const nlohmann::json& reply)
 {
     const auto text = code(reply);
     return text == "1002" || text == "1003";
+}
+
+bool ResponseEnvelope::isOutcomeUnknown(const nlohmann::json& reply)
+{
+    const auto text = code(reply);
+    return text.empty() || text == TransportFailureReply::code;
 }

@@ -39,4 +39,8 @@ public:
     static bool isSuccess(const nlohmann::json& reply);
     // An object whose code is "1002" or "1003".
     static bool isLoginExpired(const nlohmann::json& reply);
+    // A reply that does not say what the server did: the transport failure (no connection, a time-out,
+    // a connection reset, a status outside 200-299, whose code is "-1") or a body without a code. An
+    // action answered so may well have been carried out; only the server can tell.
+    static bool isOutcomeUnknown(const nlohmann::json& reply);
 };

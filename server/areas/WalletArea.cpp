@@ -4,6 +4,7 @@
 #include "server/DemoServer.h"
 #include "server/areas/AccountArea.h"
 #include "server/areas/Money.h"
+#include "wallet/IdentityCheckRefusal.h"
 
 #include <array>
 #include <ctime>
@@ -157,9 +158,9 @@ nlohmann::json WalletArea::applyCashOut(const ApiCall& call, const std::string& 
     std::lock_guard lock(m_mutex);
     const auto check = m_identityChecks.find(userId);
     if (check == m_identityChecks.end())
-        return envelope(kFailure, "请先完成身份验证");
+        return envelope(kFailure, IdentityCheckRefusal::notPassed);
     if (now - check->second >= identityCheckLasts)
-        return envelope(kFailure, "身份验证已过期，请重新验证");
+        return envelope(kFailure, IdentityCheckRefusal::lapsed);
     if (type != "3" && type != "4")
         return envelope(kFailure, "请选择提现方式");
     if (type == "3" && (field(call.fields, "account_name").empty() || field(call.fields, "ali_account").empty()))

@@ -377,6 +377,36 @@ TEST_F(GameDetailRowsTest, AClaimShowsTheCodeAndAsksForTheGiftListAgainFromItsFi
     ASSERT_TRUE(ui.tap(cellAt<JOVGiftTableViewCell>(*detail, 2).receiveBtn()));
     EXPECT_EQ(toastText(), "礼包已领完");
     EXPECT_EQ(sent("game/getdetailgift").size(), asked + 1);
+    ui.advance(1);
+
+    // The server hands out the code and the connection resets before its answer: the list asked for
+    // again shows the code.
+    env.server().route("gift/getgift", [&](const platform::testing::FakeRequest&) {
+        firstPage[2]["received"] = "1";
+        firstPage[2]["novice"] = "JXQ4-77LM";
+        answer("game/getdetailgift", success(firstPage));
+        return platform::testing::FakeReply::transportFailure(platform::net::TransportError::Kind::other, "Connection reset by peer");
+    });
+    ASSERT_TRUE(ui.tap(cellAt<JOVGiftTableViewCell>(*detail, 2).receiveBtn()));
+    ui.pump();
+    EXPECT_EQ(toastText(), "盒子开小差啦");
+    EXPECT_EQ(sent("game/getdetailgift").size(), asked + 2);
+    EXPECT_EQ(cellAt<JOVGiftTableViewCell>(*detail, 2).receiveBtn().currentTitle(), "复制");
+}
+
+// One pack's claim on its way holds only its own row.
+TEST_F(GameDetailRowsTest, OnePacksClaimOnItsWayLeavesTheOtherRowsFree)
+{
+    logIn();
+    auto detail = openOnTab(&JOVSectionHeaderView::giftBtn, "game/getdetailgift", nlohmann::json::array({ pack("1"), pack("2") }));
+    answer("gift/getgift", success({ { "novice", "" } }));
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.tap(cellAt<JOVGiftTableViewCell>(*detail, 0).receiveBtn()));
+    ASSERT_TRUE(ui.tap(cellAt<JOVGiftTableViewCell>(*detail, 1).receiveBtn()));
+    ASSERT_EQ(sent("gift/getgift").size(), 2u);
+    EXPECT_EQ(sent("gift/getgift")[1].field("gift_id"), "2");
+    ASSERT_TRUE(ui.tap(cellAt<JOVGiftTableViewCell>(*detail, 0).receiveBtn()));
+    EXPECT_EQ(sent("gift/getgift").size(), 2u);
 }
 
 TEST_F(GameDetailRowsTest, GiftButtonsActOnTheirRowsRecordOnlyWhileItIsThere)

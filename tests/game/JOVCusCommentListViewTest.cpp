@@ -344,6 +344,14 @@ TEST_F(CommentSheetTest, ALikeAsksForTheListAgainFromItsFirstPage)
     ASSERT_TRUE(ui.tap(*footerOf(sheet, 0).followLab));
     EXPECT_EQ(toastText(), "操作太快了");
     EXPECT_EQ(pagesAsked().size(), 4u);
+    ui.advance(JOVBaseTipsView::lifetime + 0.1);
+
+    // A lost answer leaves open whether the like counted: the list, asked again, says.
+    env.server().route("game/comment_follow", platform::testing::FakeReply::text("Service Unavailable", 503));
+    ASSERT_TRUE(ui.scrollTo(*sheet.collectionView, { 0, 0 }));
+    ASSERT_TRUE(ui.tap(*footerOf(sheet, 0).followLab));
+    EXPECT_EQ(toastText(), "盒子开小差啦");
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string> { "1", "2", "1", "2", "1" }));
 }
 
 TEST_F(CommentSheetTest, AFootersButtonsForACommentTheListNoLongerHoldsDoNothing)

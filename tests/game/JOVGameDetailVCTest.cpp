@@ -228,6 +228,19 @@ TEST_F(GameDetailPageTest, CollectNeedsALoginAndTheIconFollowsOnlyTheFreshRecord
     EXPECT_EQ(toastText(), "操作太频繁");
     EXPECT_EQ(sent("game/getdetail").size(), 2u);
     EXPECT_TRUE(detail->collectBtn->isSelected());
+    ui.advance(1);
+
+    // The toggle is made and its answer lost: only the record asked for again tells, and the icon
+    // follows it.
+    env.server().route("game/collect_option", [&](const platform::testing::FakeRequest&) {
+        answerDetail(nativeGame());
+        return platform::testing::FakeReply::transportFailure(platform::net::TransportError::Kind::timedOut, "The request timed out.");
+    });
+    ASSERT_TRUE(ui.tap(*detail->collectBtn));
+    ui.pump();
+    EXPECT_EQ(toastText(), "盒子开小差啦");
+    EXPECT_EQ(sent("game/getdetail").size(), 3u);
+    EXPECT_FALSE(detail->collectBtn->isSelected());
 }
 
 TEST_F(GameDetailPageTest, OnlyTheNewestDetailReplyIsApplied)

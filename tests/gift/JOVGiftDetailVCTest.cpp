@@ -248,6 +248,26 @@ TEST_F(GiftDetailVCTest, AClaimWithoutACodeStillReloadsAndCallsBackButARefusalOn
     EXPECT_EQ(callbacks.size(), 1u);
 }
 
+// A time-out after the server handed out the code: the page asks for the pack, which shows the code
+// row, and the opener's list is asked again as after a claim; no pop-up, as no code came with the answer.
+TEST_F(GiftDetailVCTest, AClaimWhoseAnswerWasLostShowsThePackAsTheServerHoldsIt)
+{
+    logIn("tk1", "5");
+    open();
+    env.server().route(JOVGiftDetailVC::claimPath, [this](const platform::testing::FakeRequest&) {
+        answerDetail(detailPack({ { "received", "1" }, { "novice", "JXZZ-3TL2-ZHDF" } }));
+        return FakeReply::transportFailure(platform::net::TransportError::Kind::timedOut, "The request timed out.");
+    });
+    ASSERT_TRUE(ui.tap(claimButton()));
+    ui.pump();
+    EXPECT_EQ(toast(), "盒子开小差啦");
+    EXPECT_EQ(ui.find<JOVReceiveSucView>(), nullptr);
+    EXPECT_EQ(detailRequests(), 2u);
+    EXPECT_THAT(callbacks, ElementsAre(2u));
+    EXPECT_TRUE(claimButton().isHidden());
+    EXPECT_EQ(cellAt(0, 1).noviceLab().text(), "激活码：JXZZ-3TL2-ZHDF");
+}
+
 TEST_F(GiftDetailVCTest, OpenedFromTheSearchAClaimRunsNoCallback)
 {
     logIn("tk1", "5");

@@ -359,6 +359,39 @@ TEST_F(MyGiftVCTest, AFailedDeletionSaysWhyAndReloadsNothing)
     EXPECT_EQ(page(1).dataArr.size(), 2u);
 }
 
+// The server deletes the gift, and its answer is lost (a 502 from the proxy in front): the page asks
+// for its list, which no longer holds the gift.
+TEST_F(MyGiftVCTest, ADeletionWhoseAnswerWasLostShowsTheListTheServerHolds)
+{
+    open();
+    showExpiredPage();
+    env.server().route("gift/deleteGift", [this](const platform::testing::FakeRequest&) {
+        env.server().route("user/gift", FakeReply::json(userGifts(claimed, nlohmann::json::array({ expired[0] }))));
+        return FakeReply::text("Bad Gateway", 502);
+    });
+    ASSERT_TRUE(ui.tap(rowButton(1, 1, "删除")));
+    ASSERT_TRUE(ui.tapText("确认"));
+    ui.pump();
+    EXPECT_EQ(toast(), "盒子开小差啦");
+    EXPECT_EQ(requestsTo("user/gift"), 3u) << "only the expired page asks";
+    EXPECT_THAT(texts(1), Not(Contains("剑侠风云新春礼包")));
+    EXPECT_THAT(texts(1), Contains("萌宠消消乐周年庆礼包"));
+}
+
+// One deletion on its way holds only its own gift: another row deletes meanwhile.
+TEST_F(MyGiftVCTest, ADeletionOnItsWayLeavesTheOtherRowsFree)
+{
+    open();
+    showExpiredPage();
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.tap(rowButton(1, 0, "删除")));
+    ASSERT_TRUE(ui.tapText("确认"));
+    ASSERT_TRUE(ui.tap(rowButton(1, 1, "删除")));
+    ASSERT_TRUE(ui.tapText("确认"));
+    EXPECT_EQ(deletedIds(), (std::vector<std::string> { "7101", "7102" }));
+    EXPECT_EQ(toast(), "");
+}
+
 TEST_F(MyGiftVCTest, AnIconThatCannotLoadTurnsItsSquareDarker)
 {
     auto withIcon = gift("7001", "剑侠风云", "新手礼包");

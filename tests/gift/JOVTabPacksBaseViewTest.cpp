@@ -295,6 +295,98 @@ TEST_F(TabPacksBaseViewTest, AClaimWithoutACodeOnlyReloadsAndARefusedOneOnlySays
     EXPECT_EQ(requestsTo(GiftPackListView::claimPath), claimsSent);
 }
 
+// The server hands out the code, and the connection resets before its answer: the list the page asks
+// for next says what happened, and the row ends showing "复制".
+TEST_F(TabPacksBaseViewTest, AClaimWhoseAnswerWasLostShowsWhatTheServerDid)
+{
+    logIn();
+    bool claimed = false;
+    env.server().route(GiftPackListView::listPath, [&](const platform::testing::FakeRequest&) {
+        const char* code = claimed ? "ZMKH-3XQW-9LTT" : "";
+        return FakeReply::json(packList(nlohmann::json::array({ group("A", nlohmann::json::array({ pack("5010", "周末狂欢礼包", { { "novice", code } }) })) })));
+    });
+    env.server().route(GiftPackListView::claimPath, [&](const platform::testing::FakeRequest&) {
+        claimed = true;
+        return FakeReply::transportFailure(platform::net::TransportError::Kind::other, "Connection reset by peer");
+    });
+    open();
+    ASSERT_EQ(buttonAt(list(), 0, 0).currentTitle(), "领取");
+
+    ASSERT_TRUE(ui.tap(buttonAt(list(), 0, 0)));
+    ui.pump();
+    EXPECT_EQ(toast(), "盒子开小差啦");
+    EXPECT_EQ(listRequests(), 2u) << "the list is asked once";
+    EXPECT_EQ(buttonAt(list(), 0, 0).currentTitle(), "复制");
+    EXPECT_EQ(ui.find<JOVReceiveSucView>(), nullptr);
+
+    // A refusal says what the server did: nothing to ask.
+    answerClaim(reply(0, {}, "礼包已领完"));
+    answerList(packList(twoGames));
+    list().requestForkGiftGift();
+    ui.pump();
+    ui.advance(1);
+    ASSERT_TRUE(ui.tap(buttonAt(list(), 1, 0)));
+    EXPECT_EQ(toast(), "礼包已领完");
+    EXPECT_EQ(listRequests(), 3u);
+}
+
+// A claim on its way holds only its own row: another pack claims meanwhile, while a second tap on the
+// first sends nothing.
+TEST_F(TabPacksBaseViewTest, OnePacksClaimOnItsWayLeavesTheOtherRowsFree)
+{
+    logIn();
+    open();
+    answerClaim(reply(200, { { "novice", "" } }, "领取成功"));
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.tap(buttonAt(list(), 0, 2)));
+    ASSERT_TRUE(ui.tap(buttonAt(list(), 1, 0)));
+    const auto claims = env.server().requestsTo(GiftPackListView::claimPath);
+    ASSERT_EQ(claims.size(), 2u);
+    EXPECT_EQ(claims[0].field("gift_id"), "5010");
+    EXPECT_EQ(claims[1].field("gift_id"), "5004");
+    EXPECT_EQ(toast(), "");
+
+    ASSERT_TRUE(ui.tap(buttonAt(list(), 0, 2)));
+    EXPECT_EQ(requestsTo(GiftPackListView::claimPath), 2u);
+}
+
+// What the server answers for an account the user has left reaches no row of the account now logged
+// in (or of no one): no list replaced, no pop-up, no toast, no reload.
+TEST_F(TabPacksBaseViewTest, RepliesOfAnAccountLoggedOutMeanwhileChangeNothing)
+{
+    logIn("tk1");
+    open();
+
+    // The list, asked again, and a claim, both answered after a log-out.
+    answerList(packList(nlohmann::json::array({ group("A", nlohmann::json::array({ pack("5010", "别人的礼包", { { "novice", "AAAA" } }) })) })));
+    answerClaim(reply(200, { { "novice", "JXZM-7GHK-2PQR" } }, "领取成功"));
+    env.server().setHoldsReplies(true);
+    list().requestForkGiftGift();
+    ASSERT_TRUE(ui.tap(buttonAt(list(), 1, 0)));
+    answerList(packList(twoGames));
+    JOVLoginInfoTools::removeLoginInfo();
+    ASSERT_EQ(env.server().heldReplyCount(), 3u) << "the list asked again as no one, too";
+    env.server().setHoldsReplies(false);
+    env.server().deliverHeldReply(0);
+    env.server().deliverHeldReply(0);
+    ui.pump();
+    EXPECT_EQ(texts(), std::vector<std::string> { "~暂无礼包~" });
+    EXPECT_EQ(ui.find<JOVReceiveSucView>(), nullptr);
+    EXPECT_EQ(toast(), "");
+    EXPECT_EQ(listRequests(), 3u);
+
+    env.server().deliverHeldReply(0);
+    ui.pump();
+    EXPECT_THAT(texts(), Contains("萌新礼包"));
+    EXPECT_THAT(texts(), Not(Contains("别人的礼包")));
+
+    // The pack's claim is free again for whoever logs in next.
+    logIn("tk2");
+    ui.pump();
+    ASSERT_TRUE(ui.tap(buttonAt(list(), 1, 0)));
+    EXPECT_EQ(requestsTo(GiftPackListView::claimPath), 2u);
+}
+
 TEST_F(TabPacksBaseViewTest, OnlyTheNewestListReplyIsShown)
 {
     logIn();
@@ -372,6 +464,30 @@ TEST_F(TabPacksBaseViewTest, ANewTokenEmptiesAndReloadsTheListOnceButAModeChange
     JOVLoginInfoTools::saveUserInfo({ { "vip_level", "2" } });
     ui.pump();
     EXPECT_EQ(listRequests(), 2u) << "two saves with one token reload once";
+}
+
+// The rows of a login the user left go with it: a log-out empties the list and asks it as no one, and
+// a login asks it at once, before any user record comes; the record that follows asks nothing more.
+TEST_F(TabPacksBaseViewTest, ALogOutOrALoginReloadsTheListFromEmptyAtOnce)
+{
+    JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tk1" }, { "user_id", "1" }, { "account", "wanjia2024" } });
+    ui.pump();
+    open();
+    ASSERT_EQ(buttonAt(list(), 0, 0).currentTitle(), "复制");
+    env.server().setHoldsReplies(true);
+
+    JOVLoginInfoTools::removeLoginInfo();
+    EXPECT_EQ(texts(), std::vector<std::string> { "~暂无礼包~" });
+    EXPECT_EQ(listRequests(), 2u);
+    EXPECT_EQ(env.server().lastRequestTo(GiftPackListView::listPath)->field("token"), "");
+
+    JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tk2" }, { "user_id", "2" }, { "account", "xiaoyu88" } });
+    ui.pump();
+    EXPECT_EQ(listRequests(), 3u);
+    EXPECT_EQ(env.server().lastRequestTo(GiftPackListView::listPath)->field("token"), "tk2");
+    JOVLoginInfoTools::saveUserInfo({ { "vip_level", "0" } });
+    ui.pump();
+    EXPECT_EQ(listRequests(), 3u);
 }
 
 TEST_F(TabPacksBaseViewTest, APageMadeLoggedOutReloadsAtTheFirstSaveOfTheUserRecord)

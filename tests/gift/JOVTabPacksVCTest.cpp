@@ -127,6 +127,11 @@ TEST_F(TabPacksVCTest, EverySaveOfTheUserRecordReloadsTheList)
     JOVLoginInfoTools::saveUserInfo({ { "vip_level", "1" } });
     ui.pump();
     EXPECT_EQ(listRequests(), before + 2);
+
+    // A log-out takes the rows of the login that went at once.
+    JOVLoginInfoTools::removeLoginInfo();
+    EXPECT_EQ(listRequests(), before + 3);
+    EXPECT_EQ(env.server().lastRequestTo(GiftPackListView::listPath)->field("token"), "");
 }
 
 TEST_F(TabPacksVCTest, PacksAndTheLoginOpenOnTheScreensOwnStack)

@@ -380,9 +380,13 @@ TEST_F(OpenServerPageTest, UpcomingRemindersNeedALoginAndFollowTheServer)
     EXPECT_EQ(row(upcoming, 2).downBtn().visibleText(), "提醒");
     ui.advance(JOVBaseTipsView::lifetime + 0.1);
 
+    // A lost answer leaves open whether the reminder flipped: the list, asked again, says.
     env.server().route("game/set_notice", FakeReply::transportFailure());
+    const auto listsAsked = env.server().requestsTo(serverList).size();
     ASSERT_TRUE(ui.tap(row(upcoming, 2).downBtn()));
+    ui.pump();
     EXPECT_NE(ui.findTextContaining("盒子开小差啦"), nullptr);
+    EXPECT_EQ(env.server().requestsTo(serverList).size(), listsAsked + 1);
     EXPECT_EQ(row(upcoming, 2).downBtn().visibleText(), "提醒");
     EXPECT_EQ(upcoming.dataListArr()[2].notice_status.str(), "0");
 }

@@ -526,7 +526,7 @@ TEST_F(AccountSettingsTest, AFailedUploadShowsTheServersTextOrTheFallback)
         EXPECT_EQ(toast(), shown);
         waitOutToast();
     }
-    EXPECT_EQ(requestsTo(RequestHttpEngine::userInfoPath), 0u);
+    EXPECT_EQ(requestsTo(RequestHttpEngine::userInfoPath), 1u) << "only a lost answer asks whether the picture was kept";
 }
 
 TEST_F(AccountSettingsTest, OpenedForTheIconTheSheetComesOnceTheScreenIsShownAndForQQTheCard)

@@ -1,5 +1,6 @@
 #include "account/JOVLoginVC.h"
 #include "account/JOVRegisterVC.h"
+#include "foundation/net/RequestHttpEngine.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "gift/JOVMyGiftVC.h"
 #include "mine/JOVAccountSettingVC.h"
@@ -430,6 +431,59 @@ TEST_F(MineTabTest, ALogOutDrawsTheLoggedOutStateWithoutTheLastUsersPicture)
     ui.pump();
     EXPECT_EQ(imageName(*tab.headImgView), "my_img_head");
     EXPECT_EQ(tab.headImgView->backgroundColor(), hexColor("#E2E2E2"));
+}
+
+// The record of "user/userinfo" asked for under wanjia2024 and answered after a log-out, and after a
+// login of xiaoyu88, is wanjia2024's: nothing of it is stored, and the tab shows whoever is logged in.
+TEST_F(MineTabTest, AUserRecordAnsweredAfterTheLoginChangedIsNeverShownNorStored)
+{
+    const nlohmann::json xiaoyu = { { "account", "xiaoyu88" }, { "nickname", "小雨" }, { "phone", "13900139000" }, { "balance", "66" } };
+    env.server().route(RequestHttpEngine::userInfoPath, [&](const platform::testing::FakeRequest& request) {
+        return FakeReply::json(reply(200, request.field("token") == "tk-A" ? wanjia : xiaoyu));
+    });
+    const auto logInAs = [this](const char* token, const char* account) {
+        JOVLoginInfoTools::saveUserLoginInfo({ { "token", token }, { "user_id", token }, { "account", account } });
+        ui.pump();
+    };
+    // The tab asks for the record each time it comes back on screen.
+    const auto showTheTabAgain = [this] {
+        stack->pushViewController(std::make_shared<ViewController>(), false);
+        ui.pump();
+        backToTheTab();
+    };
+    auto& tab = boot();
+    env.server().setHoldsReplies(true);
+
+    logInAs("tk-A", "wanjia2024");
+    showTheTabAgain();
+    JOVLoginInfoTools::removeLoginInfo();
+    ui.pump();
+    ASSERT_EQ(env.server().heldReplyCount(RequestHttpEngine::userInfoPath), 1u);
+    env.server().deliverHeldReply(RequestHttpEngine::userInfoPath, 0);
+    ui.pump();
+    EXPECT_FALSE(JOVLoginInfoTools::getUserInformation().isPresent()) << "no one's phone, e-mail or balance stays on disk";
+    EXPECT_TRUE(shows(tab.loginBtn));
+
+    logInAs("tk-A", "wanjia2024");
+    showTheTabAgain();
+    JOVLoginInfoTools::removeLoginInfo();
+    logInAs("tk-B", "xiaoyu88");
+    showTheTabAgain();
+    ASSERT_EQ(env.server().heldReplyCount(RequestHttpEngine::userInfoPath), 2u);
+    env.server().deliverHeldReply(RequestHttpEngine::userInfoPath, 0);
+    ui.pump();
+    EXPECT_FALSE(JOVLoginInfoTools::getUserInformation().isPresent());
+    EXPECT_EQ(tab.nicknameLab->text(), "");
+    EXPECT_EQ(tab.accountLab->text(), "账号：");
+    EXPECT_EQ(tab.phoneLab->text(), "绑定手机号：");
+
+    env.server().deliverHeldReply(RequestHttpEngine::userInfoPath, 0);
+    ui.pump();
+    EXPECT_EQ(JOVLoginInfoTools::getUserInformation()->account, Text("xiaoyu88"));
+    EXPECT_EQ(tab.nicknameLab->text(), "小雨");
+    EXPECT_EQ(tab.accountLab->text(), "账号：xiaoyu88");
+    EXPECT_EQ(tab.phoneLab->text(), "绑定手机号：13900139000");
+    EXPECT_EQ(tab.ptbLab->text(), "66");
 }
 
 TEST_F(MineTabTest, TheLoginNoticeOnlyRedrawsAndTheUserRecordNoticeRedrawsToo)

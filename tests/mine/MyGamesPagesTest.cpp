@@ -201,7 +201,7 @@ TEST_F(MyGamesPageTest, DeletingEveryRowReloadsInDeleteModeAndTellsTheScreen)
     EXPECT_FALSE(page.chooseAllBtn->isSelected());
 }
 
-TEST_F(MyGamesPageTest, ADeleteReplyShowsItsMessageOrTheToastsOwnAndAFailureChangesNothing)
+TEST_F(MyGamesPageTest, ADeleteReplyShowsItsMessageOrTheToastsOwnARefusalChangesNothingAndALostAnswerReloads)
 {
     auto& page = show<JOVMyDownloadView>();
     page.reloadViewWithType(true);
@@ -215,7 +215,6 @@ TEST_F(MyGamesPageTest, ADeleteReplyShowsItsMessageOrTheToastsOwnAndAFailureChan
     const Case replies[] = {
         { "no msg", FakeReply::json({ { "code", 200 } }), "出现了一个未知错误，请稍后再试哦" },
         { "a refusal", FakeReply::json(reply(0, {}, "删除失败")), "删除失败" },
-        { "a transport failure", FakeReply::transportFailure(), "盒子开小差啦" },
     };
     for (const auto& [what, deleteReply, expected] : replies) {
         SCOPED_TRACE(what);
@@ -228,8 +227,19 @@ TEST_F(MyGamesPageTest, ADeleteReplyShowsItsMessageOrTheToastsOwnAndAFailureChan
         ASSERT_TRUE(ui.tapText("删除"));
         EXPECT_EQ(toast(), expected);
     }
-    // After the failures the choice is still there.
+    // After the refusal the choice is still there.
     EXPECT_EQ(page.chooseMutArr().joinedIds(), "12");
+
+    // A lost answer leaves open which games went: the page starts over from the list the server
+    // sends, with nothing chosen.
+    ui.advance(1.1);
+    const auto lists = env.server().requestsTo(JOVMyDownloadView::listPath).size();
+    env.server().route(JOVMyDownloadView::deletePath, FakeReply::transportFailure());
+    ASSERT_TRUE(ui.tapText("删除"));
+    EXPECT_EQ(toast(), "盒子开小差啦");
+    EXPECT_EQ(env.server().requestsTo(JOVMyDownloadView::listPath).size(), lists + 1);
+    EXPECT_EQ(page.chooseMutArr().joinedIds(), "");
+    EXPECT_TRUE(page.isDelete());
 }
 
 TEST_F(MyGamesPageTest, ARowTapOpensTheGameInDeleteModeTooAndATagOutsideTheRowsDoesNothing)

@@ -183,6 +183,24 @@ TEST_F(GameCouponTest, ASuccessfulClaimToastsAndAsksTheListAgainARefusalChangesN
     ASSERT_TRUE(ui.tap(row(1).receiveBtn()));
     ui.pump();
     EXPECT_EQ(toast(), "盒子开小差啦");
+    EXPECT_EQ(listed, 3) << "after a lost answer the list says whether the coupon is the user's";
+}
+
+// A claim on its way holds only its own coupon: another row claims meanwhile, the same row sends
+// nothing more.
+TEST_F(GameCouponTest, OneCouponsClaimOnItsWayLeavesTheOtherRowsFree)
+{
+    logIn();
+    env.server().route(JOVGameCouponVC::listPath, couponList({ coupon("7001"), coupon("7002") }));
+    env.server().route(JOVGameCouponVC::claimPath, FakeReply::json(reply(200, {}, "成功")));
+    open();
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.tap(row(0).receiveBtn()));
+    ASSERT_TRUE(ui.tap(row(1).receiveBtn()));
+    EXPECT_EQ(claimsSent(), (std::vector<std::string> { "7001", "7002" }));
+    EXPECT_EQ(toast(), "");
+    ASSERT_TRUE(ui.tap(row(0).receiveBtn()));
+    EXPECT_EQ(claimsSent().size(), 2u);
 }
 
 TEST_F(GameCouponTest, AClaimSendsTheCouponItsRowShowsAndOnlyTheNewestListCounts)

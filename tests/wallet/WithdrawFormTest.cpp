@@ -1,4 +1,5 @@
 #include "account/JOVBindPhoneOrEmailVC.h"
+#include "foundation/net/RequestHttpEngine.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "platform/core/FileIO.h"
@@ -227,6 +228,129 @@ TEST_F(WithdrawFormTest, WeChatAloneSendsTypeFourAndRefusalsKeepTheForm)
     ui.pump();
     EXPECT_EQ(toast(), "盒子开小差啦");
     EXPECT_EQ(ui.topScreen(), screen.get());
+}
+
+// The server's side of a withdrawal as the demo server keeps it: a passed identity check lets one
+// application through and is used up by it; every application lowers the balance it reports.
+class WithdrawalServer {
+public:
+    explicit WithdrawalServer(platform::testing::FakeServer& server)
+    {
+        server.route(VerifyCardIdViewController::verifyPath, [this](const platform::testing::FakeRequest&) {
+            m_passed = true;
+            return FakeReply::json(reply(200, {}, "验证成功"));
+        });
+        server.route(JOVWithdrawVC::applyPath, [this](const platform::testing::FakeRequest& request) {
+            ++applications;
+            if (!m_passed)
+                return FakeReply::json(reply(0, {}, refusal));
+            m_passed = false;
+            m_balanceCents -= std::stoll(request.field("apply_amount")) * 100;
+            return answerLost ? FakeReply::transportFailure(platform::net::TransportError::Kind::timedOut, "The request timed out.")
+                              : FakeReply::json(reply(200, {}, "提现申请已提交，请等待审核"));
+        });
+        server.route(RequestHttpEngine::userInfoPath, [this](const platform::testing::FakeRequest&) {
+            return FakeReply::json(reply(200, { { "balance", balance() }, { "phone", "13800138000" }, { "email", "" } }));
+        });
+        server.route(JOVCashOutSetModel::requestPath, [](const platform::testing::FakeRequest&) {
+            return FakeReply::json(reply(200, { { "alipay_show", "0" }, { "weixin_show", "1" }, { "payment_fee", "3" }, { "limit_money", "20" },
+                { "tx_status", "1" }, { "app_recharge_switch", "1" } }));
+        });
+    }
+
+    std::string balance() const
+    {
+        return std::to_string(m_balanceCents / 100) + "." + (m_balanceCents % 100 < 10 ? "0" : "") + std::to_string(m_balanceCents % 100);
+    }
+
+    bool answerLost { false };
+    const char* refusal { "请先完成身份验证" };
+    int applications { 0 };
+
+private:
+    bool m_passed { false };
+    long long m_balanceCents { 1280050 };
+};
+
+// The server carries out a withdrawal whose answer is lost: the form shows the balance the server
+// holds, with the settings it sends now, before the next try; that try finds the pass used up, the
+// check opens again, and once passed the second withdrawal goes through.
+TEST_F(WithdrawFormTest, ALostAnswerShowsTheServersBalanceAndAUsedPassIsAskedForAgain)
+{
+    JOVLoginInfoTools::saveUserInfo({ { "balance", "12800.50" }, { "phone", "13800138000" }, { "email", "" } });
+    WithdrawalServer server(env.server());
+    auto& form = open(settingsWith("0", "1"));
+    EXPECT_EQ(form.ptbNumLab->text(), "可提现12800.50元，全部提现(手续费2%，最低10元)");
+    passIdentityCheck();
+    ui.advance(1.1);
+
+    form.priceTF->setText("100");
+    server.answerLost = true;
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.tap(*form.confirmBtn));
+    env.server().deliverHeldReply(JOVWithdrawVC::applyPath, 0);
+    ui.pump();
+    EXPECT_EQ(toast(), "盒子开小差啦");
+    EXPECT_EQ(ui.topScreen(), screen.get());
+    ui.advance(1.1);
+    // Until the server's balance and settings are in, the next try waits.
+    ASSERT_TRUE(ui.tap(*form.confirmBtn));
+    EXPECT_EQ(toast(), "请稍候");
+    EXPECT_EQ(server.applications, 1);
+    env.server().setHoldsReplies(false);
+    while (env.server().heldReplyCount() > 0)
+        env.server().deliverHeldReply(0);
+    ui.pump();
+    EXPECT_EQ(form.ptbNumLab->text(), "可提现12700.50元，全部提现(手续费3%，最低20元)");
+    ui.advance(1.1);
+
+    // The pass went with the first withdrawal: the server says so, and the check opens again.
+    server.answerLost = false;
+    ASSERT_TRUE(ui.tap(*form.confirmBtn));
+    ui.advance(1);
+    EXPECT_EQ(server.applications, 2);
+    EXPECT_FALSE(form.isVerifyCardId());
+    auto* check = dynamic_cast<VerifyCardIdViewController*>(ui.topScreen());
+    ASSERT_NE(check, nullptr) << "the check screen opens again";
+    ASSERT_TRUE(ui.type(*check->smsCodeField, "123456"));
+    ASSERT_TRUE(ui.tapText("确定"));
+    ui.advance(1);
+    ASSERT_EQ(ui.topScreen(), screen.get());
+    ASSERT_TRUE(form.isVerifyCardId());
+
+    ASSERT_TRUE(ui.tap(*form.confirmBtn));
+    ui.advance(0.5);
+    EXPECT_EQ(server.applications, 3);
+    EXPECT_EQ(ui.topScreen(), root.get()) << "the second withdrawal went through";
+    EXPECT_EQ(toast(), "提现申请已提交，请等待审核");
+    EXPECT_EQ(server.balance(), "12600.50");
+}
+
+// A pass that lapsed is the server's word too; a refusal of the amount keeps the pass, and each
+// refusal brings the server's balance and settings before the next try.
+TEST_F(WithdrawFormTest, ALapsedPassOpensTheCheckAgainWhileOtherRefusalsKeepIt)
+{
+    WithdrawalServer server(env.server());
+    auto& form = open(settingsWith("0", "1"));
+    passIdentityCheck();
+    ui.advance(1.1);
+    form.priceTF->setText("50");
+
+    env.server().route(JOVWithdrawVC::applyPath, FakeReply::json(reply(0, {}, "可提现余额不足")));
+    ASSERT_TRUE(ui.tap(*form.confirmBtn));
+    ui.advance(1.1);
+    EXPECT_EQ(ui.topScreen(), screen.get());
+    EXPECT_TRUE(form.isVerifyCardId());
+    EXPECT_EQ(requestsTo(RequestHttpEngine::userInfoPath), 1u);
+    EXPECT_EQ(requestsTo(JOVCashOutSetModel::requestPath), 1u);
+
+    env.server().route(JOVWithdrawVC::applyPath, FakeReply::json(reply(0, {}, "身份验证已过期，请重新验证")));
+    ASSERT_TRUE(ui.tap(*form.confirmBtn));
+    ui.pump();
+    EXPECT_EQ(toast(), "身份验证已过期，请重新验证");
+    ui.advance(1);
+    EXPECT_FALSE(form.isVerifyCardId());
+    EXPECT_NE(dynamic_cast<VerifyCardIdViewController*>(ui.topScreen()), nullptr);
 }
 
 TEST_F(WithdrawFormTest, WithNoMethodOfferedNoApplicationCanBeSent)

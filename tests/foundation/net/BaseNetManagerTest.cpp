@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <functional>
 
 using platform::testing::FakeReply;
 using nlohmann::json;
@@ -155,7 +156,7 @@ TEST_F(BaseNetManagerTest, ExpiredLoginWithoutMessageShowsTheToastsOwnText)
 }
 
 // A reply speaks of the token its request carried: once another login was stored, a "1002" about the
-// old one is that request's failure, and the login the user has now stays.
+// old one reaches no one, and the login the user has now stays.
 TEST_F(BaseNetManagerTest, AnExpiredLoginEndsOnlyWhenTheRequestCarriedTheStoredToken)
 {
     for (const char* code : { "1002", "1003" }) {
@@ -173,8 +174,7 @@ TEST_F(BaseNetManagerTest, AnExpiredLoginEndsOnlyWhenTheRequestCarriedTheStoredT
         env.server().deliverHeldReply("game/index", 0);
         env.pump();
 
-        ASSERT_EQ(replies.size(), 1u);
-        EXPECT_FALSE(RequestHttpEngine::resultIsSuccess(replies.front())) << "the caller's own failure path";
+        EXPECT_THAT(replies, IsEmpty());
         EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken(), Text("tok-B"));
         EXPECT_TRUE(JOVLoginInfoTools::getUserLoginInfo().isPresent());
         EXPECT_THAT(notices(), IsEmpty());
@@ -186,6 +186,100 @@ TEST_F(BaseNetManagerTest, AnExpiredLoginEndsOnlyWhenTheRequestCarriedTheStoredT
         EXPECT_THAT(toasts(), ElementsAre("登录已过期，请重新登录"));
         ui.advance(1.0);
     }
+}
+
+// Every reply belongs to the login its request went out under. Once the stored login is another (a
+// log-out, another login, a renewed token), nothing of the reply reaches its block: only `dropped`
+// hears that the request is over, and nothing is stored or shown, whatever the reply said.
+TEST_F(BaseNetManagerTest, AReplyOfAnotherLoginThanTheStoredOneReachesOnlyDropped)
+{
+    struct Case {
+        const char* name;
+        const char* sentUnder;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        { "log-out", "tok-A", [] { JOVLoginInfoTools::removeLoginInfo(); } },
+        { "log-out and a login of another account", "tok-A",
+            [this] {
+                JOVLoginInfoTools::removeLoginInfo();
+                storeLogin("tok-B", "43");
+            } },
+        { "a renewed token", "tok-A", [this] { storeLogin("tok-A2", "42"); } },
+        { "sent logged out, answered after a login", "", [this] { storeLogin("tok-B", "43"); } },
+    };
+    const FakeReply replies[] = {
+        FakeReply::json({ { "code", 200 }, { "msg", "ok" }, { "data", json::array({ { { "gift_id", "7" } } }) } }),
+        FakeReply::json({ { "code", 1002 }, { "msg", "登录已过期，请重新登录" } }),
+        FakeReply::json({ { "code", 0 }, { "msg", "礼包已领完" } }),
+        FakeReply::transportFailure(),
+    };
+    for (const auto& c : cases) {
+        for (const auto& reply : replies) {
+            SCOPED_TRACE(std::string(c.name) + ": " + reply.body);
+            JOVLoginInfoTools::removeLoginInfo();
+            if (*c.sentUnder)
+                storeLogin(c.sentUnder, "42");
+            env.server().route("gift/gift", reply);
+            env.server().setHoldsReplies(true);
+            int blocks = 0;
+            int drops = 0;
+            BaseNetManager::httpPOSTWithUrl("gift/gift", {}, [&](const json&) { ++blocks; }, [&] { ++drops; });
+            env.pump();
+            const std::string storedBefore = JOVLoginInfoTools::getUserInfomationToken().str();
+
+            c.meanwhile();
+            const std::string storedNow = JOVLoginInfoTools::getUserInfomationToken().str();
+            platform::core::NotificationCenter::current().clearHistory();
+            env.server().setHoldsReplies(false);
+            env.server().deliverHeldReply("gift/gift", 0);
+            env.pump();
+
+            EXPECT_EQ(storedBefore, c.sentUnder);
+            EXPECT_EQ(blocks, 0);
+            EXPECT_EQ(drops, 1);
+            EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken().str(), storedNow) << "an expired-login reply ends no login";
+            EXPECT_THAT(notices(), IsEmpty());
+            EXPECT_THAT(toasts(), IsEmpty());
+        }
+    }
+}
+
+// A login goes out under the login it replaces, which is still stored when its reply arrives: the
+// reply creates the login, as the block stores it.
+TEST_F(BaseNetManagerTest, ALoginsOwnReplyReachesItsBlockAndRequestsOfTheNewLoginCount)
+{
+    env.server().route("user/login", FakeReply::json({ { "code", 200 }, { "data", { { "token", "tok-new" }, { "user_id", "42" } } } }));
+    env.server().route("user/userinfo", FakeReply::json({ { "code", 200 }, { "data", { { "nickname", "玩家" } } } }));
+    bool dropped = false;
+    BaseNetManager::httpPOSTWithUrl(
+        "user/login", {}, [](const json& reply) { JOVLoginInfoTools::saveUserLoginInfo(ResponseEnvelope::data(reply)); },
+        [&] { dropped = true; });
+    env.pump();
+    EXPECT_FALSE(dropped);
+    EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken(), Text("tok-new"));
+
+    const auto reply = replyTo("user/userinfo");
+    EXPECT_EQ(ResponseEnvelope::code(reply), "200");
+    EXPECT_EQ(env.server().lastRequestTo("user/userinfo")->field("token"), "tok-new");
+}
+
+TEST_F(BaseNetManagerTest, AnAvatarUploadOfAnEarlierLoginReachesOnlyDropped)
+{
+    storeLogin("tok-A", "42");
+    env.server().route("user/head_imag", FakeReply::json({ { "code", 200 }, { "msg", "上传成功" } }));
+    env.server().setHoldsReplies(true);
+    int blocks = 0;
+    int drops = 0;
+    BaseNetManager::uploadHeadIconPOSTWithImgDtat(UploadImage { .png = std::string("png"), .jpeg = {} }, [&](const json&) { ++blocks; },
+        [&] { ++drops; });
+    env.pump();
+    JOVLoginInfoTools::removeLoginInfo();
+    env.server().setHoldsReplies(false);
+    env.server().deliverHeldReply("user/head_imag", 0);
+    env.pump();
+    EXPECT_EQ(blocks, 0);
+    EXPECT_EQ(drops, 1);
 }
 
 TEST_F(BaseNetManagerTest, OnlyAnObjectWithCode1002Or1003EndsTheLogin)

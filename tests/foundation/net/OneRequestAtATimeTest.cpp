@@ -1,6 +1,7 @@
 #include "RequestClientFixture.h"
 
 #include "foundation/net/OneRequestAtATime.h"
+#include "foundation/net/OneRequestPerItem.h"
 
 #include <gmock/gmock.h>
 
@@ -87,8 +88,60 @@ TEST_F(OneRequestAtATimeTest, ARequestOfItsOwnWayTakesTheActionUntilItsBlockRuns
     ASSERT_TRUE(answered);
     EXPECT_TRUE(upload.isOut());
     EXPECT_FALSE(upload.post("gift/getgift", {}, [](const json&) { }));
-    answered(json::object());
+    answered.block(json::object());
     EXPECT_EQ(answers, 1);
     EXPECT_FALSE(upload.isOut());
     EXPECT_EQ(sent(), 0u);
+
+    bool dropped = false;
+    auto again = upload.take([&](const json&) { ++answers; }, [&] { dropped = true; });
+    ASSERT_TRUE(again);
+    again.dropped();
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(answers, 1);
+    EXPECT_FALSE(upload.isOut());
+}
+
+// A log-out while the request is out voids its reply: the action opens again for the login now
+// stored, and only `dropped` hears of the old request.
+TEST_F(OneRequestAtATimeTest, AReplyOfAnEarlierLoginOpensTheActionAndReachesOnlyDropped)
+{
+    storeLogin("tok-A", "42");
+    OneRequestAtATime claim;
+    int answers = 0;
+    bool openWhenDropped = false;
+    ASSERT_TRUE(claim.post("gift/getgift", {}, [&](const json&) { ++answers; }, [&] { openWhenDropped = !claim.isOut(); }));
+    env.pump();
+    JOVLoginInfoTools::removeLoginInfo();
+    env.server().deliverHeldReply("gift/getgift", 0);
+    env.pump();
+    EXPECT_EQ(answers, 0);
+    EXPECT_TRUE(openWhenDropped);
+    EXPECT_FALSE(claim.isOut());
+}
+
+TEST_F(OneRequestAtATimeTest, EachItemOfAListIsAnActionOfItsOwn)
+{
+    OneRequestPerItem claims;
+    std::vector<std::string> answered;
+    const auto claim = [&](const std::string& item) {
+        return claims.post(item, "gift/getgift", { { "gift_id", item } }, [&answered, item](const json&) { answered.push_back(item); });
+    };
+    EXPECT_TRUE(claim("7"));
+    EXPECT_TRUE(claim("8")) << "another row acts while the first claim is out";
+    EXPECT_FALSE(claim("7"));
+    EXPECT_TRUE(claims.isOut("7"));
+    env.pump();
+    EXPECT_EQ(sent(), 2u);
+
+    env.server().deliverHeldReply("gift/getgift", 1);
+    env.pump();
+    EXPECT_THAT(answered, ::testing::ElementsAre("8"));
+    EXPECT_FALSE(claims.isOut("8"));
+    EXPECT_TRUE(claims.isOut("7"));
+    EXPECT_TRUE(claim("8"));
+    env.server().deliverHeldReply("gift/getgift", 0);
+    env.pump();
+    EXPECT_FALSE(claims.isOut("7"));
+    EXPECT_TRUE(claim("7"));
 }

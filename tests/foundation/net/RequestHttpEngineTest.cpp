@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using platform::testing::FakeReply;
 using nlohmann::json;
 using ::testing::Contains;
@@ -39,6 +41,29 @@ TEST(RequestHttpEngineReaders, SuccessIsAnObjectWhoseCodeReadsAs200)
     };
     for (const auto& [reply, success] : cases)
         EXPECT_EQ(RequestHttpEngine::resultIsSuccess(reply), success) << reply;
+}
+
+// An answer that does not say what the server did: after it, only the server knows the outcome.
+TEST(RequestHttpEngineReaders, AnOutcomeIsUnknownWithoutAnAnsweredCode)
+{
+    platform::net::HttpResponse reset;
+    reset.error = platform::net::TransportError { platform::net::TransportError::Kind::other, "Connection reset by peer" };
+    platform::net::HttpResponse timedOut;
+    timedOut.error = platform::net::TransportError { platform::net::TransportError::Kind::timedOut, "timed out" };
+    const std::pair<json, bool> cases[] = {
+        { TransportFailureReply::make(reset), true },
+        { TransportFailureReply::make(timedOut), true },
+        { TransportFailureReply::make(badStatus(502)), true },
+        { nullptr, true },
+        { json::parse(R"([{"code": 200}])"), true },
+        { json::parse(R"({"msg": "no code"})"), true },
+        { json::parse(R"({"code": null})"), true },
+        { json::parse(R"({"code": 200})"), false },
+        { json::parse(R"({"code": 0, "msg": "礼包已领完"})"), false },
+        { json::parse(R"({"code": "1002"})"), false },
+    };
+    for (const auto& [reply, unknown] : cases)
+        EXPECT_EQ(ResponseEnvelope::isOutcomeUnknown(reply), unknown) << reply;
 }
 
 TEST(RequestHttpEngineReaders, FailureMessageFallsBackWhenThereIsNothingToShow)
@@ -175,4 +200,83 @@ TEST_F(RequestForkUserUserInfoTest, KeepsTheOldRecordOnAFailedReply)
     EXPECT_EQ(env.server().requestsTo("user/userinfo").size(), 3u);
     EXPECT_EQ(JOVLoginInfoTools::getUserInformation()->nickname, Text("old"));
     EXPECT_THAT(notices(), IsEmpty());
+}
+
+// A record asked for under one login and answered after a log-out, or after another login, is that
+// account's: nothing of it lands, whoever is logged in now.
+TEST_F(RequestForkUserUserInfoTest, ARecordOfAnEarlierLoginIsNeverStored)
+{
+    const json recordOfA = { { "code", 200 }, { "data", { { "nickname", "逍遥玩家" }, { "account", "wanjia2024" }, { "phone", "13800000001" } } } };
+    struct Case {
+        const char* name;
+        std::function<void()> afterSending;
+        std::optional<std::string> nicknameLeft;
+    };
+    const Case cases[] = {
+        { "log-out", [] { JOVLoginInfoTools::removeLoginInfo(); }, std::nullopt },
+        { "log-out, then a login of B",
+            [this] {
+                JOVLoginInfoTools::removeLoginInfo();
+                storeLogin("tok-B", "43");
+                JOVLoginInfoTools::saveUserInfo({ { "nickname", "小雨" }, { "account", "xiaoyu88" } });
+            },
+            "小雨" },
+        { "a renewed token of the same account", [this] { storeLogin("tok-A2", "42"); }, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JOVLoginInfoTools::removeLoginInfo();
+        storeLogin("tok-A", "42");
+        env.server().route("user/userinfo", FakeReply::json(recordOfA));
+        env.server().setHoldsReplies(true);
+        int done = 0;
+        RequestHttpEngine::requestForkUserUserInfo([&] { ++done; });
+        env.pump();
+        ASSERT_EQ(env.server().lastRequestTo("user/userinfo")->field("token"), "tok-A");
+
+        c.afterSending();
+        platform::core::NotificationCenter::current().clearHistory();
+        env.server().setHoldsReplies(false);
+        env.server().deliverHeldReply("user/userinfo", 0);
+        env.pump();
+
+        EXPECT_EQ(done, 1) << "the request is over all the same";
+        const auto stored = JOVLoginInfoTools::getUserInformation();
+        EXPECT_EQ(stored.isPresent(), c.nicknameLeft.has_value());
+        if (stored && c.nicknameLeft) {
+            EXPECT_EQ(stored->nickname, Text(*c.nicknameLeft));
+        }
+        EXPECT_THAT(notices(), IsEmpty());
+        EXPECT_THAT(toasts(), IsEmpty());
+    }
+}
+
+TEST_F(RequestForkUserUserInfoTest, DoneRunsOnceTheRecordIsStoredOrAtOnceWithoutAToken)
+{
+    storeLogin("tok-1", "42");
+    env.server().route("user/userinfo", FakeReply::json({ { "code", 200 }, { "data", { { "nickname", "玩家" } } } }));
+    std::optional<Text> seen;
+    RequestHttpEngine::requestForkUserUserInfo([&] { seen = JOVLoginInfoTools::getUserInformation()->nickname; });
+    env.pump();
+    EXPECT_EQ(seen, Text("玩家"));
+
+    JOVLoginInfoTools::removeLoginInfo();
+    bool done = false;
+    RequestHttpEngine::requestForkUserUserInfo([&] { done = true; });
+    EXPECT_TRUE(done);
+}
+
+TEST_F(RequestForkUserUserInfoTest, AProfileChangeWhoseAnswerWasLostAsksForTheRecord)
+{
+    storeLogin("tok-1", "42");
+    env.server().route("user/userinfo", FakeReply::json({ { "code", 200 }, { "data", { { "nickname", "新名字" } } } }));
+    const json answers[] = { { { "code", 0 }, { "msg", "昵称已存在" } }, { { "code", 200 } } };
+    for (const auto& answer : answers)
+        RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(answer);
+    env.pump();
+    EXPECT_THAT(env.server().requestsTo("user/userinfo"), IsEmpty()) << "the server said what it did";
+
+    RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown({ { "code", "-1" }, { "msg", "盒子开小差啦" } });
+    env.pump();
+    EXPECT_EQ(JOVLoginInfoTools::getUserInformation()->nickname, Text("新名字"));
 }
