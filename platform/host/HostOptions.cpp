@@ -135,8 +135,10 @@ once with status 2 and the display's name.
   --tour FILE       run the steps of FILE, then end: 0 when every step
                     passed, 1 with the failing step and the window's outline,
                     "tour stopped" with 130 on Ctrl-C (143 on SIGTERM);
-                    prints a line for each screen that comes (with
-                    --verbose, every step and where it left the app)
+                    prints a line for each screen that comes, in the app's
+                    words: its tab and title, and what lies over it (with
+                    --verbose, every step and the class of the screen it
+                    left the app on)
   --shots DIR       where "shot" and "dump" steps write (default: .)
   --number-shots    "shot" and "dump" files begin with their number in the
                     tour's order (007-NAME.png)

@@ -3,6 +3,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/host/HostLoop.h"
+#include "platform/host/ScreenWords.h"
 #include "platform/host/WindowActivity.h"
 #include "platform/host/WindowDump.h"
 #include "platform/graphics/Image.h"
@@ -276,14 +277,14 @@ TourResult TourRunner::run(const Tour& tour, std::ostream& log)
             return { Outcome::stopped, "at " + where(step) };
         if (!result)
             return { Outcome::failed, "line " + std::to_string(step.line) + " failed: " + step.source + "\n" + result.message };
-        const std::string screen = screenOutline();
         if (m_options.logSteps) {
-            log << screen << std::endl;
-        } else if (screen != lastScreen) {
-            // One line for each screen that comes, at the step that brought it.
-            log << "line " << step.line << ":" << screen.substr(1) << std::endl;
+            log << screenOutline() << std::endl;
+        } else if (auto screen = ScreenWords::of(m_driver); screen && *screen != lastScreen) {
+            // One line for each screen that comes, at the step that brought it, in the app's words: a
+            // page that names itself once loaded gets its line then.
+            log << "line " << step.line << ": " << *screen << std::endl;
+            lastScreen = std::move(*screen);
         }
-        lastScreen = screen;
         if (!m_busyNote.empty())
             log << "line " << step.line << ": " << step.source << ", " << m_busyNote << std::endl;
     }

@@ -15,7 +15,8 @@ class HostLoop;
 struct TourRunnerOptions {
     // "shot" and "dump" files begin with their number in the tour's order: "007-NAME.png".
     bool numberShots { false };
-    // The log names every step and where it left the app; otherwise only each screen that came.
+    // The log names every step and where it left the app, in the code's names; otherwise only each
+    // screen that came, in the app's words (see ScreenWords).
     bool logSteps { true };
 };
 
@@ -69,7 +70,8 @@ private:
     // Lets the app run until the window has settled, or only until a web page on screen has shown its
     // first picture once settleSeconds have passed; a note on what was still busy when it had not.
     void settle();
-    // One line on what is on screen: the top screen, the tab shown, the views laid over it.
+    // One line on what is on screen in the code's names, for the log of every step: the top screen's
+    // class, the tab shown, the views laid over it.
     std::string screenOutline() const;
 
     WindowDriver& m_driver;

@@ -526,7 +526,8 @@ TEST_F(TourRunnerTest, WithoutStepsTheLogHasALineForEachScreenAndTheShotsAreNumb
     TourRunner quiet { driver, loop, env.folder() / "numbered", { .numberShots = true, .logSteps = false } };
     const auto result = quiet.run(tour("shot first\nwait 1\ntap-tab 1\nshot second\nwait 1\ndump third\n"), log);
     ASSERT_TRUE(result) << result.message;
-    EXPECT_EQ(log.str(), "line 1: on ViewController, tab 0 of 2\nline 3: on ViewController, tab 1 of 2\n");
+    // Each tab's first screen, untitled, by its tab's title.
+    EXPECT_EQ(log.str(), "line 1: 首页\nline 3: 我的\n");
     for (const char* file : { "001-first.png", "002-second.png", "003-third.json" })
         EXPECT_TRUE(std::filesystem::is_regular_file(env.folder() / "numbered" / file)) << file;
 }
