@@ -47,6 +47,8 @@ void JOVAuthenticationVC::viewDidLoad()
     auto& content = *bContentView;
 
     const auto title = AccountForm::addTitle(content, "账号注册");
+    // The heading names the screen.
+    setTitle(title->text());
 
     const auto onChange = [this](const TextField& field) { textFieldDidChange(field); };
     const auto nameRow = AccountForm::addRow(content, 0, realNameRows[0], title, title, 130, onChange);

@@ -29,6 +29,8 @@ void JOVForgetPWDVC::viewDidLoad()
     auto& content = *bContentView;
 
     const auto title = AccountForm::addTitle(content, "找回密码");
+    // The heading names the screen.
+    setTitle(title->text());
     const auto row = AccountForm::addRow(content, 0, forgetAccountRow, title, title, 130, [this](const TextField& field) { textFieldDidChange(field); });
     m_icon = row.icon;
     accountTF = row.field;

@@ -66,6 +66,8 @@ void JOVForgetPWDVC1::viewDidLoad()
     m_texts.assign(3, std::string());
 
     const auto title = AccountForm::addTitle(content, "找回密码");
+    // The heading names the screen.
+    setTitle(title->text());
     const auto onChange = [this](const TextField& field) { textFieldDidChange(field); };
     std::shared_ptr<View> above = title;
     std::vector<AccountForm::Row> rows;

@@ -31,12 +31,13 @@ constexpr JOVLoginBaseVC::RowLook passwordRows[] = {
 
 void JOVLoginVC::setMainView()
 {
+    setTitle(screenTitle);
     addGreeting();
     accountTF = addRow(0, passwordRows[0], greetingLab, 105).field;
     const auto passwordRow = addRow(1, passwordRows[1], btnViewMutArr[0], 142);
     pwdTF = passwordRow.field;
     addPasswordButtons(btnViewMutArr[1]);
-    addLoginButtons(passwordRow.separator, "短信验证码登录");
+    addLoginButtons(passwordRow.separator, JOVMsgLoginVC::screenTitle);
     loginBtn->addAction([this] { clickLoginBtn(); });
 
     const Text lastAccount = JOVLoginInfoTools::getUserAccountName();

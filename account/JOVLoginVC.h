@@ -10,6 +10,9 @@
 // button. It asks for the other ways on every appearance. The edge swipe is off while it shows.
 class JOVLoginVC : public JOVLoginBaseVC {
 public:
+    // The screen's name, which the SMS-code login's link to it shows.
+    static constexpr char screenTitle[] = "账户密码登录";
+
     std::string className() const override { return "JOVLoginVC"; }
 
     std::shared_ptr<platform::ui::TextField> pwdTF;

@@ -62,13 +62,14 @@ void JOVMsgLoginVC::viewDidDisappear(bool animated)
 
 void JOVMsgLoginVC::setMainView()
 {
+    setTitle(screenTitle);
     addGreeting();
     accountTF = addRow(0, smsRows[0], greetingLab, 105).field;
     imgCodeTF = addRow(1, smsRows[1], btnViewMutArr[0], 102).field;
     const auto codeRow = addRow(2, smsRows[2], btnViewMutArr[1], 102);
     codeTF = codeRow.field;
     addCodeButtons();
-    addLoginButtons(codeRow.separator, "账户密码登录");
+    addLoginButtons(codeRow.separator, JOVLoginVC::screenTitle);
     loginBtn->addAction([this] { clickLoginBtn(); });
     clickImgCodeBtn();
 }

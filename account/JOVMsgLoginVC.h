@@ -18,6 +18,8 @@ class JOVMsgLoginVC : public JOVLoginBaseVC {
 public:
     static constexpr int imgCodeBtnTag = 220220220;
     static constexpr int phoneLength = 11;
+    // The screen's name, which the password login's link to it shows.
+    static constexpr char screenTitle[] = "短信验证码登录";
 
     JOVMsgLoginVC();
     ~JOVMsgLoginVC() override;

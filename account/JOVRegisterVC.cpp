@@ -35,6 +35,9 @@ namespace {
 constexpr char phoneRegisterReg[] = "1";
 // Both pictures' rows end where the picture begins.
 constexpr int pictureRowInsetPx = 78 + 300 + 40;
+// The two forms' headings, which name the screen while their form shows.
+constexpr char phoneHeading[] = "手机注册";
+constexpr char accountHeading[] = "账号注册";
 
 constexpr AccountForm::RowLook phoneRows[] = {
     { "registration_input_ico_ipone_n", "registration_input_ico_ipone_s", "请输入手机号", 80, 0 },
@@ -78,6 +81,7 @@ void JOVRegisterVC::viewDidLoad()
     setPhoneMainView();
     setAccountMainView();
     accountView->setHidden(true);
+    setTitle(phoneHeading);
 }
 
 // The countdown and a pending close end with the screen; a screen pushed above it leaves both be.
@@ -116,7 +120,7 @@ std::shared_ptr<Button> JOVRegisterVC::addPictureButton(View& form, int tag, con
 void JOVRegisterVC::setPhoneMainView()
 {
     auto& form = *phoneView;
-    const auto title = AccountForm::addTitle(form, "手机注册");
+    const auto title = AccountForm::addTitle(form, phoneHeading);
     const auto onChange = [this](const TextField& field) { textFieldDidChange(field); };
     std::shared_ptr<View> above = title;
     std::vector<AccountForm::Row> rows;
@@ -147,7 +151,7 @@ void JOVRegisterVC::setPhoneMainView()
 void JOVRegisterVC::setAccountMainView()
 {
     auto& form = *accountView;
-    const auto title = AccountForm::addTitle(form, "账号注册");
+    const auto title = AccountForm::addTitle(form, accountHeading);
     const auto onChange = [this](const TextField& field) { textFieldDidChange(field); };
     std::shared_ptr<View> above = title;
     std::vector<AccountForm::Row> rows;
@@ -213,6 +217,7 @@ void JOVRegisterVC::clickChangeBtn()
     isPhoneRegistr = !isPhoneRegistr;
     phoneView->setHidden(!isPhoneRegistr);
     accountView->setHidden(isPhoneRegistr);
+    setTitle(isPhoneRegistr ? phoneHeading : accountHeading);
     clickImgCodeBtn();
 }
 

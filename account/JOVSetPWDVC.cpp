@@ -50,6 +50,8 @@ void JOVSetPWDVC::viewDidLoad()
     auto& content = *bContentView;
 
     const auto title = AccountForm::addTitle(content, "设置密码");
+    // The heading names the screen.
+    setTitle(title->text());
 
     auto subtitle = View::make<Label>();
     labelText(*subtitle, "密码由6-15位数字和字母组合", hex("#333333"), fontPt(36));

@@ -28,6 +28,8 @@ bool JOVGuideVC::canShowNewFeature()
 void JOVGuideVC::viewDidLoad()
 {
     JOVBaseViewController::viewDidLoad();
+    // It shows pictures alone: a name for whoever names the screen on top.
+    setTitle("引导页");
     // The pages lie over the base's bar; until their pictures arrive it would show through them, a
     // back arrow and a hairline on a guide that has no way back.
     bNaviView->setHidden(true);

@@ -14,9 +14,9 @@ int main(int argc, char** argv)
     configuration.serverAddressSetting = SYGetBaseSettingTools::baseURLKey;
     configuration.makeDelegate = [] { return std::make_shared<AppDelegate>(); };
     configuration.makeDesktopLoop = [title = configuration.programName](platform::core::RunLoop& runLoop,
-                                          platform::host::WindowDriver& driver,
-                                          std::optional<double> scale) -> std::unique_ptr<platform::host::HostLoop> {
-        return platform::host::DesktopWindow::open(runLoop, driver, title, scale);
+                                          platform::host::WindowDriver& driver, std::optional<double> scale,
+                                          std::string& error) -> std::unique_ptr<platform::host::HostLoop> {
+        return platform::host::DesktopWindow::open(runLoop, driver, title, scale, error);
     };
     // WebKitGTK runs in a process of its own, and GStreamer is opened with the first player: the
     // app's process never maps the web engine, and maps the video libraries only when it plays.

@@ -664,6 +664,8 @@ void JOVGameDetailVC::setRequestDataWithkGameGetDetailData(const nlohmann::json&
     const auto& model = *m_model;
     m_cloudGameUrl = model.cloud_game_url.str();
     titleLab->setText(model.game_name.str());
+    // The game's name in the bar names the page.
+    setTitle(model.game_name.str());
     setStartButtonsWithModel();
     collectBtn->setSelected(model.is_collect == Text("1"));
     if (!model.vip_table_pic.isEmpty()) {

@@ -66,6 +66,11 @@ void JOVInfomationDetailVC::leaveWithBadArticle()
         clickBackBtn();
 }
 
+void JOVInfomationDetailVC::didFinishNavigation(web::WebView& webView)
+{
+    setTitle(webView.title());
+}
+
 void JOVInfomationDetailVC::decidePolicyForNavigationAction(web::WebView& webView, const web::NavigationAction& action,
     web::NavigationDecisionHandler decisionHandler)
 {

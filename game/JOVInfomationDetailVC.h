@@ -43,6 +43,8 @@ public:
 
     void decidePolicyForNavigationAction(platform::web::WebView& webView, const platform::web::NavigationAction& action,
         platform::web::NavigationDecisionHandler decisionHandler) override;
+    // The page's title names the screen, whose bar shows none.
+    void didFinishNavigation(platform::web::WebView& webView) override;
 
 private:
     // The toast, then the page's own back, unless the user has already left it or gone on from it.

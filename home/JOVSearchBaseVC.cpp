@@ -68,6 +68,8 @@ void JOVSearchBaseVC::setSearchNaviView()
     textField->setTextColor(hex("#222222"));
     textField->setFont(platform::graphics::Font::system(fontPt(40)));
     textField->setPlaceholder("搜索游戏");
+    // The box's prompt names the screen, whose bar has no title.
+    setTitle(textField->placeholder());
     textField->setPlaceholderColor(hex("#B3B3B3"));
     textField->setPlaceholderFont(platform::graphics::Font::system(fontPt(40)));
     textField->setOnEditingChanged([this] { textFieldDidChange(); });

@@ -161,6 +161,7 @@ void JOVTabGameVC::setMainTopTypeView()
         if (index == 0) {
             m_firstSelectedBtn = title.get();
             m_selectBtn = title.get();
+            setTitle(title->visibleText());
             indicator->setBackgroundColor(hex("#2089FE"));
         }
 
@@ -183,6 +184,8 @@ void JOVTabGameVC::clickTopTitleExchange(Button& button)
         styleTitle(*m_selectBtn, false);
     m_selectBtn = &button;
     styleTitle(button, true);
+    // The page shown names the tab's screen.
+    setTitle(button.visibleText());
     for (auto& indicator : m_lineMutArr)
         indicator->setBackgroundColor(indicator->tag() + firstTitleTag == button.tag() ? hex("#2089FE") : Color::clear());
     const double width = platform::core::Device::current().profile().screenWidth;
@@ -210,6 +213,8 @@ void JOVTabGameVC::clickTopH5SyBtn(Button& button)
     m_modeButtons.select(button);
     if (m_firstSelectedBtn)
         m_firstSelectedBtn->setTitle(button.tag() == mobileModeTag ? "手游" : "H5");
+    if (m_selectBtn && m_selectBtn == m_firstSelectedBtn)
+        setTitle(m_selectBtn->visibleText());
 }
 
 void JOVTabGameVC::statuskCenterModelInfoChange(const platform::core::Notification&)

@@ -79,6 +79,7 @@ void JOVAccountSettingVC::viewDidLoad()
     // Its own label beside the back image; the bar's centred title stays empty.
     auto title = View::make<Label>();
     labelText(*title, "账户设置", hex("#222222"), fontPt(44));
+    setTitle(title->text());
     bNaviView->addSubview(title);
     title->anchors().left(parent().left(), w(100)).width(w(200)).top(of(bTitleLab).top()).bottom(of(bTitleLab).bottom());
     requestLogoutAgree();

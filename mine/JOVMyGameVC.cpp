@@ -69,6 +69,7 @@ void JOVMyGameVC::setMainView()
     };
     otherLoginSubView = View::make<KZAverageShowView>();
     otherLoginSubView->updateControlData(items);
+    setTitle(items.front().name);
     bNaviView->addSubview(otherLoginSubView);
     otherLoginSubView->anchors().centerY(of(bTitleLab).centerY()).centerX(parent().centerX()).width(w(700)).height(h(130));
 
@@ -98,6 +99,9 @@ void JOVMyGameVC::setMainView()
 void JOVMyGameVC::changeTab(int index)
 {
     otherLoginSubView->selectTabByIndex(index);
+    // The page shown names the screen.
+    if (index >= 0 && static_cast<std::size_t>(index) < otherLoginSubView->itemCount())
+        setTitle(otherLoginSubView->controlArray[static_cast<std::size_t>(index)].name);
     scrollView->setContentOffset({ JOVDeviceFacts::screenBounds().width() * index, scrollView->contentOffset().y }, false);
 }
 

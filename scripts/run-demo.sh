@@ -5,8 +5,11 @@
 # app's; without one it runs headless along scripts/demo.tour from a fresh data folder, printing a
 # line for each screen it comes to and writing screenshots numbered in the tour's order.
 #
+# The server's log, where the SMS codes it sends are, is out/demo-server.log for the headless run and
+# out/demo-server-window.log for the window's, so that neither run overwrites the other's.
+#
 #   GAMEBOX_DEMO_PORT  the server's port (8650)
-#   GAMEBOX_DEMO_OUT   the folder for the server's log, the tour's data and screenshots (out)
+#   GAMEBOX_DEMO_OUT   the folder for the server's logs, the tour's data and screenshots (out)
 #   TZ                 the time zone of both (Asia/Shanghai, the operator's)
 set -euo pipefail
 # The server prints some dates and the app others from the same moments, each in its local zone:
@@ -16,7 +19,10 @@ build_dir=${1:-build/release}
 port=${GAMEBOX_DEMO_PORT:-8650}
 cd "$(dirname "$0")/.."
 out=${GAMEBOX_DEMO_OUT:-out}
+in_window=0
+[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && in_window=1
 log=$out/demo-server.log
+((in_window)) && log=$out/demo-server-window.log
 # The server says it listens within a fraction of a second; a loaded machine may take many seconds
 # just to load a program.
 start_limit=60
@@ -42,7 +48,7 @@ if command -v setpriv >/dev/null 2>&1; then
 fi
 server_args=(--port "$port")
 # The headless tour types the known codes: every SMS code 123456, every captcha picture 2468.
-[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || server_args+=(--fixed-codes)
+((in_window)) || server_args+=(--fixed-codes)
 "${with_parent[@]}" "$build_dir/server/gamebox-demo-server" "${server_args[@]}" > "$log" 2>&1 &
 server=$!
 
@@ -72,9 +78,16 @@ echo "Demo server on http://127.0.0.1:$port (its log: $log)"
 
 # The demo game's screenshots come from an address without a port, as the app asks of them.
 app=("$build_dir/gamebox" --base-url "http://127.0.0.1:$port" --connect-to "pictures.gamebox.test:80:127.0.0.1:$port")
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "Opening the app's window; close it to end."
-  "${app[@]}"
+if ((in_window)); then
+  echo "Opening the app's window on ${DISPLAY:-$WAYLAND_DISPLAY}; close it to end. The codes the server sends by SMS or e-mail are in its log."
+  status=0
+  "${app[@]}" || status=$?
+  # The app said why it could not start (a display that cannot be opened, say); what to do instead
+  # is this script's to say.
+  if ((status == 2)); then
+    echo "The app did not start; its reason is above. Without a window, \`DISPLAY= WAYLAND_DISPLAY= make run\` takes the headless tour." >&2
+  fi
+  exit "$status"
 else
   echo "No display: the app takes its tour headless; screenshots go to $out/screens/."
   rm -rf "$out/demo-data" "$out/screens"

@@ -32,6 +32,8 @@ JOVVideoView& JOVFollowViewController::videoView()
 void JOVFollowViewController::viewDidLoad()
 {
     JOVBaseViewController::viewDidLoad();
+    // The liked videos, one at a time: named as the page of the grid they come from.
+    setTitle("点赞");
     bNaviView->setBackgroundColor(hex("#000000"));
     view()->setBackgroundColor(hex("#000000"));
     setMainView();

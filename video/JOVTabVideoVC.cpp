@@ -121,6 +121,7 @@ void JOVTabVideoVC::addTitle(int index, const std::string& title)
 
     if (index == 0) {
         m_selectBtn = button.get();
+        setTitle(title);
         button->setSelected(true);
         line->setBackgroundColor(hex(videoTabSelectedLine));
         button->setTitleFont(platform::graphics::Font::system(fontPt(48)));
@@ -170,6 +171,8 @@ void JOVTabVideoVC::clickTopTitleExchange(Button& button)
     m_selectBtn = &button;
     button.setSelected(true);
     button.setTitleFont(platform::graphics::Font::named("Helvetica-Bold", fontPt(48)));
+    // The page shown names the tab's screen.
+    setTitle(button.visibleText());
     m_index = button.tag() - firstTitleTag;
     for (std::size_t line = 0; line < m_lineMutArr.size(); ++line)
         m_lineMutArr[line]->setBackgroundColor(static_cast<std::int64_t>(line) == m_index ? hex(videoTabSelectedLine)

@@ -45,6 +45,9 @@ JOVBarTitleButtons JOVBarTitleButtons::make(View& bar, const std::shared_ptr<Lab
 
 void JOVBarTitleButtons::showChosen(Button& button, View& line)
 {
+    // The chosen title names the page, as a title in the bar would.
+    if (auto* page = button.owningViewController())
+        page->setTitle(button.visibleText());
     button.setSelected(true);
     button.setTitleFont(Font::named("Helvetica-Bold", JOVToolClass::sizeWithPX(48)));
     line.setBackgroundColor(hex("#2089FE"));

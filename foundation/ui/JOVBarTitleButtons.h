@@ -24,8 +24,8 @@ struct JOVBarTitleButtons {
     static JOVBarTitleButtons make(platform::ui::View& bar, const std::shared_ptr<platform::ui::Label>& titleLabel,
         const std::vector<std::string>& titles, int firstTag, int sideMargin = 300);
 
-    // The chosen one: selected, in the bold face, over the blue line; and the one left, back in the
-    // regular face over a clear line.
+    // The chosen one: selected, in the bold face, over the blue line, its title the page's (the
+    // controller's that holds the bar); and the one left, back in the regular face over a clear line.
     static void showChosen(platform::ui::Button& button, platform::ui::View& line);
     static void showLeft(platform::ui::Button& button, platform::ui::View& line);
     // Moves the choice from `selected` to `button` (tag firstTag + i, over lines[i]) and makes it

@@ -50,6 +50,8 @@ void JOVBaseViewController::setDefaultView()
 
 void JOVBaseViewController::setNavTitle(const Text& title)
 {
+    // The bar's title is the page's, for whoever names the screen on top.
+    setTitle(title.str());
     if (!bTitleLab)
         return;
     bTitleLab->setHidden(title.isEmpty());

@@ -55,6 +55,8 @@ void JOVTabBaseViewController::setDefaultViewWith(const std::string& title)
     bNaviView = made.bar;
     bTitleLab = made.title;
     bTitleLab->setText(title);
+    // The bar's title is the page's, for whoever names the screen on top.
+    setTitle(title);
     lineView = made.line;
     // Above the tab bar: 83 points on a home-indicator device, 49 otherwise.
     bContentView = made.makeContentView(page, JOVDeviceFacts::isHomeIndicatorDevice() ? 83 : 49);

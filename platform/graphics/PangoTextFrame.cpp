@@ -301,6 +301,14 @@ void PangoTextFrame::prepareContext(const std::vector<Font>& fonts)
     }
 }
 
+void PangoTextFrame::finishPreparingContext()
+{
+    auto& prepared = preparedContext();
+    const std::lock_guard lock(prepared.mutex);
+    if (prepared.made.valid())
+        prepared.made.wait();
+}
+
 PangoTextFrame::PangoTextFrame(const AttributedString& text, const TextLayout::Options& options)
     : m_text(text)
     , m_options(options)

@@ -34,6 +34,8 @@ public:
     // (see TextLayout::prepareFonts); the calling thread's first frame takes it, waiting for what is
     // left of the work. Nothing when the thread has its context already.
     static void prepareContext(const std::vector<Font>& fonts);
+    // Waits until the context that prepareContext() makes is made, leaving it for its thread.
+    static void finishPreparingContext();
 
     // `text` must outlive the frame.
     PangoTextFrame(const AttributedString& text, const TextLayout::Options& options);

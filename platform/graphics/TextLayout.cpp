@@ -6,6 +6,8 @@ namespace platform::graphics {
 
 void TextLayout::prepareFonts(const std::vector<Font>& fonts) { PangoTextFrame::prepareContext(fonts); }
 
+void TextLayout::finishPreparingFonts() { PangoTextFrame::finishPreparingContext(); }
+
 Size TextLayout::measure(const AttributedString& text, const Options& options)
 {
     return PangoTextFrame(text, options).size();

@@ -47,6 +47,9 @@ public:
     // its first text, with the fonts of that text: that work then runs on a thread of its own
     // meanwhile. Other fonts load when first used, as without preparing.
     static void prepareFonts(const std::vector<Font>& fonts);
+    // Waits until what prepareFonts() started is done: a program that ends soon after it started
+    // must not tear down the font libraries under that thread's feet. At once when nothing runs.
+    static void finishPreparingFonts();
 
     // The bounding size of the visible lines: the widest line and the bottom of the last one. Zero for
     // empty text.

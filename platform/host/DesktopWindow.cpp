@@ -16,7 +16,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <utility>
 
 namespace platform::host {
 
@@ -49,21 +52,58 @@ bool holds(Uint16 modifiers, SDL_Keymod which)
 
 } // namespace
 
-double DesktopWindow::fittingScale(Size points, double deviceScale, Size usable)
+double DesktopWindow::fittingScale(Size points, double most, Size room)
 {
-    const auto fits = [&](double scale) {
-        return points.width * scale <= usable.width && points.height * scale <= usable.height;
-    };
-    if (!fits(1))
-        return std::min(usable.width / points.width, usable.height / points.height);
-    double scale = 1;
-    for (double candidate = 1.5; candidate <= deviceScale && fits(candidate); candidate += 0.5)
-        scale = candidate;
-    return scale;
+    const double fits = std::min(room.width / points.width, room.height / points.height);
+    // A hair under a step, as the division may leave it, still counts as the step.
+    const double stepped = std::floor(fits * scaleStepsPerPixel + 1e-6) / scaleStepsPerPixel;
+    return std::min(most, stepped > 0 ? stepped : fits);
 }
 
+namespace {
+
+std::string environmentValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The display that the environment names, in words: "the X display :0".
+std::string displayNamed()
+{
+    const std::string x = environmentValue("DISPLAY");
+    const std::string wayland = environmentValue("WAYLAND_DISPLAY");
+    std::string named;
+    if (!x.empty())
+        named = "the X display " + x;
+    if (!wayland.empty())
+        named += (named.empty() ? "" : " or ") + std::string("the Wayland display ") + wayland;
+    return named.empty() ? std::string("a display (neither DISPLAY nor WAYLAND_DISPLAY names one)") : named;
+}
+
+// SDL's drivers for the displays that the environment names, in SDL's own order. Without them SDL
+// tries every driver it has: Wayland's complains of a missing XDG_RUNTIME_DIR where none runs, and
+// the last resort draws offscreen, a window that nobody sees.
+const char* driversForDisplay()
+{
+    const bool x = !environmentValue("DISPLAY").empty();
+    const bool wayland = !environmentValue("WAYLAND_DISPLAY").empty();
+    if (x && wayland)
+        return "x11,wayland";
+    return wayland ? "wayland" : "x11";
+}
+
+std::string scaleText(double scale)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", scale);
+    return text;
+}
+
+} // namespace
+
 std::unique_ptr<DesktopWindow> DesktopWindow::open(core::RunLoop& runLoop, WindowDriver& driver, const std::string& title,
-    std::optional<double> requestedScale)
+    std::optional<double> requestedScale, std::string& error)
 {
     // A window of an app that waits for a person must not keep the screen saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -71,30 +111,32 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(core::RunLoop& runLoop, Windo
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // An input method's composition of any length comes whole.
     SDL_SetHint("SDL_IME_SUPPORT_EXTENDED_TEXT", "1");
+    // SDL_VIDEODRIVER in the environment still chooses, when someone set it.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driversForDisplay());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::cerr << title << ": no desktop window (" << SDL_GetError() << ")\n";
+        error = "cannot open a window on " + displayNamed() + " (" + SDL_GetError() + ")";
+        // The hints set above are SDL's to let go of.
+        SDL_Quit();
         return nullptr;
     }
 
     const auto& device = core::Device::current().profile();
     const Size points { device.screenWidth, device.screenHeight };
-    SDL_Rect usable;
-    double scale = 1;
-    if (requestedScale && *requestedScale > 0)
-        scale = *requestedScale;
-    else if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-        scale = fittingScale(points, device.scale, { static_cast<double>(usable.w), static_cast<double>(usable.h) });
-    std::unique_ptr<DesktopWindow> window(new DesktopWindow(runLoop, driver, scale));
+    // Without a scale asked for, the device's own where the display has room for it.
+    const double wanted = requestedScale.value_or(device.scale);
+    std::unique_ptr<DesktopWindow> window(new DesktopWindow(runLoop, driver, title, wanted, requestedScale));
     window->m_points = points;
-    // Hidden until it has the app's first frame to show, so the desktop never shows it empty.
+    // Hidden until it has the app's first frame to show, so the desktop never shows it empty; sized
+    // to the display's room before that.
     window->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-        static_cast<int>(std::lround(points.width * scale)), static_cast<int>(std::lround(points.height * scale)), SDL_WINDOW_HIDDEN);
+        static_cast<int>(std::lround(points.width * wanted)), static_cast<int>(std::lround(points.height * wanted)), SDL_WINDOW_HIDDEN);
     if (window->m_window)
         window->m_renderer = SDL_CreateRenderer(window->m_window, -1, 0);
     if (!window->m_renderer) {
-        std::cerr << title << ": no desktop window (" << SDL_GetError() << ")\n";
+        error = "cannot open a window on " + displayNamed() + " (" + SDL_GetError() + ")";
         return nullptr;
     }
+    window->keepInsideDisplay();
     SDL_StartTextInput();
     // The X server's own times of the pointer's events, for the speed of a fling.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -102,12 +144,56 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(core::RunLoop& runLoop, Windo
     return window;
 }
 
-DesktopWindow::DesktopWindow(core::RunLoop& runLoop, WindowDriver& driver, double scale)
+DesktopWindow::DesktopWindow(core::RunLoop& runLoop, WindowDriver& driver, std::string title, double wantedScale, std::optional<double> requestedScale)
     : m_runLoop(runLoop)
     , m_driver(driver)
     , m_input(driver)
-    , m_scale(scale)
+    , m_title(std::move(title))
+    , m_wantedScale(wantedScale)
+    , m_requestedScale(requestedScale)
+    , m_scale(wantedScale)
 {
+}
+
+void DesktopWindow::keepInsideDisplay()
+{
+    SDL_Rect usable {};
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    const bool knowsRoom = SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) == 0;
+    // A display that does not tell its size gets the scale asked for, or one pixel a point.
+    double scale = m_requestedScale.value_or(1);
+    // The desktop's frame (a title bar) is known once the window is shown; none before.
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    const int roomWidth = usable.w - left - right;
+    const int roomHeight = usable.h - top - bottom;
+    if (knowsRoom && roomWidth > 0 && roomHeight > 0)
+        scale = fittingScale(m_points, m_wantedScale, { static_cast<double>(roomWidth), static_cast<double>(roomHeight) });
+    if (m_requestedScale && scale < *m_requestedScale && !std::exchange(m_saidScaleDoesNotFit, true)) {
+        std::cerr << m_title << ": at --scale " << scaleText(*m_requestedScale) << " the window does not fit the display ("
+                  << roomWidth << " x " << roomHeight << " pixels free); it takes " << scaleText(scale) << " pixels a point\n";
+    }
+    m_scale = scale;
+    const int width = static_cast<int>(std::lround(m_points.width * m_scale));
+    const int height = static_cast<int>(std::lround(m_points.height * m_scale));
+    int shownWidth = 0;
+    int shownHeight = 0;
+    SDL_GetWindowSize(m_window, &shownWidth, &shownHeight);
+    if (width == shownWidth && height == shownHeight)
+        return;
+    SDL_SetWindowSize(m_window, width, height);
+    // Where the window would reach past the room at its place, it moves to the room's middle.
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(m_window, &x, &y);
+    const bool inside = x - left >= usable.x && y - top >= usable.y && x + width + right <= usable.x + usable.w
+        && y + height + bottom <= usable.y + usable.h;
+    if (knowsRoom && !inside)
+        SDL_SetWindowPosition(m_window, usable.x + left + (roomWidth - width) / 2, usable.y + top + (roomHeight - height) / 2);
 }
 
 DesktopWindow::~DesktopWindow()
@@ -351,11 +437,10 @@ void DesktopWindow::present()
     if (!key)
         return;
     key->layoutPass();
-    // A window that turned (a landscape screen) turns the desktop window with it.
+    // A window that turned (a landscape screen) turns the desktop window with it, inside the display.
     if (key->frame().size != m_points) {
         m_points = key->frame().size;
-        SDL_SetWindowSize(m_window, static_cast<int>(std::lround(m_points.width * m_scale)),
-            static_cast<int>(std::lround(m_points.height * m_scale)));
+        keepInsideDisplay();
     }
     const auto& bitmap = m_frames.drawFrame(*key, m_scale);
     if (!bitmap.isValid() || !showBitmap(bitmap))
@@ -367,6 +452,9 @@ void DesktopWindow::present()
     if (!isShown())
         SDL_ShowWindow(m_window);
     SDL_RenderPresent(m_renderer);
+    // Shown, the window has the desktop's frame, which needs room too: the next frame is drawn to fit.
+    if (!std::exchange(m_framed, true))
+        keepInsideDisplay();
     placeInputMethodWindow();
     ++m_framesPresented;
     m_minutePresented = clockMinute();

@@ -28,7 +28,9 @@ namespace platform::host {
 class WindowDriver;
 
 // The app's key window on a desktop: drawn into a window of its own at the scale asked for, or the
-// largest that fits the display, with the mouse as a finger and the keyboard as the phone's keyboard
+// largest that fits the display, and kept inside the display, its frame included, however it turns
+// (a scale asked for that does not fit is said on standard error and made to fit), with the mouse
+// as a finger and the keyboard as the phone's keyboard
 // (see DesktopInput), and the app's pasteboard shared with the desktop's clipboard while it is open. The window comes on
 // the desktop with the app's first frame (the launch image), never empty or black before it. The app's run loop
 // and the desktop's events share the main thread; a frame is drawn only after something may have
@@ -38,18 +40,22 @@ public:
     // The longest the loop sleeps, so that the desktop's events are seen within a frame.
     static constexpr double longestWaitSeconds = 1.0 / 60;
 
-    // Opens a window for the device's screen titled `title`, at `scale` pixels per point or else the
-    // largest that fits; null, with the reason on standard error, when the desktop cannot give one.
+    // Opens a window for the device's screen titled `title` on the display that the environment
+    // names (DISPLAY, WAYLAND_DISPLAY), at `scale` pixels per point or else the largest that fits;
+    // null, with the reason naming the display in `error`, when that display cannot give one. Never a
+    // window that nobody sees: SDL's offscreen stand-in for a display is taken only when SDL_VIDEODRIVER
+    // asks for it.
     static std::unique_ptr<DesktopWindow> open(core::RunLoop& runLoop, WindowDriver& driver, const std::string& title,
-        std::optional<double> scale = std::nullopt);
+        std::optional<double> scale, std::string& error);
     ~DesktopWindow() override;
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    // Pixels per point for a screen of `points` on a display whose usable part is `usable` pixels:
-    // the largest of 1, 1.5, 2 ... up to the device's own scale whose window fits, or less than 1
-    // when even that does not fit, so that the whole screen can always be seen.
-    static double fittingScale(graphics::Size points, double deviceScale, graphics::Size usable);
+    // Pixels per point for a screen of `points` in `room` pixels of the display: the largest step
+    // (a twentieth of a pixel a point) up to `most` whose window fits, less than one pixel a point
+    // when even that does not, so that the whole screen can always be seen.
+    static double fittingScale(graphics::Size points, double most, graphics::Size room);
+    static constexpr int scaleStepsPerPixel = 20;
 
     double scale() const { return m_scale; }
     // Where a point of the app's window lies on the desktop, in the desktop's pixels: for whoever
@@ -65,7 +71,11 @@ protected:
     bool runUntilOrEnded(const std::function<bool()>& condition, double seconds) override;
 
 private:
-    DesktopWindow(core::RunLoop& runLoop, WindowDriver& driver, double scale);
+    DesktopWindow(core::RunLoop& runLoop, WindowDriver& driver, std::string title, double wantedScale, std::optional<double> requestedScale);
+
+    // Shrinks the window to the room the display has for it, frame included, when it takes more:
+    // at the start, once the desktop has framed it, and when it turns.
+    void keepInsideDisplay();
 
     // Handles what the desktop has sent; answers whether any of it may have changed the picture.
     bool takeEvents();
@@ -86,7 +96,14 @@ private:
     core::RunLoop& m_runLoop;
     WindowDriver& m_driver;
     DesktopInput m_input;
+    std::string m_title;
+    // The most pixels a point the window takes: the scale asked for, else the device's own; the
+    // display's room may give it less.
+    double m_wantedScale;
+    std::optional<double> m_requestedScale;
     double m_scale;
+    bool m_saidScaleDoesNotFit { false };
+    bool m_framed { false };
     // The size of the key window last drawn, which the desktop window shows whole.
     graphics::Size m_points;
     SDL_Window* m_window { nullptr };

@@ -26,6 +26,7 @@
 #include "platform/sdk/CarrierLogin.h"
 #include "platform/ui/ApplicationDelegate.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
@@ -89,15 +90,23 @@ int runApp(const HostOptions& options, const HostConfiguration& configuration, c
     auto& environment = core::Environment::current();
     WindowDriver driver(*environment.runLoop);
     std::unique_ptr<HostLoop> loop;
-    if (!options.headless && configuration.makeDesktopLoop && displayIsPresent())
-        loop = configuration.makeDesktopLoop(*environment.runLoop, driver, options.scale);
-    const bool inWindow = loop != nullptr;
-    if (!loop)
+    const bool inWindow = !options.headless && configuration.makeDesktopLoop && displayIsPresent();
+    if (inWindow) {
+        // A display that is named must show the window: an app running where nobody sees it would
+        // wait for ever for a person.
+        std::string error;
+        loop = configuration.makeDesktopLoop(*environment.runLoop, driver, options.scale, error);
+        if (!loop) {
+            std::cerr << configuration.programName << ": " << error << "; --headless runs the app without a window\n";
+            return 2;
+        }
+    } else {
         loop = std::make_unique<HeadlessLoop>(*environment.runLoop);
+    }
     HostLoop* const endsHere = loop.get();
     environment.application->setTerminateHandler([endsHere](int code) { endsHere->end(code); });
     // Asked to stop, the app ends as when its window is closed.
-    stopSignals.deliverTo(environment.runLoop.get(), [endsHere] { endsHere->end(0); });
+    stopSignals.deliverTo(environment.runLoop.get(), [endsHere](int signal) { endsHere->stop(signal); });
 
     auto delegate = configuration.makeDelegate();
     environment.application->setDelegate(delegate);
@@ -110,11 +119,20 @@ int runApp(const HostOptions& options, const HostConfiguration& configuration, c
         status = 1;
     } else if (!options.tour.empty()) {
         TourRunner runner(driver, *loop, options.shots, { .numberShots = options.numberShots, .logSteps = options.verbose });
-        if (const auto result = runner.run(tour, std::cout); !result) {
+        const auto result = runner.run(tour, std::cout);
+        switch (result.outcome) {
+        case TourResult::Outcome::passed:
+            std::cout << "tour passed" << std::endl;
+            break;
+        case TourResult::Outcome::failed:
             std::cerr << "tour failed: " << result.message;
             status = 1;
-        } else {
-            std::cout << "tour passed" << std::endl;
+            break;
+        case TourResult::Outcome::stopped:
+            // As a shell reports a program that a signal ended.
+            std::cout << "tour stopped " << result.message << std::endl;
+            status = 128 + loop->stopSignal().value_or(SIGINT);
+            break;
         }
     } else if (!inWindow && ::isatty(STDIN_FILENO)) {
         TerminalShell shell(driver, *loop, options.shots);
@@ -222,7 +240,11 @@ int Host::main(int argc, char** argv, const HostConfiguration& configuration)
         ui::ImagePickerController::setSourceTypeAvailable(source, true);
     // Nothing plays the carrier in the running app: its stand-in answers by itself.
     sdk::CarrierLogin::current().setAnswersOnItsOwn(true);
-    return runApp(options, configuration, tour, stopSignals);
+    const int status = runApp(options, configuration, tour, stopSignals);
+    // An app that ends at once (a window that cannot open) must not leave the fonts' thread working
+    // while the process takes the font libraries down.
+    graphics::TextLayout::finishPreparingFonts();
+    return status;
 }
 
 } // namespace platform::host

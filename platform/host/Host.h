@@ -35,8 +35,9 @@ struct HostConfiguration {
     std::string serverAddressSetting;
     std::function<std::shared_ptr<ui::ApplicationDelegate>()> makeDelegate;
     // A desktop window to run in when a display is present, at the scale asked for (none: the largest
-    // that fits); none keeps the app headless.
-    std::function<std::unique_ptr<HostLoop>(core::RunLoop&, WindowDriver&, std::optional<double> scale)> makeDesktopLoop;
+    // that fits); null, with the reason in `error`, when the display gives none. None keeps the app
+    // headless.
+    std::function<std::unique_ptr<HostLoop>(core::RunLoop&, WindowDriver&, std::optional<double> scale, std::string& error)> makeDesktopLoop;
     // The real web engine; none, or "--web-engine recording", records pages instead.
     std::function<std::shared_ptr<web::WebEngineFactory>()> makeWebEngines;
     // The players of videos; the app needs them once a video plays.

@@ -29,6 +29,14 @@ public:
     void end(int code) { m_exitCode = code; }
     bool hasEnded() const { return m_exitCode.has_value(); }
     std::optional<int> exitCode() const { return m_exitCode; }
+    // Someone outside asked the process to stop with `signal` (Ctrl-C sends SIGINT): the app ends as
+    // when its window is closed, and the signal stays for whoever tells how the run ended.
+    void stop(int signal)
+    {
+        m_stopSignal = signal;
+        end(0);
+    }
+    std::optional<int> stopSignal() const { return m_stopSignal; }
 
     // The time its waits are measured in, in seconds: real time, unless the loop keeps its own.
     virtual double now() const { return core::SteadyClock().now(); }
@@ -42,6 +50,7 @@ protected:
 
 private:
     std::optional<int> m_exitCode;
+    std::optional<int> m_stopSignal;
 };
 
 } // namespace platform::host

@@ -1,5 +1,6 @@
 #include "platform/host/HostOptions.h"
 
+#include <charconv>
 #include <functional>
 #include <map>
 
@@ -61,9 +62,13 @@ HostOptions::Parsed HostOptions::parse(const std::vector<std::string>& arguments
         { "--web-engine", oneOf(options.webEngine, { { "webkit", WebEngineKind::webkit }, { "recording", WebEngineKind::recording } }) },
         { "--device", oneOf(options.device, { { "x", DeviceKind::homeIndicator }, { "classic", DeviceKind::classic } }) },
         { "--scale", [&](const std::string& value) {
-             if (value != "1" && value != "2" && value != "3")
+             // A plain decimal number ("1.5"), read the same in every locale.
+             double scale = 0;
+             const char* const end = value.data() + value.size();
+             const auto [stop, error] = std::from_chars(value.data(), end, scale, std::chars_format::fixed);
+             if (error != std::errc() || stop != end || !(scale > 0 && scale <= maximumScale))
                  return false;
-             options.scale = std::stod(value);
+             options.scale = scale;
              return true;
          } },
     };
@@ -105,7 +110,9 @@ std::string HostOptions::usage(const std::string& program)
 {
     return "usage: " + program + R"( [options]
 
-Runs the app: in a desktop window when a display is present, else headless.
+Runs the app: in a desktop window when a display is present, else headless. A
+display that is named (DISPLAY, WAYLAND_DISPLAY) but cannot be opened ends it at
+once with status 2 and the display's name.
 
   --bundle DIR      the app bundle (settings and images)
   --data DIR        the app's data folder: settings, keychain, caches
@@ -114,8 +121,10 @@ Runs the app: in a desktop window when a display is present, else headless.
                     x: 375 x 812 points with a home indicator (default);
                     classic: 375 x 667 points
   --headless        no window, even when a display is present
-  --scale 1|2|3     pixels of the window per point of the phone's screen
-                    (default: the largest that fits the display)
+  --scale N         pixels of the window per point of the phone's screen, above
+                    0 and at most 4, fractions too (1.5); a window that would
+                    not fit the display is said and fitted (default: the
+                    largest twentieth that fits, up to the phone's 3)
   --web-engine webkit|recording
                     webkit: web pages are shown and run (default; without a
                     display a private Xvfb serves it); recording: pages only
@@ -124,9 +133,12 @@ Runs the app: in a desktop window when a display is present, else headless.
                     one web process; when it cannot, pages are recorded, with
                     a line saying so
   --tour FILE       run the steps of FILE, then end: 0 when every step
-                    passed, 1 with the failing step and the window's outline;
-                    prints a line for each screen that comes (with --verbose,
-                    every step and where it left the app)
+                    passed, 1 with the failing step and the window's outline,
+                    "tour stopped" with 130 on Ctrl-C (143 on SIGTERM);
+                    prints a line for each screen that comes, in the app's
+                    words: its tab and title, and what lies over it (with
+                    --verbose, every step and the class of the screen it
+                    left the app on)
   --shots DIR       where "shot" and "dump" steps write (default: .)
   --number-shots    "shot" and "dump" files begin with their number in the
                     tour's order (007-NAME.png)
@@ -148,11 +160,13 @@ Runs the app: in a desktop window when a display is present, else headless.
 
 A tour has one step a line ("#" starts a comment):
   wait SECONDS      let the app run for that long
-  tap TEXT          tap the first visible, reachable view showing exactly TEXT,
+  tap TEXT          tap the visible, reachable view showing exactly TEXT,
                     named TEXT (an image-only button: "back" on a page) or
-                    showing the bundle image TEXT and no text; a transparent
-                    button over it takes the tap, as it would a finger's; or
-                    else a web page's element showing exactly TEXT
+                    showing the bundle image TEXT and no text, the one a
+                    finger meets first: on top where two overlap, else the
+                    higher on screen; a transparent button over it takes the
+                    tap, as it would a finger's; or else a web page's element
+                    showing exactly TEXT
   tap-at X Y        tap the window at X points across and Y points down
   tap-tab N         tap tab N of the tab bar (the first is 0)
   type TEXT         type into the focused field
@@ -161,8 +175,9 @@ A tour has one step a line ("#" starts a comment):
                     swipe across the middle of the window
   shot NAME         write the window as NAME.png, once it has settled: no
                     request in flight, no picture loading, nothing moving,
-                    no web page loading (at most 3 seconds; then it says what
-                    was still busy)
+                    no web page loading (at most 3 seconds, up to a minute
+                    for a web page's first picture; then it says what was
+                    still busy)
   dump NAME         write what is on screen as NAME.json, settled as for shot
   draw              draw the window once and keep nothing (a frame, to time)
   expect TEXT       a visible view's text contains TEXT (a web page's own text

@@ -19,8 +19,10 @@ struct HostOptions {
     std::string baseURL;
     DeviceKind device { DeviceKind::homeIndicator };
     bool headless { false };
-    // Pixels per point of the desktop window: 1, 2 or 3; none takes the largest that fits the display.
+    // Pixels per point of the desktop window, above 0 and at most maximumScale (1.5 is as good as 2);
+    // none takes the largest that fits the display.
     std::optional<double> scale;
+    static constexpr double maximumScale = 4;
     WebEngineKind webEngine { WebEngineKind::webkit };
     std::filesystem::path tour;
     std::filesystem::path shots;

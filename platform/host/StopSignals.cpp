@@ -5,6 +5,8 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace platform::host {
 
 StopSignals::StopSignals()
@@ -46,13 +48,13 @@ void StopSignals::wait()
             ::_exit(128 + signal);
         asked = true;
         std::lock_guard lock(m_mutex);
-        m_pending = true;
+        m_pending = signal;
         if (m_runLoop)
             m_runLoop->post([this] { deliver(); });
     }
 }
 
-void StopSignals::deliverTo(core::RunLoop* runLoop, std::function<void()> onStop)
+void StopSignals::deliverTo(core::RunLoop* runLoop, std::function<void(int signal)> onStop)
 {
     std::lock_guard lock(m_mutex);
     m_runLoop = onStop ? runLoop : nullptr;
@@ -64,15 +66,16 @@ void StopSignals::deliverTo(core::RunLoop* runLoop, std::function<void()> onStop
 // On the main loop.
 void StopSignals::deliver()
 {
-    std::function<void()> onStop;
+    std::function<void(int)> onStop;
+    int signal = 0;
     {
         std::lock_guard lock(m_mutex);
         if (!m_pending || !m_onStop)
             return;
-        m_pending = false;
+        signal = std::exchange(m_pending, 0);
         onStop = m_onStop;
     }
-    onStop();
+    onStop(signal);
 }
 
 } // namespace platform::host

@@ -24,9 +24,10 @@ public:
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
-    // From now on a stop signal runs `onStop` on `runLoop`; a signal that came earlier runs it at
-    // once. Empty: signals are held back again until the next call.
-    void deliverTo(core::RunLoop* runLoop, std::function<void()> onStop);
+    // From now on a stop signal runs `onStop` on `runLoop` with the signal's number (SIGINT for
+    // Ctrl-C); a signal that came earlier runs it at once. Empty: signals are held back again until
+    // the next call.
+    void deliverTo(core::RunLoop* runLoop, std::function<void(int signal)> onStop);
 
 private:
     void wait();
@@ -36,8 +37,9 @@ private:
     sigset_t m_previousMask {};
     std::mutex m_mutex;
     core::RunLoop* m_runLoop { nullptr };
-    std::function<void()> m_onStop;
-    bool m_pending { false };
+    std::function<void(int signal)> m_onStop;
+    // The signal that came and was not yet delivered, or 0.
+    int m_pending { 0 };
     bool m_closing { false };
     std::thread m_waiter;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/Unicode.h"
 #include "platform/host/HostLoop.h"
+#include "platform/host/ScreenWords.h"
 #include "platform/ui/ViewController.h"
 
 #include <limits>
@@ -64,8 +65,8 @@ bool TerminalShell::perform(const std::string& rawLine, std::ostream& output)
                 }
             }
         }
-        if (auto* top = m_driver.topScreen())
-            output << "(on " << top->className() << ")\n";
+        if (const auto* top = m_driver.topScreen())
+            output << "(on " << ScreenWords::of(m_driver).value_or(top->className()) << ")\n";
         return true;
     }
     const auto parsed = Tour::parseLine(line, 1);

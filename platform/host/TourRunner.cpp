@@ -3,6 +3,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/host/HostLoop.h"
+#include "platform/host/ScreenWords.h"
 #include "platform/host/WindowActivity.h"
 #include "platform/host/WindowDump.h"
 #include "platform/graphics/Image.h"
@@ -124,14 +125,17 @@ std::filesystem::path TourRunner::shotPath(const std::string& name, const std::s
 void TourRunner::settle()
 {
     m_busyNote.clear();
+    const double startedAt = m_loop.now();
     std::vector<std::string> busy;
-    const bool settled = m_loop.runUntil([&] {
+    m_loop.runUntil([&] {
         busy = WindowActivity::busy(m_driver);
-        return busy.empty();
-    }, settleSeconds);
-    if (!settled && !busy.empty()) {
+        // Past settleSeconds only a web page's first picture is worth the wait: without it the shot
+        // shows a blank page, however busy the machine.
+        return busy.empty() || (m_loop.now() - startedAt >= settleSeconds && !WindowActivity::awaitsPagePicture(m_driver));
+    }, patienceSeconds);
+    if (!busy.empty()) {
         char seconds[16];
-        std::snprintf(seconds, sizeof seconds, "%g", settleSeconds);
+        std::snprintf(seconds, sizeof seconds, "%.0f", m_loop.now() - startedAt);
         m_busyNote = "still busy after " + std::string(seconds) + " s: " + WindowActivity::describe(busy);
     }
 }
@@ -252,31 +256,39 @@ std::string TourRunner::screenOutline() const
     return line + over;
 }
 
-DriveResult TourRunner::run(const Tour& tour, std::ostream& log)
+TourResult TourRunner::run(const Tour& tour, std::ostream& log)
 {
+    using Outcome = TourResult::Outcome;
+    const auto where = [](const TourStep& step) { return "line " + std::to_string(step.line) + ": " + step.source; };
     std::string lastScreen;
     for (std::size_t i = 0; i < tour.steps.size(); ++i) {
         const TourStep& step = tour.steps[i];
+        if (m_loop.stopSignal())
+            return { Outcome::stopped, "before " + where(step) };
         if (m_loop.hasEnded())
-            return { false, "the app ended before line " + std::to_string(step.line) + ": " + step.source };
+            return { Outcome::failed, "the app ended before " + where(step) };
         if (m_options.logSteps)
             log << "step " << step.line << ": " << step.source << std::endl;
         m_driver.pump();
         m_busyNote.clear();
-        if (auto result = run(step); !result)
-            return { false, "line " + std::to_string(step.line) + " failed: " + step.source + "\n" + result.message };
-        const std::string screen = screenOutline();
+        const auto result = run(step);
+        // A step cut short by the stop did not fail: the person ended the tour.
+        if (m_loop.stopSignal())
+            return { Outcome::stopped, "at " + where(step) };
+        if (!result)
+            return { Outcome::failed, "line " + std::to_string(step.line) + " failed: " + step.source + "\n" + result.message };
         if (m_options.logSteps) {
-            log << screen << std::endl;
-        } else if (screen != lastScreen) {
-            // One line for each screen that comes, at the step that brought it.
-            log << "line " << step.line << ":" << screen.substr(1) << std::endl;
+            log << screenOutline() << std::endl;
+        } else if (auto screen = ScreenWords::of(m_driver); screen && *screen != lastScreen) {
+            // One line for each screen that comes, at the step that brought it, in the app's words: a
+            // page that names itself once loaded gets its line then.
+            log << "line " << step.line << ": " << *screen << std::endl;
+            lastScreen = std::move(*screen);
         }
-        lastScreen = screen;
         if (!m_busyNote.empty())
             log << "line " << step.line << ": " << step.source << ", " << m_busyNote << std::endl;
     }
-    return DriveResult::success();
+    return {};
 }
 
 } // namespace platform::host

@@ -15,8 +15,19 @@ class HostLoop;
 struct TourRunnerOptions {
     // "shot" and "dump" files begin with their number in the tour's order: "007-NAME.png".
     bool numberShots { false };
-    // The log names every step and where it left the app; otherwise only each screen that came.
+    // The log names every step and where it left the app, in the code's names; otherwise only each
+    // screen that came, in the app's words (see ScreenWords).
     bool logSteps { true };
+};
+
+// How a tour ended: every step passed, one failed, or the process was asked to stop on the way.
+struct TourResult {
+    enum class Outcome { passed, failed, stopped };
+    Outcome outcome { Outcome::passed };
+    // The failing step and why, with the window's outline; for a stop, the step it came in.
+    std::string message;
+
+    explicit operator bool() const { return outcome == Outcome::passed; }
 };
 
 // Carries out tour steps on the app's window, letting the app run between them. Steps that look
@@ -24,7 +35,8 @@ struct TourRunnerOptions {
 // and passes on a busy machine too (a sanitized app among other builds runs many times slower). A
 // tap whose text only a web page shows taps the page's element showing it; expectations read the
 // pages' visible text too. A screenshot or dump waits until the window has settled (see
-// WindowActivity), at most settleSeconds, and says what was still busy when it could not wait longer.
+// WindowActivity), at most settleSeconds, or as long as patienceSeconds for a web page's first
+// picture, and says what was still busy when it could not wait longer.
 class TourRunner {
 public:
     static constexpr double patienceSeconds = 60;
@@ -38,8 +50,9 @@ public:
 
     DriveResult run(const TourStep& step);
     // Runs every step in order, writing each to `log` with where it left the app; stops at the first
-    // that fails or when the app ends. Answers the failure, with the step and the window's outline.
-    DriveResult run(const Tour& tour, std::ostream& log);
+    // that fails, when the app ends or when the host loop is stopped. Answers how it ended: a failure
+    // with the step and the window's outline, a stop with the step it came in.
+    TourResult run(const Tour& tour, std::ostream& log);
 
 private:
     DriveResult tap(const std::string& text);
@@ -54,9 +67,11 @@ private:
     DriveResult drivePage(const TourStep& step);
     // Where a "shot" or "dump" step writes `name` with `extension`, its folder made when missing.
     std::filesystem::path shotPath(const std::string& name, const std::string& extension);
-    // Lets the app run until the window has settled; a note on what was still busy when it had not.
+    // Lets the app run until the window has settled, or only until a web page on screen has shown its
+    // first picture once settleSeconds have passed; a note on what was still busy when it had not.
     void settle();
-    // One line on what is on screen: the top screen, the tab shown, the views laid over it.
+    // One line on what is on screen in the code's names, for the log of every step: the top screen's
+    // class, the tab shown, the views laid over it.
     std::string screenOutline() const;
 
     WindowDriver& m_driver;

@@ -52,6 +52,19 @@ std::vector<std::string> WindowActivity::busy(const WindowDriver& driver)
     return items;
 }
 
+bool WindowActivity::awaitsPagePicture(const WindowDriver& driver)
+{
+    const auto window = driver.window();
+    if (!window)
+        return false;
+    for (ui::View* view : driver.walk(window.get(), true)) {
+        if (const auto* page = dynamic_cast<const web::WebView*>(view);
+            page && !page->recordingEngine() && (page->isLoading() || page->isPicturePending()))
+            return true;
+    }
+    return false;
+}
+
 std::string WindowActivity::describe(const std::vector<std::string>& items)
 {
     std::string text;

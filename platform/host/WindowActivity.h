@@ -18,6 +18,10 @@ public:
     // One item in words for each kind of work going on ("2 requests in flight"); empty when the
     // window has settled.
     static std::vector<std::string> busy(const WindowDriver& driver);
+    // Whether a web page on screen has yet to show its first picture: it loads, or it has loaded and
+    // is not drawn yet. A page of the recording engine is drawn from its address alone and waits for
+    // nothing.
+    static bool awaitsPagePicture(const WindowDriver& driver);
     // The items joined with commas.
     static std::string describe(const std::vector<std::string>& items);
 };

@@ -221,30 +221,39 @@ View* WindowDriver::findImage(const std::string& imageName, const View* under) c
     return nullptr;
 }
 
+View* WindowDriver::firstForAFinger(const std::function<bool(const View&)>& matches) const
+{
+    View* chosen = nullptr;
+    ui::Rect chosenFrame;
+    for (View* view : walk(nullptr, true)) {
+        ui::Point point;
+        if (!matches(*view) || !touchPoint(*view, point))
+            continue;
+        const ui::Rect frame = view->frameInWindow();
+        const bool overlaps = chosen && frame.intersects(chosenFrame);
+        const bool first = overlaps ? isDrawnAbove(*view, *chosen)
+                                    : !chosen || frame.y() < chosenFrame.y() || (frame.y() == chosenFrame.y() && frame.x() < chosenFrame.x());
+        if (first) {
+            chosen = view;
+            chosenFrame = frame;
+        }
+    }
+    return chosen;
+}
+
 View* WindowDriver::findTappable(const std::string& textOrName) const
 {
-    for (View* view : walk(nullptr, true)) {
-        if (view->visibleText() != textOrName && view->accessibilityIdentifier() != textOrName
-            && !showsPicture(*view, textOrName))
-            continue;
-        ui::Point point;
-        if (touchPoint(*view, point))
-            return view;
-    }
-    return nullptr;
+    return firstForAFinger([&](const View& view) {
+        return view.visibleText() == textOrName || view.accessibilityIdentifier() == textOrName || showsPicture(view, textOrName);
+    });
 }
 
 web::WebView* WindowDriver::findPageShowing(const std::string& text) const
 {
-    for (View* view : walk(nullptr, true)) {
-        auto* page = dynamic_cast<web::WebView*>(view);
-        if (!page || page->visibleText().find(text) == std::string::npos)
-            continue;
-        ui::Point point;
-        if (touchPoint(*page, point))
-            return page;
-    }
-    return nullptr;
+    return static_cast<web::WebView*>(firstForAFinger([&](const View& view) {
+        const auto* page = dynamic_cast<const web::WebView*>(&view);
+        return page && page->visibleText().find(text) != std::string::npos;
+    }));
 }
 
 web::WebView* WindowDriver::onScreenPage() const
@@ -302,6 +311,9 @@ DriveResult WindowDriver::tap(View& view)
 DriveResult WindowDriver::tapText(const std::string& text)
 {
     pump();
+    if (View* reachable = firstForAFinger([&](const View& view) { return view.visibleText() == text; }))
+        return tap(*reachable);
+    // None can be reached: the first one shown says why.
     View* view = findText(text);
     if (!view)
         return failure("no visible view shows \"" + text + "\"");

@@ -4,6 +4,7 @@
 #include "platform/ui/View.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,20 +61,26 @@ public:
     std::vector<std::string> visibleTexts(const ui::View* under = nullptr) const;
     // The first visible view showing the bundle image of that name and no text, or null.
     ui::View* findImage(const std::string& imageName, const ui::View* under = nullptr) const;
-    // The first view that a finger can reach now and that shows exactly `text`, is named so (its
-    // accessibility name) or shows the bundle image of that name and no text, or null. A view under a
-    // control that draws nothing counts as reachable: a finger on it lands on that control.
+    // Of the visible views that `matches` takes and a finger can reach now, the one a person taps
+    // first: of two that overlap, the one drawn over the other; else the first in reading order (the
+    // higher on screen, then the one further left), wherever each lies in the view tree. Null when
+    // none can be reached. A view under a control that draws nothing counts as reachable: a finger on
+    // it lands on that control.
+    ui::View* firstForAFinger(const std::function<bool(const ui::View&)>& matches) const;
+    // firstForAFinger() of the views that show exactly `textOrName`, are named so (their
+    // accessibility name) or show the bundle image of that name and no text.
     ui::View* findTappable(const std::string& textOrName) const;
     // The bundle name of the image a view shows when it shows no text (an image view's image, a
     // button's current image), or "".
     static std::string imageNameOf(const ui::View& view);
-    // The first web page a finger can reach now whose visible text holds `text`, or null.
+    // firstForAFinger() of the web pages whose visible text holds `text`.
     web::WebView* findPageShowing(const std::string& text) const;
     // The web view a person sees on top: the last visible one with room for a finger; null without one.
     web::WebView* onScreenPage() const;
 
     // Acting.
     DriveResult tap(ui::View& view);
+    // Taps firstForAFinger() of the views showing exactly `text`, or says why none can be tapped.
     DriveResult tapText(const std::string& text);
     // Taps the view findTappable() gives, or says why none can be tapped.
     DriveResult tapTextOrName(const std::string& textOrName);

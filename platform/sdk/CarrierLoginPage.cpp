@@ -52,6 +52,7 @@ void CarrierLoginPage::viewDidLoad()
     if (m_settings.customViewHook)
         m_settings.customViewHook(*customArea);
 
+    setTitle(m_settings.title);
     if (!m_settings.hidesTitle) {
         auto title = View::make<Label>();
         title->setText(m_settings.title);

@@ -82,6 +82,7 @@ void ImagePickerController::viewDidLoad()
 
     m_hint = View::make<Label>();
     m_hint->setText(m_sourceType == ImagePickerSourceType::camera ? "相机" : "照片");
+    setTitle(m_hint->text());
     m_hint->setFont(graphics::Font::system(17, graphics::Font::Weight::semibold));
     m_hint->setTextAlignment(graphics::TextAlignment::center);
     view()->addSubview(m_hint);

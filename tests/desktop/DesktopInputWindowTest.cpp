@@ -79,7 +79,8 @@ public:
         m_environment->runLoop = std::make_shared<platform::core::RunLoop>(std::make_shared<platform::core::SteadyClock>());
         m_scope = std::make_unique<platform::core::EnvironmentScope>(m_environment);
         m_driver = std::make_unique<platform::host::WindowDriver>(*m_environment->runLoop);
-        desktop = DesktopWindow::open(*m_environment->runLoop, *m_driver, "gamebox-input-test", scale);
+        std::string error;
+        desktop = DesktopWindow::open(*m_environment->runLoop, *m_driver, "gamebox-input-test", scale, error);
         root = std::make_shared<ViewController>();
         root->view()->setBackgroundColor(Color::white());
         navigation = std::make_shared<NavigationController>(root);
@@ -107,8 +108,12 @@ class DesktopInputWindowTest : public platform::testing::EnvironmentTest {
 protected:
     static void SetUpTestSuite()
     {
+        // Tall enough for the phone's screen at two pixels a point, 1624 high: a window is kept
+        // inside its display.
         std::string error;
-        display = VirtualDisplay::start(error);
+        display = VirtualDisplay::launch(error, VirtualDisplay::Use::desktop, { 1280, 1700 });
+        if (display && !display->finishStart(error))
+            display.reset();
     }
     static void TearDownTestSuite() { display.reset(); }
 

@@ -23,6 +23,15 @@ using platform::graphics::Size;
 
 namespace {
 
+// SDL in this process opens its windows on `display`, drawn by its own software renderer.
+void drawOn(const std::string& display)
+{
+    ::setenv("DISPLAY", display.c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+}
+
 // The app's own binary in a fresh data folder against a server address that answers nothing, so the
 // first screens stay as they are.
 class DesktopWindowTest : public platform::testing::EnvironmentTest {
@@ -39,17 +48,22 @@ protected:
         std::string output;
     };
 
-    Run runApp(const std::string& tour, std::vector<std::string> options = {})
+    // The app on the test's display, along `tour` unless it is empty.
+    Run runApp(const std::string& tour, std::vector<std::string> options = {},
+        ChildProcess::EnvironmentChanges environment = {})
     {
-        const auto tourFile = env.folder() / "tour.txt";
-        EXPECT_TRUE(platform::core::FileIO::writeAtomically(tourFile, tour));
-        std::vector<std::string> arguments { "--tour", tourFile.string(), "--base-url", "http://127.0.0.1:1", "--data",
-            (env.folder() / "app-data").string(), "--shots", shots().string() };
+        std::vector<std::string> arguments { "--base-url", "http://127.0.0.1:1", "--data", (env.folder() / "app-data").string(),
+            "--shots", shots().string() };
+        if (!tour.empty()) {
+            const auto tourFile = env.folder() / "tour.txt";
+            EXPECT_TRUE(platform::core::FileIO::writeAtomically(tourFile, tour));
+            arguments.insert(arguments.end(), { "--tour", tourFile.string() });
+        }
         arguments.insert(arguments.end(), options.begin(), options.end());
         // A virtual display has no graphics card: SDL's own software drawing spares loading a GL emulation.
-        ChildProcess app(GAMEBOX_BINARY, arguments,
-            { { "DISPLAY", display->name() }, { "WAYLAND_DISPLAY", std::nullopt }, { "SDL_VIDEODRIVER", "x11" },
-                { "SDL_RENDER_DRIVER", "software" }, { "SDL_FRAMEBUFFER_ACCELERATION", "0" } });
+        environment.insert({ { "DISPLAY", display->name() }, { "WAYLAND_DISPLAY", std::nullopt }, { "SDL_VIDEODRIVER", "x11" },
+            { "SDL_RENDER_DRIVER", "software" }, { "SDL_FRAMEBUFFER_ACCELERATION", "0" } });
+        ChildProcess app(GAMEBOX_BINARY, arguments, environment);
         Run run;
         run.status = app.waitForExit(90);
         run.output = app.standardOutput() + app.standardError();
@@ -79,27 +93,31 @@ protected:
 
 } // namespace
 
-TEST(DesktopWindowScale, TheLargestHalfStepUpToTheDevicesScaleWhoseWindowFitsTheDisplay)
+TEST(DesktopWindowScale, TheLargestTwentiethUpToTheScaleWantedWhoseWindowFitsTheRoomOfTheDisplay)
 {
     struct Case {
         const char* name;
-        Size usable;
-        double deviceScale;
+        Size room;
+        double most;
         double scale;
     };
     const Size phone { 375, 812 };
     const Case cases[] = {
-        { "a common laptop", { 1920, 1050 }, 3, 1 },
-        { "room for one and a half", { 2560, 1400 }, 3, 1.5 },
-        { "a tall display", { 3840, 2100 }, 3, 2.5 },
-        { "room for more than the device has", { 5120, 2800 }, 2, 2 },
+        { "a 1920 x 1080 display under a panel and a title bar", { 1920, 1010 }, 3, 1.2 },
+        { "a 1280 x 1024 display", { 1280, 994 }, 3, 1.2 },
+        { "room for one and a half, the smallest text at 12 pixels", { 2560, 1250 }, 3, 1.5 },
+        { "a 2560 x 1440 display", { 2560, 1400 }, 3, 1.7 },
+        { "a tall display", { 3840, 2100 }, 3, 2.55 },
+        { "room for more than wanted", { 5120, 2800 }, 2, 2 },
+        { "exactly twice the screen", { 750, 1624 }, 3, 2 },
         { "a display in portrait, narrow but tall", { 1130, 2500 }, 3, 3 },
         { "too narrow for the larger steps", { 760, 2500 }, 3, 2 },
-        { "too short even for one pixel a point", { 1366, 700 }, 3, 700.0 / 812 },
+        { "too short even for one pixel a point", { 1366, 700 }, 3, 0.85 },
+        { "too small even for a twentieth", { 10, 30 }, 3, 10.0 / 375 },
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(item.name);
-        EXPECT_DOUBLE_EQ(DesktopWindow::fittingScale(phone, item.deviceScale, item.usable), item.scale);
+        EXPECT_DOUBLE_EQ(DesktopWindow::fittingScale(phone, item.most, item.room), item.scale);
     }
 }
 
@@ -132,13 +150,11 @@ TEST_F(DesktopWindowTest, TheWindowComesOnTheDesktopWithTheAppsFirstFrameAndNeve
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            ::setenv("DISPLAY", display->name().c_str(), 1);
-            ::unsetenv("WAYLAND_DISPLAY");
-            ::setenv("SDL_VIDEODRIVER", "x11", 1);
-            ::setenv("SDL_RENDER_DRIVER", "software", 1);
+            drawOn(display->name());
             auto& runLoop = *env.environment().runLoop;
             platform::host::WindowDriver driver(runLoop);
-            auto desktop = DesktopWindow::open(runLoop, driver, "gamebox-test");
+            std::string error;
+            auto desktop = DesktopWindow::open(runLoop, driver, "gamebox-test", std::nullopt, error);
             if (!desktop)
                 std::_Exit(2);
             // The app has no window yet: the desktop shows nothing at all, not even a black frame.
@@ -154,4 +170,55 @@ TEST_F(DesktopWindowTest, TheWindowComesOnTheDesktopWithTheAppsFirstFrameAndNeve
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(DesktopWindowTest, ADisplayThatCannotBeOpenedIsNamedAndEndsTheAppAtOnce)
+{
+    // A display number that no X server serves; nothing chooses SDL's driver, as for a person.
+    int number = 900;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) || std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+        ++number;
+    const std::string unserved = ":" + std::to_string(number);
+    // Without a tour the app would wait for ever in a window nobody sees.
+    const auto run = runApp("", {}, { { "DISPLAY", unserved }, { "SDL_VIDEODRIVER", std::nullopt }, { "XDG_RUNTIME_DIR", std::nullopt } });
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("gamebox: cannot open a window on the X display " + unserved + " ("), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("--headless runs the app without a window"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("XDG_RUNTIME_DIR"), std::string::npos) << run.output;
+
+    // Asked to, it runs headless all the same.
+    const auto headless = runApp("wait 1\n", { "--headless" }, { { "DISPLAY", unserved }, { "SDL_VIDEODRIVER", std::nullopt } });
+    EXPECT_EQ(headless.status, 0) << headless.output;
+}
+
+TEST_F(DesktopWindowTest, AScaleThatDoesNotFitTheDisplayIsSaidAndTheWindowKeptInsideIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // A small display of its own, 640 x 480 pixels: the phone at three pixels a point is
+            // 1125 x 2436.
+            std::string error;
+            auto small = VirtualDisplay::launch(error, VirtualDisplay::Use::desktop, { 640, 480 });
+            if (!small || !small->finishStart(error))
+                std::_Exit(2);
+            drawOn(small->name());
+            auto& runLoop = *env.environment().runLoop;
+            platform::host::WindowDriver driver(runLoop);
+            auto desktop = DesktopWindow::open(runLoop, driver, "gamebox-test", 3, error);
+            if (!desktop)
+                std::_Exit(3);
+            auto window = platform::ui::Window::make();
+            window->setRootViewController(std::make_shared<platform::ui::ViewController>());
+            window->makeKeyAndVisible();
+            if (!desktop->runUntil([&] { return desktop->isShown(); }, 10))
+                std::_Exit(4);
+            // The largest twentieth whose window fits: 480 / 812 pixels a point, 0.55.
+            const auto corner = desktop->desktopPointOf({ 375, 812 });
+            const auto origin = desktop->desktopPointOf({ 0, 0 });
+            if (desktop->scale() != 0.55 || origin.x < 0 || origin.y < 0 || corner.x > 640 || corner.y > 480)
+                std::_Exit(5);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "at --scale 3 the window does not fit the display \\(640 x 480 pixels free\\); it takes 0.55 pixels a point");
 }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -363,6 +364,26 @@ TEST_F(EndToEndTest, AnAppWithoutATourStopsInOrderWhenAskedAndWritesItsDump)
     }
     EXPECT_EQ(std::filesystem::status(folder / "data").permissions(), std::filesystem::perms(0700));
     EXPECT_GT(checked, 3u);
+}
+
+TEST_F(EndToEndTest, ATourInterruptedByCtrlCSaysItStoppedWhereAndEndsWithStatus130)
+{
+    serveWithSwitches(nlohmann::json::object());
+    const auto tourFile = folder / "long.tour";
+    ASSERT_TRUE(platform::core::FileIO::writeAtomically(tourFile, "wait 600\nexpect 不会到这里\n"));
+    auto app = startApp("interrupted", { "--tour", tourFile.string() });
+    // The step is under way: the app takes its stop in order from here on.
+    std::optional<std::string> line;
+    while ((line = app->readLine(120)) && line->find("step 1: wait 600") == std::string::npos) { }
+    ASSERT_TRUE(line) << app->standardError();
+    app->signal(SIGINT);
+    const auto run = finish("interrupted", *app);
+    EXPECT_EQ(run.status, 130) << run.output;
+    EXPECT_NE(run.output.find("tour stopped at line 1: wait 600"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("tour failed"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("step 2"), std::string::npos) << run.output;
+    // Stopped in order: what is on screen was still written.
+    EXPECT_TRUE(run.dump.is_object() && run.dump.contains("window")) << run.output;
 }
 
 TEST_F(EndToEndTest, ACommandLineItCannotRunWithEndsWithStatusTwoAndSaysWhy)

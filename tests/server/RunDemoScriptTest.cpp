@@ -76,6 +76,9 @@ printf '%s\n' "$@" > "$GAMEBOX_DEMO_OUT/app-arguments"
 mkdir -p "$GAMEBOX_DEMO_OUT/screens"
 if [ "$STAND_IN" = waits ]; then
   sleep 60
+elif [ "$STAND_IN" = refuses ]; then
+  echo "gamebox: cannot open a window on the X display $DISPLAY (x11 not available); --headless runs the app without a window" >&2
+  exit 2
 fi
 )");
         std::filesystem::permissions(app, std::filesystem::perms::owner_all);
@@ -83,12 +86,13 @@ fi
     ~RunDemoScriptTest() override { std::filesystem::remove_all(m_folder); }
 
     // In a process group of its own, as a terminal would run it, so that Ctrl-C can reach the group.
-    std::unique_ptr<ChildProcess> start(int port, const std::string& standIn)
+    // Headless unless `display` names one.
+    std::unique_ptr<ChildProcess> start(int port, const std::string& standIn, std::optional<std::string> display = std::nullopt)
     {
         return std::make_unique<ChildProcess>("setsid",
             std::vector<std::string> { "bash", std::string(GAMEBOX_SOURCE_DIR) + "/scripts/run-demo.sh", m_build.string() },
             ChildProcess::EnvironmentChanges { { "GAMEBOX_DEMO_PORT", std::to_string(port) }, { "GAMEBOX_DEMO_OUT", m_out.string() },
-                { "STAND_IN", standIn }, { "DISPLAY", std::nullopt }, { "WAYLAND_DISPLAY", std::nullopt } });
+                { "STAND_IN", standIn }, { "DISPLAY", display }, { "WAYLAND_DISPLAY", std::nullopt } });
     }
 
     // The port the app was pointed at, once the stand-in has started.
@@ -143,4 +147,26 @@ TEST_F(RunDemoScriptTest, TheServerStopsWhenTheAppEndsAndOnCtrlC)
         EXPECT_EQ(appsPort(), port);
         EXPECT_FALSE(somethingListensOn(port));
     }
+}
+
+TEST_F(RunDemoScriptTest, AWindowThatCannotOpenEndsTheRunWithTheAppsReasonAndItsServerLogBesideTheHeadlessOne)
+{
+    // The headless run's log, with the codes its tour was sent.
+    std::filesystem::create_directories(m_out);
+    ASSERT_TRUE(FileIO::writeAtomically(m_out / "demo-server.log", "SMS code 123456 to 13800138000 (reg 3)\n"));
+    const int port = PortHolder().port();
+    auto script = start(port, "refuses", ":98");
+    EXPECT_EQ(script->waitForExit(90), 2);
+    const std::string said = script->standardOutput() + script->standardError();
+    EXPECT_NE(said.find("Opening the app's window on :98"), std::string::npos) << said;
+    EXPECT_NE(said.find("cannot open a window on the X display :98"), std::string::npos) << said;
+    EXPECT_NE(said.find("The app did not start; its reason is above."), std::string::npos) << said;
+    EXPECT_NE(said.find("(its log: " + (m_out / "demo-server-window.log").string() + ")"), std::string::npos) << said;
+    EXPECT_FALSE(somethingListensOn(port));
+    EXPECT_EQ(FileIO::read(m_out / "demo-server.log"), "SMS code 123456 to 13800138000 (reg 3)\n");
+    const auto windowLog = FileIO::read(m_out / "demo-server-window.log");
+    ASSERT_TRUE(windowLog);
+    EXPECT_NE(windowLog->find("gamebox demo server on "), std::string::npos) << *windowLog;
+    // The app was asked for a window, not for the headless tour.
+    EXPECT_EQ(FileIO::read(m_out / "app-arguments").value_or("--headless").find("--headless"), std::string::npos);
 }

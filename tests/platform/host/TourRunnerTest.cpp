@@ -23,11 +23,13 @@
 #include "platform/ui/Window.h"
 #include "platform/web/ScriptMessageHandler.h"
 #include "platform/web/UserContentController.h"
+#include "platform/web/WebEngineFactory.h"
 #include "platform/web/WebView.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <sstream>
 #include <unistd.h>
 
@@ -287,6 +289,49 @@ TEST_F(TourRunnerTest, TheAppEndingStopsTheTourAtTheNextStep)
     EXPECT_EQ(loop.exitCode(), 0);
 }
 
+TEST_F(TourRunnerTest, AStopFromOutsideEndsTheTourAsStoppedWhereverItCameNotAsFailed)
+{
+    // Ctrl-C while a step waits: the step is cut short, and the tour says where it stopped.
+    auto stopTimer = Timer::scheduled(1, Timer::Repeats::no, [this] { loop.stop(SIGINT); });
+    auto result = runner.run(tour("tap 领取\nwait 5\nexpect 领取成功\n"), log);
+    EXPECT_EQ(result.outcome, platform::host::TourResult::Outcome::stopped);
+    EXPECT_EQ(result.message, "at line 2: wait 5");
+    EXPECT_NEAR(loop.elapsed, 1.0, 0.15);
+    EXPECT_EQ(loop.stopSignal(), SIGINT);
+
+    // A stop that came between steps ends the tour before the next.
+    result = runner.run(tour("expect 领取\n"), log);
+    EXPECT_EQ(result.outcome, platform::host::TourResult::Outcome::stopped);
+    EXPECT_EQ(result.message, "before line 1: expect 领取");
+}
+
+TEST_F(TourRunnerTest, ATapTakesTheMatchAFingerMeetsFirstWhereverItLiesInTheViewTree)
+{
+    auto& home = *tabs->viewControllers()[0]->view();
+    std::vector<std::string> taps;
+    // A second "领取" drawn over part of the first, each one's middle clear of the other: the finger
+    // goes to the one on top.
+    auto over = View::make<Button>(Rect { 100, 130, 120, 44 });
+    over->setTitle("领取");
+    over->addAction([&] { taps.push_back("over"); });
+    home.addSubview(over);
+    // Two rows showing the same words, the lower one first in the tree: the higher one is met first.
+    for (const auto& [name, y] : { std::pair { "lower", 500.0 }, { "higher", 400.0 } }) {
+        auto row = View::make<Button>(Rect { 20, y, 200, 44 });
+        row->setTitle("使用说明 ＞");
+        row->addAction([&taps, name = std::string(name)] { taps.push_back(name); });
+        home.addSubview(row);
+    }
+    env.pump();
+
+    const auto result = runner.run(tour("tap 领取\ntap 使用说明 ＞\n"), log);
+    ASSERT_TRUE(result) << result.message;
+    // The tests' own taps by text choose the same way.
+    ASSERT_TRUE(driver.tapText("使用说明 ＞"));
+    EXPECT_EQ(taps, (std::vector<std::string> { "over", "higher", "higher" }));
+    EXPECT_FALSE(answerTimer) << "the covered button was not the one tapped";
+}
+
 TEST_F(TourRunnerTest, TheTerminalShellCarriesOutStepsAsTheyAreTypedAndListsWhatCanBeTapped)
 {
     int input[2];
@@ -481,7 +526,8 @@ TEST_F(TourRunnerTest, WithoutStepsTheLogHasALineForEachScreenAndTheShotsAreNumb
     TourRunner quiet { driver, loop, env.folder() / "numbered", { .numberShots = true, .logSteps = false } };
     const auto result = quiet.run(tour("shot first\nwait 1\ntap-tab 1\nshot second\nwait 1\ndump third\n"), log);
     ASSERT_TRUE(result) << result.message;
-    EXPECT_EQ(log.str(), "line 1: on ViewController, tab 0 of 2\nline 3: on ViewController, tab 1 of 2\n");
+    // Each tab's first screen, untitled, by its tab's title.
+    EXPECT_EQ(log.str(), "line 1: 首页\nline 3: 我的\n");
     for (const char* file : { "001-first.png", "002-second.png", "003-third.json" })
         EXPECT_TRUE(std::filesystem::is_regular_file(env.folder() / "numbered" / file)) << file;
 }
@@ -507,4 +553,115 @@ TEST_F(TourRunnerTest, AShotRightAfterAScreenOpensWaitsForItsAnswersAndPictures)
     EXPECT_GE(loop.elapsed, 1.0);
     EXPECT_NE(cover->image(), nullptr) << "the shot waited for the picture";
     EXPECT_EQ(log.str().find("still busy"), std::string::npos) << log.str();
+}
+
+namespace {
+
+// A web engine that draws its page some time after it loads, as the real one's process does; the
+// test says when it has loaded and when it has drawn.
+class LateDrawingEngine final : public platform::web::WebEngine {
+public:
+    bool loading { false };
+    bool picturePending { false };
+
+    std::shared_ptr<const platform::web::NavigationDecision> load(const platform::web::URLRequest& request) override
+    {
+        m_url = request.url;
+        loading = true;
+        return nullptr;
+    }
+    std::shared_ptr<const platform::web::NavigationDecision> loadHTMLString(const std::string&, const std::string&) override { return nullptr; }
+    std::shared_ptr<const platform::web::NavigationDecision> goBack() override { return nullptr; }
+    std::shared_ptr<const platform::web::NavigationDecision> goForward() override { return nullptr; }
+    std::shared_ptr<const platform::web::NavigationDecision> reload() override { return nullptr; }
+    void stopLoading() override { loading = false; }
+    bool canGoBack() const override { return false; }
+    bool canGoForward() const override { return false; }
+    std::vector<platform::web::BackForwardItem> backList() const override { return {}; }
+    std::vector<platform::web::BackForwardItem> forwardList() const override { return {}; }
+    std::string url() const override { return m_url; }
+    std::string title() const override { return {}; }
+    double estimatedProgress() const override { return loading ? 0.5 : 1; }
+    bool isLoading() const override { return loading; }
+    bool isPicturePending() const override { return picturePending; }
+    std::string platformUserAgent() const override { return "LateDrawing/1.0"; }
+    void setUserAgent(const std::string&) override { }
+    void evaluateJavaScript(const std::string&, platform::web::JavaScriptCompletion completion) override
+    {
+        if (completion)
+            completion(nullptr, std::nullopt);
+    }
+    void setViewSize(platform::graphics::Size) override { }
+    bool draw(platform::graphics::Canvas&, platform::graphics::Rect) const override { return false; }
+    std::string pageText() const override { return {}; }
+    void setOnScreen(bool) override { }
+    bool tap(platform::graphics::Point) override { return false; }
+    bool scroll(platform::graphics::Point, platform::graphics::Point) override { return false; }
+    bool typeText(const std::string&) override { return false; }
+    bool deleteBackward() override { return false; }
+    bool pressReturn() override { return false; }
+    void tapElementShowingText(const std::string&, std::function<void(bool)> completion) override { completion(false); }
+
+private:
+    std::string m_url;
+};
+
+class LateDrawingEngines final : public platform::web::WebEngineFactory {
+public:
+    LateDrawingEngine* made { nullptr };
+
+    std::unique_ptr<platform::web::WebEngine> makeEngine(platform::web::WebEngineClient&, const platform::web::WebViewConfiguration&, double) override
+    {
+        auto engine = std::make_unique<LateDrawingEngine>();
+        made = engine.get();
+        return engine;
+    }
+};
+
+} // namespace
+
+TEST_F(TourRunnerTest, AShotOfAWebPageWaitsForItsFirstPictureHoweverLateUpToTheTourPatience)
+{
+    auto engines = std::make_shared<LateDrawingEngines>();
+    env.environment().webEngines = engines;
+    auto page = View::make<platform::web::WebView>(Rect { 0, 300, 375, 300 });
+    env.environment().webEngines.reset();
+    tabs->viewControllers()[0]->view()->addSubview(page);
+    ASSERT_NE(engines->made, nullptr);
+    LateDrawingEngine& engine = *engines->made;
+    page->load({ "http://box.example/h5/article/1", {} });
+    env.pump();
+
+    // On a busy machine: loaded after five seconds, drawn two seconds later.
+    auto loaded = Timer::scheduled(5, Timer::Repeats::no, [&] {
+        engine.loading = false;
+        engine.picturePending = true;
+    });
+    auto drawn = Timer::scheduled(7, Timer::Repeats::no, [&] { engine.picturePending = false; });
+    auto result = runner.run(tour("shot article\n"), log);
+    ASSERT_TRUE(result) << result.message;
+    EXPECT_NEAR(loop.elapsed, 7.0, 0.15) << "the shot waited for the page's first picture";
+    EXPECT_EQ(log.str().find("still busy"), std::string::npos) << log.str();
+
+    // A page that never draws holds the tour no longer than its patience, and the log says why.
+    page->load({ "http://box.example/h5/never", {} });
+    double before = loop.elapsed;
+    result = runner.run(tour("shot never\n"), log);
+    ASSERT_TRUE(result) << result.message;
+    EXPECT_NEAR(loop.elapsed - before, TourRunner::patienceSeconds, 0.15);
+    EXPECT_NE(log.str().find("line 1: shot never, still busy after 60 s: a web page loading (http://box.example/h5/never)\n"), std::string::npos)
+        << log.str();
+
+    // A page of the recording engine is drawn from its address alone: it holds a shot no longer than
+    // anything else that is busy.
+    page->removeFromSuperview();
+    auto recorded = View::make<platform::web::WebView>(Rect { 0, 300, 375, 300 });
+    tabs->viewControllers()[0]->view()->addSubview(recorded);
+    recorded->load({ "http://box.example/h5/recorded", {} });
+    env.pump();
+    ASSERT_TRUE(recorded->isLoading());
+    before = loop.elapsed;
+    result = runner.run(tour("shot recorded\n"), log);
+    ASSERT_TRUE(result) << result.message;
+    EXPECT_NEAR(loop.elapsed - before, TourRunner::settleSeconds, 0.15);
 }

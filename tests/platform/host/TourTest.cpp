@@ -152,6 +152,12 @@ TEST(HostOptionsTest, ReadsTheCommandLine)
     EXPECT_EQ(defaults.options->webEngine, HostOptions::WebEngineKind::webkit);
     EXPECT_FALSE(defaults.options->verbose);
     EXPECT_FALSE(defaults.options->scale) << "the largest that fits the display";
+    // Any scale between none and four: half and quarter steps, and less than a pixel a point.
+    for (const auto& [text, scale] : { std::pair { "1.5", 1.5 }, { "1.25", 1.25 }, { "0.8", 0.8 }, { "4", 4.0 } }) {
+        const auto fractional = HostOptions::parse({ "--scale", text });
+        ASSERT_TRUE(fractional.options) << fractional.error;
+        EXPECT_EQ(fractional.options->scale, scale) << text;
+    }
     EXPECT_FALSE(defaults.options->numberShots);
     EXPECT_TRUE(HostOptions::parse({ "--help" }).options->help);
 }
@@ -163,7 +169,7 @@ TEST(HostOptionsTest, RefusesWhatItDoesNotKnow)
     EXPECT_EQ(HostOptions::parse({ "--device", "tablet" }).error, "bad value for --device: tablet");
     EXPECT_EQ(HostOptions::parse({ "--can-open", "abc://" }).error, "bad value for --can-open: abc://");
     EXPECT_EQ(HostOptions::parse({ "--web-engine", "gecko" }).error, "bad value for --web-engine: gecko");
-    for (const char* scale : { "0", "1.5", "4", "x" })
+    for (const char* scale : { "0", "-1", "4.5", "x", "1,5", "1.5x", "1e0", "nan", "inf" })
         EXPECT_EQ(HostOptions::parse({ "--scale", scale }).error, std::string("bad value for --scale: ") + scale);
     for (const char* rule : { "pictures.example:80", "pictures.example:80:127.0.0.1", ":80:127.0.0.1:8650",
              "pictures.example:http:127.0.0.1:8650", "pictures.example:80::8650", "a b:80:127.0.0.1:8650" })
