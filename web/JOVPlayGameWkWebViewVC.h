@@ -73,9 +73,11 @@ public:
     void clickServiceBtnWithQQ(const std::string& qq);
     void clickServiceKZKFURLStr(const std::string& url);
     void launcherQQGroupByNumber(const std::string& number);
-    // Hands "<url>/token/<token>" to the browser, for an http(s) address on the app's own server only.
+    // Hands "<url>/token/<token>" to the browser, for an http(s) address of the operator's own site
+    // (scheme, host and port) only.
     void addGameToDesktop(const nlohmann::json& body);
-    // Dial links ask the system to call; WeChat and Alipay links go to those apps.
+    // Dial links ask the system to call; WeChat and Alipay links go to those apps: only from the
+    // operator's page and frame. A link that asks for a new window loads here.
     void decidePolicyForNavigationAction(platform::web::WebView& webView, const platform::web::NavigationAction& action,
         platform::web::NavigationDecisionHandler decisionHandler) override;
 

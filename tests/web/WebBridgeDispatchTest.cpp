@@ -244,12 +244,18 @@ TEST_F(BridgeDispatchTest, ThePagesShareSheetTellsThePageTheChosenTargetAtOnce)
     page->wkWebview()->deliverScriptMessage("zadav_shareFriends", "title");
     ui.pump();
     EXPECT_EQ(ui.find<JOVShareView>(), nullptr);
-    page->wkWebview()->deliverScriptMessage("zadav_shareFriends",
-        { { "title", "活动" }, { "decri", "说明" }, { "url", "http://p/a" }, { "logo", nullptr } });
+    // A link that is not the operator's is not handed to friends under the app's name.
+    for (const char* link : { "http://p/a", "javascript:alert(1)", "http://box.example:8080/a", "weixin://dl/business" }) {
+        page->wkWebview()->deliverScriptMessage("zadav_shareFriends", { { "title", "活动" }, { "url", link } });
+        ui.pump();
+        EXPECT_EQ(ui.find<JOVShareView>(), nullptr) << link;
+    }
+    const nlohmann::json share { { "title", "活动" }, { "decri", "说明" }, { "url", "http://box.example/a" }, { "logo", nullptr } };
+    page->wkWebview()->deliverScriptMessage("zadav_shareFriends", share);
     ui.pump();
     auto* sheet = ui.find<JOVShareView>();
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->urlStr(), "http://p/a");
+    EXPECT_EQ(sheet->urlStr(), "http://box.example/a");
     EXPECT_EQ(sheet->iconStr(), "");
     // WeChat missing does not matter: the page hears the choice when it is made.
     Application::current().setCanOpenScheme("weixin", false);
@@ -287,6 +293,7 @@ TEST_F(BridgeDispatchTest, ThePlayerHandsTheTokenOnlyToItsOwnServer)
     auto game = player();
     for (const nlohmann::json& body : { nlohmann::json { { "url", "https://evil.example/add" } },
              nlohmann::json { { "url", "javascript:alert(1)" } }, nlohmann::json { { "url", "http://box.example.evil/x" } },
+             nlohmann::json { { "url", "http://box.example:8080/add" } }, nlohmann::json { { "url", "https://box.example/add" } },
              nlohmann::json("http://box.example/add"), nlohmann::json { { "url", nullptr } } })
         game->wkWebview()->deliverScriptMessage("Add_game_to_desktop", body);
     EXPECT_TRUE(opened().empty());
@@ -350,7 +357,8 @@ TEST_F(BridgeDispatchTest, ThePlayerOffersDialLinksAndLoadsNewWindowsItself)
     auto game = player();
     const auto dial = game->wkWebview()->simulateLinkNavigation("tel:10086");
     ASSERT_NE(dial, nullptr);
-    EXPECT_TRUE(dial->isAllowed());
+    // The player's own prompt offers the call: the web view offers none besides.
+    EXPECT_TRUE(dial->isCancelled());
     ASSERT_TRUE(env.runUntil([this] { return !opened().empty(); }));
     EXPECT_THAT(opened(), ::testing::ElementsAre("telprompt://10086"));
 
@@ -390,4 +398,27 @@ TEST_F(BridgeDispatchTest, PanelsAnswerThePageAndAHostThatCannotShowOneAnswersAt
     const auto second = web.runJavaScriptConfirm("two");
     EXPECT_TRUE(second->answered);
     EXPECT_FALSE(second->confirmed);
+}
+
+TEST_F(BridgeDispatchTest, TheServicePageOpensOnlyAnAddressOfTheOperatorsSite)
+{
+    const std::vector<std::function<std::shared_ptr<WebPageHost>()>> hosts { [this] { return tabHost(); },
+        [this] { return generalPage(); }, [this] { return player(); } };
+    for (const auto& openHost : hosts) {
+        const auto host = openHost();
+        const auto* screen = ui.topScreen();
+        SCOPED_TRACE(screen->className());
+        for (const char* refused : { "javascript:alert(document.cookie)", "http://evil.example/kf", "http://box.example:8080/kf",
+                 "https://box.example/kf", "box.example/kf" }) {
+            host->wkWebview()->deliverScriptMessage("sy_app_kzkf_url", refused);
+            ui.pump();
+            EXPECT_EQ(ui.topScreen(), screen) << refused;
+        }
+        host->wkWebview()->deliverScriptMessage("sy_app_kzkf_url", "http://box.example/mobile/kf");
+        ui.pump();
+        ASSERT_EQ(topClass(), "JOVWkWebViewVC");
+        EXPECT_EQ(static_cast<JOVWkWebViewVC*>(ui.topScreen())->urlStr(), "http://box.example/mobile/kf");
+        stack->popToRootViewController(false);
+        ui.pump();
+    }
 }
