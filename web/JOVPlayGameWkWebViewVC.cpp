@@ -250,6 +250,10 @@ void JOVPlayGameWkWebViewVC::pageFailed(const WebError& error)
 
 void JOVPlayGameWkWebViewVC::h5shellAndAppReLogin()
 {
+    // The player is gone after the first ask: a second (a page that asks twice in a moment) would
+    // push a second login screen.
+    if (std::exchange(m_reLoginAsked, true))
+        return;
     auto keep = shared_from_this();
     JOVLoginInfoTools::removeLoginInfo();
     exitView();

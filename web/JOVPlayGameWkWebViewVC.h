@@ -108,6 +108,7 @@ private:
     std::string m_fullscreen;
     std::function<void()> m_block;
     bool m_pageLoaded { false };
+    bool m_reLoginAsked { false };
     // Whether the web view's own agent has answered (or failed to), and the page code that waits for it.
     bool m_userAgentSettled { false };
     std::optional<std::string> m_codeAwaitingUserAgent;

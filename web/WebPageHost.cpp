@@ -213,14 +213,18 @@ void WebPageHost::requestForkUserGetAuthCode()
 void WebPageHost::jumpToBizPay(const nlohmann::json& body)
 {
     auto wechat = ZHWechatManager::shareInstance();
-    wechat->setDelegate(std::static_pointer_cast<ZHOauthManagerDelegate>(m_self.lock()));
+    // While a payment awaits WeChat's answer the bridge pays nothing, and that payment's page stays
+    // the one to hear its end.
+    if (!wechat->isPaymentAwaited())
+        wechat->setDelegate(std::static_pointer_cast<ZHOauthManagerDelegate>(m_self.lock()));
     wechat->requestWXDataDic(body);
 }
 
 void WebPageHost::jumpToZFBPayWithData(const nlohmann::json& body)
 {
     auto alipay = ZHALiPayManager::shareInstance();
-    alipay->setDelegate(std::static_pointer_cast<ZHOauthManagerDelegate>(m_self.lock()));
+    if (!alipay->isPaymentAwaited())
+        alipay->setDelegate(std::static_pointer_cast<ZHOauthManagerDelegate>(m_self.lock()));
     alipay->requestZFBDataDic(body);
 }
 
@@ -255,8 +259,12 @@ void WebPageHost::showShareSheet(const nlohmann::json& body)
     const std::string link = field("url");
     if (!link.empty() && !acceptsAddressFromPage(link, WebBridgeMessage::zadav_shareFriends))
         return;
+    // A page that asks again while its sheet is up gets the one sheet.
+    if (auto shown = m_shareSheet.lock(); shown && shown->window())
+        return;
     auto sheet = JOVShareView::initShareViewWithTitle(field("title"), field("logo"), field("decri"),
         JOVShareView::WithURL { link });
+    m_shareSheet = sheet;
     std::weak_ptr<WebPageHost> weak = m_self;
     sheet->setBlock([weak](int type) {
         if (auto host = weak.lock())

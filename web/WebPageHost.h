@@ -18,6 +18,7 @@ class WebView;
 }
 
 namespace platform::ui {
+class View;
 class ViewController;
 }
 
@@ -113,7 +114,7 @@ protected:
     // The messages more than one host serves in the same way; false for a name that is not one.
     bool runSharedMessage(const std::string& name, const nlohmann::json& body);
     // The share sheet in its page form for {"title", "decri", "url", "logo"}, on the key window; not
-    // for a link that is not the operator's.
+    // while this host's last one is still there, nor for a link that is not the operator's.
     void showShareSheet(const nlohmann::json& body);
 
     // The navigation rules the general page and the player share. A new window the page asks for
@@ -143,4 +144,6 @@ private:
     std::shared_ptr<const int> m_newestCodeRequest;
     // The login the newest request was made for, while its reply has not come.
     std::optional<std::string> m_codeRequestInFlightFor;
+    // The share sheet this host showed last, while it is there.
+    std::weak_ptr<platform::ui::View> m_shareSheet;
 };

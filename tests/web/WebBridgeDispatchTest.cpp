@@ -252,7 +252,10 @@ TEST_F(BridgeDispatchTest, ThePagesShareSheetTellsThePageTheChosenTargetAtOnce)
     }
     const nlohmann::json share { { "title", "活动" }, { "decri", "说明" }, { "url", "http://box.example/a" }, { "logo", nullptr } };
     page->wkWebview()->deliverScriptMessage("zadav_shareFriends", share);
+    // Asked again at once: the one sheet.
+    page->wkWebview()->deliverScriptMessage("zadav_shareFriends", share);
     ui.pump();
+    EXPECT_EQ(ui.findAll<JOVShareView>().size(), 1u);
     auto* sheet = ui.find<JOVShareView>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->urlStr(), "http://box.example/a");
@@ -400,6 +403,39 @@ TEST_F(BridgeDispatchTest, PanelsAnswerThePageAndAHostThatCannotShowOneAnswersAt
     EXPECT_FALSE(second->confirmed);
 }
 
+TEST_F(BridgeDispatchTest, APaymentStartsOnceUntilItsAnswerComesAndItsPageHearsTheEnd)
+{
+    const nlohmann::json wechatOrder { { "wxtype", "wx" }, { "partnerid", "1900" }, { "timestamp", "12" } };
+    const nlohmann::json alipayOrder { { "orderInfo", "o1" }, { "md5_sign", signedOrder("o1") } };
+    auto page = generalPage();
+    auto game = player();
+    auto& web = *page->wkWebview();
+    const auto& wechatSent = platform::sdk::WechatApi::current().payRequests();
+    const auto& alipaySent = platform::sdk::AlipayApi::current().payRequests();
+
+    // A page that posts twice 50 ms apart, and another page meanwhile: one payment each way, and the
+    // page that started it stays the one to hear how it ended.
+    web.deliverScriptMessage("wxAppPay", wechatOrder);
+    web.deliverScriptMessage("zfbAppPay", alipayOrder);
+    ui.advance(0.05);
+    web.deliverScriptMessage("wxAppPay", wechatOrder);
+    web.deliverScriptMessage("zfbAppPay", alipayOrder);
+    game->wkWebview()->deliverScriptMessage("wxAppPay", wechatOrder);
+    game->wkWebview()->deliverScriptMessage("zfbAppPay", { { "orderInfo", "o1" }, { "md5_sign", "bad" } });
+    EXPECT_EQ(wechatSent.size(), 1u);
+    EXPECT_EQ(alipaySent.size(), 1u);
+    EXPECT_EQ(ZHWechatManager::shareInstance()->delegate().get(), static_cast<ZHOauthManagerDelegate*>(page.get()));
+    EXPECT_EQ(ZHALiPayManager::shareInstance()->delegate().get(), static_cast<ZHOauthManagerDelegate*>(page.get()));
+    EXPECT_EQ(toast(), "") << "the refused order of the other page is not even checked";
+
+    // Once answered, the next payment goes, and its own page hears its end.
+    ZHWechatManager::shareInstance()->handleOpenURL("wxapp1://pay?errCode=0");
+    platform::sdk::AlipayApi::current().finishPayment({ { "resultStatus", "9000" } });
+    game->wkWebview()->deliverScriptMessage("wxAppPay", wechatOrder);
+    EXPECT_EQ(wechatSent.size(), 2u);
+    EXPECT_EQ(ZHWechatManager::shareInstance()->delegate().get(), static_cast<ZHOauthManagerDelegate*>(game.get()));
+}
+
 TEST_F(BridgeDispatchTest, TheServicePageOpensOnlyAnAddressOfTheOperatorsSite)
 {
     const std::vector<std::function<std::shared_ptr<WebPageHost>()>> hosts { [this] { return tabHost(); },
@@ -421,4 +457,16 @@ TEST_F(BridgeDispatchTest, TheServicePageOpensOnlyAnAddressOfTheOperatorsSite)
         stack->popToRootViewController(false);
         ui.pump();
     }
+}
+
+TEST_F(BridgeDispatchTest, APageThatAsksForANewLoginTwiceGetsOneLoginScreen)
+{
+    auto game = player();
+    int logins = 0;
+    game->setBlock([&] { ++logins; });
+    game->wkWebview()->deliverScriptMessage("h5shellAndAppReLogin", nullptr);
+    game->wkWebview()->deliverScriptMessage("h5shellAndAppReLogin", nullptr);
+    ui.pump();
+    EXPECT_EQ(logins, 1);
+    EXPECT_TRUE(JOVLoginInfoTools::getUserInfomationToken().isEmpty());
 }
