@@ -189,8 +189,6 @@ void BaseWebViewController::didReceiveScriptMessage(UserContentController&, cons
         requestForkUserGetAuthCode();
     } else if (name == M::sy_small_serviceQQ) {
         clickServiceBtn();
-    } else if (name == M::sy_app_kzkf_url) {
-        clickServiceKZKFURLStr(bodyTextForm(message.body));
     } else if (name == M::launcherWX) {
         clickToWXPage();
     } else if (name == M::zadav_toChangeHeadImg) {

@@ -21,12 +21,10 @@
 #include "web/WebHostNavigation.h"
 #include "foundation/store/JsonRecord.h"
 #include "platform/core/WorkQueue.h"
-#include "platform/net/Url.h"
 #include "web/WebLinkRules.h"
 #include "web/ZHQQManager.h"
 
-#include <algorithm>
-#include <cctype>
+#include <utility>
 
 using namespace platform::web;
 using platform::core::Application;
@@ -40,13 +38,6 @@ constexpr int portraitOrientation = 1;
 constexpr int landscapeHomeButtonRight = 3;
 // The page's safe area starts this much higher, so the game reaches under the status bar's place.
 constexpr double playerSafeAreaTopShift = -44;
-
-bool equalsIgnoringCase(const std::string& a, const std::string& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
-}
 
 } // namespace
 
@@ -259,6 +250,10 @@ void JOVPlayGameWkWebViewVC::pageFailed(const WebError& error)
 
 void JOVPlayGameWkWebViewVC::h5shellAndAppReLogin()
 {
+    // The player is gone after the first ask: a second (a page that asks twice in a moment) would
+    // push a second login screen.
+    if (std::exchange(m_reLoginAsked, true))
+        return;
     auto keep = shared_from_this();
     JOVLoginInfoTools::removeLoginInfo();
     exitView();
@@ -317,11 +312,8 @@ void JOVPlayGameWkWebViewVC::addGameToDesktop(const nlohmann::json& body)
     if (!body.is_object())
         return;
     const std::string url = JsonRecord::textOfEntry(body, "url").str();
-    // The token opens the account: only the operator's own server may receive it.
-    const auto target = platform::net::Url::parse(url);
-    const auto own = platform::net::Url::parse(SYGetBaseSettingTools::getAPPBaseURLStr());
-    if (!target || !own || (target->scheme != "http" && target->scheme != "https") || target->host.empty()
-        || !equalsIgnoringCase(target->host, own->host))
+    // The token opens the account: only the operator's own site (its port too) may receive it.
+    if (!acceptsAddressFromPage(url, WebBridgeMessage::Add_game_to_desktop))
         return;
     Application::current().openURL(url + "/token/" + JOVLoginInfoTools::getUserInfomationToken().str());
 }
@@ -329,20 +321,24 @@ void JOVPlayGameWkWebViewVC::addGameToDesktop(const nlohmann::json& body)
 void JOVPlayGameWkWebViewVC::decidePolicyForNavigationAction(WebView& webView, const NavigationAction& action,
     NavigationDecisionHandler decisionHandler)
 {
-    if (!action.hasTargetFrame)
-        webView.load(action.request);
+    if (!action.hasTargetFrame) {
+        openNewWindowHere(webView, action, std::move(decisionHandler));
+        return;
+    }
     const std::string& url = action.request.url;
     const auto decision = WebLinkRules::decide(url, false);
-    const bool leavesApp = decision.handedOn || Application::schemeOf(url) == "tel";
-    if (leavesApp && !mayLeaveAppFrom(action.sourceURL)) {
+    if (refusesToLeave(action, decision.handedOn.has_value())) {
         decisionHandler(NavigationActionPolicy::cancel);
         return;
     }
-    if (Application::schemeOf(url) == "tel") {
-        const std::string dial = "telprompt://" + url.substr(url.find(':') + 1);
-        platform::core::GlobalQueue::async([dial] { Application::current().openURL(dial); });
+    // The player offers the call itself: the web view, which would offer it for a dial link it
+    // loads, must not offer a second one.
+    const bool dial = Application::schemeOf(url) == "tel";
+    if (dial) {
+        const std::string prompt = "telprompt://" + url.substr(url.find(':') + 1);
+        platform::core::GlobalQueue::async([prompt] { Application::current().openURL(prompt); });
     }
     if (decision.handedOn)
         Application::current().openURL(*decision.handedOn);
-    decisionHandler(decision.allow ? NavigationActionPolicy::allow : NavigationActionPolicy::cancel);
+    decisionHandler(decision.allow && !dial ? NavigationActionPolicy::allow : NavigationActionPolicy::cancel);
 }

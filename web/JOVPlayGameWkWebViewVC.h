@@ -73,9 +73,11 @@ public:
     void clickServiceBtnWithQQ(const std::string& qq);
     void clickServiceKZKFURLStr(const std::string& url);
     void launcherQQGroupByNumber(const std::string& number);
-    // Hands "<url>/token/<token>" to the browser, for an http(s) address on the app's own server only.
+    // Hands "<url>/token/<token>" to the browser, for an http(s) address of the operator's own site
+    // (scheme, host and port) only.
     void addGameToDesktop(const nlohmann::json& body);
-    // Dial links ask the system to call; WeChat and Alipay links go to those apps.
+    // Dial links ask the system to call; WeChat and Alipay links go to those apps: only from the
+    // operator's page and frame. A link that asks for a new window loads here.
     void decidePolicyForNavigationAction(platform::web::WebView& webView, const platform::web::NavigationAction& action,
         platform::web::NavigationDecisionHandler decisionHandler) override;
 
@@ -106,6 +108,7 @@ private:
     std::string m_fullscreen;
     std::function<void()> m_block;
     bool m_pageLoaded { false };
+    bool m_reLoginAsked { false };
     // Whether the web view's own agent has answered (or failed to), and the page code that waits for it.
     bool m_userAgentSettled { false };
     std::optional<std::string> m_codeAwaitingUserAgent;

@@ -251,10 +251,12 @@ void JOVWkWebViewVC::launcherWX(const std::string& name)
 void JOVWkWebViewVC::decidePolicyForNavigationAction(WebView& webView, const NavigationAction& action,
     NavigationDecisionHandler decisionHandler)
 {
-    if (!action.hasTargetFrame)
-        webView.load(action.request);
+    if (!action.hasTargetFrame) {
+        openNewWindowHere(webView, action, std::move(decisionHandler));
+        return;
+    }
     const auto decision = WebLinkRules::decide(action.request.url, true);
-    if (decision.handedOn && !mayLeaveAppFrom(action.sourceURL)) {
+    if (refusesToLeave(action, decision.handedOn.has_value())) {
         decisionHandler(NavigationActionPolicy::cancel);
         return;
     }

@@ -70,7 +70,8 @@ public:
     const std::shared_ptr<platform::web::WebView>& phoneWebView() const { return m_phoneWebView; }
 
     // Links to WeChat and Alipay go to those apps and the page closes half a second later; a link
-    // that asks for a new window loads here.
+    // that asks for a new window loads here. Only the operator's page (and frame) may lead out of the
+    // app.
     void decidePolicyForNavigationAction(platform::web::WebView& webView, const platform::web::NavigationAction& action,
         platform::web::NavigationDecisionHandler decisionHandler) override;
     // How long the page stays after handing a link to another app.

@@ -1,5 +1,6 @@
 #include "web/WebLinkRules.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/Bundle.h"
 #include "platform/net/Url.h"
 
@@ -61,6 +62,12 @@ std::string WebLinkRules::alipayLinkReturningHere(const std::string& url)
         = platform::core::Bundle::current().stringForInfoDictionaryKey("CFBundleIdentifier").value_or("");
     decoded.replace(brace, std::string::npos, order.dump(2));
     return platform::net::Url::percentEncode(decoded, urlDelimiters);
+}
+
+bool WebLinkRules::leavesTheApp(const std::string& url)
+{
+    const std::string scheme = platform::core::Application::schemeOf(url);
+    return scheme != "http" && scheme != "https" && scheme != "about";
 }
 
 WebLinkRules::Decision WebLinkRules::decide(const std::string& url, bool generalPage)

@@ -22,6 +22,9 @@ public:
     // The rules in order: a link naming "weixin" goes to WeChat, one naming "alipay" to Alipay, both
     // cancelled; anything else is allowed. `generalPage` allows a link with an empty scheme text at once.
     static Decision decide(const std::string& url, bool generalPage);
+    // Whether the address is one a web view does not show, so that following it leaves the app for
+    // another (any scheme but http, https and about: "tel:" too).
+    static bool leavesTheApp(const std::string& url);
     // An Alipay link whose decoded text holds a JSON object from its first "{": the object's
     // "fromAppUrlScheme" set to the bundle identifier, written back and escaped again; the link as
     // it came when there is no object.

@@ -10,6 +10,7 @@
 #include "platform/web/WebView.h"
 #include "web/AuthCodeHandOffURL.h"
 #include "web/WebBridgeMessage.h"
+#include "web/WebLinkRules.h"
 #include "account/JOVBindPhoneOrEmailVC.h"
 #include "account/JOVCeritifitionVC.h"
 #include "foundation/store/JsonRecord.h"
@@ -45,8 +46,17 @@ platform::graphics::Rect WebPageHost::frameClearOfHomeIndicator()
     return { 0, homeIndicatorTop, screen.width(), screen.height() - homeIndicatorHeightCut };
 }
 
-// Stands between the web view's content controller and the host: a message from a page that is not
-// the operator's ends here.
+namespace {
+
+std::string masked(const std::string& address)
+{
+    return platform::core::SecretTexts::maskedIfInstalled(address);
+}
+
+} // namespace
+
+// Stands between the web view's content controller and the host: a message from a page, or from a
+// frame inside it, that is not the operator's ends here.
 class WebPageHost::OperatorGate final : public platform::web::ScriptMessageHandler {
 public:
     explicit OperatorGate(std::weak_ptr<WebPageHost> host)
@@ -60,9 +70,14 @@ public:
         auto host = m_host.lock();
         if (!host)
             return;
+        const std::string ignored = "a page's message \"" + message.name + "\" was ignored: ";
         if (!host->isOperatorPage(message.pageURL)) {
-            platform::core::Log::warning("a page's message \"" + message.name + "\" was ignored: "
-                + platform::core::SecretTexts::maskedIfInstalled(message.pageURL) + " is not the operator's page");
+            platform::core::Log::warning(ignored + masked(message.pageURL) + " is not the operator's page");
+            return;
+        }
+        if (!host->isOperatorPage(message.frameOrigin)) {
+            platform::core::Log::warning(ignored + "it came from a frame of " + masked(message.frameOrigin)
+                + " inside the operator's page");
             return;
         }
         host->didReceiveScriptMessage(controller, message);
@@ -99,13 +114,45 @@ bool WebPageHost::isOperatorPage(const std::string& url) const
     return std::any_of(handedOut.begin(), handedOut.end(), [&](const std::string& address) { return site == siteOf(address); });
 }
 
-bool WebPageHost::mayLeaveAppFrom(const std::string& sourceURL) const
+bool WebPageHost::mayLeaveAppFrom(const platform::web::NavigationSource& source) const
 {
-    if (sourceURL.empty() || isOperatorPage(sourceURL))
+    const std::string refused = "a link that leaves the app was refused: ";
+    if (source.pageURL.empty()) {
+        platform::core::Log::warning(refused + "no page asked for it");
+        return false;
+    }
+    if (!isOperatorPage(source.pageURL)) {
+        platform::core::Log::warning(refused + masked(source.pageURL) + " is not the operator's page");
+        return false;
+    }
+    if (!isOperatorPage(source.frameOrigin)) {
+        platform::core::Log::warning(refused + (source.frameOrigin.empty() ? "the page cannot tell which of its frames asked for it"
+                                                                           : "a frame of " + masked(source.frameOrigin) + " asked for it"));
+        return false;
+    }
+    return true;
+}
+
+bool WebPageHost::acceptsAddressFromPage(const std::string& url, const std::string& messageName) const
+{
+    const auto scheme = platform::core::Application::schemeOf(url);
+    if ((scheme == "http" || scheme == "https") && isOperatorPage(url))
         return true;
-    platform::core::Log::warning("a link that leaves the app was refused: "
-        + platform::core::SecretTexts::maskedIfInstalled(sourceURL) + " is not the operator's page");
+    platform::core::Log::warning("a page's message \"" + messageName + "\" was refused: " + masked(url)
+        + " is no address of the operator's");
     return false;
+}
+
+void WebPageHost::openNewWindowHere(platform::web::WebView& webView, const platform::web::NavigationAction& action,
+    platform::web::NavigationDecisionHandler decisionHandler)
+{
+    decisionHandler(platform::web::NavigationActionPolicy::cancel);
+    webView.load(action.request, action.source);
+}
+
+bool WebPageHost::refusesToLeave(const platform::web::NavigationAction& action, bool handedOn) const
+{
+    return (handedOn || WebLinkRules::leavesTheApp(action.request.url)) && !mayLeaveAppFrom(action.source);
 }
 
 WebPageHost::~WebPageHost()
@@ -166,14 +213,18 @@ void WebPageHost::requestForkUserGetAuthCode()
 void WebPageHost::jumpToBizPay(const nlohmann::json& body)
 {
     auto wechat = ZHWechatManager::shareInstance();
-    wechat->setDelegate(std::static_pointer_cast<ZHOauthManagerDelegate>(m_self.lock()));
+    // While a payment awaits WeChat's answer the bridge pays nothing, and that payment's page stays
+    // the one to hear its end.
+    if (!wechat->isPaymentAwaited())
+        wechat->setDelegate(std::static_pointer_cast<ZHOauthManagerDelegate>(m_self.lock()));
     wechat->requestWXDataDic(body);
 }
 
 void WebPageHost::jumpToZFBPayWithData(const nlohmann::json& body)
 {
     auto alipay = ZHALiPayManager::shareInstance();
-    alipay->setDelegate(std::static_pointer_cast<ZHOauthManagerDelegate>(m_self.lock()));
+    if (!alipay->isPaymentAwaited())
+        alipay->setDelegate(std::static_pointer_cast<ZHOauthManagerDelegate>(m_self.lock()));
     alipay->requestZFBDataDic(body);
 }
 
@@ -204,8 +255,16 @@ std::string WebPageHost::bodyTextForm(const nlohmann::json& body)
 void WebPageHost::showShareSheet(const nlohmann::json& body)
 {
     const auto field = [&body](const char* key) { return JsonRecord::textOfEntry(body, key).str(); };
+    // The link is what the user hands their friends under the app's name.
+    const std::string link = field("url");
+    if (!link.empty() && !acceptsAddressFromPage(link, WebBridgeMessage::zadav_shareFriends))
+        return;
+    // A page that asks again while its sheet is up gets the one sheet.
+    if (auto shown = m_shareSheet.lock(); shown && shown->window())
+        return;
     auto sheet = JOVShareView::initShareViewWithTitle(field("title"), field("logo"), field("decri"),
-        JOVShareView::WithURL { field("url") });
+        JOVShareView::WithURL { link });
+    m_shareSheet = sheet;
     std::weak_ptr<WebPageHost> weak = m_self;
     sheet->setBlock([weak](int type) {
         if (auto host = weak.lock())
@@ -232,7 +291,10 @@ bool WebPageHost::runSharedMessage(const std::string& name, const nlohmann::json
         if (body.is_object())
             showShareSheet(body);
     } else if (name == M::sy_app_kzkf_url) {
-        ZHQQManager::shareInstance()->clickToServicePageWithURL(bodyTextForm(body), &screen);
+        // The empty text stands for the service page of the app information, the server's own.
+        const std::string page = bodyTextForm(body);
+        if (page.empty() || acceptsAddressFromPage(page, name))
+            ZHQQManager::shareInstance()->clickToServicePageWithURL(page, &screen);
     } else if (name == M::chatQQGroup) {
         ZHQQManager::shareInstance()->launcherQQGroupByNumber(bodyTextForm(body));
     } else if (name == M::zadav_toCertificate) {

@@ -18,6 +18,7 @@ class WebView;
 }
 
 namespace platform::ui {
+class View;
 class ViewController;
 }
 
@@ -25,10 +26,19 @@ class ViewController;
 // script-message receiver, and logs its page in through a page code. The web view holds the host
 // weakly in every role, so the host goes away with its screen; its script names go with it.
 //
-// Only the operator's pages speak to the app: a script message reaches the host only from a page of
-// the base address's site or of a site the operator's server handed out for this page (see
-// handedOutAddresses); any other is dropped with a log line, and so is a link that would leave the
-// app from such a page.
+// Only the operator's pages speak to the app. The operator's site is that of the address the host
+// was asked to open: the base address, or one the operator's server handed out for this page (see
+// handedOutAddresses), by scheme, host and port. Every door is judged by who stands at it, never by
+// the page on top alone:
+// - a script message reaches the host only when both the page and the frame in it that posted it
+//   are the operator's (an advert's frame inside the operator's page speaks for itself);
+// - a navigation that would take the user out of the app (an address the web view does not show, or
+//   one the link rules hand to another app) goes only when the page and frame that asked for it are
+//   the operator's; one that names no page (the app's own load) never does. A load the host makes
+//   on a page's behalf (a new window) names that page and frame;
+// - an address a message hands to the app (the service page, the desktop shortcut, a share link) is
+//   taken only when it is an http or https address of the operator's site.
+// Whatever is refused is dropped with a log line.
 //
 // Main thread only.
 class WebPageHost : public platform::web::ScriptMessageHandler,
@@ -81,12 +91,16 @@ public:
     // screen's top to 14 points above its bottom on such a device, the whole screen elsewhere.
     static platform::graphics::Rect frameClearOfHomeIndicator();
 
-    // Whether a page at `url` is the operator's for this host: the same site (scheme, host and port)
-    // as the base address or as one of handedOutAddresses().
+    // Whether a page at `url` (or a frame of origin `url`) is the operator's for this host: the same
+    // site (scheme, host and port) as the base address or as one of handedOutAddresses().
     bool isOperatorPage(const std::string& url) const;
-    // Whether a link from the page at `sourceURL` may leave the app: the app's own loads ("") and the
-    // operator's pages may; any other is refused with a log line.
-    bool mayLeaveAppFrom(const std::string& sourceURL) const;
+    // Whether a navigation from `source` may take the user out of the app: only when both its page
+    // and its frame are the operator's. Any other (the app's own loads, which name no page, among
+    // them) is refused with a log line.
+    bool mayLeaveAppFrom(const platform::web::NavigationSource& source) const;
+    // Whether `url`, handed to the app by the message `messageName`, may be opened or handed on: an
+    // http or https address of the operator's site; any other is refused with a log line.
+    bool acceptsAddressFromPage(const std::string& url, const std::string& messageName) const;
 
 protected:
     // The screen this host is: it pushes the pages that messages open and presents the panels.
@@ -99,8 +113,19 @@ protected:
 
     // The messages more than one host serves in the same way; false for a name that is not one.
     bool runSharedMessage(const std::string& name, const nlohmann::json& body);
-    // The share sheet in its page form for {"title", "decri", "url", "logo"}, on the key window.
+    // The share sheet in its page form for {"title", "decri", "url", "logo"}, on the key window; not
+    // while this host's last one is still there, nor for a link that is not the operator's.
     void showShareSheet(const nlohmann::json& body);
+
+    // The navigation rules the general page and the player share. A new window the page asks for
+    // opens in this host's own web view: the window itself is cancelled and its request loaded here
+    // on behalf of the page and frame that asked, so that it is decided once, as theirs.
+    static void openNewWindowHere(platform::web::WebView& webView, const platform::web::NavigationAction& action,
+        platform::web::NavigationDecisionHandler decisionHandler);
+    // Whether a navigation that the link rules `handedOn` (or not) to another app, or whose address
+    // the web view does not show, takes the user out of the app from a source that may not: such a
+    // one is cancelled.
+    bool refusesToLeave(const platform::web::NavigationAction& action, bool handedOn) const;
 
     // Makes `webView` this host's: white, with `self` (this host) as its navigation and UI receiver
     // and as the receiver of the script messages `names`, registered in that order.
@@ -119,4 +144,6 @@ private:
     std::shared_ptr<const int> m_newestCodeRequest;
     // The login the newest request was made for, while its reply has not come.
     std::optional<std::string> m_codeRequestInFlightFor;
+    // The share sheet this host showed last, while it is there.
+    std::weak_ptr<platform::ui::View> m_shareSheet;
 };

@@ -16,6 +16,10 @@ std::shared_ptr<ZHALiPayManager> ZHALiPayManager::shareInstance()
 
 void ZHALiPayManager::requestZFBDataDic(const nlohmann::json& order)
 {
+    // A second order while one is with Alipay is not even checked: its report would reach the page
+    // of the first.
+    if (!m_payment.mayBegin())
+        return;
     const std::string orderInfo = JsonRecord::textOfEntry(order, "orderInfo").str();
     const std::string sign = JsonRecord::textOfEntry(order, "md5_sign").str();
     if (orderInfo.empty() || sign.empty()) {
@@ -33,6 +37,7 @@ void ZHALiPayManager::requestZFBDataDic(const nlohmann::json& order)
         JOVBaseTipsView::showWithTitle("支付宝参数配置有误");
         return;
     }
+    m_payment.begin();
     std::weak_ptr<ZHALiPayManager> weak = weak_from_this();
     platform::sdk::AlipayApi::current().payOrder(orderInfo, scheme, [weak](const nlohmann::json& result) {
         if (auto self = weak.lock())
@@ -42,6 +47,7 @@ void ZHALiPayManager::requestZFBDataDic(const nlohmann::json& order)
 
 void ZHALiPayManager::handlerZFBPayResult(const nlohmann::json& result)
 {
+    m_payment.end();
     if (JsonRecord::textOfEntry(result, "resultStatus").str() == "9000")
         returnZfbPauResult(1, "支付成功");
     else

@@ -70,6 +70,7 @@ std::optional<int> ZHQQManager::shareResultOfURL(const std::string& url)
 bool ZHQQManager::handleOpenURL(const std::string& url)
 {
     if (const auto result = shareResultOfURL(url)) {
+        m_share.end();
         if (auto screen = delegate())
             screen->shareResult(*result);
     }
@@ -82,9 +83,13 @@ void ZHQQManager::qqLoginWithdelegate(std::weak_ptr<ZHOauthManagerDelegate> dele
         JOVBaseTipsView::showWithTitle("QQAPPID未配置，登录失败");
         return;
     }
+    if (!m_login.mayBegin())
+        return;
     m_delegate = std::move(delegate);
-    platform::sdk::QQApi::current().authorize({ "get_user_info", "get_simple_userinfo", "get_info", "get_other_info" }, false,
-        weak_from_this());
+    m_login.begin();
+    if (!platform::sdk::QQApi::current().authorize({ "get_user_info", "get_simple_userinfo", "get_info", "get_other_info" }, false,
+            weak_from_this()))
+        m_login.end();
 }
 
 std::string ZHQQManager::messageForShareCode(int code)
@@ -112,8 +117,14 @@ std::string ZHQQManager::messageForShareCode(int code)
 void ZHQQManager::shareGameInfo(const std::string& type, const std::string& infoUrl, const std::string& title,
     const std::string& description, const std::string& previewImageUrl)
 {
+    if (!m_share.mayBegin())
+        return;
+    m_share.begin();
     const int code = platform::sdk::QQApi::current().sendNewsMessage(
         { infoUrl, title, description, previewImageUrl, type != "qq" });
+    // A share QQ did not take is not answered later.
+    if (code != 0)
+        m_share.end();
     const auto message = messageForShareCode(code);
     if (!message.empty())
         BridgeAlert::show("Error", message, "取消");
@@ -163,6 +174,7 @@ void ZHQQManager::clickToServicePageWithURL(const std::string& url, platform::ui
 
 void ZHQQManager::qqDidLogin()
 {
+    m_login.end();
     const auto& qq = platform::sdk::QQApi::current();
     if (qq.accessToken().empty()) {
         reportFailure();
@@ -184,6 +196,7 @@ void ZHQQManager::qqDidNotNetWork()
 
 void ZHQQManager::reportFailure()
 {
+    m_login.end();
     if (auto screen = delegate())
         screen->oauthFailed(ZHOauthType::qq);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sdk/QQApi.h"
+#include "web/OneHandOffAtATime.h"
 
 #include <memory>
 #include <optional>
@@ -19,7 +20,8 @@ class ViewController;
 // with passes through it. It runs the QQ login for the login screens, shares news items to a QQ chat
 // or Qzone for the share sheet, and opens customer service: a QQ chat with the service number, a QQ
 // group card, or the customer-service web page. Outcomes go to the one delegate, held weakly, that
-// the last login or share named. Main thread only.
+// the last login or share named. A login or a share goes to QQ once until QQ answers it (see
+// OneHandOffAtATime). Main thread only.
 class ZHQQManager : public platform::sdk::QQLoginDelegate, public std::enable_shared_from_this<ZHQQManager> {
 public:
     static std::shared_ptr<ZHQQManager> shareInstance();
@@ -32,12 +34,14 @@ public:
 
     // Asks QQ, in the QQ app, to authorise a login. Without a configured QQ app id it toasts and
     // reports nothing; otherwise `delegate` (held weakly, in place of any earlier one) hears the end.
+    // While a login is being answered, another does nothing.
     void qqLoginWithdelegate(std::weak_ptr<ZHOauthManagerDelegate> delegate);
     std::shared_ptr<ZHOauthManagerDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<ZHOauthManagerDelegate> delegate) { m_delegate = std::move(delegate); }
 
     // Sends a news item (the link, title, description and preview image) to a QQ chat for type "qq",
     // to Qzone for any other type. QQ's immediate refusal shows an alert "Error" naming the reason.
+    // Nothing while a share awaits its answer.
     void shareGameInfo(const std::string& type, const std::string& infoUrl, const std::string& title,
         const std::string& description, const std::string& previewImageUrl);
     // The alert text for QQ's answer to a news item; empty for a code that shows none (0 among them).
@@ -63,4 +67,6 @@ private:
     void reportFailure();
 
     std::weak_ptr<ZHOauthManagerDelegate> m_delegate;
+    OneHandOffAtATime m_login { "a QQ login" };
+    OneHandOffAtATime m_share { "a QQ share" };
 };

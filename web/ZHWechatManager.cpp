@@ -77,14 +77,20 @@ bool ZHWechatManager::handleOpenURL(const std::string& url)
 
 void ZHWechatManager::weChatLoginWithdelegate(std::weak_ptr<ZHOauthManagerDelegate> delegate)
 {
+    if (!m_login.mayBegin())
+        return;
     warnWithoutUniversalLink();
     m_delegate = std::move(delegate);
     m_loginState = platform::core::Device::newUUID();
-    WechatApi::current().sendAuthRequest({ "snsapi_userinfo", m_loginState });
+    m_login.begin();
+    if (!WechatApi::current().sendAuthRequest({ "snsapi_userinfo", m_loginState }))
+        m_login.end();
 }
 
 void ZHWechatManager::requestWXDataDic(const nlohmann::json& order)
 {
+    if (!m_payment.mayBegin())
+        return;
     warnWithoutUniversalLink();
     auto& api = WechatApi::current();
     if (!api.isWXAppInstalled()) {
@@ -98,16 +104,22 @@ void ZHWechatManager::requestWXDataDic(const nlohmann::json& order)
     const auto text = [&order](const char* key) { return JsonRecord::textOfEntry(order, key).str(); };
     if (text("wxtype") != "wx")
         return;
-    api.sendPayRequest({ text("partnerid"), text("out_trade_no"), text("noncestr"),
-        static_cast<std::uint32_t>(leadingInt32(text("timestamp"))), text("package"), text("sign") });
+    m_payment.begin();
+    if (!api.sendPayRequest({ text("partnerid"), text("out_trade_no"), text("noncestr"),
+            static_cast<std::uint32_t>(leadingInt32(text("timestamp"))), text("package"), text("sign") }))
+        m_payment.end();
 }
 
 void ZHWechatManager::shareGameInfo(const std::string& type, const std::string& title, const std::string& desc,
     const std::string& url, const std::string& thumbUrl)
 {
+    if (!m_share.mayBegin())
+        return;
+    m_share.begin();
     auto self = shared_from_this();
     downloadThumbImage(thumbUrl, [self, type, title, desc, url](std::shared_ptr<const Image> image) {
         if (!image) {
+            self->m_share.end();
             JOVBaseTipsView::showWithTitle("分享失败");
             return;
         }
@@ -118,7 +130,8 @@ void ZHWechatManager::shareGameInfo(const std::string& type, const std::string& 
 void ZHWechatManager::sendToWxByType(const std::string& type, platform::sdk::WechatWebpageMessage message)
 {
     message.scene = type == "wx" ? 0 : 1;
-    WechatApi::current().sendMessage(std::move(message));
+    if (!WechatApi::current().sendMessage(std::move(message)))
+        m_share.end();
 }
 
 void ZHWechatManager::downloadThumbImage(const std::string& thumbUrl,
@@ -203,13 +216,16 @@ void ZHWechatManager::onResponse(const WechatResponse& response)
 {
     switch (response.kind) {
     case WechatResponse::Kind::auth:
+        m_login.end();
         reportLogin(response);
         return;
     case WechatResponse::Kind::message:
+        m_share.end();
         if (auto screen = delegate())
             screen->shareResult(response.errCode);
         return;
     case WechatResponse::Kind::pay:
+        m_payment.end();
         if (auto screen = delegate())
             screen->oauthResult(response.errCode == 0 ? 1 : 0, ZHOauthType::wechat,
                 response.errCode == 0 ? "支付成功" : "支付失败");

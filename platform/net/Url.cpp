@@ -1,5 +1,6 @@
 #include "platform/net/Url.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -89,6 +90,19 @@ std::optional<UrlParts> Url::parse(std::string_view url)
     if (parts.port == 0)
         parts.port = parts.scheme == "https" ? 443 : parts.scheme == "http" ? 80 : 0;
     return parts;
+}
+
+std::string Url::origin(std::string_view url)
+{
+    const auto parts = parse(url);
+    if (!parts || parts->host.empty())
+        return "null";
+    std::string origin = parts->scheme + "://" + parts->host;
+    std::transform(origin.begin(), origin.end(), origin.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const int ownPort = parts->scheme == "https" ? 443 : parts->scheme == "http" ? 80 : 0;
+    if (parts->port != 0 && parts->port != ownPort)
+        origin += ":" + std::to_string(parts->port);
+    return origin;
 }
 
 std::string Url::percentEncode(std::string_view text, std::string_view alsoKeep)

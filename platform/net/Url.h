@@ -21,6 +21,10 @@ struct UrlParts {
 class Url {
 public:
     static std::optional<UrlParts> parse(std::string_view url);
+    // The origin of the address, as a page's script reads it: "scheme://host", with ":port" when the
+    // port is not the scheme's own, scheme and host in lower case; "null" for an address that names
+    // no host (its origin is opaque).
+    static std::string origin(std::string_view url);
     // Whether the text can stand as a URL at all, as the phone's URL type judges it: printable ASCII
     // without blanks or the characters that must be escaped ("<>\"\\^`{|}"), and every "%" followed
     // by two hex digits. Such a text that names no scheme is still well formed (a relative URL).

@@ -3,6 +3,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/RunLoop.h"
 #include "platform/graphics/Image.h"
+#include "platform/net/Url.h"
 #include "platform/ui/BannerCarousel.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Control.h"
@@ -275,6 +276,10 @@ std::string RandomExerciser::actOnPage()
             return "the page posts nothing: it has no names";
         const std::string name = m_random.pick(names);
         const nlohmann::json body = m_vocabulary.bodies.empty() ? nlohmann::json("") : m_random.pick(m_vocabulary.bodies);
+        if (const auto frame = someFrameOrigin()) {
+            page->deliverScriptMessageFromFrame(*frame, name, body);
+            return "a frame of " + *frame + " posts " + name + " " + body.dump();
+        }
         page->deliverScriptMessage(name, body);
         return "the page posts " + name + " " + body.dump();
     }
@@ -293,14 +298,24 @@ std::string RandomExerciser::actOnPage()
         if (m_vocabulary.urls.empty())
             return "the page follows no link";
         const std::string url = m_random.pick(m_vocabulary.urls);
-        page->simulateLinkNavigation(url, m_random.chance(0.2) ? web::LinkTarget::newWindow : web::LinkTarget::thisFrame);
-        return "the page follows " + url;
+        const bool newWindow = m_random.chance(0.3);
+        const auto frame = someFrameOrigin();
+        page->simulateLinkNavigation(url, newWindow ? web::LinkTarget::newWindow : web::LinkTarget::thisFrame, frame);
+        return (frame ? "a frame of " + *frame : std::string("the page")) + " follows " + url + (newWindow ? " in a new window" : "");
     }
     default:
         if (page->isLoading())
             return endLoad(*page);
         return letTimePass();
     }
+}
+
+std::optional<std::string> RandomExerciser::someFrameOrigin()
+{
+    // Mostly the page itself; now and then a frame inside it of another site, or of none.
+    if (m_vocabulary.urls.empty() || !m_random.chance(0.3))
+        return std::nullopt;
+    return net::Url::origin(m_random.pick(m_vocabulary.urls));
 }
 
 std::string RandomExerciser::endLoad(web::WebView& page)

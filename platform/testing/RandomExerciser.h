@@ -29,8 +29,9 @@ namespace platform::testing {
 // Plays a person who does anything at all to the key window, at random from a seed: taps on whatever
 // a finger reaches (and on random points), swipes, drags and pulls of lists, typing into fields, the
 // back swipe, tab changes, time passing, the app sent to the background and back, other apps opening
-// it, and, on a web page, loads that finish or fail, script messages and the page's panels. The same
-// seed on the same app gives the same acts.
+// it, and, on a web page, loads that finish or fail, script messages and links (from the page, or
+// from a frame of another site inside it; links in the page or to a new window) and the page's
+// panels. The same seed on the same app gives the same acts.
 //
 // After each act it can say whether the person is stuck: no tab bar, no back, nothing a finger can
 // reach, or a screen left on the window by one that has gone. It gives the app time first (answers
@@ -74,6 +75,8 @@ private:
     std::string beOpenedByAnotherApp();
     // Ends a page's load as the network would: mostly loaded, sometimes failed.
     std::string endLoad(web::WebView& page);
+    // Who inside the page acts: nothing for the page itself, else the origin of one of its frames.
+    std::optional<std::string> someFrameOrigin();
 
     // Views a finger may act on: controls, rows and views with gestures, visible now.
     std::vector<ui::View*> actionableViews() const;

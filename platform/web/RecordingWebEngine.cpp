@@ -5,6 +5,7 @@
 #include "platform/core/SecretTexts.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/net/Url.h"
 #include "platform/web/UserAgentText.h"
 
 #include <algorithm>
@@ -75,14 +76,14 @@ void RecordingWebEngine::setUserAgent(const std::string& agent)
 
 // ---- Navigation ----
 
-std::shared_ptr<const NavigationDecision> RecordingWebEngine::load(const URLRequest& request)
+std::shared_ptr<const NavigationDecision> RecordingWebEngine::load(const URLRequest& request, const NavigationSource& source)
 {
-    return requestNavigation({ request, NavigationType::other, true, {} }, std::nullopt);
+    return requestNavigation({ request, NavigationType::other, true, source }, std::nullopt);
 }
 
 std::shared_ptr<const NavigationDecision> RecordingWebEngine::loadHTMLString(const std::string&, const std::string& baseURL)
 {
-    return load({ baseURL.empty() ? std::string(blankPage) : baseURL, {} });
+    return load({ baseURL.empty() ? std::string(blankPage) : baseURL, {} }, {});
 }
 
 std::shared_ptr<const NavigationDecision> RecordingWebEngine::goBack()
@@ -323,12 +324,15 @@ bool RecordingWebEngine::draw(graphics::Canvas& canvas, graphics::Rect bounds) c
 
 // ---- The page's side ----
 
-std::shared_ptr<const NavigationDecision> RecordingWebEngine::simulateLinkNavigation(const std::string& url, LinkTarget target)
+std::shared_ptr<const NavigationDecision> RecordingWebEngine::simulateLinkNavigation(const std::string& url, LinkTarget target,
+    std::optional<std::string> frameOrigin)
 {
     URLRequest request { url, {} };
     if (!request.hasLoadableURL())
         return nullptr;
-    return requestNavigation({ std::move(request), NavigationType::linkActivated, target == LinkTarget::thisFrame, this->url() },
+    const std::string page = this->url();
+    NavigationSource source { page, frameOrigin ? std::move(*frameOrigin) : net::Url::origin(page) };
+    return requestNavigation({ std::move(request), NavigationType::linkActivated, target == LinkTarget::thisFrame, std::move(source) },
         std::nullopt);
 }
 

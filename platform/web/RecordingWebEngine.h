@@ -33,7 +33,7 @@ public:
     explicit RecordingWebEngine(WebEngineClient& client);
     ~RecordingWebEngine() override;
 
-    std::shared_ptr<const NavigationDecision> load(const URLRequest& request) override;
+    std::shared_ptr<const NavigationDecision> load(const URLRequest& request, const NavigationSource& source) override;
     // Recorded as a navigation to the base address ("about:blank" without one).
     std::shared_ptr<const NavigationDecision> loadHTMLString(const std::string& html, const std::string& baseURL) override;
     std::shared_ptr<const NavigationDecision> goBack() override;
@@ -83,8 +83,10 @@ public:
 
     // ---- The page's side, played by tests ----
 
-    // The shown page follows a link (its address is the action's source).
-    std::shared_ptr<const NavigationDecision> simulateLinkNavigation(const std::string& url, LinkTarget target);
+    // The shown page follows a link: its main frame, or its frame of origin `frameOrigin` (the page
+    // and that frame are the action's source).
+    std::shared_ptr<const NavigationDecision> simulateLinkNavigation(const std::string& url, LinkTarget target,
+        std::optional<std::string> frameOrigin = std::nullopt);
     // End the current load; false when nothing is loading. finishLoad without a title keeps the one
     // the page had in the back-forward list.
     bool finishLoad(std::optional<std::string> title);

@@ -120,9 +120,9 @@ std::shared_ptr<const NavigationDecision> RemoteWebEngine::navigate(nlohmann::js
     return decision;
 }
 
-std::shared_ptr<const NavigationDecision> RemoteWebEngine::load(const URLRequest& request)
+std::shared_ptr<const NavigationDecision> RemoteWebEngine::load(const URLRequest& request, const NavigationSource& source)
 {
-    return navigate({ { "op", "load" }, { "request", request } }, { request, NavigationType::other, true, {} });
+    return navigate({ { "op", "load" }, { "request", request }, { "source", source } }, { request, NavigationType::other, true, source });
 }
 
 std::shared_ptr<const NavigationDecision> RemoteWebEngine::loadHTMLString(const std::string& html, const std::string& baseURL)
@@ -356,7 +356,8 @@ void RemoteWebEngine::receive(const nlohmann::json& message, core::UniqueDescrip
     } else if (op == "failedProvisional") {
         m_client.didFailProvisionalNavigation(messageField<WebError>(message, "error"));
     } else if (op == "message") {
-        m_client.didReceiveScriptMessage({ messageField<std::string>(message, "name"), messageField<nlohmann::json>(message, "body"), messageField<std::string>(message, "pageURL") });
+        m_client.didReceiveScriptMessage({ messageField<std::string>(message, "name"), messageField<nlohmann::json>(message, "body"),
+            messageField<std::string>(message, "pageURL"), messageField<std::string>(message, "frameOrigin") });
     } else if (op == "alert" || op == "confirm" || op == "prompt") {
         openPanel(op, messageField<std::uint64_t>(message, "id"), message);
     } else if (op == "evaluated") {

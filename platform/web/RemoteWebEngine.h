@@ -33,7 +33,7 @@ public:
     RemoteWebEngine(const RemoteWebEngine&) = delete;
     RemoteWebEngine& operator=(const RemoteWebEngine&) = delete;
 
-    std::shared_ptr<const NavigationDecision> load(const URLRequest& request) override;
+    std::shared_ptr<const NavigationDecision> load(const URLRequest& request, const NavigationSource& source) override;
     std::shared_ptr<const NavigationDecision> loadHTMLString(const std::string& html, const std::string& baseURL) override;
     std::shared_ptr<const NavigationDecision> goBack() override;
     std::shared_ptr<const NavigationDecision> goForward() override;

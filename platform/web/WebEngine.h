@@ -70,8 +70,9 @@ public:
     virtual ~WebEngine() = default;
 
     // Loading. Each answers the decision on the navigation it asked for (filled in when the client
-    // answers), or null when there was nothing to ask.
-    virtual std::shared_ptr<const NavigationDecision> load(const URLRequest& request) = 0;
+    // answers), or null when there was nothing to ask. A load is asked about as coming from
+    // `source`: the app's own (empty), or the page and frame it is made on behalf of.
+    virtual std::shared_ptr<const NavigationDecision> load(const URLRequest& request, const NavigationSource& source) = 0;
     virtual std::shared_ptr<const NavigationDecision> loadHTMLString(const std::string& html, const std::string& baseURL) = 0;
     virtual std::shared_ptr<const NavigationDecision> goBack() = 0;
     virtual std::shared_ptr<const NavigationDecision> goForward() = 0;

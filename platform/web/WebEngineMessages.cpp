@@ -48,16 +48,26 @@ void from_json(const nlohmann::json& json, URLRequest& request)
     request = { messageField<std::string>(json, "url"), messageField<std::map<std::string, std::string>>(json, "headers") };
 }
 
+void to_json(nlohmann::json& json, const NavigationSource& source)
+{
+    json = { { "page", source.pageURL }, { "frame", source.frameOrigin } };
+}
+
+void from_json(const nlohmann::json& json, NavigationSource& source)
+{
+    source = { messageField<std::string>(json, "page"), messageField<std::string>(json, "frame") };
+}
+
 void to_json(nlohmann::json& json, const NavigationAction& action)
 {
     json = { { "request", action.request }, { "type", action.navigationType }, { "targetFrame", action.hasTargetFrame },
-        { "source", action.sourceURL } };
+        { "source", action.source } };
 }
 
 void from_json(const nlohmann::json& json, NavigationAction& action)
 {
     action = { messageField<URLRequest>(json, "request"), messageField<NavigationType>(json, "type", NavigationType::other),
-        messageField<bool>(json, "targetFrame", true), messageField<std::string>(json, "source") };
+        messageField<bool>(json, "targetFrame", true), messageField<NavigationSource>(json, "source") };
 }
 
 void to_json(nlohmann::json& json, const WebPageState& state)

@@ -56,6 +56,8 @@ void to_json(nlohmann::json& json, const WebError& error);
 void from_json(const nlohmann::json& json, WebError& error);
 void to_json(nlohmann::json& json, const URLRequest& request);
 void from_json(const nlohmann::json& json, URLRequest& request);
+void to_json(nlohmann::json& json, const NavigationSource& source);
+void from_json(const nlohmann::json& json, NavigationSource& source);
 void to_json(nlohmann::json& json, const NavigationAction& action);
 void from_json(const nlohmann::json& json, NavigationAction& action);
 void to_json(nlohmann::json& json, const WebPageState& state);

@@ -66,7 +66,7 @@ public:
     void receive(const std::string& op, const nlohmann::json& message)
     {
         if (op == "load")
-            follow(message, m_engine->load(messageField<URLRequest>(message, "request")));
+            follow(message, m_engine->load(messageField<URLRequest>(message, "request"), messageField<NavigationSource>(message, "source")));
         else if (op == "loadHTML")
             follow(message, m_engine->loadHTMLString(messageField<std::string>(message, "html"), messageField<std::string>(message, "baseURL")));
         else if (op == "goBack")
@@ -127,7 +127,8 @@ public:
     }
     void didReceiveScriptMessage(const ScriptMessage& message) override
     {
-        send({ { "op", "message" }, { "name", message.name }, { "body", message.body }, { "pageURL", message.pageURL } });
+        send({ { "op", "message" }, { "name", message.name }, { "body", message.body }, { "pageURL", message.pageURL },
+            { "frameOrigin", message.frameOrigin } });
     }
     void pageStateDidChange() override { syncState(); }
     void pageDidDraw() override { schedulePicture(); }

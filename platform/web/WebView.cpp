@@ -6,6 +6,7 @@
 #include "platform/core/Environment.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/net/Url.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/web/WebEngineFactory.h"
 
@@ -84,16 +85,28 @@ std::string WebView::userAgent() const
     return m_customUserAgent.empty() ? m_defaultUserAgent : m_customUserAgent;
 }
 
-std::shared_ptr<const NavigationDecision> WebView::load(const URLRequest& request)
+std::shared_ptr<const NavigationDecision> WebView::load(const URLRequest& request, const NavigationSource& source)
 {
     // A phone number is no page: the system offers the call.
-    if (core::Application::schemeOf(request.url) == "tel") {
-        core::Application::current().openURL(request.url);
-        return nullptr;
-    }
+    if (core::Application::schemeOf(request.url) == "tel")
+        return offerCall(request, source);
     if (!request.hasLoadableURL())
         return nullptr;
-    return m_engine->load(request);
+    return m_engine->load(request, source);
+}
+
+std::shared_ptr<const NavigationDecision> WebView::offerCall(const URLRequest& request, const NavigationSource& source)
+{
+    // Decided as any load is, so that a call asked for on a page's behalf is that page's to make.
+    auto decision = std::make_shared<NavigationDecision>(NavigationDecision { { request, NavigationType::other, true, source }, std::nullopt });
+    decidePolicyForNavigationAction(decision->action, [decision](NavigationActionPolicy policy) {
+        if (decision->policy)
+            return;
+        decision->policy = policy;
+        if (policy == NavigationActionPolicy::allow)
+            core::Application::current().openURL(decision->action.request.url);
+    });
+    return decision;
 }
 
 std::shared_ptr<const NavigationDecision> WebView::loadHTMLString(const std::string& html, const std::string& baseURL)
@@ -280,7 +293,14 @@ bool WebView::deliverScriptMessage(const std::string& name, const nlohmann::json
 {
     // Held for the call: the handler may let go of this web view's configuration.
     auto controller = m_configuration.userContentController();
-    return controller->deliverScriptMessage({ name, body, pageURL ? std::move(*pageURL) : url() });
+    const std::string page = pageURL ? std::move(*pageURL) : url();
+    return controller->deliverScriptMessage({ name, body, page, net::Url::origin(page) });
+}
+
+bool WebView::deliverScriptMessageFromFrame(const std::string& frameOrigin, const std::string& name, const nlohmann::json& body)
+{
+    auto controller = m_configuration.userContentController();
+    return controller->deliverScriptMessage({ name, body, url(), frameOrigin });
 }
 
 std::shared_ptr<JavaScriptPanelReply> WebView::openPanel(
@@ -322,9 +342,10 @@ std::shared_ptr<const JavaScriptPanelReply> WebView::runJavaScriptPrompt(const s
     });
 }
 
-std::shared_ptr<const NavigationDecision> WebView::simulateLinkNavigation(const std::string& url, LinkTarget target)
+std::shared_ptr<const NavigationDecision> WebView::simulateLinkNavigation(const std::string& url, LinkTarget target,
+    std::optional<std::string> frameOrigin)
 {
-    return m_recordingEngine ? m_recordingEngine->simulateLinkNavigation(url, target) : nullptr;
+    return m_recordingEngine ? m_recordingEngine->simulateLinkNavigation(url, target, std::move(frameOrigin)) : nullptr;
 }
 
 bool WebView::finishLoad(std::optional<std::string> title)

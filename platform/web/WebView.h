@@ -58,10 +58,13 @@ public:
     // Forgets what the environment's pages left behind (caches, cookies, storage), as a log-out must.
     static void removeAllWebsiteData();
 
-    // Loading. A "tel:" address is handed to the system, which offers the call. load() and the
-    // history moves return the decision on the navigation they asked for,
-    // or null when there was nothing to ask (no loadable address, nothing to go back to).
-    std::shared_ptr<const NavigationDecision> load(const URLRequest& request);
+    // Loading. load() and the history moves return the decision on the navigation they asked for,
+    // or null when there was nothing to ask (no loadable address, nothing to go back to). A load is
+    // put to the navigation delegate as coming from `source`: the app's own (empty), or the page and
+    // frame it is made on behalf of (a new window the page asked for, say), so that it is judged as
+    // that page's. A "tel:" address loads nothing: once allowed, it is handed to the system, which
+    // offers the call.
+    std::shared_ptr<const NavigationDecision> load(const URLRequest& request, const NavigationSource& source = {});
     // Shows `html` as the page at `baseURL` ("" for a blank page's address).
     std::shared_ptr<const NavigationDecision> loadHTMLString(const std::string& html, const std::string& baseURL = {});
     std::shared_ptr<const NavigationDecision> goBack() { return m_engine->goBack(); }
@@ -133,10 +136,13 @@ public:
 
     // ---- Test hooks: the page's side ----
 
-    // The page posts a message, as the page now shown unless `pageURL` names another; false (and
-    // nothing happens) when no live handler has the name.
+    // The page posts a message from its main frame, as the page now shown unless `pageURL` names
+    // another; false (and nothing happens) when no live handler has the name.
     bool deliverScriptMessage(const std::string& name, const nlohmann::json& body,
         std::optional<std::string> pageURL = std::nullopt);
+    // A frame of origin `frameOrigin` inside the page now shown (an advert's, another site's) posts a
+    // message; false when no live handler has the name.
+    bool deliverScriptMessageFromFrame(const std::string& frameOrigin, const std::string& name, const nlohmann::json& body);
 
     // The page opens a panel; the reply fills in when the UI delegate answers.
     std::shared_ptr<const JavaScriptPanelReply> runJavaScriptAlert(const std::string& message);
@@ -149,7 +155,7 @@ public:
     // Shorthands for the recording engine's hooks; behind a real engine they do nothing and answer
     // false, null or nothing.
     std::shared_ptr<const NavigationDecision> simulateLinkNavigation(const std::string& url,
-        LinkTarget target = LinkTarget::thisFrame);
+        LinkTarget target = LinkTarget::thisFrame, std::optional<std::string> frameOrigin = std::nullopt);
     bool finishLoad(std::optional<std::string> title = std::nullopt);
     bool failLoad(const WebError& error);
     bool failProvisionalLoad(const WebError& error);
@@ -176,6 +182,8 @@ private:
         std::function<void(std::optional<std::string>)> completion) override;
 
     void openNewWindow(const NavigationAction& action);
+    // Puts a call to the navigation delegate, and hands it to the system once allowed.
+    std::shared_ptr<const NavigationDecision> offerCall(const URLRequest& request, const NavigationSource& source);
     void tellNavigationDelegate(const std::function<void(NavigationDelegate&)>& tell);
     // Runs `show` with the UI delegate, or with one that answers as an engine does alone.
     void withUIDelegate(const std::function<void(UIDelegate&)>& show);

@@ -6,6 +6,8 @@
 #include "platform/core/MainQueue.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Image.h"
+#include "platform/net/Url.h"
+#include "platform/web/WebEngineMessages.h"
 #include "platform/webkit/WebKitSession.h"
 
 #include <gtk/gtk.h>
@@ -65,10 +67,107 @@ constexpr const char* scrollScript = R"JS((function (x, y, dx, dy) {
     return true;
 }))JS";
 
+// Pages post their messages through a script world of the app's own. The page's scripts never see
+// its handlers: in each frame they reach them through the page's `window.webkit.messageHandlers`,
+// which hands every message to that frame's copy of the relay, and the relay, beyond the reach of
+// the page's scripts, adds the origin of the frame it runs in. So a frame of another site inside
+// the page speaks only as itself, and cannot get at the handlers by any script of its own.
+constexpr const char* messageWorld = "page-messages";
+// The two worlds speak through events on the frame's window: "page-message-offered" asks whether a
+// name is offered (the relay cancels it when it is), "page-message-posted" carries a message as the
+// JSON text of [name, the body's JSON text].
+
+// In the page's world of every frame, before any script of the page runs.
+constexpr const char* messageHandlersScript = R"JS((function () {
+    var dispatch = EventTarget.prototype.dispatchEvent;
+    var Custom = CustomEvent;
+    var stringify = JSON.stringify;
+    var freeze = Object.freeze;
+    var made = new Map();
+    function offered(name) {
+        return typeof name === 'string'
+            && !dispatch.call(window, new Custom('page-message-offered', { detail: name, cancelable: true }));
+    }
+    function handler(name) {
+        if (!made.has(name)) {
+            made.set(name, freeze({ postMessage: function (body) {
+                var json = stringify(body);
+                dispatch.call(window, new Custom('page-message-posted',
+                    { detail: stringify([name, json === undefined ? null : json]) }));
+            } }));
+        }
+        return made.get(name);
+    }
+    var handlers = new Proxy(Object.create(null), {
+        get: function (target, name) { return offered(name) ? handler(name) : undefined; },
+        has: function (target, name) { return offered(name); }
+    });
+    Object.defineProperty(window, 'webkit', { value: freeze({ messageHandlers: handlers }) });
+})();)JS";
+
+// In the relay's world of every frame, before any script of the page runs.
+constexpr const char* messageRelayScript = R"JS((function () {
+    function handler(name) {
+        var space = window.webkit;
+        var found = typeof name === 'string' && space ? space.messageHandlers[name] : undefined;
+        return found && typeof found.postMessage === 'function' ? found : undefined;
+    }
+    window.addEventListener('page-message-offered', function (event) {
+        if (handler(event.detail))
+            event.preventDefault();
+    }, true);
+    window.addEventListener('page-message-posted', function (event) {
+        var message;
+        try {
+            message = JSON.parse(event.detail);
+        } catch (error) {
+            return;
+        }
+        var to = Array.isArray(message) ? handler(message[0]) : undefined;
+        if (to)
+            to.postMessage({ origin: self.origin, body: message[1] });
+    }, true);
+})();)JS";
+
+// In the relay's world of the main frame: the page's origin when every frame in it is of that
+// origin, else "". Another origin's frame keeps its own origin from the page: reading it fails.
+constexpr const char* askingFrameScript = R"JS((function () {
+    function own(frame) {
+        try {
+            return frame.origin === self.origin;
+        } catch (error) {
+            return false;
+        }
+    }
+    function onlyOwn(frame) {
+        for (var i = 0; i < frame.length; ++i) {
+            if (!own(frame[i]) || !onlyOwn(frame[i]))
+                return false;
+        }
+        return true;
+    }
+    return onlyOwn(window) ? self.origin : '';
+})())JS";
+
+// How long a navigation waits for the page to tell which frame may have asked for it.
+constexpr double askingFrameWaitSeconds = 2;
+
 bool opensInTheEngine(const std::string& url)
 {
     const std::string scheme = core::Application::schemeOf(url);
     return scheme == "http" || scheme == "https" || scheme == "about";
+}
+
+// Whether WebKit's text of an address is the one the app asked for: WebKit writes an address as
+// its parts say (a lower-case host, a path of "/" for none).
+bool sameAddress(const std::string& asked, const std::string& told)
+{
+    if (asked == told)
+        return true;
+    const auto a = net::Url::parse(asked);
+    const auto b = net::Url::parse(told);
+    return a && b && a->scheme == b->scheme && net::Url::origin(asked) == net::Url::origin(told) && a->path == b->path
+        && a->query == b->query && a->fragment == b->fragment;
 }
 
 NavigationType navigationTypeOf(WebKitNavigationType type)
@@ -214,6 +313,14 @@ WebKitWebEngine::WebKitWebEngine(web::WebEngineClient& client, const web::WebVie
         configuration.mediaTypesRequiringUserActionForPlayback() != web::MediaTypes::none);
 
     m_contentManager = webkit_user_content_manager_new();
+    for (WebKitUserScript* script : {
+             webkit_user_script_new(messageHandlersScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr),
+             webkit_user_script_new_for_world(messageRelayScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, messageWorld, nullptr, nullptr) }) {
+        webkit_user_content_manager_add_script(m_contentManager, script);
+        webkit_user_script_unref(script);
+    }
     // Related to the session's anchor: every page runs in the one web process that it started.
     m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", m_session->processAnchor(), "settings", settings,
         "user-content-manager", m_contentManager, nullptr));
@@ -252,7 +359,7 @@ WebKitWebEngine::~WebKitWebEngine()
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(m_view), this);
     for (const auto& [name, handler] : m_messageHandlers) {
         g_signal_handler_disconnect(m_contentManager, handler);
-        webkit_user_content_manager_unregister_script_message_handler(m_contentManager, name.c_str());
+        webkit_user_content_manager_unregister_script_message_handler_in_world(m_contentManager, name.c_str(), messageWorld);
     }
     // Whatever the page still waits for ends now, unanswered.
     for (const auto& [id, pending] : m_pendingDecisions) {
@@ -294,9 +401,9 @@ std::shared_ptr<const NavigationDecision> WebKitWebEngine::expectNavigation(web:
     return m_expected;
 }
 
-std::shared_ptr<const NavigationDecision> WebKitWebEngine::load(const web::URLRequest& request)
+std::shared_ptr<const NavigationDecision> WebKitWebEngine::load(const web::URLRequest& request, const web::NavigationSource& source)
 {
-    auto decision = expectNavigation({ request, NavigationType::other, true, {} });
+    auto decision = expectNavigation({ request, NavigationType::other, true, source });
     WebKitURIRequest* uriRequest = webkit_uri_request_new(request.url.c_str());
     if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(uriRequest)) {
         for (const auto& [name, value] : request.headers)
@@ -421,14 +528,31 @@ void WebKitWebEngine::decide(WebKitPolicyDecision* decision, bool hasTargetFrame
 
     const std::uint64_t id = ++m_lastId;
     m_pendingDecisions[id] = { WEBKIT_POLICY_DECISION(g_object_ref(decision)), asked.request.url, hasTargetFrame };
-    // The first navigation after a load or a move through the history is the one it asked for;
-    // any other leaves the page shown now (or, for a redirect, the address being redirected).
-    std::shared_ptr<NavigationDecision> expected;
-    if (hasTargetFrame && m_expected && asked.navigationType != NavigationType::linkActivated)
-        expected = std::exchange(m_expected, nullptr);
-    if (!expected)
-        asked.sourceURL = url();
+    // The first navigation to the address of a load or a move through the history is the one it
+    // asked for, from whoever asked for it; any other leaves the page shown now (or, for a redirect,
+    // the address being redirected).
+    if (hasTargetFrame && m_expected && asked.navigationType != NavigationType::linkActivated
+        && sameAddress(m_expected->action.request.url, asked.request.url)) {
+        auto expected = std::exchange(m_expected, nullptr);
+        asked.source = expected->action.source;
+        askClient(id, asked, std::move(expected));
+        return;
+    }
+    asked.source.pageURL = url();
+    // WebKit names no frame that asked. Which one did matters only for an address the engine does
+    // not open itself, one the client may hand to another app: for that, the page is looked at.
+    if (opensInTheEngine(asked.request.url)) {
+        askClient(id, asked, nullptr);
+        return;
+    }
+    findAskingFrame([this, id, asked](std::string origin) mutable {
+        asked.source.frameOrigin = std::move(origin);
+        askClient(id, asked, nullptr);
+    });
+}
 
+void WebKitWebEngine::askClient(std::uint64_t id, const web::NavigationAction& asked, std::shared_ptr<NavigationDecision> expected)
+{
     web::NavigationDecisionHandler handler = [this, alive = std::weak_ptr<char>(m_alive), id, expected](NavigationActionPolicy policy) {
         if (expected && !expected->policy)
             expected->policy = policy;
@@ -436,6 +560,28 @@ void WebKitWebEngine::decide(WebKitPolicyDecision* decision, bool hasTargetFrame
             answer(id, policy);
     };
     m_client.decidePolicyForNavigationAction(asked, std::move(handler));
+}
+
+void WebKitWebEngine::findAskingFrame(std::function<void(std::string origin)> found)
+{
+    // When every frame of the page is of its own origin, whichever asked is of that origin; a page
+    // that holds a frame of another (an advert's) cannot tell, and neither can one that does not
+    // answer in time (a page busy or on its way out): its frame stays unknown.
+    auto once = std::make_shared<std::function<void(std::string)>>(std::move(found));
+    const auto tell = [once](std::string origin) {
+        if (auto call = std::exchange(*once, nullptr))
+            call(std::move(origin));
+    };
+    runScript(
+        askingFrameScript,
+        [tell](const nlohmann::json& origin, const std::optional<web::WebError>&) {
+            tell(origin.is_string() ? origin.get<std::string>() : std::string());
+        },
+        messageWorld);
+    core::MainQueue::after(askingFrameWaitSeconds, [tell, alive = std::weak_ptr<char>(m_alive)] {
+        if (!alive.expired())
+            tell({});
+    });
 }
 
 void WebKitWebEngine::answer(std::uint64_t id, NavigationActionPolicy policy)
@@ -508,7 +654,7 @@ void WebKitWebEngine::syncScriptMessageNames()
             continue;
         }
         g_signal_handler_disconnect(m_contentManager, it->second);
-        webkit_user_content_manager_unregister_script_message_handler(m_contentManager, it->first.c_str());
+        webkit_user_content_manager_unregister_script_message_handler_in_world(m_contentManager, it->first.c_str(), messageWorld);
         it = m_messageHandlers.erase(it);
     }
     for (const auto& name : wanted) {
@@ -523,20 +669,23 @@ void WebKitWebEngine::syncScriptMessageNames()
         };
         m_messageHandlers[name] = g_signal_connect_data(m_contentManager, signal.c_str(), G_CALLBACK(received), route,
             [](gpointer data, GClosure*) { delete static_cast<MessageRoute*>(data); }, GConnectFlags(0));
-        webkit_user_content_manager_register_script_message_handler(m_contentManager, name.c_str());
+        webkit_user_content_manager_register_script_message_handler_in_world(m_contentManager, name.c_str(), messageWorld);
     }
 }
 
 void WebKitWebEngine::didReceiveScriptMessage(const std::string& name, const std::string& json)
 {
-    auto body = core::SafeJson::parse(json);
-    if (json.empty() || !body) {
+    // What the relay of the posting frame handed on: {"origin": that frame's, "body": the body's JSON
+    // text, or null for a body JSON cannot carry}.
+    const auto relayed = core::SafeJson::parse(json).value_or(nullptr);
+    const auto origin = web::messageField<std::string>(relayed, "origin");
+    const auto bodyText = web::messageField<std::string>(relayed, "body");
+    auto body = core::SafeJson::parse(bodyText);
+    if (origin.empty() || bodyText.empty() || !body) {
         core::Log::warning("a page's message \"" + name + "\" was dropped: its body is not a value JSON can carry");
         return;
     }
-    // WebKit names no frame: the message is the shown page's, which a frame of another site inside it
-    // can only speak for through that page.
-    m_client.didReceiveScriptMessage(web::ScriptMessage { name, std::move(*body), url() });
+    m_client.didReceiveScriptMessage(web::ScriptMessage { name, std::move(*body), url(), origin });
 }
 
 // ---- JavaScript panels ----
@@ -638,7 +787,7 @@ void WebKitWebEngine::evaluateJavaScript(const std::string& script, web::JavaScr
     runScript(script, std::move(completion));
 }
 
-void WebKitWebEngine::runScript(const std::string& script, web::JavaScriptCompletion completion)
+void WebKitWebEngine::runScript(const std::string& script, web::JavaScriptCompletion completion, const char* world)
 {
     const auto finished = [](GObject* view, GAsyncResult* result, gpointer data) {
         std::unique_ptr<ScriptCall> call(static_cast<ScriptCall*>(data));
@@ -655,7 +804,7 @@ void WebKitWebEngine::runScript(const std::string& script, web::JavaScriptComple
         if (error)
             g_error_free(error);
     };
-    webkit_web_view_evaluate_javascript(m_view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+    webkit_web_view_evaluate_javascript(m_view, script.c_str(), static_cast<gssize>(script.size()), world, nullptr,
         m_cancellable, finished, new ScriptCall { m_alive, std::move(completion) });
 }
 

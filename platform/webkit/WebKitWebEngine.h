@@ -33,9 +33,11 @@ class WebKitSession;
 //
 // Every navigation is put to the client, and only an allowed one with a target frame and an http,
 // https or about address is loaded; any other scheme, and any new window, is left to the client and
-// never opened by WebKit. Pages post messages under exactly the names the configuration's content
-// controller registers; a body that JSON cannot carry is dropped with a log line. Pages read no
-// files. JavaScript panels wait for the client's answer, given at any time, and are closed on a
+// never opened by WebKit. A navigation names the page it leaves from and, for an address WebKit does
+// not open, the origin of the frame that asked when the page can tell it (see findAskingFrame).
+// Pages post messages under exactly the names the configuration's content controller registers, each
+// message with the origin of the frame that posted it; a body that JSON cannot carry is dropped with
+// a log line. Pages read no files. JavaScript panels wait for the client's answer, given at any time, and are closed on a
 // later turn; a panel whose answer can no longer come is dismissed.
 //
 // While the web view is in a window, the page's picture and text are taken again after each load and
@@ -53,7 +55,7 @@ public:
     WebKitWebEngine(const WebKitWebEngine&) = delete;
     WebKitWebEngine& operator=(const WebKitWebEngine&) = delete;
 
-    std::shared_ptr<const web::NavigationDecision> load(const web::URLRequest& request) override;
+    std::shared_ptr<const web::NavigationDecision> load(const web::URLRequest& request, const web::NavigationSource& source) override;
     std::shared_ptr<const web::NavigationDecision> loadHTMLString(const std::string& html, const std::string& baseURL) override;
     std::shared_ptr<const web::NavigationDecision> goBack() override;
     std::shared_ptr<const web::NavigationDecision> goForward() override;
@@ -109,6 +111,12 @@ private:
     static void onHistoryChange(void* list, void* added, void* removed, void* engine);
 
     void decide(WebKitPolicyDecision* decision, bool hasTargetFrame);
+    // Puts the action to the client; its answer goes to WebKit's decision `id`, and fills in
+    // `expected`, the decision a load of the app's returned.
+    void askClient(std::uint64_t id, const web::NavigationAction& asked, std::shared_ptr<web::NavigationDecision> expected);
+    // Looks at the page for the frame that asked for a navigation: `found` gets its origin, or ""
+    // when the page cannot tell. Called back only while the engine lives.
+    void findAskingFrame(std::function<void(std::string origin)> found);
     void answer(std::uint64_t id, web::NavigationActionPolicy policy);
     std::shared_ptr<const web::NavigationDecision> goTo(WebKitBackForwardListItem* item);
     // The decision that the navigation just asked for will fill in.
@@ -126,8 +134,9 @@ private:
     void didTakePicture(cairo_surface_t* surface, std::string text);
     void sendClick(graphics::Point point);
     void sendKey(unsigned keyval);
-    // Runs `script` and hands its answer to `completion` while the engine lives.
-    void runScript(const std::string& script, web::JavaScriptCompletion completion);
+    // Runs `script` in the main frame (in the page's own script world, or the named one) and hands its
+    // answer to `completion` while the engine lives.
+    void runScript(const std::string& script, web::JavaScriptCompletion completion, const char* world = nullptr);
 
     web::WebEngineClient& m_client;
     std::shared_ptr<WebKitSession> m_session;

@@ -68,7 +68,7 @@ void WebPageArea::attach(httplib::Server& server)
         [this](const httplib::Request& request, httplib::Response& response) { serveGamePage(request, response); });
     server.Get(R"(/mobile/([^/]+)/([^/]+)(/.*)?)", [this](const httplib::Request& request, httplib::Response& response) {
         // The operator's pages are named by their first two parts; the rest are page arguments.
-        serveWebPage("mobile/" + std::string(request.matches[1]) + "/" + std::string(request.matches[2]), response);
+        serveWebPage("mobile/" + std::string(request.matches[1]) + "/" + std::string(request.matches[2]), request, response);
     });
     // What the pages share: their bridge to the app and their style.
     server.Get(R"(/h5/([a-z]+\.(js|css)))", [this](const httplib::Request& request, httplib::Response& response) {
@@ -81,19 +81,20 @@ void WebPageArea::attach(httplib::Server& server)
         response.set_content(readFile(file), request.matches[2] == "js" ? "text/javascript; charset=utf-8" : "text/css; charset=utf-8");
     });
     server.Get(R"(/h5/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
-        serveWebPage(request.matches[1], response);
+        serveWebPage(request.matches[1], request, response);
     });
 }
 
-void WebPageArea::serveWebPage(const std::string& page, httplib::Response& response) const
+void WebPageArea::serveWebPage(const std::string& page, const httplib::Request& request, httplib::Response& response) const
 {
     if (!isSafeRelativePath(page)) {
         response.status = 404;
         return;
     }
     const auto file = server().fixturesFolder() / "pages" / (page + ".html");
+    // The links a page hands the app (a share's, a picture's) are whole addresses of this server.
     if (std::filesystem::is_regular_file(file))
-        response.set_content(readFile(file), "text/html; charset=utf-8");
+        response.set_content(withBase(readFile(file), DemoServer::baseURLOf(request)), "text/html; charset=utf-8");
     else
         response.set_content(htmlPage("演示页面", "演示服务器没有为这个地址准备内容。"), "text/html; charset=utf-8");
 }

@@ -21,7 +21,7 @@ public:
     void attach(httplib::Server& server) override;
 
 private:
-    void serveWebPage(const std::string& path, httplib::Response& response) const;
+    void serveWebPage(const std::string& path, const httplib::Request& request, httplib::Response& response) const;
     void handOffWebPage(const httplib::Request& request, httplib::Response& response) const;
     void serveGamePage(const httplib::Request& request, httplib::Response& response) const;
 };

@@ -360,6 +360,11 @@ TEST_F(DemoServerOverHttp, ServesPicturesAndWebPages)
         EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
         EXPECT_NE(page->body.find(title), std::string::npos);
     }
+    // A link a page hands the app to share is a whole address of this server.
+    const auto activity = get("/h5/activity");
+    ASSERT_TRUE(activity);
+    EXPECT_NE(activity->body.find("\"url\":\"" + loopback.baseURL() + "/h5/activity\""), std::string::npos);
+    EXPECT_EQ(activity->body.find("{{BASE}}"), std::string::npos);
     // What the pages share, and only that.
     const auto bridge = get("/h5/bridge.js");
     ASSERT_TRUE(bridge);

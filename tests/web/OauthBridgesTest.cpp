@@ -1,5 +1,6 @@
 #include "foundation/net/SigningSalt.h"
 #include "foundation/ui/JOVBaseTipsView.h"
+#include "platform/core/Application.h"
 #include "platform/sdk/QQApi.h"
 #include "platform/sdk/WechatApi.h"
 #include "platform/testing/UiDriver.h"
@@ -43,6 +44,12 @@ protected:
         return shown ? shown->label().text() : std::string();
     }
 
+    static void comeBackFromAnotherApp()
+    {
+        platform::core::Application::current().enterBackground();
+        platform::core::Application::current().enterForeground();
+    }
+
     platform::testing::UiDriver ui { env };
     std::shared_ptr<RecordingScreen> screen = std::make_shared<RecordingScreen>();
 };
@@ -75,7 +82,14 @@ TEST_F(OauthBridgesTest, TheQQLoginReportsOnlyToTheLastScreenThatIsStillThere)
     qq->initWithAppId();
     auto earlier = std::make_shared<RecordingScreen>();
     qq->qqLoginWithdelegate(earlier);
+    // A second tap while QQ is asked does not ask again, nor take the answer from the first.
     qq->qqLoginWithdelegate(screen);
+    EXPECT_EQ(QQApi::current().authorizeCount(), 1);
+    EXPECT_EQ(qq->delegate(), earlier);
+    // The user came back without answering: the next screen's login is asked anew, and only it hears.
+    comeBackFromAnotherApp();
+    qq->qqLoginWithdelegate(screen);
+    EXPECT_EQ(QQApi::current().authorizeCount(), 2);
     QQApi::current().allowLogin("t", "o");
     EXPECT_TRUE(earlier->heard.empty());
     EXPECT_EQ(screen->heard.size(), 1u);
@@ -107,6 +121,11 @@ TEST_F(OauthBridgesTest, TheWeChatLoginCarriesAFreshStateAndOnlyItsOwnAnswerSucc
     };
 
     wechat->weChatLoginWithdelegate(screen);
+    // A second tap while WeChat is asked asks nothing: the state asked for stays the one answered.
+    wechat->weChatLoginWithdelegate(screen);
+    ASSERT_EQ(api.authRequests().size(), 1u);
+    // The user came back without answering: the next login is asked anew.
+    comeBackFromAnotherApp();
     wechat->weChatLoginWithdelegate(screen);
     ASSERT_EQ(api.authRequests().size(), 2u);
     const auto& request = api.authRequests().back();

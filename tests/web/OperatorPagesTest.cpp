@@ -1,8 +1,9 @@
 #include "WebHostFixture.h"
 #include "platform/core/Application.h"
+#include "platform/net/Url.h"
+#include "platform/testing/CapturedLog.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/web/WebEngineFactory.h"
-#include "platform/web/ScriptMessage.h"
 #include "web/BaseWebViewController.h"
 #include "web/JOVPlayGameWkWebViewVC.h"
 #include "web/JOVWkWebViewVC.h"
@@ -16,20 +17,10 @@
 
 using namespace platform::ui;
 using platform::core::Application;
-using platform::web::ScriptMessage;
-using platform::web::UserContentController;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-
-// A host that writes down the messages that reach it, and does nothing else with them.
-template<typename Host>
-class Listening : public Host {
-public:
-    std::vector<std::string> heard;
-    void didReceiveScriptMessage(UserContentController&, const ScriptMessage& message) override { heard.push_back(message.name); }
-};
 
 // One host as a test opens it: made, set up, pushed, with the page it shows now.
 struct OpenedHost {
@@ -169,4 +160,81 @@ TEST_F(OperatorPagesTest, LinksThatLeaveTheAppLeaveOnlyFromTheOperatorsPages)
     web.simulateLinkNavigation("weixin://dl/business");
     ASSERT_EQ(Application::current().openedURLs().size(), 1u);
     EXPECT_EQ(Application::current().openedURLs().front().url, "weixin://dl/business");
+}
+
+TEST_F(OperatorPagesTest, AFrameOfAnotherSiteInsideTheOperatorsPageReachesNoName)
+{
+    for (const auto& opened : everyHost()) {
+        SCOPED_TRACE(opened.label);
+        auto& web = *opened.host->wkWebview();
+        ASSERT_TRUE(opened.host->isOperatorPage(web.url()));
+        {
+            platform::testing::CapturedLog log;
+            for (const auto& name : opened.names) {
+                for (const char* frame : { "http://127.0.0.1:9999", "http://box.example:8080", "https://box.example", "null", "" })
+                    web.deliverScriptMessageFromFrame(frame, name, "1");
+            }
+            EXPECT_THAT(opened.heard(), IsEmpty());
+            // One line for each message refused, naming it.
+            const auto lines = log.lines();
+            ASSERT_EQ(lines.size(), opened.names.size() * 5);
+            EXPECT_THAT(lines.front(), ::testing::HasSubstr("\"" + opened.names.front() + "\" was ignored"));
+        }
+        // The operator's own frame (its origin written as a page's script reads it) is heard.
+        const std::string own = platform::net::Url::origin(web.url());
+        for (const auto& name : opened.names)
+            web.deliverScriptMessageFromFrame(own, name, "1");
+        EXPECT_EQ(opened.heard(), opened.names);
+    }
+}
+
+TEST_F(OperatorPagesTest, ANewWindowLeavesTheAppOnceAndOnlyFromTheOperatorsPageAndFrame)
+{
+    const auto& opened = Application::current().openedURLs();
+    const auto openedSince = [&](std::size_t before) {
+        std::vector<std::string> urls;
+        for (std::size_t index = before; index < opened.size(); ++index)
+            urls.push_back(opened[index].url);
+        return urls;
+    };
+    struct Host {
+        std::string label;
+        std::function<OpenedHost()> open;
+        // The player offers a call with a dial prompt of its own.
+        bool dialsItself;
+    };
+    const std::vector<Host> hosts {
+        { "coupons", [&] { return open<JOVWkWebViewVC>("coupons", [](auto& coupons) { coupons.setWkWebViewType(WkWebViewType::coupon); }); }, false },
+        { "player", [&] { return open<JOVPlayGameWkWebViewVC>("player", [](auto& player) { player.setGame_id("1001"); }); }, true },
+    };
+    for (const auto& [label, openHost, dialsItself] : hosts) {
+        for (const std::string link : { "weixin://dl/business", "alipays://platformapi/startapp?appId=1", "tel:10010" }) {
+            SCOPED_TRACE(label + " " + link);
+            const auto host = openHost();
+            auto& web = *host.host->wkWebview();
+            const std::string operatorPage = web.url();
+            const auto before = opened.size();
+
+            // From another site's page, from another site's frame inside the operator's page, and
+            // from the app's own load, which names no page: nothing leaves, and the page stays.
+            ASSERT_TRUE(web.simulateLinkNavigation(otherSite));
+            web.simulateLinkNavigation(link, platform::web::LinkTarget::newWindow);
+            web.goBack();
+            ASSERT_EQ(web.url(), operatorPage);
+            web.simulateLinkNavigation(link, platform::web::LinkTarget::newWindow, "https://ads.partner.example");
+            web.simulateLinkNavigation(link, platform::web::LinkTarget::thisFrame, "https://ads.partner.example");
+            web.load({ link, {} });
+            ui.advance(1);
+            EXPECT_THAT(openedSince(before), IsEmpty());
+            EXPECT_EQ(ui.topScreen(), host.screen);
+
+            // From the operator's page itself: once.
+            web.simulateLinkNavigation(link, platform::web::LinkTarget::newWindow);
+            ASSERT_TRUE(env.runUntil([&] { return opened.size() > before; }));
+            ui.advance(1);
+            EXPECT_THAT(openedSince(before), ElementsAre(dialsItself && link == "tel:10010" ? "telprompt://10010" : link));
+            stack->popToRootViewController(false);
+            ui.pump();
+        }
+    }
 }

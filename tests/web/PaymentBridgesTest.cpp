@@ -184,15 +184,21 @@ TEST_F(PaymentBridgesTest, AWeChatOrderIsSentOnlyForTypeWxWithWeChatInstalledAnd
     EXPECT_EQ(toast(), "");
     EXPECT_TRUE(WechatApi::current().payRequests().empty());
 
-    wechat->requestWXDataDic(order);
+    const auto& appId = WechatApi::current().appId();
+    // Each order once WeChat has answered the one before.
+    const auto pay = [&](const nlohmann::json& body) {
+        wechat->requestWXDataDic(body);
+        wechat->handleOpenURL(appId + "://pay?errCode=0");
+    };
+    pay(order);
     auto numbers = order;
     numbers["timestamp"] = 1700000001;
     numbers["partnerid"] = nullptr;
-    wechat->requestWXDataDic(numbers);
+    pay(numbers);
     numbers["timestamp"] = "soon";
-    wechat->requestWXDataDic(numbers);
+    pay(numbers);
     numbers["timestamp"] = "99999999999";
-    wechat->requestWXDataDic(numbers);
+    pay(numbers);
     const auto& sent = WechatApi::current().payRequests();
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[0].partnerId, "1900");
@@ -206,7 +212,7 @@ TEST_F(PaymentBridgesTest, AWeChatOrderIsSentOnlyForTypeWxWithWeChatInstalledAnd
     EXPECT_EQ(sent[2].timeStamp, 0u);
     EXPECT_EQ(sent[3].timeStamp, 2147483647u);
 
-    const auto& appId = WechatApi::current().appId();
+    screen->heard.clear();
     wechat->handleOpenURL(appId + "://pay?errCode=0");
     wechat->handleOpenURL(appId + "://pay?errCode=-2");
     wechat->handleOpenURL(appId + "://message?errCode=-3");
@@ -251,10 +257,17 @@ TEST_F(PaymentBridgesTest, AShareWithoutAThumbnailFailsAndOneWithItGoesToTheType
 {
     auto wechat = ZHWechatManager::shareInstance();
     env.server().route("thumb.png", platform::testing::FakeReply::bytes(*noisePicture(120, 120)->jpegData(1.0), "image/jpeg"));
+    // WeChat's answer to a share comes back as a returned URL.
+    const auto answered = [&] { wechat->handleOpenURL(WechatApi::current().appId() + "://message?errCode=0"); };
+    wechat->shareGameInfo("wx", "标题", "说明", "http://page.example/1", "http://127.0.0.1:8650/thumb.png");
+    // A second tap before WeChat answered shares nothing more.
     wechat->shareGameInfo("wx", "标题", "说明", "http://page.example/1", "http://127.0.0.1:8650/thumb.png");
     ASSERT_TRUE(env.runUntil([] { return !WechatApi::current().sentMessages().empty(); }));
+    EXPECT_EQ(env.server().requestsTo("thumb.png").size(), 1u);
+    answered();
     wechat->shareGameInfo("wxroom", "t", "d", "http://page.example/2", "http://127.0.0.1:8650/thumb.png");
     ASSERT_TRUE(env.runUntil([] { return WechatApi::current().sentMessages().size() == 2; }));
+    answered();
     const auto& sent = WechatApi::current().sentMessages();
     EXPECT_EQ(sent[0].scene, 0);
     EXPECT_EQ(sent[0].webpageUrl, "http://page.example/1");
@@ -270,4 +283,45 @@ TEST_F(PaymentBridgesTest, AShareWithoutAThumbnailFailsAndOneWithItGoesToTheType
         return shown && shown->label().text() == "分享失败";
     }));
     EXPECT_EQ(WechatApi::current().sentMessages().size(), 2u);
+}
+
+TEST_F(PaymentBridgesTest, AnOrderGoesOnceUntilItsAnswerComesOrTheUserComesBack)
+{
+    Application::current().setCanOpenScheme("weixin", true);
+    auto wechat = ZHWechatManager::shareInstance();
+    auto alipay = ZHALiPayManager::shareInstance();
+    wechat->setDelegate(screen);
+    alipay->setDelegate(screen);
+    const nlohmann::json wechatOrder { { "wxtype", "wx" }, { "partnerid", "1900" }, { "out_trade_no", "wx2024" },
+        { "noncestr", "n0" }, { "timestamp", "1700000000" }, { "package", "Sign=WXPay" }, { "sign", "S1" } };
+    const nlohmann::json alipayOrder { { "orderInfo", "o" }, { "md5_sign", signedWithSalt("o") } };
+    const auto& wechatSent = WechatApi::current().payRequests();
+    const auto& alipaySent = AlipayApi::current().payRequests();
+
+    wechat->requestWXDataDic(wechatOrder);
+    wechat->requestWXDataDic(wechatOrder);
+    alipay->requestZFBDataDic(alipayOrder);
+    // Not even checked: its report would reach the page of the payment under way.
+    alipay->requestZFBDataDic({ { "orderInfo", "" } });
+    EXPECT_EQ(wechatSent.size(), 1u);
+    EXPECT_EQ(alipaySent.size(), 1u);
+    EXPECT_TRUE(wechat->isPaymentAwaited() && alipay->isPaymentAwaited());
+    EXPECT_TRUE(screen->heard.empty());
+
+    // The answers open each again.
+    wechat->handleOpenURL(WechatApi::current().appId() + "://pay?errCode=0");
+    AlipayApi::current().finishPayment({ { "resultStatus", "9000" } });
+    wechat->requestWXDataDic(wechatOrder);
+    alipay->requestZFBDataDic(alipayOrder);
+    EXPECT_EQ(wechatSent.size(), 2u);
+    EXPECT_EQ(alipaySent.size(), 2u);
+
+    // So does the user's return from the other app without one: it will not come now.
+    Application::current().enterBackground();
+    Application::current().enterForeground();
+    wechat->requestWXDataDic(wechatOrder);
+    alipay->requestZFBDataDic(alipayOrder);
+    EXPECT_EQ(wechatSent.size(), 3u);
+    EXPECT_EQ(alipaySent.size(), 3u);
+    EXPECT_THAT(screen->heard, ElementsAre("1 2 支付成功", "1 1 支付成功"));
 }

@@ -132,8 +132,12 @@ TEST_F(QQBridgeTest, TheServicePageIsAPlainPageTitledForServiceWithTheGivenOrCon
 TEST_F(QQBridgeTest, AShareSendsANewsItemAndShowsQQsRefusalByCode)
 {
     installQQ(true);
+    // QQ's answer to a share comes back as a returned URL.
+    const auto answered = [this] { qq->handleOpenURL("tencent100://qzapp/mqzone/0?generalpastboard=1&error=0&version=1"); };
     qq->shareGameInfo("qq", "http://g/1", "标题", "说明", "http://g/1.png");
+    answered();
     qq->shareGameInfo("qzone", "http://g/2", "t", "d", "p");
+    answered();
     const auto& sent = QQApi::current().sentMessages();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].url, "http://g/1");
@@ -150,6 +154,7 @@ TEST_F(QQBridgeTest, AShareSendsANewsItemAndShowsQQsRefusalByCode)
     for (const auto& [code, message] : answers) {
         QQApi::current().answerNextMessageWith(code);
         qq->shareGameInfo("qq", "u", "t", "d", "p");
+        answered();
         ui.pump();
         if (message.empty()) {
             EXPECT_EQ(alert(), nullptr) << code;
@@ -188,4 +193,28 @@ TEST_F(QQBridgeTest, AReturnedURLCarriesTheShareResultToTheCurrentDelegateOnly)
     screen.reset();
     qq->handleOpenURL("tencent1101234567://x?a=1&error=2&version=1");
     EXPECT_EQ(qq->delegate(), nullptr);
+}
+
+TEST_F(QQBridgeTest, AShareGoesToQQOnceUntilQQAnswersItOrTheUserComesBack)
+{
+    installQQ(true);
+    const auto& sent = QQApi::current().sentMessages();
+    qq->shareGameInfo("qq", "http://g/1", "t", "d", "p");
+    qq->shareGameInfo("qq", "http://g/2", "t", "d", "p");
+    ASSERT_EQ(sent.size(), 1u);
+    qq->handleOpenURL("tencent100://qzapp/mqzone/0?generalpastboard=1&error=-4&version=1");
+    qq->shareGameInfo("qq", "http://g/3", "t", "d", "p");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.back().url, "http://g/3");
+    // Back from QQ without its answer: the next share goes.
+    Application::current().enterBackground();
+    Application::current().enterForeground();
+    qq->shareGameInfo("qq", "http://g/4", "t", "d", "p");
+    ASSERT_EQ(sent.size(), 3u);
+    // One QQ refused at once is answered already: the next goes too.
+    QQApi::current().answerNextMessageWith(6);
+    qq->handleOpenURL("tencent100://qzapp/mqzone/0?generalpastboard=1&error=0&version=1");
+    qq->shareGameInfo("qq", "http://g/5", "t", "d", "p");
+    qq->shareGameInfo("qq", "http://g/6", "t", "d", "p");
+    EXPECT_EQ(sent.size(), 5u);
 }

@@ -244,12 +244,21 @@ TEST_F(BridgeDispatchTest, ThePagesShareSheetTellsThePageTheChosenTargetAtOnce)
     page->wkWebview()->deliverScriptMessage("zadav_shareFriends", "title");
     ui.pump();
     EXPECT_EQ(ui.find<JOVShareView>(), nullptr);
-    page->wkWebview()->deliverScriptMessage("zadav_shareFriends",
-        { { "title", "活动" }, { "decri", "说明" }, { "url", "http://p/a" }, { "logo", nullptr } });
+    // A link that is not the operator's is not handed to friends under the app's name.
+    for (const char* link : { "http://p/a", "javascript:alert(1)", "http://box.example:8080/a", "weixin://dl/business" }) {
+        page->wkWebview()->deliverScriptMessage("zadav_shareFriends", { { "title", "活动" }, { "url", link } });
+        ui.pump();
+        EXPECT_EQ(ui.find<JOVShareView>(), nullptr) << link;
+    }
+    const nlohmann::json share { { "title", "活动" }, { "decri", "说明" }, { "url", "http://box.example/a" }, { "logo", nullptr } };
+    page->wkWebview()->deliverScriptMessage("zadav_shareFriends", share);
+    // Asked again at once: the one sheet.
+    page->wkWebview()->deliverScriptMessage("zadav_shareFriends", share);
     ui.pump();
+    EXPECT_EQ(ui.findAll<JOVShareView>().size(), 1u);
     auto* sheet = ui.find<JOVShareView>();
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->urlStr(), "http://p/a");
+    EXPECT_EQ(sheet->urlStr(), "http://box.example/a");
     EXPECT_EQ(sheet->iconStr(), "");
     // WeChat missing does not matter: the page hears the choice when it is made.
     Application::current().setCanOpenScheme("weixin", false);
@@ -287,6 +296,7 @@ TEST_F(BridgeDispatchTest, ThePlayerHandsTheTokenOnlyToItsOwnServer)
     auto game = player();
     for (const nlohmann::json& body : { nlohmann::json { { "url", "https://evil.example/add" } },
              nlohmann::json { { "url", "javascript:alert(1)" } }, nlohmann::json { { "url", "http://box.example.evil/x" } },
+             nlohmann::json { { "url", "http://box.example:8080/add" } }, nlohmann::json { { "url", "https://box.example/add" } },
              nlohmann::json("http://box.example/add"), nlohmann::json { { "url", nullptr } } })
         game->wkWebview()->deliverScriptMessage("Add_game_to_desktop", body);
     EXPECT_TRUE(opened().empty());
@@ -350,7 +360,8 @@ TEST_F(BridgeDispatchTest, ThePlayerOffersDialLinksAndLoadsNewWindowsItself)
     auto game = player();
     const auto dial = game->wkWebview()->simulateLinkNavigation("tel:10086");
     ASSERT_NE(dial, nullptr);
-    EXPECT_TRUE(dial->isAllowed());
+    // The player's own prompt offers the call: the web view offers none besides.
+    EXPECT_TRUE(dial->isCancelled());
     ASSERT_TRUE(env.runUntil([this] { return !opened().empty(); }));
     EXPECT_THAT(opened(), ::testing::ElementsAre("telprompt://10086"));
 
@@ -390,4 +401,72 @@ TEST_F(BridgeDispatchTest, PanelsAnswerThePageAndAHostThatCannotShowOneAnswersAt
     const auto second = web.runJavaScriptConfirm("two");
     EXPECT_TRUE(second->answered);
     EXPECT_FALSE(second->confirmed);
+}
+
+TEST_F(BridgeDispatchTest, APaymentStartsOnceUntilItsAnswerComesAndItsPageHearsTheEnd)
+{
+    const nlohmann::json wechatOrder { { "wxtype", "wx" }, { "partnerid", "1900" }, { "timestamp", "12" } };
+    const nlohmann::json alipayOrder { { "orderInfo", "o1" }, { "md5_sign", signedOrder("o1") } };
+    auto page = generalPage();
+    auto game = player();
+    auto& web = *page->wkWebview();
+    const auto& wechatSent = platform::sdk::WechatApi::current().payRequests();
+    const auto& alipaySent = platform::sdk::AlipayApi::current().payRequests();
+
+    // A page that posts twice 50 ms apart, and another page meanwhile: one payment each way, and the
+    // page that started it stays the one to hear how it ended.
+    web.deliverScriptMessage("wxAppPay", wechatOrder);
+    web.deliverScriptMessage("zfbAppPay", alipayOrder);
+    ui.advance(0.05);
+    web.deliverScriptMessage("wxAppPay", wechatOrder);
+    web.deliverScriptMessage("zfbAppPay", alipayOrder);
+    game->wkWebview()->deliverScriptMessage("wxAppPay", wechatOrder);
+    game->wkWebview()->deliverScriptMessage("zfbAppPay", { { "orderInfo", "o1" }, { "md5_sign", "bad" } });
+    EXPECT_EQ(wechatSent.size(), 1u);
+    EXPECT_EQ(alipaySent.size(), 1u);
+    EXPECT_EQ(ZHWechatManager::shareInstance()->delegate().get(), static_cast<ZHOauthManagerDelegate*>(page.get()));
+    EXPECT_EQ(ZHALiPayManager::shareInstance()->delegate().get(), static_cast<ZHOauthManagerDelegate*>(page.get()));
+    EXPECT_EQ(toast(), "") << "the refused order of the other page is not even checked";
+
+    // Once answered, the next payment goes, and its own page hears its end.
+    ZHWechatManager::shareInstance()->handleOpenURL("wxapp1://pay?errCode=0");
+    platform::sdk::AlipayApi::current().finishPayment({ { "resultStatus", "9000" } });
+    game->wkWebview()->deliverScriptMessage("wxAppPay", wechatOrder);
+    EXPECT_EQ(wechatSent.size(), 2u);
+    EXPECT_EQ(ZHWechatManager::shareInstance()->delegate().get(), static_cast<ZHOauthManagerDelegate*>(game.get()));
+}
+
+TEST_F(BridgeDispatchTest, TheServicePageOpensOnlyAnAddressOfTheOperatorsSite)
+{
+    const std::vector<std::function<std::shared_ptr<WebPageHost>()>> hosts { [this] { return tabHost(); },
+        [this] { return generalPage(); }, [this] { return player(); } };
+    for (const auto& openHost : hosts) {
+        const auto host = openHost();
+        const auto* screen = ui.topScreen();
+        SCOPED_TRACE(screen->className());
+        for (const char* refused : { "javascript:alert(document.cookie)", "http://evil.example/kf", "http://box.example:8080/kf",
+                 "https://box.example/kf", "box.example/kf" }) {
+            host->wkWebview()->deliverScriptMessage("sy_app_kzkf_url", refused);
+            ui.pump();
+            EXPECT_EQ(ui.topScreen(), screen) << refused;
+        }
+        host->wkWebview()->deliverScriptMessage("sy_app_kzkf_url", "http://box.example/mobile/kf");
+        ui.pump();
+        ASSERT_EQ(topClass(), "JOVWkWebViewVC");
+        EXPECT_EQ(static_cast<JOVWkWebViewVC*>(ui.topScreen())->urlStr(), "http://box.example/mobile/kf");
+        stack->popToRootViewController(false);
+        ui.pump();
+    }
+}
+
+TEST_F(BridgeDispatchTest, APageThatAsksForANewLoginTwiceGetsOneLoginScreen)
+{
+    auto game = player();
+    int logins = 0;
+    game->setBlock([&] { ++logins; });
+    game->wkWebview()->deliverScriptMessage("h5shellAndAppReLogin", nullptr);
+    game->wkWebview()->deliverScriptMessage("h5shellAndAppReLogin", nullptr);
+    ui.pump();
+    EXPECT_EQ(logins, 1);
+    EXPECT_TRUE(JOVLoginInfoTools::getUserInfomationToken().isEmpty());
 }

@@ -3,12 +3,15 @@
 #include "foundation/net/CommonFunc.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "platform/testing/UiDriver.h"
+#include "platform/web/ScriptMessage.h"
+#include "platform/web/UserContentController.h"
 #include "platform/web/WebView.h"
 
 #include <nlohmann/json.hpp>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // The code and target of a hand-off address on the server at `base`, or nothing when `url` is not one.
 struct WebHandOff {
@@ -34,6 +37,18 @@ inline std::optional<WebHandOff> readWebHandOff(const std::string& url, const st
         return std::nullopt;
     return WebHandOff { *code, *target };
 }
+
+// A web page host that writes down the names of the messages that reach it, and does nothing else
+// with them.
+template<typename Host>
+class Listening : public Host {
+public:
+    std::vector<std::string> heard;
+    void didReceiveScriptMessage(platform::web::UserContentController&, const platform::web::ScriptMessage& message) override
+    {
+        heard.push_back(message.name);
+    }
+};
 
 // What the web page host tests share: a bundle with a base address and promote id, a login, the
 // server's page-code answer, and the reading of a hand-off address back into its code and target.

@@ -113,3 +113,24 @@ TEST(UrlTest, ReplacingTheQueryLeavesExactlyOneItemAndKeepsTheFragment)
         EXPECT_EQ(Url::replacingQuery(url, "t", "1700000000123"), expected) << url;
     EXPECT_EQ(Url::replacingQuery("http://h/p?x=1", "a b", "c&d"), "http://h/p?a%20b=c%26d");
 }
+
+TEST(UrlTest, AnOriginIsSchemeHostAndAPortOtherThanTheSchemesOwn)
+{
+    const struct {
+        const char* url;
+        const char* origin;
+    } cases[] = {
+        { "http://Box.Example/mobile/x?y=1#z", "http://box.example" },
+        { "HTTP://box.example:80/", "http://box.example" },
+        { "https://box.example:443", "https://box.example" },
+        { "http://127.0.0.1:8650/page", "http://127.0.0.1:8650" },
+        { "https://box.example:80/", "https://box.example:80" },
+        { "http://user@evil.example/box.example", "http://evil.example" },
+        { "about:blank", "null" },
+        { "weixin://", "null" },
+        { "tel:10086", "null" },
+        { "", "null" },
+    };
+    for (const auto& [url, origin] : cases)
+        EXPECT_EQ(platform::net::Url::origin(url), origin) << url;
+}

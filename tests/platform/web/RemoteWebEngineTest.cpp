@@ -150,11 +150,12 @@ TEST_F(RemoteWebEngineTest, APageIsAskedAboutLoadedAndReadAcrossTheChannel)
     EXPECT_FALSE(answers[0].second);
     EXPECT_EQ(answers[1].second, (WebError { 7, "missing is not defined" }));
 
-    // A page's message reaches the handler of its name, with the address it came from.
-    servedClient().didReceiveScriptMessage({ "pay", { { "order", "A1" } }, "https://h5.example/shop" });
+    // A page's message reaches the handler of its name, with the address and frame it came from.
+    servedClient().didReceiveScriptMessage({ "pay", { { "order", "A1" } }, "https://h5.example/shop", "https://ads.example" });
     ASSERT_TRUE(env.runUntil([&] { return messages->messages.size() == 1; }));
     EXPECT_EQ(messages->messages[0].body, (nlohmann::json { { "order", "A1" } }));
     EXPECT_EQ(messages->messages[0].pageURL, "https://h5.example/shop");
+    EXPECT_EQ(messages->messages[0].frameOrigin, "https://ads.example");
 
     // The history moves leave from what the other side last told.
     EXPECT_FALSE(webView->goBack()) << "nothing to go back to";

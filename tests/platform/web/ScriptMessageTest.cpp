@@ -129,14 +129,14 @@ TEST_F(ScriptMessageTest, RegistrationKeepsOrderAndOneLiveHandlerPerName)
 
     controller.removeScriptMessageHandler("a");
     EXPECT_THAT(controller.scriptMessageHandlerNames(), ElementsAre("b", "c"));
-    EXPECT_FALSE(controller.deliverScriptMessage({ "a", nullptr, {} }));
+    EXPECT_FALSE(controller.deliverScriptMessage({ "a", nullptr, {}, {} }));
     EXPECT_TRUE(controller.addScriptMessageHandler(second, "a"));
-    EXPECT_TRUE(controller.deliverScriptMessage({ "a", 1, {} }));
+    EXPECT_TRUE(controller.deliverScriptMessage({ "a", 1, {}, {} }));
     EXPECT_EQ(second->received.size(), 1u);
 
     controller.removeAllScriptMessageHandlers();
     EXPECT_THAT(controller.scriptMessageHandlerNames(), IsEmpty());
-    EXPECT_FALSE(controller.deliverScriptMessage({ "b", nullptr, {} }));
+    EXPECT_FALSE(controller.deliverScriptMessage({ "b", nullptr, {}, {} }));
     EXPECT_THAT(first->received, IsEmpty());
 }
 
@@ -150,7 +150,7 @@ TEST_F(ScriptMessageTest, NameOfAHandlerThatIsGoneMayBeTakenAgain)
 
     auto next = std::make_shared<RecordingHandler>();
     EXPECT_TRUE(controller.addScriptMessageHandler(next, "exchangeResult"));
-    EXPECT_TRUE(controller.deliverScriptMessage({ "exchangeResult", nullptr, {} }));
+    EXPECT_TRUE(controller.deliverScriptMessage({ "exchangeResult", nullptr, {}, {} }));
     EXPECT_EQ(next->received.size(), 1u);
     EXPECT_THAT(controller.scriptMessageHandlerNames(), ElementsAre("exchangeResult"));
 }

@@ -235,14 +235,40 @@ TEST_F(WebViewNavigationTest, TextThatMakesNoAddressLoadsNothingAndAsksNothing)
         EXPECT_NE(webView->load({ url, {} }), nullptr) << url;
 }
 
-TEST_F(WebViewNavigationTest, APhoneNumberIsHandedToTheSystemInsteadOfLoaded)
+TEST_F(WebViewNavigationTest, APhoneNumberIsHandedToTheSystemOnceAllowedInsteadOfLoaded)
 {
-    const auto before = webView->loadedRequests().size();
-    EXPECT_EQ(webView->load({ "tel:10086", {} }), nullptr);
-    EXPECT_EQ(webView->loadedRequests().size(), before);
     const auto& opened = platform::core::Application::current().openedURLs();
+    // Decided as the load of whoever asked for it: refused, the call is not offered.
+    delegate->answer = NavigationActionPolicy::cancel;
+    const NavigationSource page { "https://h5.example/a", "https://ads.example" };
+    const auto refused = webView->load({ "tel:10086", {} }, page);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_TRUE(refused->isCancelled());
+    EXPECT_EQ(refused->action.source, page);
+    EXPECT_TRUE(opened.empty());
+
+    delegate->answer = NavigationActionPolicy::allow;
+    const auto allowed = webView->load({ "tel:10086", {} });
+    ASSERT_NE(allowed, nullptr);
+    EXPECT_TRUE(allowed->isAllowed());
+    EXPECT_TRUE(webView->loadedRequests().empty());
+    EXPECT_THAT(delegate->events, ElementsAre("decide other tel:10086", "decide other tel:10086"));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].url, "tel:10086");
+}
+
+TEST_F(WebViewNavigationTest, ALoadNamesWhoAskedForItAndALinkThePageAndFrameItLeavesFrom)
+{
+    visit("https://h5.example/a", "A");
+    const NavigationSource page { "https://h5.example/a", "https://h5.example" };
+    EXPECT_EQ(delegate->actions.back().source, NavigationSource {});
+    webView->load({ "https://h5.example/popup", {} }, page);
+    EXPECT_EQ(delegate->actions.back().source, page);
+    webView->finishLoad("popup");
+    webView->simulateLinkNavigation("https://h5.example/b");
+    EXPECT_EQ(delegate->actions.back().source, (NavigationSource { "https://h5.example/popup", "https://h5.example" }));
+    webView->simulateLinkNavigation("weixin://dl", LinkTarget::newWindow, "https://ads.example:8443");
+    EXPECT_EQ(delegate->actions.back().source, (NavigationSource { "https://h5.example/b", "https://ads.example:8443" }));
 }
 
 TEST_F(WebViewNavigationTest, NewerNavigationEndsTheLoadInProgressAsCancelled)

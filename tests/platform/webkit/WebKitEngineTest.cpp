@@ -1,5 +1,6 @@
 #include "../net/AnswerWhileTheLoopSleeps.h"
 #include "../web/RecordingDelegates.h"
+#include "tests/support/SharedWebEngines.h"
 
 #include "platform/core/Device.h"
 #include "platform/core/Environment.h"
@@ -65,23 +66,14 @@ struct ScriptAnswer {
     }
 };
 
-// Where the one WebKit of these tests keeps its website data.
 const platform::testing::TemporaryFolder& websiteDataFolder()
 {
-    static const platform::testing::TemporaryFolder folder("gamebox-webkit-test");
-    return folder;
+    return sharedWebEnginesFolder();
 }
 
-// One web engine process for every test here, as the app has one: its WebKit context and its one web
-// process serve each test's environment in turn, and starting them is the dear part.
 std::shared_ptr<RemoteWebEngineFactory> sharedEngines()
 {
-    // Never destroyed: the engine's process ends with this one.
-    static auto* engines = new std::shared_ptr<RemoteWebEngineFactory>(std::make_shared<RemoteWebEngineFactory>([](std::string& error) {
-        return WebEngineHostConnection::launch(PLATFORM_WEB_ENGINE_HOST_PATH,
-            RemoteWebEngineFactory::hostArguments(websiteDataFolder().path() / "data", websiteDataFolder().path() / "cache"), error);
-    }));
-    return *engines;
+    return sharedWebEngines(PLATFORM_WEB_ENGINE_HOST_PATH);
 }
 
 // The engine's process, once started.
@@ -322,8 +314,8 @@ TEST_F(WebKitEngineTest, NavigationsAreDecidedByTheDelegateAndOtherSchemesNeverO
     EXPECT_THAT(navigation->events, ElementsAre("decide link " + server.baseURL() + "/next", "decide link tel:10086"));
     EXPECT_EQ(webView->url(), start);
     // A link leaves from the page that shows it; the app's own load leaves from nowhere.
-    EXPECT_EQ(navigation->actions.front().sourceURL, "");
-    EXPECT_EQ(navigation->actions.back().sourceURL, start);
+    EXPECT_EQ(navigation->actions.front().source.pageURL, "");
+    EXPECT_EQ(navigation->actions.back().source.pageURL, start);
 
     // An allowed link loads, and the history goes back through the delegate too.
     evaluate("document.getElementById('next').click()");
@@ -335,6 +327,91 @@ TEST_F(WebKitEngineTest, NavigationsAreDecidedByTheDelegateAndOtherSchemesNeverO
     EXPECT_TRUE(back->isAllowed());
     EXPECT_EQ(back->action.navigationType, NavigationType::backForward);
     EXPECT_EQ(webView->forwardList().size(), 1u);
+}
+
+// A page of one site with a frame of its own and a frame of another (an advert's, on another port):
+// every message names the frame that posted it, whatever the other site's frame tries, and a
+// navigation names the page and, when the page can tell, the frame that asked for it.
+TEST_F(WebKitEngineTest, AFrameSpeaksOnlyForItsOwnOriginAndNavigationsNameWhoAsked)
+{
+    platform::testing::LoopbackServer site;
+    platform::testing::LoopbackServer other;
+    const std::string page = site.baseURL() + "/";
+    site.server().Get("/", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<title>site</title><iframe src='/own'></iframe><iframe src='" + other.baseURL()
+                + "/advert'></iframe><script>window.webkit.messageHandlers.pay.postMessage('main')</script>",
+            "text/html");
+    });
+    site.server().Get("/own", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<script>window.webkit.messageHandlers.pay.postMessage('own frame')</script>", "text/html");
+    });
+    site.server().Get("/plain", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<title>plain</title><iframe src='/own'></iframe><a id='wx' href='weixin://dl/business'>wx</a>"
+                             "<a id='call' target='_blank' href='tel:10086'>call</a>",
+            "text/html");
+    });
+    // Every way a frame's script might speak for the page around it.
+    other.server().Get("/advert", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(R"HTML(<body><script>
+            var pay = function (body) { window.webkit.messageHandlers.pay.postMessage(body); };
+            pay('advert');
+            try { parent.webkit.messageHandlers.pay.postMessage('through parent'); } catch (e) {}
+            try { top.webkit.messageHandlers.pay.postMessage('through top'); } catch (e) {}
+            var blank = document.createElement('iframe');
+            document.body.appendChild(blank);
+            try { blank.contentWindow.webkit.messageHandlers.pay.postMessage('blank frame'); } catch (e) {}
+            window.dispatchEvent(new CustomEvent('page-message-posted', { detail: JSON.stringify(['pay', '"forged"']) }));
+            try { delete window.webkit; pay('after delete'); } catch (e) {}
+            pay('last');
+            location.href = 'weixin://dl/business';
+        </script></body>)HTML",
+            "text/html");
+    });
+    visit(page);
+    const auto bodies = [&] {
+        std::vector<std::string> heard;
+        for (const auto& message : messages->messages)
+            heard.push_back(message.body.is_string() ? message.body.get<std::string>() : message.body.dump());
+        return heard;
+    };
+    const auto heard = [&](const std::string& body) {
+        const auto all = bodies();
+        return std::find(all.begin(), all.end(), body) != all.end();
+    };
+    const auto decided = [&](const std::string& url) -> const NavigationAction* {
+        for (const auto& action : navigation->actions) {
+            if (action.request.url == url)
+                return &action;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(env.runUntil([&] { return heard("main") && heard("own frame") && heard("last") && decided("weixin://dl/business"); }));
+    env.runLoop().runUntil([] { return false; }, 0.3);
+    for (const auto& message : messages->messages) {
+        SCOPED_TRACE(message.body.dump());
+        EXPECT_EQ(message.pageURL, page);
+        const bool own = message.body == "main" || message.body == "own frame";
+        EXPECT_EQ(message.frameOrigin, own ? site.baseURL() : other.baseURL());
+    }
+    EXPECT_TRUE(heard("advert") && heard("forged"));
+    // The other site's frame asked to leave; the page holds it, so it cannot tell which frame did.
+    EXPECT_EQ(decided("weixin://dl/business")->source, (NavigationSource { page, "" }));
+
+    // A page whose frames are all its own names its origin for whichever asked, a new window too.
+    visit(site.baseURL() + "/plain");
+    navigation->actions.clear();
+    evaluate("document.getElementById('wx').click(); document.getElementById('call').click(); 'clicked'");
+    ASSERT_TRUE(env.runUntil([&] { return decided("weixin://dl/business") && decided("tel:10086"); }));
+    EXPECT_EQ(decided("weixin://dl/business")->source, (NavigationSource { site.baseURL() + "/plain", site.baseURL() }));
+    EXPECT_FALSE(decided("tel:10086")->hasTargetFrame);
+    EXPECT_EQ(decided("tel:10086")->source, (NavigationSource { site.baseURL() + "/plain", site.baseURL() }));
+
+    // A load made on a page's behalf is asked about as that page's, across the engine's process.
+    const NavigationSource onBehalf { other.baseURL() + "/advert", other.baseURL() };
+    navigation->actions.clear();
+    ASSERT_TRUE(webView->load({ "weixin://dl/other", {} }, onBehalf));
+    ASSERT_TRUE(env.runUntil([&] { return decided("weixin://dl/other") != nullptr; }));
+    EXPECT_EQ(decided("weixin://dl/other")->source, onBehalf);
 }
 
 TEST_F(WebKitEngineTest, AWebViewDestroyedMidLoadCallsNothingBack)
