@@ -86,6 +86,15 @@ RemoteWebEngine::~RemoteWebEngine()
     }
 }
 
+namespace {
+
+const char* policyName(bool allow)
+{
+    return allow ? "allow" : "cancel";
+}
+
+} // namespace
+
 void RemoteWebEngine::send(nlohmann::json message)
 {
     if (m_ended)
@@ -163,9 +172,20 @@ void RemoteWebEngine::decide(std::uint64_t id, const NavigationAction& action)
     NavigationDecisionHandler handler = [this, alive = std::weak_ptr<char>(m_alive), id, answered](NavigationActionPolicy policy) {
         if (std::exchange(*answered, true) || alive.expired())
             return;
-        send({ { "op", "decided" }, { "id", id }, { "policy", policy == NavigationActionPolicy::allow ? "allow" : "cancel" } });
+        send({ { "op", "decided" }, { "id", id }, { "policy", policyName(policy == NavigationActionPolicy::allow) } });
     };
     m_client.decidePolicyForNavigationAction(action, std::move(handler));
+}
+
+void RemoteWebEngine::decideResponse(std::uint64_t id, const NavigationResponse& response)
+{
+    auto answered = std::make_shared<bool>(false);
+    NavigationResponseDecisionHandler handler = [this, alive = std::weak_ptr<char>(m_alive), id, answered](NavigationResponsePolicy policy) {
+        if (std::exchange(*answered, true) || alive.expired())
+            return;
+        send({ { "op", "decided" }, { "id", id }, { "policy", policyName(policy == NavigationResponsePolicy::allow) } });
+    };
+    m_client.decidePolicyForNavigationResponse(response, std::move(handler));
 }
 
 // ---- Scripts and the user agent ----
@@ -341,6 +361,8 @@ void RemoteWebEngine::receive(const nlohmann::json& message, core::UniqueDescrip
         m_client.pageDidDraw();
     } else if (op == "decide") {
         decide(messageField<std::uint64_t>(message, "id"), messageField<NavigationAction>(message, "action"));
+    } else if (op == "decideResponse") {
+        decideResponse(messageField<std::uint64_t>(message, "id"), messageField<NavigationResponse>(message, "response"));
     } else if (op == "settled") {
         const auto found = m_awaitedDecisions.find(messageField<std::uint64_t>(message, "token"));
         if (found != m_awaitedDecisions.end()) {
@@ -363,19 +385,23 @@ void RemoteWebEngine::receive(const nlohmann::json& message, core::UniqueDescrip
         finishScript(messageField<std::uint64_t>(message, "id"), message);
     } else if (op == "tappedText") {
         finishElementTap(messageField<std::uint64_t>(message, "id"), messageField<bool>(message, "tapped"));
-    } else if (op == "unavailable") {
-        hostDidEnd();
+    } else if (op == "terminated" || op == "unavailable") {
+        end();
     }
 }
 
-void RemoteWebEngine::hostDidEnd()
+void RemoteWebEngine::end()
 {
     if (std::exchange(m_ended, true))
         return;
     m_host->remove(m_id);
+    // What the other side kept of the page is of no more use.
+    if (m_host->isOpen())
+        m_host->send({ { "op", "destroy" }, { "view", m_id } });
     m_picture.reset();
     m_state.loading = false;
     m_state.picturePending = false;
+    m_state.pageText.clear();
     // Whoever waits for an answer gets one; each may end this engine as it hears.
     const std::weak_ptr<char> alive = m_alive;
     auto scripts = std::move(m_scripts);
@@ -392,6 +418,8 @@ void RemoteWebEngine::hostDidEnd()
         if (completion)
             completion(false);
     }
+    if (!alive.expired())
+        m_client.webContentProcessDidTerminate();
 }
 
 } // namespace platform::web

@@ -31,6 +31,7 @@
 #include <sstream>
 #include <thread>
 
+#include <signal.h>
 #include <unistd.h>
 
 using namespace platform::web;
@@ -84,18 +85,11 @@ std::shared_ptr<RemoteWebEngineFactory> sharedEngines()
     return *engines;
 }
 
-// The engine's process, once started.
-pid_t engineProcess()
+// The web processes that the engine's process `engine` runs now.
+std::vector<pid_t> webProcessesOf(pid_t engine)
 {
-    const auto& connection = sharedEngines()->connection();
-    return connection ? connection->process() : -1;
-}
-
-// The web processes that the engine's process runs now.
-std::size_t webProcessCount()
-{
-    std::size_t count = 0;
-    const std::string parent = std::to_string(engineProcess());
+    std::vector<pid_t> found;
+    const std::string parent = std::to_string(engine);
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const auto stat = platform::core::FileIO::read(entry.path() / "stat");
         if (!stat)
@@ -110,9 +104,9 @@ std::size_t webProcessCount()
         std::string ppid;
         rest >> state >> ppid;
         if (ppid == parent && stat->substr(open + 1, close - open - 1).starts_with("WebKitWebProces"))
-            ++count;
+            found.push_back(static_cast<pid_t>(std::stol(entry.path().filename().string())));
     }
-    return count;
+    return found;
 }
 
 // Whether a GL driver (Mesa's, its software renderer's LLVM) is mapped into the process.
@@ -128,7 +122,8 @@ bool glDriverIsLoadedIn(const std::string& process)
 // each tries much.
 class WebKitEngineTest : public EnvironmentTest {
 protected:
-    WebKitEngineTest()
+    explicit WebKitEngineTest(std::shared_ptr<RemoteWebEngineFactory> engines = sharedEngines())
+        : factory(std::move(engines))
     {
         env.environment().webEngines = factory;
         webView = makeWebView();
@@ -191,7 +186,15 @@ protected:
         return answer.result;
     }
 
-    std::shared_ptr<RemoteWebEngineFactory> factory = sharedEngines();
+    // The engine's process of these web views, once started, and the web processes it runs now.
+    pid_t engineProcess() const
+    {
+        const auto& connection = factory->connection();
+        return connection ? connection->process() : -1;
+    }
+    std::vector<pid_t> webProcesses() const { return webProcessesOf(engineProcess()); }
+
+    std::shared_ptr<RemoteWebEngineFactory> factory;
     std::shared_ptr<platform::ui::Window> window = platform::ui::Window::make();
     std::shared_ptr<RecordingNavigationDelegate> navigation = std::make_shared<RecordingNavigationDelegate>();
     std::shared_ptr<RecordingUIDelegate> ui = std::make_shared<RecordingUIDelegate>();
@@ -411,7 +414,7 @@ TEST_F(WebKitEngineTest, EveryPageRunsInTheOneWebProcess)
     secondSite.replace(secondSite.find("127.0.0.1"), 9, "localhost");
     other->load({ secondSite + "/", {} });
     ASSERT_TRUE(env.runUntil([&] { return other->title() == "site" && webView->title() == "site"; }));
-    EXPECT_EQ(webProcessCount(), 1u);
+    EXPECT_EQ(webProcesses().size(), 1u);
 }
 
 TEST_F(WebKitEngineTest, PageAddressesNeverReachTheDiskAndALogOutForgetsWhatPagesLeft)
@@ -475,6 +478,162 @@ TEST_F(WebKitEngineTest, PagesAskWithAValidAgentAndAnInvalidOneIsRefused)
     // Joined by a "/", the last product's version would hold a "/": the engine keeps its agent.
     webView->setCustomUserAgent(platformAgent + "/app/ruravo");
     EXPECT_EQ(evaluate("navigator.userAgent"), platformAgent + " app/ruravo");
+}
+
+TEST_F(WebKitEngineTest, AResponseIsPutToTheDelegateWithItsStatusAndACancelledOneShowsNothing)
+{
+    platform::testing::LoopbackServer server;
+    server.server().Get("/", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<title>home</title><p>home</p>", "text/html");
+    });
+    server.server().Get("/expired", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 403;
+        response.set_content("<title>登录已过期</title><p>请重新登录</p>", "text/html; charset=utf-8");
+    });
+    visit(server.baseURL() + "/");
+    ASSERT_FALSE(navigation->responses.empty());
+    EXPECT_EQ(navigation->responses.back().statusCode, 200);
+    EXPECT_TRUE(navigation->responses.back().isForMainFrame);
+
+    // An error page is a page like any other for an engine: it shows unless the delegate says no.
+    visit(server.baseURL() + "/expired");
+    EXPECT_EQ(navigation->responses.back().statusCode, 403);
+    EXPECT_EQ(navigation->responses.back().url, server.baseURL() + "/expired");
+    ASSERT_TRUE(env.runUntil([&] { return webView->title() == "登录已过期"; }));
+
+    webView->goBack();
+    ASSERT_TRUE(env.runUntil([&] { return webView->title() == "home" && !webView->isLoading(); }));
+    navigation->responseAnswer = NavigationResponsePolicy::cancel;
+    navigation->events.clear();
+    ASSERT_TRUE(webView->load({ server.baseURL() + "/expired", {} }));
+    ASSERT_TRUE(env.runUntil([&] { return navigation->heard("fail"); }));
+    EXPECT_EQ(navigation->events.back(), "failProvisional " + server.baseURL() + "/ " + std::to_string(WebError::interruptedByPolicyCode));
+    EXPECT_EQ(webView->title(), "home") << "the page shown before stays";
+}
+
+// Web views whose engine runs in a process of its own, which takes a page that leaves a question
+// unanswered for a few seconds for stopped: the tests end and stop processes.
+class WebKitEngineFailureTest : public WebKitEngineTest {
+protected:
+    static constexpr double unresponsiveSeconds = 4;
+    // Time enough for a stopped process to be found and for a new one to start, on a busy machine.
+    static constexpr double recoverySeconds = 60;
+
+    WebKitEngineFailureTest()
+        : WebKitEngineTest(std::make_shared<RemoteWebEngineFactory>(
+              [](std::string& error) {
+                  return WebEngineHostConnection::launch(PLATFORM_WEB_ENGINE_HOST_PATH,
+                      RemoteWebEngineFactory::hostArguments(dataFolder.path() / "data", dataFolder.path() / "cache", unresponsiveSeconds), error);
+              },
+              unresponsiveSeconds))
+    {
+        server.server().Get("/game", [this](const httplib::Request&, httplib::Response& response) {
+            // The first game loops forever once it has loaded; the next does not.
+            const bool loops = gamesServed++ == 0 && loopingGame;
+            response.set_content(loops ? "<title>game</title><p>game</p><script>setTimeout(function () { for (;;) { } }, 50)</script>"
+                                       : "<title>game</title><p>game</p>",
+                "text/html");
+        });
+        server.server().Get("/shop", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<title>shop</title><p>shop</p>", "text/html");
+        });
+    }
+    ~WebKitEngineFailureTest() override
+    {
+        window.reset();
+        webView.reset();
+        env.environment().webEngines.reset();
+        factory.reset();
+    }
+
+    // Loads `path` in `view` and waits until it shows its title.
+    void showIn(WebView& view, const std::string& path, const std::string& title)
+    {
+        ASSERT_TRUE(view.load({ server.baseURL() + path, {} })) << path;
+        ASSERT_TRUE(env.runUntil([&] { return view.title() == title && !view.isLoading(); }, recoverySeconds)) << path;
+    }
+    void waitUntilEnded(const std::string& url)
+    {
+        ASSERT_TRUE(env.runUntil([&] { return navigation->heard("terminated " + url); }, recoverySeconds)) << url;
+    }
+
+    static inline platform::testing::TemporaryFolder dataFolder { "gamebox-webkit-failure-test" };
+    platform::testing::LoopbackServer server;
+    std::atomic<int> gamesServed { 0 };
+    bool loopingGame { false };
+};
+
+TEST_F(WebKitEngineFailureTest, APageThatLoopsForeverIsEndedAndEveryPageLoadsAgain)
+{
+    loopingGame = true;
+    showIn(*webView, "/game", "game");
+    const auto looping = webProcesses();
+    ASSERT_EQ(looping.size(), 1u);
+
+    // Every page shares the process that now runs the loop: another web view's page waits for it,
+    // until the process is found stopped and ended. Both pages hear it.
+    auto other = makeWebView();
+    ASSERT_TRUE(other->load({ server.baseURL() + "/shop", {} }));
+    waitUntilEnded(server.baseURL() + "/game");
+    EXPECT_TRUE(webView->hasEndedPage());
+    ASSERT_TRUE(env.runUntil([&] { return other->hasEndedPage() || other->title() == "shop"; }, recoverySeconds));
+
+    // The next loads start a new process, and both pages load.
+    if (other->hasEndedPage())
+        showIn(*other, "/shop", "shop");
+    ASSERT_TRUE(webView->reload());
+    ASSERT_TRUE(env.runUntil([&] { return webView->title() == "game" && !webView->isLoading(); }, recoverySeconds));
+    EXPECT_THAT(webProcesses(), ::testing::Not(::testing::ElementsAreArray(looping)));
+    EXPECT_EQ(evaluate("1 + 1"), 2);
+}
+
+TEST_F(WebKitEngineFailureTest, AWebProcessKilledOrStoppedEndsItsPagesAndTheNextLoadStartsAnother)
+{
+    for (const int signal : { SIGKILL, SIGSTOP }) {
+        SCOPED_TRACE(signal);
+        navigation->events.clear();
+        showIn(*webView, "/shop", "shop");
+        const auto processes = webProcesses();
+        ASSERT_EQ(processes.size(), 1u);
+        const auto engine = engineProcess();
+        ::kill(processes.front(), signal);
+        waitUntilEnded(server.baseURL() + "/shop");
+        EXPECT_FALSE(webView->isLoading());
+        showIn(*webView, "/game", "game");
+        EXPECT_EQ(engineProcess(), engine) << "the engine's process goes on";
+        EXPECT_THAT(webProcesses(), ::testing::Not(::testing::Contains(processes.front())));
+    }
+}
+
+TEST_F(WebKitEngineFailureTest, AnEngineProcessKilledOrStoppedEndsItsPagesAndTheNextLoadStartsAnother)
+{
+    for (const int signal : { SIGKILL, SIGSTOP }) {
+        SCOPED_TRACE(signal);
+        navigation->events.clear();
+        showIn(*webView, "/shop", "shop");
+        const auto engine = engineProcess();
+        ASSERT_GT(engine, 0);
+        ::kill(engine, signal);
+        waitUntilEnded(server.baseURL() + "/shop");
+        showIn(*webView, "/game", "game");
+        EXPECT_NE(engineProcess(), engine);
+    }
+}
+
+TEST_F(WebKitEngineFailureTest, APanelLeftOpenLongerThanAPageMayTakeEndsNothing)
+{
+    showIn(*webView, "/shop", "shop");
+    ui->answerAtOnce = false;
+    ScriptAnswer answer;
+    webView->evaluateJavaScript("alert('已保存'); 'closed'", answer.completion());
+    ASSERT_TRUE(env.runUntil([&] { return ui->pendingAlert != nullptr; }));
+    // The page's process waits for the person: it has not stopped.
+    env.runLoop().runUntil([] { return false; }, unresponsiveSeconds * 1.5);
+    EXPECT_FALSE(navigation->heard("terminated"));
+    std::exchange(ui->pendingAlert, nullptr)();
+    ASSERT_TRUE(env.runUntil([&] { return answer.answered; }));
+    EXPECT_EQ(answer.result, "closed");
+    EXPECT_FALSE(webView->hasEndedPage());
 }
 
 // The main run loop serves GLib's main context: its events run on the main thread in the loop's
