@@ -280,6 +280,64 @@ TEST_F(GamePlayerTest, AGamePageThatFailsToLoadClosesThePlayerButOneThatShowedSt
     }
 }
 
+// The player has no bar, and a landscape one no swipe back: a game that cannot show its own way out
+// closes the player, and the app is upright where it was.
+TEST_F(GamePlayerTest, AGameWhosePageOrProcessFailsClosesUprightWithAToast)
+{
+    logIn();
+    answerCode("code-1");
+    using platform::web::WebView;
+    struct Case {
+        const char* name;
+        std::function<void(JOVPlayGameWkWebViewVC&, WebView&)> fail;
+        const char* toast;
+    };
+    const auto reloadedGame = [](JOVPlayGameWkWebViewVC& player, WebView& page) {
+        page.finishLoad("游戏");
+        ASSERT_TRUE(post(player, "historyBack"));
+    };
+    const Case cases[] = {
+        { "an error page: the address is wrong", [](auto&, auto& page) { page.receiveResponse(400); }, JOVPlayGameWkWebViewVC::loadFailureMessage },
+        { "an error page: the login expired", [](auto&, auto& page) { page.receiveResponse(403); }, JOVPlayGameWkWebViewVC::loadFailureMessage },
+        { "the process ended while the game loaded", [](auto&, auto& page) { page.terminateWebContentProcess(); },
+            JOVPlayGameWkWebViewVC::processFailureMessage },
+        { "the process ended while the game played",
+            [](auto&, auto& page) {
+                page.finishLoad("游戏");
+                page.terminateWebContentProcess();
+            },
+            JOVPlayGameWkWebViewVC::processFailureMessage },
+        // The game that showed keeps its page, and its own way out, when a reload of it fails.
+        { "an error page for a reload of the game",
+            [&](auto& player, auto& page) {
+                reloadedGame(player, page);
+                page.receiveResponse(403);
+            },
+            nullptr },
+        { "a page that answers", [](auto&, auto& page) { page.receiveResponse(200); }, nullptr },
+    };
+    for (const auto& [name, fail, toast] : cases) {
+        for (const std::string screenType : { "0", "1" }) {
+            SCOPED_TRACE(std::string(name) + " screen type " + screenType);
+            auto player = play("0", DeviceProfile::homeIndicator(), screenType);
+            fail(*player, *player->wkWebview());
+            ui.pump();
+            if (!toast) {
+                EXPECT_EQ(stack->topViewController(), player.get());
+                EXPECT_TRUE(player->wkWebview()->url().find("/auth_code/") != std::string::npos);
+                continue;
+            }
+            EXPECT_EQ(stack->viewControllers().size(), 1u);
+            EXPECT_NE(ui.findText(toast), nullptr);
+            EXPECT_FALSE(app->allowRotation);
+            EXPECT_EQ(Device::current().interfaceOrientation(), 1);
+            EXPECT_EQ(ui.window().bounds(), (Rect { 0, 0, 375, 812 }));
+            EXPECT_TRUE(stack->isInteractivePopEnabled());
+            ui.advance(JOVBaseTipsView::lifetime + 0.1);
+        }
+    }
+}
+
 // The game's panel is up when the player goes (after "gameErrBack", say): the panel goes with it,
 // and nothing dims or blocks the screen below.
 TEST_F(GamePlayerTest, ThePlayersPanelsGoWithThePlayer)
