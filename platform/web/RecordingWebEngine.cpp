@@ -117,12 +117,12 @@ void RecordingWebEngine::stopLoading()
 
 bool RecordingWebEngine::canGoBack() const
 {
-    return m_historyIndex > 0;
+    return !m_ended && m_historyIndex > 0;
 }
 
 bool RecordingWebEngine::canGoForward() const
 {
-    return m_historyIndex + 1 < static_cast<int>(m_history.size());
+    return !m_ended && m_historyIndex + 1 < static_cast<int>(m_history.size());
 }
 
 std::vector<BackForwardItem> RecordingWebEngine::backList() const

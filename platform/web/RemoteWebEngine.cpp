@@ -398,10 +398,12 @@ void RemoteWebEngine::end()
     // What the other side kept of the page is of no more use.
     if (m_host->isOpen())
         m_host->send({ { "op", "destroy" }, { "view", m_id } });
+    // The page went, and its history with it: only the address it showed stays, for a reload.
     m_picture.reset();
-    m_state.loading = false;
-    m_state.picturePending = false;
-    m_state.pageText.clear();
+    WebPageState left;
+    left.url = std::move(m_state.url);
+    left.title = std::move(m_state.title);
+    m_state = std::move(left);
     // Whoever waits for an answer gets one; each may end this engine as it hears.
     const std::weak_ptr<char> alive = m_alive;
     auto scripts = std::move(m_scripts);

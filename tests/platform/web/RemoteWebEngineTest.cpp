@@ -276,6 +276,8 @@ TEST_F(RemoteWebEngineTest, APageWhoseProcessEndedShowsNothingAndItsReloadLoadsI
     ASSERT_TRUE(env.runUntil([&] { return navigation->heard("terminated"); }));
     EXPECT_TRUE(webView->hasEndedPage());
     EXPECT_FALSE(webView->isLoading());
+    EXPECT_FALSE(webView->canGoBack()) << "the history went with the page";
+    EXPECT_EQ(webView->url(), "https://h5.example/a");
     ASSERT_TRUE(webView->reload());
     roundTrip();
     EXPECT_EQ(engines->made.size(), 2u) << "the reload made another engine there";

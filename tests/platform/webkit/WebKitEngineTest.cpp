@@ -1,5 +1,6 @@
 #include "../net/AnswerWhileTheLoopSleeps.h"
 #include "../web/RecordingDelegates.h"
+#include "tests/support/WebEngineProcesses.h"
 
 #include "platform/core/Device.h"
 #include "platform/core/Environment.h"
@@ -28,7 +29,6 @@
 #include <mutex>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 #include <signal.h>
@@ -83,30 +83,6 @@ std::shared_ptr<RemoteWebEngineFactory> sharedEngines()
             RemoteWebEngineFactory::hostArguments(websiteDataFolder().path() / "data", websiteDataFolder().path() / "cache"), error);
     }));
     return *engines;
-}
-
-// The web processes that the engine's process `engine` runs now.
-std::vector<pid_t> webProcessesOf(pid_t engine)
-{
-    std::vector<pid_t> found;
-    const std::string parent = std::to_string(engine);
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const auto stat = platform::core::FileIO::read(entry.path() / "stat");
-        if (!stat)
-            continue;
-        // "pid (name) state ppid ...": the name may hold blanks, so it is read up to its last ")".
-        const auto open = stat->find('(');
-        const auto close = stat->rfind(')');
-        if (open == std::string::npos || close == std::string::npos)
-            continue;
-        std::istringstream rest(stat->substr(close + 1));
-        std::string state;
-        std::string ppid;
-        rest >> state >> ppid;
-        if (ppid == parent && stat->substr(open + 1, close - open - 1).starts_with("WebKitWebProces"))
-            found.push_back(static_cast<pid_t>(std::stol(entry.path().filename().string())));
-    }
-    return found;
 }
 
 // Whether a GL driver (Mesa's, its software renderer's LLVM) is mapped into the process.
@@ -583,7 +559,9 @@ TEST_F(WebKitEngineFailureTest, APageThatLoopsForeverIsEndedAndEveryPageLoadsAga
         showIn(*other, "/shop", "shop");
     ASSERT_TRUE(webView->reload());
     ASSERT_TRUE(env.runUntil([&] { return webView->title() == "game" && !webView->isLoading(); }, recoverySeconds));
-    EXPECT_THAT(webProcesses(), ::testing::Not(::testing::ElementsAreArray(looping)));
+    const auto after = webProcesses();
+    EXPECT_EQ(after.size(), 1u) << "the pages after it share the new process";
+    EXPECT_THAT(after, ::testing::Not(::testing::ElementsAreArray(looping)));
     EXPECT_EQ(evaluate("1 + 1"), 2);
 }
 
