@@ -86,14 +86,6 @@ RemoteWebEngine::~RemoteWebEngine()
     }
 }
 
-namespace {
-
-const char* policyName(bool allow)
-{
-    return allow ? "allow" : "cancel";
-}
-
-} // namespace
 
 void RemoteWebEngine::send(nlohmann::json message)
 {
@@ -166,26 +158,25 @@ void RemoteWebEngine::stopLoading()
     send({ { "op", "stop" } });
 }
 
-void RemoteWebEngine::decide(std::uint64_t id, const NavigationAction& action)
+std::function<void(bool allow)> RemoteWebEngine::answerOnce(std::uint64_t id)
 {
-    auto answered = std::make_shared<bool>(false);
-    NavigationDecisionHandler handler = [this, alive = std::weak_ptr<char>(m_alive), id, answered](NavigationActionPolicy policy) {
+    return [this, alive = std::weak_ptr<char>(m_alive), id, answered = std::make_shared<bool>(false)](bool allow) {
         if (std::exchange(*answered, true) || alive.expired())
             return;
-        send({ { "op", "decided" }, { "id", id }, { "policy", policyName(policy == NavigationActionPolicy::allow) } });
+        send({ { "op", "decided" }, { "id", id }, { "policy", allow ? "allow" : "cancel" } });
     };
-    m_client.decidePolicyForNavigationAction(action, std::move(handler));
+}
+
+void RemoteWebEngine::decide(std::uint64_t id, const NavigationAction& action)
+{
+    m_client.decidePolicyForNavigationAction(action,
+        [answer = answerOnce(id)](NavigationActionPolicy policy) { answer(policy == NavigationActionPolicy::allow); });
 }
 
 void RemoteWebEngine::decideResponse(std::uint64_t id, const NavigationResponse& response)
 {
-    auto answered = std::make_shared<bool>(false);
-    NavigationResponseDecisionHandler handler = [this, alive = std::weak_ptr<char>(m_alive), id, answered](NavigationResponsePolicy policy) {
-        if (std::exchange(*answered, true) || alive.expired())
-            return;
-        send({ { "op", "decided" }, { "id", id }, { "policy", policyName(policy == NavigationResponsePolicy::allow) } });
-    };
-    m_client.decidePolicyForNavigationResponse(response, std::move(handler));
+    m_client.decidePolicyForNavigationResponse(response,
+        [answer = answerOnce(id)](NavigationResponsePolicy policy) { answer(policy == NavigationResponsePolicy::allow); });
 }
 
 // ---- Scripts and the user agent ----

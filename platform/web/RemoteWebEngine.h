@@ -83,6 +83,8 @@ private:
     // Asks for a navigation with `message`, returning the decision that fills in when it is made.
     std::shared_ptr<const NavigationDecision> navigate(nlohmann::json message, NavigationAction action);
     void sendNames();
+    // Sends the client's answer to the other side's question `id`, the first time only.
+    std::function<void(bool allow)> answerOnce(std::uint64_t id);
     void decide(std::uint64_t id, const NavigationAction& action);
     void decideResponse(std::uint64_t id, const NavigationResponse& response);
     // The page's process, or the other process, ended: so has this engine.

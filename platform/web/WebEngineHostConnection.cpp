@@ -12,9 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <sstream>
 #include <chrono>
 #include <cstring>
+#include <sstream>
 #include <thread>
 
 extern char** environ;

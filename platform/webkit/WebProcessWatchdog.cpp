@@ -5,8 +5,8 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
-#include <sstream>
 #include <cmath>
+#include <sstream>
 #include <vector>
 
 namespace platform::webkit {
@@ -92,11 +92,7 @@ void WebProcessWatchdog::panelClosed()
     if (m_openPanels > 0 || !std::exchange(m_overdue, false))
         return;
     // The panel held the process: the round's time starts anew now that nothing holds it.
-    m_timer = g_timeout_add(millisecondsOf(m_unresponsiveSeconds), [](gpointer self) {
-        static_cast<WebProcessWatchdog*>(self)->m_timer = 0;
-        static_cast<WebProcessWatchdog*>(self)->roundIsOverdue();
-        return G_SOURCE_REMOVE;
-    }, this);
+    startRoundTime();
 }
 
 void WebProcessWatchdog::scheduleRound()
@@ -133,6 +129,11 @@ void WebProcessWatchdog::startRound()
         webkit_web_view_evaluate_javascript(view, question, -1, nullptr, nullptr, m_cancellable, answered,
             new Probe { m_alive, this, view, m_round });
     }
+    startRoundTime();
+}
+
+void WebProcessWatchdog::startRoundTime()
+{
     m_timer = g_timeout_add(millisecondsOf(m_unresponsiveSeconds), [](gpointer self) {
         static_cast<WebProcessWatchdog*>(self)->m_timer = 0;
         static_cast<WebProcessWatchdog*>(self)->roundIsOverdue();

@@ -42,6 +42,8 @@ private:
 
     void scheduleRound();
     void startRound();
+    // The time the round's questions have from now.
+    void startRoundTime();
     void didAnswer(WebKitWebView* view, std::uint64_t round);
     void roundIsOverdue();
     // Ends the processes of the views that have not answered, once the loop has had a turn for

@@ -32,6 +32,7 @@
 #include <thread>
 
 #include <signal.h>
+#include <string.h>
 #include <unistd.h>
 
 using namespace platform::web;
@@ -565,36 +566,37 @@ TEST_F(WebKitEngineFailureTest, APageThatLoopsForeverIsEndedAndEveryPageLoadsAga
     EXPECT_EQ(evaluate("1 + 1"), 2);
 }
 
-TEST_F(WebKitEngineFailureTest, AWebProcessKilledOrStoppedEndsItsPagesAndTheNextLoadStartsAnother)
+TEST_F(WebKitEngineFailureTest, AWebOrEngineProcessKilledOrStoppedEndsItsPagesAndTheNextLoadStartsAnother)
 {
-    for (const int signal : { SIGKILL, SIGSTOP }) {
-        SCOPED_TRACE(signal);
-        navigation->events.clear();
-        showIn(*webView, "/shop", "shop");
-        const auto processes = webProcesses();
-        ASSERT_EQ(processes.size(), 1u);
-        const auto engine = engineProcess();
-        ::kill(processes.front(), signal);
-        waitUntilEnded(server.baseURL() + "/shop");
-        EXPECT_FALSE(webView->isLoading());
-        showIn(*webView, "/game", "game");
-        EXPECT_EQ(engineProcess(), engine) << "the engine's process goes on";
-        EXPECT_THAT(webProcesses(), ::testing::Not(::testing::Contains(processes.front())));
-    }
-}
-
-TEST_F(WebKitEngineFailureTest, AnEngineProcessKilledOrStoppedEndsItsPagesAndTheNextLoadStartsAnother)
-{
-    for (const int signal : { SIGKILL, SIGSTOP }) {
-        SCOPED_TRACE(signal);
-        navigation->events.clear();
-        showIn(*webView, "/shop", "shop");
-        const auto engine = engineProcess();
-        ASSERT_GT(engine, 0);
-        ::kill(engine, signal);
-        waitUntilEnded(server.baseURL() + "/shop");
-        showIn(*webView, "/game", "game");
-        EXPECT_NE(engineProcess(), engine);
+    struct Victim {
+        const char* name;
+        std::function<pid_t()> process;
+        // Whether the engine's process goes on.
+        bool engineStays;
+    };
+    const Victim victims[] = {
+        { "the web process", [&] {
+             const auto processes = webProcesses();
+             return processes.size() == 1 ? processes.front() : -1;
+         },
+            true },
+        { "the engine's process", [&] { return engineProcess(); }, false },
+    };
+    for (const auto& [name, victim, engineStays] : victims) {
+        for (const int signal : { SIGKILL, SIGSTOP }) {
+            SCOPED_TRACE(std::string(name) + " " + strsignal(signal));
+            navigation->events.clear();
+            showIn(*webView, "/shop", "shop");
+            const pid_t process = victim();
+            ASSERT_GT(process, 0);
+            const auto engine = engineProcess();
+            ::kill(process, signal);
+            waitUntilEnded(server.baseURL() + "/shop");
+            EXPECT_FALSE(webView->isLoading());
+            showIn(*webView, "/game", "game");
+            EXPECT_EQ(engineProcess() == engine, engineStays);
+            EXPECT_THAT(webProcesses(), ::testing::Not(::testing::Contains(process)));
+        }
     }
 }
 
