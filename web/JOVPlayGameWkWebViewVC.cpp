@@ -4,6 +4,7 @@
 #include "foundation/net/BaseNetManager.h"
 #include "foundation/net/SYGetBaseSettingTools.h"
 #include "foundation/store/JOVLoginInfoTools.h"
+#include "foundation/ui/JOVBaseTipsView.h"
 #include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/StackRoot.h"
 #include "foundation/ui/UIDeviceTFDevice.h"
@@ -38,6 +39,8 @@ constexpr int portraitOrientation = 1;
 constexpr int landscapeHomeButtonRight = 3;
 // The page's safe area starts this much higher, so the game reaches under the status bar's place.
 constexpr double playerSafeAreaTopShift = -44;
+// The HTTP statuses of a server's error pages start here.
+constexpr int firstErrorStatus = 400;
 
 } // namespace
 
@@ -226,6 +229,15 @@ void JOVPlayGameWkWebViewVC::goMall()
     });
 }
 
+void JOVPlayGameWkWebViewVC::decidePolicyForNavigationResponse(WebView&, const NavigationResponse& response,
+    NavigationResponseDecisionHandler decisionHandler)
+{
+    // An error page ("地址有误", "登录已过期") has no way back to the app: the game's own controls are
+    // not on it.
+    const bool errorPage = response.isForMainFrame && response.statusCode >= firstErrorStatus;
+    decisionHandler(errorPage ? NavigationResponsePolicy::cancel : NavigationResponsePolicy::allow);
+}
+
 void JOVPlayGameWkWebViewVC::didFinishNavigation(WebView&)
 {
     m_pageLoaded = true;
@@ -245,7 +257,21 @@ void JOVPlayGameWkWebViewVC::pageFailed(const WebError& error)
 {
     // A load replaced by a newer one has not failed; once the game has shown, it keeps its page.
     if (error.code != WebError::cancelledCode && !m_pageLoaded)
-        exitView();
+        closeForFailure(loadFailureMessage);
+}
+
+void JOVPlayGameWkWebViewVC::webContentProcessDidTerminate(WebView&)
+{
+    closeForFailure(processFailureMessage);
+}
+
+void JOVPlayGameWkWebViewVC::closeForFailure(const char* message)
+{
+    if (!navigationController())
+        return;
+    auto keep = shared_from_this();
+    exitView();
+    JOVBaseTipsView::showWithTitle(message);
 }
 
 void JOVPlayGameWkWebViewVC::h5shellAndAppReLogin()

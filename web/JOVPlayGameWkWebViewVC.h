@@ -14,6 +14,11 @@
 // back to portrait whenever it disappears; the screen stays awake while it is shown. The game's
 // pages mark their requests with the player's own agent and call back through script messages.
 //
+// The player has no bar, and a landscape one no swipe back: the game's own controls are its way
+// out. A game that cannot show them closes the player, upright again, with a toast over the screen
+// below: a start page that fails to load (an error page of the server counts as a failure), and a
+// game whose process ended (a crash, or a hang that was ended).
+//
 // Main thread only.
 class JOVPlayGameWkWebViewVC : public platform::ui::ViewController, public WebPageHost {
 public:
@@ -23,6 +28,10 @@ public:
     static constexpr char userAgentDefaultsKey[] = "UserAgent";
     // How long a game that failed waits before the player closes.
     static constexpr double errorCloseDelay = 1.0;
+    // Said as the player closes because the game's page did not load, or because the game's process
+    // ended.
+    static constexpr char loadFailureMessage[] = "游戏加载失败，请稍后再试~";
+    static constexpr char processFailureMessage[] = "游戏开小差啦，请稍后再试~";
     // The tab that "goMall" selects: the earn tab when every tab is shown.
     static constexpr std::size_t mallTabIndex = 3;
 
@@ -63,9 +72,13 @@ public:
     // A player whose game never loads has nothing on it but black (and a landscape one no swipe
     // back): it closes, as it does when the code is refused.
     void didReceiveNoPageCode() override { exitView(); }
+    // An error page of the server (a status of 400 or above) is not shown: its load fails.
+    void decidePolicyForNavigationResponse(platform::web::WebView& webView, const platform::web::NavigationResponse& response,
+        platform::web::NavigationResponseDecisionHandler decisionHandler) override;
     void didFinishNavigation(platform::web::WebView& webView) override;
     void didFailNavigation(platform::web::WebView& webView, const platform::web::WebError& error) override;
     void didFailProvisionalNavigation(platform::web::WebView& webView, const platform::web::WebError& error) override;
+    void webContentProcessDidTerminate(platform::web::WebView& webView) override;
     // Takes the player, and only it, off its stack; a player no longer on a stack stays as it is.
     void exitView();
 
@@ -93,6 +106,8 @@ private:
     bool isLandscapeGame() const { return m_screenType == "1"; }
     // A load that failed before the game's page ever showed leaves the player with no way on.
     void pageFailed(const platform::web::WebError& error);
+    // Closes the player, if it is still on its stack, and says why over the screen below.
+    void closeForFailure(const char* message);
     void setWKWebView();
     // Asks the web view for its own agent and, once it answers, registers and sets the player's.
     void setUserAgent();

@@ -16,6 +16,7 @@
 #include "platform/core/Pasteboard.h"
 #include "platform/ui/Window.h"
 #include "web/WebLinkRules.h"
+#include "web/WebPageFailureView.h"
 #include "web/ZHQQManager.h"
 
 using namespace platform::web;
@@ -178,6 +179,12 @@ void JOVWkWebViewVC::reloadWebView()
             requestForkUserGetAuthCode();
         return;
     }
+}
+
+void JOVWkWebViewVC::placeFailureView(WebPageFailureView& failure)
+{
+    bContentView->addSubview(failure.shared_from_this());
+    failure.anchors().edges(parent());
 }
 
 void JOVWkWebViewVC::reloadWebViewWithCode(const std::string& code)

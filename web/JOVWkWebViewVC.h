@@ -17,7 +17,8 @@
 //
 // Callers make it, set the type (and for types 0 and 1 the URL and title, for type 1 the block) and
 // push it, animated. The page is its web view's navigation and UI receiver; script messages are
-// registered by name and reach didReceiveScriptMessage. Main thread only.
+// registered by name and reach didReceiveScriptMessage. A page whose process ended gives way to the
+// failure view under the bar, whose back button shows again. Main thread only.
 class JOVWkWebViewVC : public JOVBaseViewController, public WebPageHost {
 public:
     // Posted by the app when a payment app returns through the app's own scheme.
@@ -85,6 +86,10 @@ protected:
     platform::ui::ViewController& hostScreen() override { return *this; }
     bool showsJavaScriptPanels() const override { return true; }
     std::vector<std::string> handedOutAddresses() const override;
+    // The page's one load, again.
+    void reloadAfterFailure() override { reloadWebView(); }
+    // Under the bar, also for the pages that lie over it: its back button is the way out.
+    void placeFailureView(WebPageFailureView& failure) override;
 
 private:
     // Types 2-12 lie over the bar and have no title.

@@ -22,6 +22,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "web/JOVShareView.h"
+#include "web/WebPageFailureView.h"
 #include "web/ShareTarget.h"
 #include "web/ZHALiPayManager.h"
 #include "web/ZHQQManager.h"
@@ -376,4 +377,34 @@ void WebPageHost::runJavaScriptTextInputPanel(platform::web::WebView& webView, c
     panel->addAction({ "完成", AlertActionStyle::standard, [shared, field] { (*shared)(field->text()); } });
     if (!presentPanel(hostScreen(), std::move(panel)))
         (*shared)(std::nullopt);
+}
+
+void WebPageHost::webContentProcessDidTerminate(platform::web::WebView& webView)
+{
+    if (m_failureView)
+        return;
+    std::weak_ptr<WebPageHost> weak = m_self;
+    m_failureView = platform::ui::View::make<WebPageFailureView>([weak] {
+        if (auto host = weak.lock())
+            host->reloadAfterFailure();
+    });
+    // The page shows nothing any more: the failure view is all there is in its place.
+    webView.setHidden(true);
+    placeFailureView(*m_failureView);
+}
+
+void WebPageHost::placeFailureView(WebPageFailureView& failure)
+{
+    if (auto* place = m_wkWebview ? m_wkWebview->superview() : nullptr) {
+        place->addSubview(failure.shared_from_this());
+        failure.setFrame(m_wkWebview->frame());
+    }
+}
+
+void WebPageHost::didStartProvisionalNavigation(platform::web::WebView& webView)
+{
+    if (!m_failureView)
+        return;
+    webView.setHidden(false);
+    std::exchange(m_failureView, nullptr)->removeFromSuperview();
 }

@@ -22,6 +22,8 @@ class View;
 class ViewController;
 }
 
+class WebPageFailureView;
+
 // The part every web page host shares: it owns one web view, is that web view's navigation, UI and
 // script-message receiver, and logs its page in through a page code. The web view holds the host
 // weakly in every role, so the host goes away with its screen; its script names go with it.
@@ -39,6 +41,9 @@ class ViewController;
 // - an address a message hands to the app (the service page, the desktop shortcut, a share link) is
 //   taken only when it is an http or https address of the operator's site.
 // Whatever is refused is dropped with a log line.
+//
+// When the process that runs the page ends (a crash, or a hang that was ended), the page's place
+// shows a failure view that loads the page anew when tapped or pulled, until the next page starts.
 //
 // Main thread only.
 class WebPageHost : public platform::web::ScriptMessageHandler,
@@ -66,6 +71,13 @@ public:
     virtual void willShowCodeFailure() { }
     // Runs when the server's page code is no text, so that no page will load.
     virtual void didReceiveNoPageCode() { }
+
+    // The page went with its process: the failure view takes its place.
+    void webContentProcessDidTerminate(platform::web::WebView& webView) override;
+    // A page is on its way: the failure view, if one shows, goes.
+    void didStartProvisionalNavigation(platform::web::WebView& webView) override;
+    // The failure view, while one shows.
+    const std::shared_ptr<WebPageFailureView>& failureView() const { return m_failureView; }
 
     // The page's calls shared by the hosts. Payments: this host becomes the bridge's delegate, then
     // the bridge takes the body.
@@ -110,6 +122,11 @@ protected:
     // The addresses the operator's server handed out for this host's page (a game's, an article's, an
     // advert's), whose sites count as the operator's beside the base address's.
     virtual std::vector<std::string> handedOutAddresses() const { return {}; }
+    // Loads the host's page anew after its process ended: with a new page code unless the host
+    // says otherwise.
+    virtual void reloadAfterFailure() { requestForkUserGetAuthCode(); }
+    // Puts the failure view where the page was: over the web view, unless the host says otherwise.
+    virtual void placeFailureView(WebPageFailureView& failure);
 
     // The messages more than one host serves in the same way; false for a name that is not one.
     bool runSharedMessage(const std::string& name, const nlohmann::json& body);
@@ -136,6 +153,7 @@ private:
     class OperatorGate;
 
     std::shared_ptr<platform::web::WebView> m_wkWebview;
+    std::shared_ptr<WebPageFailureView> m_failureView;
     // Registered under the host's names in its place: it hands the host the operator's messages only.
     std::shared_ptr<OperatorGate> m_gate;
     std::weak_ptr<WebPageHost> m_self;

@@ -280,6 +280,15 @@ bool MessageChannel::waitUntil(const std::function<bool()>& condition, double se
     return true;
 }
 
+void MessageChannel::receiveArrived()
+{
+    if (!m_socket)
+        return;
+    pollfd watched { m_socket.get(), POLLIN, 0 };
+    if (::poll(&watched, 1, 0) > 0 && watched.revents)
+        onReady(watched.revents);
+}
+
 void MessageChannel::close()
 {
     if (!m_socket)

@@ -52,7 +52,14 @@ public:
     // one answer that the caller cannot go on without.
     bool waitUntil(const std::function<bool()>& condition, double seconds);
 
+    // Hands the receiver what has arrived by now, without waiting: for a caller about to judge the
+    // other side by its silence, whose own turn may have come late.
+    void receiveArrived();
+
     bool isOpen() const { return static_cast<bool>(m_socket); }
+    // Closes the channel now, as when the other end goes: the close is told, and what was not sent
+    // or delivered is dropped.
+    void close();
 
 private:
     struct Outgoing {
@@ -69,7 +76,6 @@ private:
     bool deliverReceived();
     void flush();
     void updateWatch();
-    void close();
 
     UniqueDescriptor m_socket;
     std::weak_ptr<RunLoop> m_runLoop;

@@ -8,4 +8,10 @@ void NavigationDelegate::decidePolicyForNavigationAction(WebView&, const Navigat
     decisionHandler(NavigationActionPolicy::allow);
 }
 
+void NavigationDelegate::decidePolicyForNavigationResponse(WebView&, const NavigationResponse&,
+    NavigationResponseDecisionHandler decisionHandler)
+{
+    decisionHandler(NavigationResponsePolicy::allow);
+}
+
 } // namespace platform::web

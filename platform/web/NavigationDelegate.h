@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/web/NavigationAction.h"
+#include "platform/web/NavigationResponse.h"
 #include "platform/web/WebError.h"
 
 #include <functional>
@@ -18,19 +19,26 @@ using NavigationDecisionHandler = std::function<void(NavigationActionPolicy)>;
 //
 // Every navigation that starts ends in exactly one of didFinishNavigation, didFailNavigation or
 // didFailProvisionalNavigation; one replaced by a newer navigation gets didFailNavigation with
-// WebError::cancelled().
+// WebError::cancelled(). When the process that runs the page ends, what was under way ends with it
+// and webContentProcessDidTerminate alone says so.
 class NavigationDelegate {
 public:
     virtual ~NavigationDelegate() = default;
 
     virtual void decidePolicyForNavigationAction(WebView& webView, const NavigationAction& action,
         NavigationDecisionHandler decisionHandler);
+    // Asked once the navigation's response has come, before its page shows.
+    virtual void decidePolicyForNavigationResponse(WebView& webView, const NavigationResponse& response,
+        NavigationResponseDecisionHandler decisionHandler);
     virtual void didStartProvisionalNavigation(WebView&) { }
     virtual void didFinishNavigation(WebView&) { }
     // The page had started to show; it stays as far as it came.
     virtual void didFailNavigation(WebView&, const WebError&) { }
     // Nothing of the page showed; the web view is back on the page it showed before.
     virtual void didFailProvisionalNavigation(WebView&, const WebError&) { }
+    // The process that ran the page ended: it crashed, was killed, or stopped answering and was
+    // ended. The page is gone; the web view's next load starts it anew.
+    virtual void webContentProcessDidTerminate(WebView&) { }
 };
 
 } // namespace platform::web

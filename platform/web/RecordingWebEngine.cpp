@@ -118,12 +118,12 @@ void RecordingWebEngine::stopLoading()
 
 bool RecordingWebEngine::canGoBack() const
 {
-    return m_historyIndex > 0;
+    return !m_ended && m_historyIndex > 0;
 }
 
 bool RecordingWebEngine::canGoForward() const
 {
-    return m_historyIndex + 1 < static_cast<int>(m_history.size());
+    return !m_ended && m_historyIndex + 1 < static_cast<int>(m_history.size());
 }
 
 std::vector<BackForwardItem> RecordingWebEngine::backList() const
@@ -162,6 +162,8 @@ std::string RecordingWebEngine::url() const
 std::shared_ptr<const NavigationDecision> RecordingWebEngine::requestNavigation(NavigationAction action,
     std::optional<int> historyIndex)
 {
+    if (m_ended)
+        return nullptr;
     auto navigation = std::make_shared<Navigation>();
     navigation->decision = std::make_shared<NavigationDecision>(NavigationDecision { std::move(action), std::nullopt });
     if (navigation->decision->action.hasTargetFrame)
@@ -258,7 +260,9 @@ void RecordingWebEngine::evaluateJavaScript(const std::string& script, JavaScrip
     m_evaluatedScripts.push_back(script);
     nlohmann::json result;
     std::optional<WebError> error;
-    if (auto failure = m_scriptFailures.find(script); failure != m_scriptFailures.end())
+    if (m_ended)
+        error = WebError { 0, "the page's process ended" };
+    else if (auto failure = m_scriptFailures.find(script); failure != m_scriptFailures.end())
         error = failure->second;
     else if (auto scripted = m_scriptResults.find(script); scripted != m_scriptResults.end())
         result = scripted->second;
@@ -297,6 +301,9 @@ void RecordingWebEngine::tapElementShowingText(const std::string&, std::function
 
 bool RecordingWebEngine::draw(graphics::Canvas& canvas, graphics::Rect bounds) const
 {
+    // The page went with its process.
+    if (m_ended)
+        return false;
     const auto area = bounds.inset({ 16, 16, 16, 16 });
     if (area.isEmpty())
         return true;
@@ -366,6 +373,32 @@ bool RecordingWebEngine::failProvisionalLoad(const WebError& error)
     ++m_historyGeneration;
     endLoad([this, &error] { m_client.didFailProvisionalNavigation(error); });
     return true;
+}
+
+bool RecordingWebEngine::receiveResponse(int statusCode)
+{
+    if (!m_currentLoad)
+        return false;
+    // Every load changes the history's generation: an answer that comes once another load started
+    // changes nothing.
+    const std::uint64_t generation = m_historyGeneration;
+    NavigationResponseDecisionHandler handler = [this, alive = std::weak_ptr<char>(m_alive), generation,
+                                                    answered = std::make_shared<bool>(false)](NavigationResponsePolicy policy) {
+        if (std::exchange(*answered, true) || alive.expired() || !m_currentLoad || m_historyGeneration != generation)
+            return;
+        if (policy == NavigationResponsePolicy::cancel)
+            failProvisionalLoad(WebError::interruptedByPolicy());
+    };
+    m_client.decidePolicyForNavigationResponse({ url(), statusCode, true }, std::move(handler));
+    return true;
+}
+
+void RecordingWebEngine::terminateWebContentProcess()
+{
+    if (std::exchange(m_ended, true))
+        return;
+    m_currentLoad.reset();
+    m_client.webContentProcessDidTerminate();
 }
 
 void RecordingWebEngine::setPageTitle(const std::string& title)

@@ -33,6 +33,8 @@ public:
     explicit RecordingWebEngine(WebEngineClient& client);
     ~RecordingWebEngine() override;
 
+    bool hasEnded() const override { return m_ended; }
+
     std::shared_ptr<const NavigationDecision> load(const URLRequest& request, const NavigationSource& source) override;
     // Recorded as a navigation to the base address ("about:blank" without one).
     std::shared_ptr<const NavigationDecision> loadHTMLString(const std::string& html, const std::string& baseURL) override;
@@ -92,6 +94,12 @@ public:
     bool finishLoad(std::optional<std::string> title);
     bool failLoad(const WebError& error);
     bool failProvisionalLoad(const WebError& error);
+    // The current load's response comes and is put to the client; a cancelled one fails the load
+    // (WebError::interruptedByPolicy()). False when nothing is loading.
+    bool receiveResponse(int statusCode);
+    // The page's process ends: the load under way ends unreported, the client hears of it, and the
+    // engine has ended.
+    void terminateWebContentProcess();
     void setPageTitle(const std::string& title);
 
     void setScriptResult(const std::string& script, nlohmann::json result);
@@ -130,6 +138,7 @@ private:
     std::string m_title;
     double m_estimatedProgress { 0 };
     std::string m_userAgent;
+    bool m_ended { false };
 
     std::map<std::string, nlohmann::json> m_scriptResults;
     std::map<std::string, WebError> m_scriptFailures;

@@ -86,6 +86,7 @@ RemoteWebEngine::~RemoteWebEngine()
     }
 }
 
+
 void RemoteWebEngine::send(nlohmann::json message)
 {
     if (m_ended)
@@ -157,15 +158,25 @@ void RemoteWebEngine::stopLoading()
     send({ { "op", "stop" } });
 }
 
-void RemoteWebEngine::decide(std::uint64_t id, const NavigationAction& action)
+std::function<void(bool allow)> RemoteWebEngine::answerOnce(std::uint64_t id)
 {
-    auto answered = std::make_shared<bool>(false);
-    NavigationDecisionHandler handler = [this, alive = std::weak_ptr<char>(m_alive), id, answered](NavigationActionPolicy policy) {
+    return [this, alive = std::weak_ptr<char>(m_alive), id, answered = std::make_shared<bool>(false)](bool allow) {
         if (std::exchange(*answered, true) || alive.expired())
             return;
-        send({ { "op", "decided" }, { "id", id }, { "policy", policy == NavigationActionPolicy::allow ? "allow" : "cancel" } });
+        send({ { "op", "decided" }, { "id", id }, { "policy", allow ? "allow" : "cancel" } });
     };
-    m_client.decidePolicyForNavigationAction(action, std::move(handler));
+}
+
+void RemoteWebEngine::decide(std::uint64_t id, const NavigationAction& action)
+{
+    m_client.decidePolicyForNavigationAction(action,
+        [answer = answerOnce(id)](NavigationActionPolicy policy) { answer(policy == NavigationActionPolicy::allow); });
+}
+
+void RemoteWebEngine::decideResponse(std::uint64_t id, const NavigationResponse& response)
+{
+    m_client.decidePolicyForNavigationResponse(response,
+        [answer = answerOnce(id)](NavigationResponsePolicy policy) { answer(policy == NavigationResponsePolicy::allow); });
 }
 
 // ---- Scripts and the user agent ----
@@ -341,6 +352,8 @@ void RemoteWebEngine::receive(const nlohmann::json& message, core::UniqueDescrip
         m_client.pageDidDraw();
     } else if (op == "decide") {
         decide(messageField<std::uint64_t>(message, "id"), messageField<NavigationAction>(message, "action"));
+    } else if (op == "decideResponse") {
+        decideResponse(messageField<std::uint64_t>(message, "id"), messageField<NavigationResponse>(message, "response"));
     } else if (op == "settled") {
         const auto found = m_awaitedDecisions.find(messageField<std::uint64_t>(message, "token"));
         if (found != m_awaitedDecisions.end()) {
@@ -364,19 +377,25 @@ void RemoteWebEngine::receive(const nlohmann::json& message, core::UniqueDescrip
         finishScript(messageField<std::uint64_t>(message, "id"), message);
     } else if (op == "tappedText") {
         finishElementTap(messageField<std::uint64_t>(message, "id"), messageField<bool>(message, "tapped"));
-    } else if (op == "unavailable") {
-        hostDidEnd();
+    } else if (op == "terminated" || op == "unavailable") {
+        end();
     }
 }
 
-void RemoteWebEngine::hostDidEnd()
+void RemoteWebEngine::end()
 {
     if (std::exchange(m_ended, true))
         return;
     m_host->remove(m_id);
+    // What the other side kept of the page is of no more use.
+    if (m_host->isOpen())
+        m_host->send({ { "op", "destroy" }, { "view", m_id } });
+    // The page went, and its history with it: only the address it showed stays, for a reload.
     m_picture.reset();
-    m_state.loading = false;
-    m_state.picturePending = false;
+    WebPageState left;
+    left.url = std::move(m_state.url);
+    left.title = std::move(m_state.title);
+    m_state = std::move(left);
     // Whoever waits for an answer gets one; each may end this engine as it hears.
     const std::weak_ptr<char> alive = m_alive;
     auto scripts = std::move(m_scripts);
@@ -393,6 +412,8 @@ void RemoteWebEngine::hostDidEnd()
         if (completion)
             completion(false);
     }
+    if (!alive.expired())
+        m_client.webContentProcessDidTerminate();
 }
 
 } // namespace platform::web

@@ -22,8 +22,9 @@ class WebEngineHostConnection;
 // goes there, and what the page asks and tells comes back to the client. The page's state (address,
 // title, progress, history, text) is the one last told, and the page is drawn from the last picture
 // told, in shared memory, while the web view is in a window. A decision that a load asked for fills
-// in once the other side has it too. When the other process ends, what waits for an answer from it
-// gets one (scripts fail, element taps find nothing), the page shows nothing and input goes nowhere.
+// in once the other side has it too. When the other process ends, or the process there that runs the
+// page does, the engine ends: what waits for an answer gets one (scripts fail, element taps find
+// nothing), the page shows nothing, input goes nowhere, and the client hears of it last.
 // Main thread only.
 class RemoteWebEngine final : public WebEngine {
 public:
@@ -32,6 +33,8 @@ public:
     ~RemoteWebEngine() override;
     RemoteWebEngine(const RemoteWebEngine&) = delete;
     RemoteWebEngine& operator=(const RemoteWebEngine&) = delete;
+
+    bool hasEnded() const override { return m_ended; }
 
     std::shared_ptr<const NavigationDecision> load(const URLRequest& request, const NavigationSource& source) override;
     std::shared_ptr<const NavigationDecision> loadHTMLString(const std::string& html, const std::string& baseURL) override;
@@ -70,7 +73,7 @@ public:
     // What the other process says of this engine's page; `descriptor` carries a picture's pixels.
     void receive(const nlohmann::json& message, core::UniqueDescriptor descriptor);
     // The other process ended.
-    void hostDidEnd();
+    void hostDidEnd() { end(); }
 
 private:
     class NamesObserver;
@@ -80,7 +83,12 @@ private:
     // Asks for a navigation with `message`, returning the decision that fills in when it is made.
     std::shared_ptr<const NavigationDecision> navigate(nlohmann::json message, NavigationAction action);
     void sendNames();
+    // Sends the client's answer to the other side's question `id`, the first time only.
+    std::function<void(bool allow)> answerOnce(std::uint64_t id);
     void decide(std::uint64_t id, const NavigationAction& action);
+    void decideResponse(std::uint64_t id, const NavigationResponse& response);
+    // The page's process, or the other process, ended: so has this engine.
+    void end();
     void showPicture(const nlohmann::json& message, const core::UniqueDescriptor& descriptor);
     void openPanel(const std::string& kind, std::uint64_t id, const nlohmann::json& message);
     void finishScript(std::uint64_t id, const nlohmann::json& message);

@@ -10,8 +10,9 @@
 
 namespace platform::web {
 
-RemoteWebEngineFactory::RemoteWebEngineFactory(Launcher launch)
+RemoteWebEngineFactory::RemoteWebEngineFactory(Launcher launch, double unresponsive)
     : m_launch(std::move(launch))
+    , m_unresponsiveSeconds(unresponsive)
 {
 }
 
@@ -23,12 +24,14 @@ std::shared_ptr<RemoteWebEngineFactory> RemoteWebEngineFactory::runningProgram(s
     });
 }
 
-std::vector<std::string> RemoteWebEngineFactory::hostArguments(const std::filesystem::path& dataFolder, const std::filesystem::path& cacheFolder)
+std::vector<std::string> RemoteWebEngineFactory::hostArguments(const std::filesystem::path& dataFolder, const std::filesystem::path& cacheFolder,
+    double unresponsive)
 {
     // In portrait, as a phone's browser gives it to its pages.
     const auto& device = core::Device::current().profile();
     const std::string screen = std::to_string(std::lround(device.screenWidth)) + "x" + std::to_string(std::lround(device.screenHeight));
-    return { "--data-folder", dataFolder.string(), "--cache-folder", cacheFolder.string(), "--screen", screen };
+    return { "--data-folder", dataFolder.string(), "--cache-folder", cacheFolder.string(), "--screen", screen, "--unresponsive-seconds",
+        nlohmann::json(unresponsive).dump() };
 }
 
 RemoteWebEngineFactory::~RemoteWebEngineFactory() = default;
@@ -47,7 +50,9 @@ std::shared_ptr<WebEngineHostConnection> RemoteWebEngineFactory::host()
     if (!m_host) {
         m_launchFailed = true;
         core::Log::warning("web pages are not shown, the web engine's process cannot start: " + error);
+        return nullptr;
     }
+    m_host->watch(m_unresponsiveSeconds);
     return m_host;
 }
 

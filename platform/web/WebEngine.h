@@ -3,6 +3,7 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/web/NavigationAction.h"
 #include "platform/web/NavigationDelegate.h"
+#include "platform/web/NavigationResponse.h"
 #include "platform/web/ScriptMessage.h"
 #include "platform/web/URLRequest.h"
 #include "platform/web/WebError.h"
@@ -41,6 +42,11 @@ public:
 
     // Asked before anything of a navigation loads; the handler may be called later, and counts once.
     virtual void decidePolicyForNavigationAction(const NavigationAction& action, NavigationDecisionHandler decisionHandler) = 0;
+    // Asked once a navigation's response has come, before its page shows; allowed when not asked.
+    virtual void decidePolicyForNavigationResponse(const NavigationResponse&, NavigationResponseDecisionHandler decisionHandler)
+    {
+        decisionHandler(NavigationResponsePolicy::allow);
+    }
     virtual void didStartProvisionalNavigation() = 0;
     virtual void didFinishNavigation() = 0;
     virtual void didFailNavigation(const WebError& error) = 0;
@@ -55,6 +61,10 @@ public:
     virtual void pageStateDidChange() { }
     virtual void pageDidDraw() { }
 
+    // The process that ran the page ended (it crashed, was killed, or stopped answering and was
+    // ended): the engine has ended with it, and what was under way ended unreported.
+    virtual void webContentProcessDidTerminate() { }
+
     // The page waits for each panel's answer.
     virtual void runJavaScriptAlertPanel(const std::string& message, std::function<void()> completion) = 0;
     virtual void runJavaScriptConfirmPanel(const std::string& message, std::function<void(bool)> completion) = 0;
@@ -64,10 +74,15 @@ public:
 
 // The engine behind one web view: it loads and shows pages, runs their scripts and takes a person's
 // input, asking its client whatever the web view's delegates decide. Each web view owns its engine;
-// an engine calls nothing back once it is destroyed. Main thread only.
+// an engine calls nothing back once it is destroyed. An engine whose process ended has ended for
+// good: it loads nothing, shows nothing and answers every question at once, and its web view makes
+// a new one for its next load. Main thread only.
 class WebEngine {
 public:
     virtual ~WebEngine() = default;
+
+    // Whether the process that ran the engine's page ended, and the engine with it.
+    virtual bool hasEnded() const { return false; }
 
     // Loading. Each answers the decision on the navigation it asked for (filled in when the client
     // answers), or null when there was nothing to ask. A load is asked about as coming from

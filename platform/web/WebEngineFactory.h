@@ -13,6 +13,11 @@ class WebViewConfiguration;
 // views get the recording engine, whose pages tests play through hooks. Main thread only.
 class WebEngineFactory {
 public:
+    // How long a process that runs pages may leave a question unanswered before it is taken for
+    // stopped and ended. Far longer than a live page keeps its process busy, also on a loaded
+    // machine; short enough that a person looking at a page that hangs soon gets a way on.
+    static constexpr double unresponsiveSeconds = 10;
+
     virtual ~WebEngineFactory() = default;
 
     // The engine of a web view made with `configuration`, drawn at `scale` pixels a point; null when

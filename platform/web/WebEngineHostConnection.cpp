@@ -11,8 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -23,6 +25,11 @@ namespace {
 
 // The descriptor on which the started program finds its channel.
 constexpr int channelDescriptor = 3;
+
+// Pings follow each other at this share of the time one may take, and never further apart than
+// the longest pause: a stopped process is found within little more than that time.
+constexpr double pingPauseShare = 0.25;
+constexpr double longestPingPause = 2;
 
 } // namespace
 
@@ -64,16 +71,30 @@ std::shared_ptr<WebEngineHostConnection> WebEngineHostConnection::launch(const s
 WebEngineHostConnection::WebEngineHostConnection(std::shared_ptr<core::MessageChannel> channel, pid_t process)
     : m_channel(std::move(channel))
     , m_process(process)
+    , m_runLoop(core::Environment::current().runLoop)
 {
     m_channel->setReceiver([this](core::MessageChannel::Message message) { receive(std::move(message)); }, [this] { didEnd(); });
 }
 
 WebEngineHostConnection::~WebEngineHostConnection()
 {
+    m_alive.reset();
+    stopWatching();
     m_channel->setReceiver({}, {});
     // The other process goes when its channel closes.
     m_channel.reset();
     reap(true);
+}
+
+void WebEngineHostConnection::serve(const std::shared_ptr<core::RunLoop>& runLoop)
+{
+    m_channel->serve(runLoop);
+    if (m_runLoop.lock() == runLoop)
+        return;
+    // What was scheduled goes with the loop it was scheduled on.
+    stopWatching();
+    m_runLoop = runLoop;
+    keepWatching();
 }
 
 std::optional<std::string> WebEngineHostConnection::platformUserAgent(double seconds)
@@ -87,6 +108,7 @@ std::uint64_t WebEngineHostConnection::add(RemoteWebEngine& engine)
 {
     const std::uint64_t id = ++m_lastId;
     m_engines[id] = &engine;
+    keepWatching();
     return id;
 }
 
@@ -105,8 +127,14 @@ void WebEngineHostConnection::receive(core::MessageChannel::Message message)
     const auto& body = message.body;
     if (!body.is_object())
         return;
-    if (messageField<std::string>(body, "op") == "hello") {
+    const std::string op = messageField<std::string>(body, "op");
+    if (op == "hello") {
         m_platformUserAgent = messageField<std::string>(body, "userAgent");
+        keepWatching();
+        return;
+    }
+    if (op == "pong") {
+        didAnswer(messageField<std::uint64_t>(body, "id"));
         return;
     }
     const auto view = body.find("view");
@@ -120,6 +148,7 @@ void WebEngineHostConnection::receive(core::MessageChannel::Message message)
 void WebEngineHostConnection::didEnd()
 {
     core::Log::warning("the web engine's process ended: its pages are gone");
+    stopWatching();
     reap(false);
     // Each engine may end its web view as it hears, and others with it.
     while (!m_engines.empty()) {
@@ -146,6 +175,77 @@ void WebEngineHostConnection::reap(bool waitForIt)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     m_process = -1;
+}
+
+// ---- Whether the other process still answers ----
+
+void WebEngineHostConnection::watch(double seconds)
+{
+    m_unresponsiveSeconds = seconds;
+    keepWatching();
+}
+
+void WebEngineHostConnection::keepWatching()
+{
+    // Before its hello the process is still starting, which a busy machine may take long over.
+    if (m_unresponsiveSeconds <= 0 || m_engines.empty() || !m_platformUserAgent || !isOpen() || m_pingTask)
+        return;
+    auto runLoop = m_runLoop.lock();
+    if (!runLoop)
+        return;
+    const double pause = std::min(longestPingPause, m_unresponsiveSeconds * pingPauseShare);
+    m_pingTask = runLoop->scheduleOnRealTime(pause, [this, alive = std::weak_ptr<char>(m_alive)] {
+        if (alive.expired())
+            return;
+        m_pingTask = 0;
+        ping();
+    });
+}
+
+void WebEngineHostConnection::ping()
+{
+    auto runLoop = m_runLoop.lock();
+    if (m_engines.empty() || !isOpen() || !runLoop)
+        return;
+    m_awaitedPing = ++m_lastPing;
+    m_channel->send({ { "op", "ping" }, { "id", m_awaitedPing } });
+    m_pingTask = runLoop->scheduleOnRealTime(m_unresponsiveSeconds, [this, alive = std::weak_ptr<char>(m_alive)] {
+        if (alive.expired())
+            return;
+        m_pingTask = 0;
+        pingIsOverdue();
+    });
+}
+
+void WebEngineHostConnection::didAnswer(std::uint64_t ping)
+{
+    if (ping == 0 || ping != m_awaitedPing)
+        return;
+    stopWatching();
+    keepWatching();
+}
+
+void WebEngineHostConnection::pingIsOverdue()
+{
+    // The answer may be here already, unread while this loop was busy elsewhere.
+    const std::weak_ptr<char> alive = m_alive;
+    m_channel->receiveArrived();
+    if (alive.expired() || !m_awaitedPing || !isOpen())
+        return;
+    std::ostringstream warning;
+    warning << "the web engine's process has not answered for " << m_unresponsiveSeconds << " seconds: it is ended";
+    core::Log::warning(warning.str());
+    if (m_process > 0)
+        ::kill(m_process, SIGKILL);
+    m_channel->close();
+}
+
+void WebEngineHostConnection::stopWatching()
+{
+    m_awaitedPing = 0;
+    if (auto runLoop = m_runLoop.lock(); runLoop && m_pingTask)
+        runLoop->cancel(m_pingTask);
+    m_pingTask = 0;
 }
 
 } // namespace platform::web

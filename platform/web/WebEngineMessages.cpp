@@ -70,6 +70,16 @@ void from_json(const nlohmann::json& json, NavigationAction& action)
         messageField<bool>(json, "targetFrame", true), messageField<NavigationSource>(json, "source") };
 }
 
+void to_json(nlohmann::json& json, const NavigationResponse& response)
+{
+    json = { { "url", response.url }, { "status", response.statusCode }, { "mainFrame", response.isForMainFrame } };
+}
+
+void from_json(const nlohmann::json& json, NavigationResponse& response)
+{
+    response = { messageField<std::string>(json, "url"), messageField<int>(json, "status"), messageField<bool>(json, "mainFrame", true) };
+}
+
 void to_json(nlohmann::json& json, const WebPageState& state)
 {
     json = { { "url", state.url }, { "title", state.title }, { "progress", state.estimatedProgress },

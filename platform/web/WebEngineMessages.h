@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/web/NavigationAction.h"
+#include "platform/web/NavigationResponse.h"
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebError.h"
 
@@ -60,6 +61,8 @@ void to_json(nlohmann::json& json, const NavigationSource& source);
 void from_json(const nlohmann::json& json, NavigationSource& source);
 void to_json(nlohmann::json& json, const NavigationAction& action);
 void from_json(const nlohmann::json& json, NavigationAction& action);
+void to_json(nlohmann::json& json, const NavigationResponse& response);
+void from_json(const nlohmann::json& json, NavigationResponse& response);
 void to_json(nlohmann::json& json, const WebPageState& state);
 void from_json(const nlohmann::json& json, WebPageState& state);
 

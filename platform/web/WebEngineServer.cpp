@@ -118,6 +118,14 @@ public:
         m_decisions[id] = std::move(decisionHandler);
         send({ { "op", "decide" }, { "id", id }, { "action", action } });
     }
+    void decidePolicyForNavigationResponse(const NavigationResponse& response, NavigationResponseDecisionHandler decisionHandler) override
+    {
+        const std::uint64_t id = ++m_lastId;
+        m_decisions[id] = [decisionHandler = std::move(decisionHandler)](NavigationActionPolicy policy) {
+            decisionHandler(policy == NavigationActionPolicy::allow ? NavigationResponsePolicy::allow : NavigationResponsePolicy::cancel);
+        };
+        send({ { "op", "decideResponse" }, { "id", id }, { "response", response } });
+    }
     void didStartProvisionalNavigation() override { send({ { "op", "started" } }); }
     void didFinishNavigation() override { send({ { "op", "finished" } }); }
     void didFailNavigation(const WebError& error) override { send({ { "op", "failed" }, { "error", error } }); }
@@ -130,6 +138,7 @@ public:
         send({ { "op", "message" }, { "name", message.name }, { "body", message.body }, { "pageURL", message.pageURL },
             { "frameOrigin", message.frameOrigin } });
     }
+    void webContentProcessDidTerminate() override { send({ { "op", "terminated" } }); }
     void pageStateDidChange() override { syncState(); }
     void pageDidDraw() override { schedulePicture(); }
 
@@ -380,6 +389,11 @@ WebEngineServer::~WebEngineServer()
 void WebEngineServer::receive(const nlohmann::json& message)
 {
     const std::string op = messageField<std::string>(message, "op");
+    if (op == "ping") {
+        // The other side takes a process that leaves this unanswered for stopped, and ends it.
+        m_channel->send({ { "op", "pong" }, { "id", message.value("id", nlohmann::json()) } });
+        return;
+    }
     if (op == "prepare") {
         m_factory->prepare();
         return;

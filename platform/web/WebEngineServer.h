@@ -14,7 +14,8 @@ namespace platform::web {
 // a WebEngineHostConnection): it makes and ends engines, passes on loads, scripts and input, and
 // tells back every question and event of a page, the page's state after each change and its picture,
 // drawn into shared memory, whenever it changes while the page is on screen. The first message says
-// the engines' own user agent. `onClose` hears when the other side has gone. Main thread only.
+// the engines' own user agent; each ping is answered at once, so that the other side can tell a
+// process that stopped. `onClose` hears when the other side has gone. Main thread only.
 class WebEngineServer {
 public:
     WebEngineServer(std::shared_ptr<core::MessageChannel> channel, std::shared_ptr<WebEngineFactory> factory,

@@ -29,7 +29,16 @@ WebView::WebView(ui::Rect frame, WebViewConfiguration configuration)
 {
     // A page without a background of its own shows white.
     setBackgroundColor(graphics::Color::white());
+    makeEngine();
+}
+
+WebView::~WebView() = default;
+
+void WebView::makeEngine()
+{
     WebEngineClient& client = *this;
+    m_engine.reset();
+    m_recordingEngine = nullptr;
     if (const auto& factory = core::Environment::current().webEngines)
         m_engine = factory->makeEngine(client, m_configuration, core::Device::current().profile().scale);
     if (!m_engine) {
@@ -37,12 +46,20 @@ WebView::WebView(ui::Rect frame, WebViewConfiguration configuration)
         m_recordingEngine = recording.get();
         m_engine = std::move(recording);
     }
-    m_defaultUserAgent = registeredUserAgent().value_or(m_engine->platformUserAgent());
-    m_engine->setUserAgent(m_defaultUserAgent);
-    m_engine->setViewSize(frame.size);
+    if (m_defaultUserAgent.empty())
+        m_defaultUserAgent = registeredUserAgent().value_or(m_engine->platformUserAgent());
+    m_engine->setUserAgent(userAgent());
+    m_engine->setViewSize(frame().size);
+    if (window())
+        m_engine->setOnScreen(true);
 }
 
-WebView::~WebView() = default;
+WebEngine& WebView::loadingEngine()
+{
+    if (m_engine->hasEnded())
+        makeEngine();
+    return *m_engine;
+}
 
 std::optional<std::string> WebView::registeredUserAgent()
 {
@@ -92,7 +109,7 @@ std::shared_ptr<const NavigationDecision> WebView::load(const URLRequest& reques
         return offerCall(request, source);
     if (!request.hasLoadableURL())
         return nullptr;
-    return m_engine->load(request, source);
+    return loadingEngine().load(request, source);
 }
 
 std::shared_ptr<const NavigationDecision> WebView::offerCall(const URLRequest& request, const NavigationSource& source)
@@ -113,7 +130,18 @@ std::shared_ptr<const NavigationDecision> WebView::loadHTMLString(const std::str
 {
     if (!baseURL.empty() && !URLRequest { baseURL, {} }.hasLoadableURL())
         return nullptr;
-    return m_engine->loadHTMLString(html, baseURL);
+    return loadingEngine().loadHTMLString(html, baseURL);
+}
+
+std::shared_ptr<const NavigationDecision> WebView::reload()
+{
+    if (!m_engine->hasEnded())
+        return m_engine->reload();
+    // The page went with its process: a new one loads its address.
+    const std::string shown = m_engine->url();
+    if (shown.empty())
+        return nullptr;
+    return loadingEngine().load({ shown, {} }, {});
 }
 
 void WebView::evaluateJavaScript(const std::string& script, JavaScriptCompletion completion)
@@ -187,8 +215,8 @@ std::string WebView::visibleText() const
 void WebView::drawContent(graphics::Canvas& canvas) const
 {
     // A page asked for and not drawn yet (the engine still starts, or the page is on its way) shows
-    // that it is coming.
-    if (!m_engine->draw(canvas, bounds()) && !url().empty()) {
+    // that it is coming; a page whose process ended is not coming.
+    if (!m_engine->draw(canvas, bounds()) && !url().empty() && !m_engine->hasEnded()) {
         const auto middle = bounds();
         ui::ActivityIndicator::drawWheel(canvas, { middle.midX() - waitingWheelSize / 2, middle.midY() - waitingWheelSize / 2,
                                                      waitingWheelSize, waitingWheelSize },
@@ -217,6 +245,14 @@ void WebView::decidePolicyForNavigationAction(const NavigationAction& action, Na
         delegate->decidePolicyForNavigationAction(*this, action, std::move(handler));
     else
         handler(NavigationActionPolicy::allow);
+}
+
+void WebView::decidePolicyForNavigationResponse(const NavigationResponse& response, NavigationResponseDecisionHandler decisionHandler)
+{
+    if (auto delegate = m_navigationDelegate.lock())
+        delegate->decidePolicyForNavigationResponse(*this, response, std::move(decisionHandler));
+    else
+        decisionHandler(NavigationResponsePolicy::allow);
 }
 
 void WebView::openNewWindow(const NavigationAction& action)
@@ -259,6 +295,11 @@ void WebView::didReceiveScriptMessage(const ScriptMessage& message)
     // Held for the call: the handler may let go of this web view and its configuration.
     auto controller = m_configuration.userContentController();
     controller->deliverScriptMessage(message);
+}
+
+void WebView::webContentProcessDidTerminate()
+{
+    tellNavigationDelegate([this](NavigationDelegate& delegate) { delegate.webContentProcessDidTerminate(*this); });
 }
 
 void WebView::withUIDelegate(const std::function<void(UIDelegate&)>& show)
@@ -361,6 +402,17 @@ bool WebView::failLoad(const WebError& error)
 bool WebView::failProvisionalLoad(const WebError& error)
 {
     return m_recordingEngine && m_recordingEngine->failProvisionalLoad(error);
+}
+
+bool WebView::receiveResponse(int statusCode)
+{
+    return m_recordingEngine && m_recordingEngine->receiveResponse(statusCode);
+}
+
+void WebView::terminateWebContentProcess()
+{
+    if (m_recordingEngine)
+        m_recordingEngine->terminateWebContentProcess();
 }
 
 void WebView::setPageTitle(const std::string& title)

@@ -35,7 +35,9 @@ enum class ContentInsetAdjustment {
 // questions to its delegates.
 //
 // Every navigation is put to the navigation delegate (no delegate: allowed); an allowed navigation
-// without a target frame is offered to the UI delegate as a new web view. Nothing is called back
+// without a target frame is offered to the UI delegate as a new web view. When the process that runs
+// the page ends, the navigation delegate hears it, the page shows nothing, and the next load (or
+// reload) starts on a new engine, in a new process where the old one is gone. Nothing is called back
 // once the web view is gone, and delegates are held weakly. Main thread only.
 class WebView : public ui::View, private WebEngineClient {
 public:
@@ -69,7 +71,8 @@ public:
     std::shared_ptr<const NavigationDecision> loadHTMLString(const std::string& html, const std::string& baseURL = {});
     std::shared_ptr<const NavigationDecision> goBack() { return m_engine->goBack(); }
     std::shared_ptr<const NavigationDecision> goForward() { return m_engine->goForward(); }
-    std::shared_ptr<const NavigationDecision> reload() { return m_engine->reload(); }
+    // After the page's process ended, loads the address it showed anew.
+    std::shared_ptr<const NavigationDecision> reload();
     void stopLoading() { m_engine->stopLoading(); }
     bool canGoBack() const { return m_engine->canGoBack(); }
     bool canGoForward() const { return m_engine->canGoForward(); }
@@ -78,6 +81,8 @@ public:
     std::vector<BackForwardItem> forwardList() const { return m_engine->forwardList(); }
 
     // The page's address ("" before any load), its title once loaded, how far it came (0 to 1).
+    // Whether the process that ran the page ended, so that the page is gone until the next load.
+    bool hasEndedPage() const { return m_engine->hasEnded(); }
     std::string url() const { return m_engine->url(); }
     std::string title() const { return m_engine->title(); }
     double estimatedProgress() const { return m_engine->estimatedProgress(); }
@@ -159,6 +164,11 @@ public:
     bool finishLoad(std::optional<std::string> title = std::nullopt);
     bool failLoad(const WebError& error);
     bool failProvisionalLoad(const WebError& error);
+    // The current load's response comes, with an HTTP status, and is put to the navigation delegate;
+    // a cancelled one fails the load. False when nothing is loading.
+    bool receiveResponse(int statusCode);
+    // The process that runs the page ends, as a crash ends it.
+    void terminateWebContentProcess();
     void setPageTitle(const std::string& title);
     void setScriptResult(const std::string& script, nlohmann::json result);
     void setScriptFailure(const std::string& script, WebError error);
@@ -171,16 +181,22 @@ protected:
 private:
     // What the engine asks and tells, put to the delegates.
     void decidePolicyForNavigationAction(const NavigationAction& action, NavigationDecisionHandler decisionHandler) override;
+    void decidePolicyForNavigationResponse(const NavigationResponse& response, NavigationResponseDecisionHandler decisionHandler) override;
     void didStartProvisionalNavigation() override;
     void didFinishNavigation() override;
     void didFailNavigation(const WebError& error) override;
     void didFailProvisionalNavigation(const WebError& error) override;
     void didReceiveScriptMessage(const ScriptMessage& message) override;
+    void webContentProcessDidTerminate() override;
     void runJavaScriptAlertPanel(const std::string& message, std::function<void()> completion) override;
     void runJavaScriptConfirmPanel(const std::string& message, std::function<void(bool)> completion) override;
     void runJavaScriptTextInputPanel(const std::string& prompt, const std::string& defaultText,
         std::function<void(std::optional<std::string>)> completion) override;
 
+    // The environment's engine, else the recording one, set up with what this web view keeps.
+    void makeEngine();
+    // The engine to load with: a new one in place of one whose process ended.
+    WebEngine& loadingEngine();
     void openNewWindow(const NavigationAction& action);
     // Puts a call to the navigation delegate, and hands it to the system once allowed.
     std::shared_ptr<const NavigationDecision> offerCall(const URLRequest& request, const NavigationSource& source);

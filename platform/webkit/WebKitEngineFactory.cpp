@@ -13,9 +13,10 @@ namespace platform::webkit {
 
 WebKitEngineFactory::WebKitEngineFactory() = default;
 
-WebKitEngineFactory::WebKitEngineFactory(std::filesystem::path dataFolder, std::filesystem::path cacheFolder)
+WebKitEngineFactory::WebKitEngineFactory(std::filesystem::path dataFolder, std::filesystem::path cacheFolder, double unresponsive)
     : m_dataFolder(std::move(dataFolder))
     , m_cacheFolder(std::move(cacheFolder))
+    , m_unresponsiveSeconds(unresponsive)
 {
 }
 
@@ -40,7 +41,7 @@ bool WebKitEngineFactory::start()
     if (m_session || m_startFailed)
         return m_session != nullptr;
     std::string error;
-    m_session = WebKitSession::start(core::Environment::current().runLoop, dataFolder(), cacheFolder(), error);
+    m_session = WebKitSession::start(core::Environment::current().runLoop, dataFolder(), cacheFolder(), m_unresponsiveSeconds, error);
     if (!m_session) {
         m_startFailed = true;
         core::Log::warning("web pages are not shown, WebKitGTK cannot start: " + error);

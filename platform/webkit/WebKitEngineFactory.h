@@ -19,9 +19,10 @@ class WebKitSession;
 class WebKitEngineFactory final : public web::WebEngineFactory {
 public:
     // Website data in the data and cache folders of the environment where WebKit starts, or in the
-    // given ones.
+    // given ones. A web process that leaves a page's question unanswered for `unresponsive` seconds
+    // is ended.
     WebKitEngineFactory();
-    WebKitEngineFactory(std::filesystem::path dataFolder, std::filesystem::path cacheFolder);
+    WebKitEngineFactory(std::filesystem::path dataFolder, std::filesystem::path cacheFolder, double unresponsive = unresponsiveSeconds);
     ~WebKitEngineFactory() override;
 
     std::unique_ptr<web::WebEngine> makeEngine(web::WebEngineClient& client, const web::WebViewConfiguration& configuration,
@@ -42,6 +43,7 @@ private:
 
     std::filesystem::path m_dataFolder;
     std::filesystem::path m_cacheFolder;
+    double m_unresponsiveSeconds { unresponsiveSeconds };
     std::shared_ptr<WebKitSession> m_session;
     bool m_startFailed { false };
     bool m_preparing { false };

@@ -3,6 +3,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/host/VirtualDisplay.h"
 #include "platform/webkit/GLibEventSource.h"
+#include "platform/webkit/WebProcessWatchdog.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -99,11 +100,13 @@ int WebKitSession::beginDisplay(std::string& error)
 }
 
 std::shared_ptr<WebKitSession> WebKitSession::start(const std::shared_ptr<core::RunLoop>& runLoop,
-    const std::filesystem::path& dataFolder, const std::filesystem::path& cacheFolder, std::string& error)
+    const std::filesystem::path& dataFolder, const std::filesystem::path& cacheFolder, double unresponsiveSeconds,
+    std::string& error)
 {
     if (!startToolkit(error))
         return nullptr;
     std::shared_ptr<WebKitSession> session(new WebKitSession());
+    session->m_watchdog = std::make_unique<WebProcessWatchdog>(unresponsiveSeconds);
 
     std::error_code ignored;
     std::filesystem::create_directories(dataFolder, ignored);
@@ -125,8 +128,27 @@ std::shared_ptr<WebKitSession> WebKitSession::start(const std::shared_ptr<core::
 
 void WebKitSession::makeProcessAnchor()
 {
-    if (!m_anchor)
-        m_anchor = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context, nullptr)));
+    if (m_anchor)
+        return;
+    m_anchor = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context, nullptr)));
+    g_signal_connect(m_anchor, "load-changed", G_CALLBACK(onAnchorLoadChanged), this);
+    g_signal_connect(m_anchor, "web-process-terminated", G_CALLBACK(onAnchorProcessTerminated), this);
+}
+
+void WebKitSession::onAnchorLoadChanged(WebKitWebView* anchor, int event, void* session)
+{
+    // Its blank page has come: the process is up and answers (a process still starting on a busy
+    // machine is not taken for stopped).
+    if (static_cast<WebKitLoadEvent>(event) == WEBKIT_LOAD_FINISHED)
+        static_cast<WebKitSession*>(session)->m_watchdog->watch(anchor);
+}
+
+void WebKitSession::onAnchorProcessTerminated(WebKitWebView* anchor, int, void* session)
+{
+    auto* self = static_cast<WebKitSession*>(session);
+    self->m_watchdog->unwatch(anchor);
+    // The next page launches another.
+    self->m_launched = false;
 }
 
 void WebKitSession::launchWebProcess()
@@ -164,6 +186,9 @@ void WebKitSession::removeAllWebsiteData()
 WebKitSession::~WebKitSession()
 {
     if (m_anchor) {
+        g_signal_handlers_disconnect_by_data(m_anchor, this);
+        if (m_watchdog)
+            m_watchdog->unwatch(m_anchor);
         gtk_widget_destroy(GTK_WIDGET(m_anchor));
         g_object_unref(m_anchor);
     }

@@ -9,6 +9,7 @@
 #include "platform/net/Url.h"
 #include "platform/web/WebEngineMessages.h"
 #include "platform/webkit/WebKitSession.h"
+#include "platform/webkit/WebProcessWatchdog.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -338,6 +339,7 @@ WebKitWebEngine::WebKitWebEngine(web::WebEngineClient& client, const web::WebVie
     g_signal_connect(m_view, "load-changed", G_CALLBACK(onLoadChanged), this);
     g_signal_connect(m_view, "load-failed", G_CALLBACK(onLoadFailed), this);
     g_signal_connect(m_view, "script-dialog", G_CALLBACK(onScriptDialog), this);
+    g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(onProcessTerminated), this);
     g_signal_connect(m_window, "damage-event", G_CALLBACK(onDamage), this);
     for (const char* property : { "notify::uri", "notify::title", "notify::estimated-load-progress", "notify::is-loading" })
         g_signal_connect(m_view, property, G_CALLBACK(onStateChange), this);
@@ -346,6 +348,7 @@ WebKitWebEngine::WebKitWebEngine(web::WebEngineClient& client, const web::WebVie
     m_namesObserver = std::make_shared<NamesObserver>(*this);
     m_controller->addObserver(m_namesObserver);
     syncScriptMessageNames();
+    m_session->watchdog().addReason();
 }
 
 WebKitWebEngine::~WebKitWebEngine()
@@ -361,15 +364,9 @@ WebKitWebEngine::~WebKitWebEngine()
         g_signal_handler_disconnect(m_contentManager, handler);
         webkit_user_content_manager_unregister_script_message_handler_in_world(m_contentManager, name.c_str(), messageWorld);
     }
-    // Whatever the page still waits for ends now, unanswered.
-    for (const auto& [id, pending] : m_pendingDecisions) {
-        webkit_policy_decision_ignore(pending.decision);
-        g_object_unref(pending.decision);
-    }
-    for (const auto& [id, dialog] : m_openDialogs) {
-        webkit_script_dialog_close(dialog);
-        webkit_script_dialog_unref(dialog);
-    }
+    m_session->watchdog().unwatch(m_view);
+    m_session->watchdog().removeReason();
+    abandonWaiting();
     webkit_web_view_stop_loading(m_view);
     gtk_widget_destroy(m_window);
     g_object_unref(m_contentManager);
@@ -381,6 +378,55 @@ std::string WebKitWebEngine::presentApplication(WebKitSettings* settings)
     webkit_settings_set_user_agent_with_application_details(settings, applicationNameForUserAgent,
         applicationVersionForUserAgent);
     return textOf(webkit_settings_get_user_agent(settings));
+}
+
+void WebKitWebEngine::abandonWaiting()
+{
+    for (const auto& [id, pending] : std::exchange(m_pendingDecisions, {})) {
+        webkit_policy_decision_ignore(pending.decision);
+        g_object_unref(pending.decision);
+    }
+    for (const auto& [id, pending] : std::exchange(m_pendingResponses, {})) {
+        webkit_policy_decision_ignore(pending.decision);
+        g_object_unref(pending.decision);
+    }
+    for (const auto& [id, dialog] : std::exchange(m_openDialogs, {})) {
+        webkit_script_dialog_close(dialog);
+        webkit_script_dialog_unref(dialog);
+        m_session->watchdog().panelClosed();
+    }
+}
+
+void WebKitWebEngine::onProcessTerminated(WebKitWebView*, int reason, void* engine)
+{
+    switch (static_cast<WebKitWebProcessTerminationReason>(reason)) {
+    case WEBKIT_WEB_PROCESS_CRASHED:
+        static_cast<WebKitWebEngine*>(engine)->processDidTerminate("it crashed");
+        return;
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+        static_cast<WebKitWebEngine*>(engine)->processDidTerminate("it took too much memory");
+        return;
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+        break;
+    }
+    static_cast<WebKitWebEngine*>(engine)->processDidTerminate("it was ended");
+}
+
+void WebKitWebEngine::processDidTerminate(const char* why)
+{
+    if (std::exchange(m_ended, true))
+        return;
+    core::Log::warning(std::string("a web page's process ended, ") + why + ": the page is gone");
+    m_session->watchdog().unwatch(m_view);
+    if (m_refreshSource)
+        g_source_remove(std::exchange(m_refreshSource, 0));
+    m_snapshot.reset();
+    m_pageText.clear();
+    m_hasPage = false;
+    m_pictureOfLoadPending = false;
+    m_expected.reset();
+    abandonWaiting();
+    m_client.webContentProcessDidTerminate();
 }
 
 void WebKitWebEngine::onStateChange(void*, void*, void* engine)
@@ -403,6 +449,9 @@ std::shared_ptr<const NavigationDecision> WebKitWebEngine::expectNavigation(web:
 
 std::shared_ptr<const NavigationDecision> WebKitWebEngine::load(const web::URLRequest& request, const web::NavigationSource& source)
 {
+    // An ended engine loads nothing: a load would start a web process for this view alone.
+    if (m_ended)
+        return nullptr;
     auto decision = expectNavigation({ request, NavigationType::other, true, source });
     WebKitURIRequest* uriRequest = webkit_uri_request_new(request.url.c_str());
     if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(uriRequest)) {
@@ -416,6 +465,8 @@ std::shared_ptr<const NavigationDecision> WebKitWebEngine::load(const web::URLRe
 
 std::shared_ptr<const NavigationDecision> WebKitWebEngine::loadHTMLString(const std::string& html, const std::string& baseURL)
 {
+    if (m_ended)
+        return nullptr;
     auto decision = expectNavigation({ { baseURL.empty() ? std::string("about:blank") : baseURL, {} }, NavigationType::other, true, {} });
     webkit_web_view_load_html(m_view, html.c_str(), baseURL.empty() ? nullptr : baseURL.c_str());
     return decision;
@@ -433,7 +484,7 @@ std::shared_ptr<const NavigationDecision> WebKitWebEngine::goForward()
 
 std::shared_ptr<const NavigationDecision> WebKitWebEngine::goTo(WebKitBackForwardListItem* item)
 {
-    if (!item)
+    if (!item || m_ended)
         return nullptr;
     auto decision = expectNavigation({ { textOf(webkit_back_forward_list_item_get_uri(item)), {} }, NavigationType::backForward, true, {} });
     webkit_web_view_go_to_back_forward_list_item(m_view, item);
@@ -443,7 +494,7 @@ std::shared_ptr<const NavigationDecision> WebKitWebEngine::goTo(WebKitBackForwar
 std::shared_ptr<const NavigationDecision> WebKitWebEngine::reload()
 {
     const std::string current = url();
-    if (current.empty())
+    if (current.empty() || m_ended)
         return nullptr;
     auto decision = expectNavigation({ { current, {} }, NavigationType::reload, true, {} });
     webkit_web_view_reload(m_view);
@@ -457,12 +508,12 @@ void WebKitWebEngine::stopLoading()
 
 bool WebKitWebEngine::canGoBack() const
 {
-    return webkit_web_view_can_go_back(m_view);
+    return !m_ended && webkit_web_view_can_go_back(m_view);
 }
 
 bool WebKitWebEngine::canGoForward() const
 {
-    return webkit_web_view_can_go_forward(m_view);
+    return !m_ended && webkit_web_view_can_go_forward(m_view);
 }
 
 std::vector<web::BackForwardItem> WebKitWebEngine::backList() const
@@ -500,22 +551,27 @@ double WebKitWebEngine::estimatedProgress() const
 
 bool WebKitWebEngine::isLoading() const
 {
-    return webkit_web_view_is_loading(m_view);
+    return !m_ended && webkit_web_view_is_loading(m_view);
 }
 
 int WebKitWebEngine::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, int type, void* engine)
 {
+    auto* self = static_cast<WebKitWebEngine*>(engine);
+    if (self->m_ended) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
     switch (static_cast<WebKitPolicyDecisionType>(type)) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
-        static_cast<WebKitWebEngine*>(engine)->decide(decision, true);
+        self->decide(decision, true);
         return TRUE;
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
-        static_cast<WebKitWebEngine*>(engine)->decide(decision, false);
+        self->decide(decision, false);
         return TRUE;
     case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
-        break;
+        self->decideResponse(decision);
+        return TRUE;
     }
-    // What a response holds is WebKit's to judge.
     return FALSE;
 }
 
@@ -599,9 +655,43 @@ void WebKitWebEngine::answer(std::uint64_t id, NavigationActionPolicy policy)
     g_object_unref(pending.decision);
 }
 
+void WebKitWebEngine::decideResponse(WebKitPolicyDecision* decision)
+{
+    auto* asked = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    WebKitURIResponse* response = webkit_response_policy_decision_get_response(asked);
+    const web::NavigationResponse received { textOf(webkit_uri_response_get_uri(response)),
+        static_cast<int>(webkit_uri_response_get_status_code(response)),
+        webkit_response_policy_decision_is_main_frame_main_resource(asked) != FALSE };
+    const std::uint64_t id = ++m_lastId;
+    m_pendingResponses[id] = { WEBKIT_POLICY_DECISION(g_object_ref(decision)),
+        webkit_response_policy_decision_is_mime_type_supported(asked) != FALSE };
+    auto answered = std::make_shared<bool>(false);
+    m_client.decidePolicyForNavigationResponse(received, [this, alive = std::weak_ptr<char>(m_alive), id, answered](web::NavigationResponsePolicy policy) {
+        if (!std::exchange(*answered, true) && !alive.expired())
+            answerResponse(id, policy);
+    });
+}
+
+void WebKitWebEngine::answerResponse(std::uint64_t id, web::NavigationResponsePolicy policy)
+{
+    const auto found = m_pendingResponses.find(id);
+    if (found == m_pendingResponses.end())
+        return;
+    const PendingResponse pending = found->second;
+    m_pendingResponses.erase(found);
+    // What WebKit cannot show is not shown, nor downloaded: the app has no use for files of pages.
+    if (policy == web::NavigationResponsePolicy::allow && pending.showable)
+        webkit_policy_decision_use(pending.decision);
+    else
+        webkit_policy_decision_ignore(pending.decision);
+    g_object_unref(pending.decision);
+}
+
 void WebKitWebEngine::onLoadChanged(WebKitWebView*, int event, void* engine)
 {
     auto* self = static_cast<WebKitWebEngine*>(engine);
+    if (self->m_ended)
+        return;
     switch (static_cast<WebKitLoadEvent>(event)) {
     case WEBKIT_LOAD_STARTED:
         self->m_loadFailed = false;
@@ -624,6 +714,8 @@ void WebKitWebEngine::onLoadChanged(WebKitWebView*, int event, void* engine)
         return;
     case WEBKIT_LOAD_COMMITTED:
         self->m_hasPage = true;
+        // A page has come into the web process: from now on it answers for it.
+        self->m_session->watchdog().watch(self->m_view);
         return;
     }
 }
@@ -631,6 +723,8 @@ void WebKitWebEngine::onLoadChanged(WebKitWebView*, int event, void* engine)
 int WebKitWebEngine::onLoadFailed(WebKitWebView*, int event, char*, void* error, void* engine)
 {
     auto* self = static_cast<WebKitWebEngine*>(engine);
+    if (self->m_ended)
+        return TRUE;
     self->m_loadFailed = true;
     const auto failure = webErrorOf(static_cast<GError*>(error));
     const auto stage = static_cast<WebKitLoadEvent>(event);
@@ -723,7 +817,8 @@ struct WebKitWebEngine::DialogAnswer {
 
 int WebKitWebEngine::onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, void* engine)
 {
-    static_cast<WebKitWebEngine*>(engine)->showDialog(dialog);
+    if (!static_cast<WebKitWebEngine*>(engine)->m_ended)
+        static_cast<WebKitWebEngine*>(engine)->showDialog(dialog);
     return TRUE;
 }
 
@@ -731,6 +826,8 @@ void WebKitWebEngine::showDialog(WebKitScriptDialog* dialog)
 {
     const std::uint64_t id = ++m_lastId;
     m_openDialogs[id] = webkit_script_dialog_ref(dialog);
+    // The page's process waits for the answer, and is not stopped meanwhile.
+    m_session->watchdog().panelOpened();
     const std::string message = textOf(webkit_script_dialog_get_message(dialog));
     auto answer = std::make_shared<DialogAnswer>(m_alive, this, id);
     switch (webkit_script_dialog_get_dialog_type(dialog)) {
@@ -770,6 +867,7 @@ void WebKitWebEngine::closeDialog(std::uint64_t id, const std::function<void(Web
         answer(dialog);
     webkit_script_dialog_close(dialog);
     webkit_script_dialog_unref(dialog);
+    m_session->watchdog().panelClosed();
 }
 
 // ---- Scripts and the user agent ----
@@ -789,6 +887,13 @@ void WebKitWebEngine::evaluateJavaScript(const std::string& script, web::JavaScr
 
 void WebKitWebEngine::runScript(const std::string& script, web::JavaScriptCompletion completion, const char* world)
 {
+    if (m_ended) {
+        core::MainQueue::post([alive = std::weak_ptr<char>(m_alive), completion = std::move(completion)] {
+            if (!alive.expired() && completion)
+                completion(nullptr, web::WebError { 0, "the page's process ended" });
+        });
+        return;
+    }
     const auto finished = [](GObject* view, GAsyncResult* result, gpointer data) {
         std::unique_ptr<ScriptCall> call(static_cast<ScriptCall*>(data));
         GError* error = nullptr;
@@ -909,6 +1014,8 @@ void WebKitWebEngine::refresh()
 
 void WebKitWebEngine::didTakePicture(cairo_surface_t* surface, std::string text)
 {
+    if (m_ended)
+        return;
     // The picture is kept as WebKit hands it over: a copy would hold a second screenful of pixels.
     if (!m_onScreen)
         m_snapshot.reset();
@@ -986,7 +1093,7 @@ void WebKitWebEngine::sendKey(unsigned keyval)
 
 bool WebKitWebEngine::tap(graphics::Point point)
 {
-    if (point.x < 0 || point.y < 0 || point.x >= m_size.width || point.y >= m_size.height)
+    if (m_ended || point.x < 0 || point.y < 0 || point.x >= m_size.width || point.y >= m_size.height)
         return false;
     gtk_widget_grab_focus(GTK_WIDGET(m_view));
     sendClick(point);
@@ -998,24 +1105,28 @@ bool WebKitWebEngine::scroll(graphics::Point point, graphics::Point delta)
     runScript(std::string(scrollScript) + "(" + scriptNumber(point.x) + "," + scriptNumber(point.y) + ","
             + scriptNumber(delta.x) + "," + scriptNumber(delta.y) + ")",
         {});
-    return true;
+    return !m_ended;
 }
 
 bool WebKitWebEngine::typeText(const std::string& text)
 {
     // Typed as an input method commits text, so that any script (Chinese included) arrives whole.
     runScript("document.execCommand('insertText', false, " + scriptLiteral(text) + ")", {});
-    return true;
+    return !m_ended;
 }
 
 bool WebKitWebEngine::deleteBackward()
 {
+    if (m_ended)
+        return false;
     sendKey(GDK_KEY_BackSpace);
     return true;
 }
 
 bool WebKitWebEngine::pressReturn()
 {
+    if (m_ended)
+        return false;
     sendKey(GDK_KEY_Return);
     return true;
 }

@@ -42,8 +42,13 @@ class WebKitSession;
 //
 // While the web view is in a window, the page's picture and text are taken again after each load and
 // after it paints, at most thirty times a second; the text is published with a picture taken after
-// it was read. Off screen the engine keeps no picture and takes none. Nothing is called back once the
-// engine is destroyed. Main thread only.
+// it was read. Off screen the engine keeps no picture and takes none.
+//
+// A response is put to the client before its page shows; an allowed one shows when WebKit can show
+// it, and nothing downloads. Once the page has come, its web process is watched (see
+// WebProcessWatchdog); when that process ends, the engine ends with it: what was under way ends
+// unreported, the client hears of it, and nothing more is loaded or asked. Nothing is called back
+// once the engine is destroyed. Main thread only.
 class WebKitWebEngine final : public web::WebEngine {
 public:
     // How often at most the page's picture is taken again while it paints.
@@ -54,6 +59,8 @@ public:
     ~WebKitWebEngine() override;
     WebKitWebEngine(const WebKitWebEngine&) = delete;
     WebKitWebEngine& operator=(const WebKitWebEngine&) = delete;
+
+    bool hasEnded() const override { return m_ended; }
 
     std::shared_ptr<const web::NavigationDecision> load(const web::URLRequest& request, const web::NavigationSource& source) override;
     std::shared_ptr<const web::NavigationDecision> loadHTMLString(const std::string& html, const std::string& baseURL) override;
@@ -106,6 +113,7 @@ private:
     static void onLoadChanged(WebKitWebView*, int event, void* engine);
     static int onLoadFailed(WebKitWebView*, int event, char* uri, void* error, void* engine);
     static int onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, void* engine);
+    static void onProcessTerminated(WebKitWebView*, int reason, void* engine);
     static int onDamage(GtkWidget*, void* event, void* engine);
     static void onStateChange(void* object, void* property, void* engine);
     static void onHistoryChange(void* list, void* added, void* removed, void* engine);
@@ -118,6 +126,12 @@ private:
     // when the page cannot tell. Called back only while the engine lives.
     void findAskingFrame(std::function<void(std::string origin)> found);
     void answer(std::uint64_t id, web::NavigationActionPolicy policy);
+    void decideResponse(WebKitPolicyDecision* decision);
+    void answerResponse(std::uint64_t id, web::NavigationResponsePolicy policy);
+    // The web process ended: so has the engine, and the client hears of it last.
+    void processDidTerminate(const char* why);
+    // Lets go of what waits for the page (decisions, panels), unanswered.
+    void abandonWaiting();
     std::shared_ptr<const web::NavigationDecision> goTo(WebKitBackForwardListItem* item);
     // The decision that the navigation just asked for will fill in.
     std::shared_ptr<const web::NavigationDecision> expectNavigation(web::NavigationAction action);
@@ -160,6 +174,12 @@ private:
         bool hasTargetFrame;
     };
     std::map<std::uint64_t, PendingDecision> m_pendingDecisions;
+    // Responses asked about, and whether WebKit can show each.
+    struct PendingResponse {
+        WebKitPolicyDecision* decision;
+        bool showable;
+    };
+    std::map<std::uint64_t, PendingResponse> m_pendingResponses;
     std::map<std::uint64_t, WebKitScriptDialog*> m_openDialogs;
     std::shared_ptr<web::NavigationDecision> m_expected;
     bool m_loadFailed { false };
@@ -175,6 +195,7 @@ private:
     bool m_onScreen { false };
     // Whether a page has come (a load committed): before, the view shows nothing of its own.
     bool m_hasPage { false };
+    bool m_ended { false };
     // When the page's picture and text were last asked for, on GLib's monotonic clock.
     std::int64_t m_lastRefreshMicroseconds { 0 };
     // Whether the page changed since its picture and text were last taken.

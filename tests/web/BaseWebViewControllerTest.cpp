@@ -15,6 +15,7 @@
 #include "web/JOVCloudGameViewController.h"
 #include "web/JOVTabShopViewController.h"
 #include "web/JOVTabTransViewController.h"
+#include "web/WebPageFailureView.h"
 
 #include <gmock/gmock.h>
 
@@ -497,4 +498,57 @@ TEST_F(TabWebHostTest, TheDumpOfALoggedInTradeTabShowsNoToken)
         EXPECT_EQ(dump.find(run), std::string::npos) << run;
     EXPECT_NE(dump.find("***"), std::string::npos);
     EXPECT_EQ(ui.window().outline().find(token), std::string::npos);
+}
+
+TEST_F(TabWebHostTest, APageWhoseProcessEndedGivesWayToAFailureThatReloadsWhenTappedOrPulled)
+{
+    logIn("tk1");
+    answerCode("c0de");
+    bootTabs();
+    showTradeTab();
+    auto& web = *trade->wkWebview();
+    ASSERT_EQ(codeRequests(), 1u);
+    web.finishLoad("交易市场");
+
+    using Retry = std::function<void(WebPageFailureView&)>;
+    const std::pair<const char*, Retry> retries[] = {
+        { "a tap", [&](WebPageFailureView&) { EXPECT_TRUE(ui.tapText(WebPageFailureView::failureText)); } },
+        { "a pull", [&](WebPageFailureView& failure) {
+             EXPECT_TRUE(ui.drag(failure, 0, 200));
+             ui.pump();
+         } },
+    };
+    for (const auto& [how, retry] : retries) {
+        SCOPED_TRACE(how);
+        web.terminateWebContentProcess();
+        ui.pump();
+        ASSERT_TRUE(trade->failureView());
+        EXPECT_TRUE(web.isHidden());
+        EXPECT_NE(ui.findText(WebPageFailureView::failureText), nullptr);
+        EXPECT_EQ(trade->failureView()->frame(), web.frame());
+        EXPECT_FALSE(tabs->tabBar().isHidden()) << "the other tabs stay a tap away";
+        EXPECT_TRUE(ui.screenshotNamed("trade-tab-page-failed"));
+
+        const auto asked = codeRequests();
+        retry(*trade->failureView());
+        EXPECT_EQ(codeRequests(), asked + 1) << "the page is logged in anew";
+        ASSERT_EQ(web.loadedRequests().size(), 1u) << "on a new engine";
+        EXPECT_EQ(loadedTarget(web), "http://box.example/mobile/trade/index/is_app/1/app_token/tk1.html");
+        EXPECT_FALSE(trade->failureView());
+        EXPECT_FALSE(web.isHidden());
+        web.finishLoad("交易市场");
+    }
+
+    // A refused code leaves the failure in its place, to be tried again; a login stored meanwhile
+    // loads the page as it always does.
+    web.terminateWebContentProcess();
+    env.server().route(codePath, FakeReply::json({ { "code", 500 }, { "msg", "授权失败" } }));
+    EXPECT_TRUE(ui.tapText(WebPageFailureView::failureText));
+    EXPECT_NE(ui.findText("授权失败"), nullptr);
+    EXPECT_TRUE(trade->failureView());
+    answerCode("c0de");
+    JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tk2" }, { "account", "player" } });
+    ui.pump();
+    EXPECT_EQ(loadedTarget(web), "http://box.example/mobile/trade/index/is_app/1/app_token/tk2.html");
+    EXPECT_FALSE(trade->failureView());
 }

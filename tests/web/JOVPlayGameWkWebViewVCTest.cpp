@@ -247,35 +247,69 @@ TEST_F(GamePlayerTest, ACodeThatIsNoTextLoadsNothingAndClosesThePlayer)
     }
 }
 
-TEST_F(GamePlayerTest, AGamePageThatFailsToLoadClosesThePlayerButOneThatShowedStays)
+// The player has no bar, and a landscape one no swipe back: a game that cannot show its own way out
+// closes the player, and the app is upright where it was. A game that showed keeps its page, and its
+// way out, when a later load of it fails.
+TEST_F(GamePlayerTest, AGameThatCannotShowItsWayOutClosesUprightWithAToastButOneThatShowedStays)
 {
     logIn();
     answerCode("code-1");
     using platform::web::WebError;
+    using platform::web::WebView;
     struct Case {
         const char* name;
-        std::function<void(platform::web::WebView&)> page;
-        bool closes;
+        std::function<void(JOVPlayGameWkWebViewVC&, WebView&)> fail;
+        // What the toast says as the player closes; none: the player stays.
+        const char* toast;
     };
+    constexpr const char* notLoaded = JOVPlayGameWkWebViewVC::loadFailureMessage;
+    constexpr const char* ended = JOVPlayGameWkWebViewVC::processFailureMessage;
     const Case cases[] = {
-        { "cannot connect", [](auto& page) { page.failProvisionalLoad(WebError { -1004, "cannot connect" }); }, true },
-        { "failed half way", [](auto& page) { page.failLoad(WebError { -1005, "connection lost" }); }, true },
-        { "replaced by a newer load", [](auto& page) { page.failLoad(WebError::cancelled()); }, false },
+        { "cannot connect", [](auto&, auto& page) { page.failProvisionalLoad(WebError { -1004, "cannot connect" }); }, notLoaded },
+        { "failed half way", [](auto&, auto& page) { page.failLoad(WebError { -1005, "connection lost" }); }, notLoaded },
+        { "an error page: the address is wrong", [](auto&, auto& page) { page.receiveResponse(400); }, notLoaded },
+        { "an error page: the login expired", [](auto&, auto& page) { page.receiveResponse(403); }, notLoaded },
+        { "the process ended while the game loaded", [](auto&, auto& page) { page.terminateWebContentProcess(); }, ended },
+        { "the process ended while the game played",
+            [](auto&, auto& page) {
+                page.finishLoad("游戏");
+                page.terminateWebContentProcess();
+            },
+            ended },
+        { "replaced by a newer load", [](auto&, auto& page) { page.failLoad(WebError::cancelled()); }, nullptr },
+        { "a page that answers", [](auto&, auto& page) { page.receiveResponse(200); }, nullptr },
         { "failed after the game showed",
-            [](auto& page) {
+            [](auto&, auto& page) {
                 page.finishLoad("游戏");
                 page.load({ "http://box.example/mobile/game/next.html", {} });
                 page.failProvisionalLoad(WebError { -1004, "cannot connect" });
             },
-            false },
+            nullptr },
+        { "an error page for a reload of the game that showed",
+            [](auto& player, auto& page) {
+                page.finishLoad("游戏");
+                ASSERT_TRUE(post(player, "historyBack"));
+                page.receiveResponse(403);
+            },
+            nullptr },
     };
-    for (const auto& [name, page, closes] : cases) {
+    for (const auto& [name, fail, toast] : cases) {
         for (const std::string screenType : { "0", "1" }) {
             SCOPED_TRACE(std::string(name) + " screen type " + screenType);
             auto player = play("0", DeviceProfile::homeIndicator(), screenType);
-            page(*player->wkWebview());
+            fail(*player, *player->wkWebview());
             ui.pump();
-            EXPECT_EQ(stack->topViewController() == player.get(), !closes);
+            if (!toast) {
+                EXPECT_EQ(stack->topViewController(), player.get());
+                continue;
+            }
+            EXPECT_EQ(stack->viewControllers().size(), 1u);
+            EXPECT_NE(ui.findText(toast), nullptr);
+            EXPECT_FALSE(app->allowRotation);
+            EXPECT_EQ(Device::current().interfaceOrientation(), 1);
+            EXPECT_EQ(ui.window().bounds(), (Rect { 0, 0, 375, 812 }));
+            EXPECT_TRUE(stack->isInteractivePopEnabled());
+            ui.advance(JOVBaseTipsView::lifetime + 0.1);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/web/UserContentController.h"
 #include "web/JOVWkWebViewVC.h"
+#include "web/WebPageFailureView.h"
 
 #include <gmock/gmock.h>
 
@@ -336,4 +337,45 @@ TEST_F(GeneralPageTest, RenderedPagesShowTheirAddressUnderTheTitledBarOrOverTheB
     EXPECT_NE(ui.findText(recharge->wkWebview()->url()), nullptr);
     EXPECT_EQ(ui.findText("充值"), nullptr);
     ASSERT_TRUE(ui.screenshotNamed("general-page-recharge"));
+}
+
+TEST_F(GeneralPageTest, APageWhoseProcessEndedGivesWayToAFailureUnderTheBarWhoseBackButtonLeaves)
+{
+    logIn();
+    answerCode("c0de");
+    struct Case {
+        WkWebViewType type;
+        const char* url;
+        const char* title;
+    };
+    // One page over the bar, whose back button the page covered, and one under its titled bar.
+    const Case cases[] = {
+        { WkWebViewType::recharge, "", "" },
+        { WkWebViewType::url, "https://news.example/a", "公告" },
+    };
+    for (const auto& [type, url, title] : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(type));
+        auto page = open(type, url, title);
+        auto& web = *page->wkWebview();
+        ASSERT_EQ(web.loadedRequests().size(), 1u);
+        const std::string loaded = web.loadedRequests().front().url;
+
+        web.terminateWebContentProcess();
+        ui.pump();
+        ASSERT_TRUE(page->failureView());
+        EXPECT_EQ(page->failureView()->superview(), page->bContentView.get());
+        EXPECT_EQ(page->failureView()->frame(), page->bContentView->bounds());
+        EXPECT_TRUE(web.isHidden());
+        EXPECT_TRUE(ui.screenshotNamed("general-page-failed-" + std::to_string(static_cast<unsigned>(type))));
+        EXPECT_TRUE(ui.tapText(WebPageFailureView::failureText));
+        ASSERT_EQ(web.loadedRequests().size(), 1u) << "the page's load, again";
+        EXPECT_EQ(web.loadedRequests().front().url, loaded);
+        EXPECT_FALSE(page->failureView());
+        EXPECT_FALSE(web.isHidden());
+
+        web.terminateWebContentProcess();
+        ui.pump();
+        EXPECT_TRUE(ui.tap(*page->bBackBtn));
+        EXPECT_EQ(stack->viewControllers().size(), 1u);
+    }
 }

@@ -20,9 +20,11 @@
 
 int main(int argc, char** argv)
 {
-    constexpr const char* usage = "usage: %s --data-folder FOLDER --cache-folder FOLDER [--screen WIDTHxHEIGHT] (the channel on descriptor 3)\n";
+    constexpr const char* usage
+        = "usage: %s --data-folder FOLDER --cache-folder FOLDER [--screen WIDTHxHEIGHT] [--unresponsive-seconds SECONDS] (the channel on descriptor 3)\n";
     std::string dataFolder;
     std::string cacheFolder;
+    double unresponsiveSeconds = platform::web::WebEngineFactory::unresponsiveSeconds;
     int screenWidth = 0;
     int screenHeight = 0;
     for (int index = 1; index + 1 < argc; index += 2) {
@@ -34,6 +36,9 @@ int main(int argc, char** argv)
         } else if (option == "--screen" && std::sscanf(argv[index + 1], "%dx%d", &screenWidth, &screenHeight) == 2 && screenWidth > 0
             && screenHeight > 0) {
             platform::webkit::WebKitSession::setPrivateScreen(screenWidth, screenHeight);
+        } else if (option == "--unresponsive-seconds" && std::sscanf(argv[index + 1], "%lf", &unresponsiveSeconds) == 1
+            && unresponsiveSeconds > 0) {
+            continue;
         } else {
             std::fprintf(stderr, usage, argv[0]);
             return 2;
@@ -56,7 +61,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: no channel on descriptor 3\n", argv[0]);
         return 2;
     }
-    web::WebEngineServer server(channel, std::make_shared<webkit::WebKitEngineFactory>(dataFolder, cacheFolder), [] { std::_Exit(0); });
+    web::WebEngineServer server(channel, std::make_shared<webkit::WebKitEngineFactory>(dataFolder, cacheFolder, unresponsiveSeconds), [] { std::_Exit(0); });
     environment->runLoop->run();
     return 0;
 }

@@ -564,7 +564,7 @@ public:
     bool loading { false };
     bool picturePending { false };
 
-    std::shared_ptr<const platform::web::NavigationDecision> load(const platform::web::URLRequest& request) override
+    std::shared_ptr<const platform::web::NavigationDecision> load(const platform::web::URLRequest& request, const platform::web::NavigationSource&) override
     {
         m_url = request.url;
         loading = true;

@@ -4,6 +4,7 @@
 #include "platform/web/UIDelegate.h"
 #include "platform/web/WebView.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -44,6 +45,9 @@ public:
     std::function<void(WebView&, const NavigationAction&)> onDecide;
     std::function<void(WebView&)> onStart;
     std::function<void(WebView&)> onFinish;
+    // How each response is answered, and the responses asked about.
+    NavigationResponsePolicy responseAnswer = NavigationResponsePolicy::allow;
+    std::vector<NavigationResponse> responses;
 
     void decidePolicyForNavigationAction(WebView& webView, const NavigationAction& action,
         NavigationDecisionHandler decisionHandler) override
@@ -57,6 +61,12 @@ public:
             decisionHandler(*answer);
         else
             pending.push_back(std::move(decisionHandler));
+    }
+    void decidePolicyForNavigationResponse(WebView&, const NavigationResponse& response,
+        NavigationResponseDecisionHandler decisionHandler) override
+    {
+        responses.push_back(response);
+        decisionHandler(responseAnswer);
     }
     void didStartProvisionalNavigation(WebView& webView) override
     {
@@ -77,6 +87,14 @@ public:
     void didFailProvisionalNavigation(WebView& webView, const WebError& error) override
     {
         events.push_back("failProvisional " + webView.url() + " " + std::to_string(error.code));
+    }
+    void webContentProcessDidTerminate(WebView& webView) override { events.push_back("terminated " + webView.url()); }
+
+    // Whether an event that starts with `kind` came since the first `since` events.
+    bool heard(const std::string& kind, std::size_t since = 0) const
+    {
+        return std::any_of(events.begin() + static_cast<long>(std::min(since, events.size())), events.end(),
+            [&](const std::string& event) { return event.starts_with(kind); });
     }
 };
 

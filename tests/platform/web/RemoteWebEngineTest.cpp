@@ -79,7 +79,8 @@ protected:
         ++launches;
         engines = std::make_shared<PlayedEngines>();
         engines->agent = agent;
-        server = std::make_unique<WebEngineServer>(std::make_shared<MessageChannel>(std::move(there), env.environment().runLoop), engines);
+        serverChannel = std::make_shared<MessageChannel>(std::move(there), env.environment().runLoop);
+        server = std::make_unique<WebEngineServer>(serverChannel, engines);
         return std::make_shared<WebEngineHostConnection>(std::make_shared<MessageChannel>(std::move(here), env.environment().runLoop));
     }
 
@@ -108,6 +109,7 @@ protected:
     std::string agent = "Played/1.0";
     int launches { 0 };
     std::shared_ptr<PlayedEngines> engines;
+    std::shared_ptr<MessageChannel> serverChannel;
     std::unique_ptr<WebEngineServer> server;
     std::shared_ptr<RecordingNavigationDelegate> navigation = std::make_shared<RecordingNavigationDelegate>();
     std::shared_ptr<RecordingUIDelegate> ui = std::make_shared<RecordingUIDelegate>();
@@ -226,7 +228,7 @@ TEST_F(RemoteWebEngineTest, ThePageIsDrawnFromItsPictureOnlyWhileInAWindow)
     EXPECT_FALSE(panelShows()) << "out of the window, the picture goes at once";
 }
 
-TEST_F(RemoteWebEngineTest, WhenTheServingProcessEndsWhatWaitsHearsAndTheNextWebViewStartsAnother)
+TEST_F(RemoteWebEngineTest, WhenTheServingProcessEndsEveryPageHearsAndTheNextLoadStartsAnother)
 {
     webView->load({ "https://h5.example/a", {} });
     ASSERT_TRUE(env.runUntil([&] { return served().isLoading(); }));
@@ -236,16 +238,93 @@ TEST_F(RemoteWebEngineTest, WhenTheServingProcessEndsWhatWaitsHearsAndTheNextWeb
     webView->tapElementShowingText("立即充值", [&](bool tapped) { elementTapped = tapped; });
 
     server.reset();
+    serverChannel.reset();
     ASSERT_TRUE(env.runUntil([&] { return scriptFailed && elementTapped.has_value(); }));
     EXPECT_FALSE(*elementTapped);
     EXPECT_FALSE(webView->isLoading()) << "a page that cannot come stops loading";
     EXPECT_FALSE(webView->typeText("x")) << "input goes nowhere";
+    EXPECT_EQ(navigation->events.back(), "terminated https://h5.example/a") << "the page hears it, last";
+    EXPECT_TRUE(webView->hasEndedPage());
 
+    // A web view made later, and the next load of the one kept, each start on another serving side.
     auto next = makeWebView();
     EXPECT_EQ(launches, 2);
     next->load({ "https://h5.example/b", {} });
     ASSERT_TRUE(env.runUntil([&] { return !engines->made.empty() && served().isLoading(); }));
     EXPECT_EQ(served().url(), "https://h5.example/b");
+    webView->load({ "https://h5.example/c", {} });
+    ASSERT_TRUE(env.runUntil([&] { return engines->made.size() == 2 && served().isLoading(); }));
+    EXPECT_EQ(launches, 2);
+    EXPECT_EQ(served().url(), "https://h5.example/c");
+    EXPECT_EQ(webView->userAgent(), "Played/1.0");
+    served().finishLoad("第三页");
+    EXPECT_TRUE(env.runUntil([&] { return webView->title() == "第三页" && !webView->hasEndedPage(); }));
+}
+
+TEST_F(RemoteWebEngineTest, APageWhoseProcessEndedShowsNothingAndItsReloadLoadsItAnew)
+{
+    auto window = platform::ui::Window::make();
+    window->addSubview(webView);
+    webView->setCustomUserAgent("Custom/1.0");
+    webView->load({ "https://h5.example/a", {} });
+    ASSERT_TRUE(env.runUntil([&] { return served().isLoading(); }));
+    served().finishLoad("首页");
+    ASSERT_TRUE(env.runUntil([&] { return webView->title() == "首页"; }));
+
+    // The process that ran the page ended there: the page hears it, shows nothing, and the other
+    // side lets go of its engine.
+    servedClient().webContentProcessDidTerminate();
+    ASSERT_TRUE(env.runUntil([&] { return navigation->heard("terminated"); }));
+    EXPECT_TRUE(webView->hasEndedPage());
+    EXPECT_FALSE(webView->isLoading());
+    EXPECT_FALSE(webView->canGoBack()) << "the history went with the page";
+    EXPECT_EQ(webView->url(), "https://h5.example/a");
+    ASSERT_TRUE(webView->reload());
+    roundTrip();
+    EXPECT_EQ(engines->made.size(), 2u) << "the reload made another engine there";
+    EXPECT_EQ(launches, 1) << "the serving side itself goes on";
+    EXPECT_EQ(served().loadedRequests().back().url, "https://h5.example/a");
+    EXPECT_EQ(served().loadedRequests().back().headers.at("User-Agent"), "Custom/1.0") << "what the web view set holds for its new engine";
+    EXPECT_FALSE(webView->hasEndedPage());
+}
+
+TEST_F(RemoteWebEngineTest, AServingSideThatStopsAnsweringIsEndedAndItsPagesLoadAgain)
+{
+    env.environment().webEngines = std::make_shared<RemoteWebEngineFactory>([this](std::string& error) { return launch(error); }, 0.2);
+    webView = makeWebView();
+    webView->load({ "https://h5.example/a", {} });
+    ASSERT_TRUE(env.runUntil([&] { return !engines->made.empty() && served().isLoading(); }));
+    served().finishLoad("首页");
+    // A serving side that answers goes on being asked, and goes on.
+    env.runLoop().runUntil([] { return false; }, 0.6);
+    EXPECT_FALSE(navigation->heard("terminated"));
+
+    // It stops: nothing it was sent is read any more.
+    serverChannel->serve(nullptr);
+    ASSERT_TRUE(env.runUntil([&] { return navigation->heard("terminated"); }));
+    EXPECT_EQ(navigation->events.back(), "terminated https://h5.example/a");
+    webView->load({ "https://h5.example/b", {} });
+    EXPECT_EQ(launches, 3);
+    ASSERT_TRUE(env.runUntil([&] { return !engines->made.empty() && served().isLoading(); }));
+    EXPECT_EQ(served().url(), "https://h5.example/b");
+}
+
+TEST_F(RemoteWebEngineTest, AResponseIsDecidedByTheNavigationDelegateAndACancelledOneFailsTheLoad)
+{
+    webView->load({ "https://h5.example/a", {} });
+    ASSERT_TRUE(env.runUntil([&] { return served().isLoading(); }));
+    ASSERT_TRUE(served().receiveResponse(200));
+    roundTrip();
+    EXPECT_TRUE(served().isLoading());
+
+    navigation->responseAnswer = NavigationResponsePolicy::cancel;
+    ASSERT_TRUE(served().receiveResponse(403));
+    ASSERT_TRUE(env.runUntil([&] { return navigation->heard("failProvisional"); }));
+    EXPECT_EQ(navigation->events.back(), "failProvisional  " + std::to_string(WebError::interruptedByPolicyCode));
+    ASSERT_EQ(navigation->responses.size(), 2u);
+    EXPECT_EQ(navigation->responses[1].statusCode, 403);
+    EXPECT_EQ(navigation->responses[1].url, "https://h5.example/a");
+    EXPECT_TRUE(navigation->responses[1].isForMainFrame);
 }
 
 TEST_F(RemoteWebEngineTest, AServingSideWithoutAnEngineToGiveLeavesWebViewsRecording)

@@ -1,6 +1,7 @@
 #include "../net/AnswerWhileTheLoopSleeps.h"
 #include "../web/RecordingDelegates.h"
 #include "tests/support/SharedWebEngines.h"
+#include "tests/support/WebEngineProcesses.h"
 
 #include "platform/core/Device.h"
 #include "platform/core/Environment.h"
@@ -29,9 +30,10 @@
 #include <mutex>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <thread>
 
+#include <signal.h>
+#include <string.h>
 #include <unistd.h>
 
 using namespace platform::web;
@@ -76,37 +78,6 @@ std::shared_ptr<RemoteWebEngineFactory> sharedEngines()
     return sharedWebEngines(PLATFORM_WEB_ENGINE_HOST_PATH);
 }
 
-// The engine's process, once started.
-pid_t engineProcess()
-{
-    const auto& connection = sharedEngines()->connection();
-    return connection ? connection->process() : -1;
-}
-
-// The web processes that the engine's process runs now.
-std::size_t webProcessCount()
-{
-    std::size_t count = 0;
-    const std::string parent = std::to_string(engineProcess());
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const auto stat = platform::core::FileIO::read(entry.path() / "stat");
-        if (!stat)
-            continue;
-        // "pid (name) state ppid ...": the name may hold blanks, so it is read up to its last ")".
-        const auto open = stat->find('(');
-        const auto close = stat->rfind(')');
-        if (open == std::string::npos || close == std::string::npos)
-            continue;
-        std::istringstream rest(stat->substr(close + 1));
-        std::string state;
-        std::string ppid;
-        rest >> state >> ppid;
-        if (ppid == parent && stat->substr(open + 1, close - open - 1).starts_with("WebKitWebProces"))
-            ++count;
-    }
-    return count;
-}
-
 // Whether a GL driver (Mesa's, its software renderer's LLVM) is mapped into the process.
 bool glDriverIsLoadedIn(const std::string& process)
 {
@@ -120,7 +91,8 @@ bool glDriverIsLoadedIn(const std::string& process)
 // each tries much.
 class WebKitEngineTest : public EnvironmentTest {
 protected:
-    WebKitEngineTest()
+    explicit WebKitEngineTest(std::shared_ptr<RemoteWebEngineFactory> engines = sharedEngines())
+        : factory(std::move(engines))
     {
         env.environment().webEngines = factory;
         webView = makeWebView();
@@ -183,7 +155,15 @@ protected:
         return answer.result;
     }
 
-    std::shared_ptr<RemoteWebEngineFactory> factory = sharedEngines();
+    // The engine's process of these web views, once started, and the web processes it runs now.
+    pid_t engineProcess() const
+    {
+        const auto& connection = factory->connection();
+        return connection ? connection->process() : -1;
+    }
+    std::vector<pid_t> webProcesses() const { return webProcessesOf(engineProcess()); }
+
+    std::shared_ptr<RemoteWebEngineFactory> factory;
     std::shared_ptr<platform::ui::Window> window = platform::ui::Window::make();
     std::shared_ptr<RecordingNavigationDelegate> navigation = std::make_shared<RecordingNavigationDelegate>();
     std::shared_ptr<RecordingUIDelegate> ui = std::make_shared<RecordingUIDelegate>();
@@ -488,7 +468,7 @@ TEST_F(WebKitEngineTest, EveryPageRunsInTheOneWebProcess)
     secondSite.replace(secondSite.find("127.0.0.1"), 9, "localhost");
     other->load({ secondSite + "/", {} });
     ASSERT_TRUE(env.runUntil([&] { return other->title() == "site" && webView->title() == "site"; }));
-    EXPECT_EQ(webProcessCount(), 1u);
+    EXPECT_EQ(webProcesses().size(), 1u);
 }
 
 TEST_F(WebKitEngineTest, PageAddressesNeverReachTheDiskAndALogOutForgetsWhatPagesLeft)
@@ -552,6 +532,165 @@ TEST_F(WebKitEngineTest, PagesAskWithAValidAgentAndAnInvalidOneIsRefused)
     // Joined by a "/", the last product's version would hold a "/": the engine keeps its agent.
     webView->setCustomUserAgent(platformAgent + "/app/ruravo");
     EXPECT_EQ(evaluate("navigator.userAgent"), platformAgent + " app/ruravo");
+}
+
+TEST_F(WebKitEngineTest, AResponseIsPutToTheDelegateWithItsStatusAndACancelledOneShowsNothing)
+{
+    platform::testing::LoopbackServer server;
+    server.server().Get("/", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<title>home</title><p>home</p>", "text/html");
+    });
+    server.server().Get("/expired", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 403;
+        response.set_content("<title>登录已过期</title><p>请重新登录</p>", "text/html; charset=utf-8");
+    });
+    visit(server.baseURL() + "/");
+    ASSERT_FALSE(navigation->responses.empty());
+    EXPECT_EQ(navigation->responses.back().statusCode, 200);
+    EXPECT_TRUE(navigation->responses.back().isForMainFrame);
+
+    // An error page is a page like any other for an engine: it shows unless the delegate says no.
+    visit(server.baseURL() + "/expired");
+    EXPECT_EQ(navigation->responses.back().statusCode, 403);
+    EXPECT_EQ(navigation->responses.back().url, server.baseURL() + "/expired");
+    ASSERT_TRUE(env.runUntil([&] { return webView->title() == "登录已过期"; }));
+
+    webView->goBack();
+    ASSERT_TRUE(env.runUntil([&] { return webView->title() == "home" && !webView->isLoading(); }));
+    navigation->responseAnswer = NavigationResponsePolicy::cancel;
+    navigation->events.clear();
+    ASSERT_TRUE(webView->load({ server.baseURL() + "/expired", {} }));
+    ASSERT_TRUE(env.runUntil([&] { return navigation->heard("fail"); }));
+    EXPECT_EQ(navigation->events.back(), "failProvisional " + server.baseURL() + "/ " + std::to_string(WebError::interruptedByPolicyCode));
+    EXPECT_EQ(webView->title(), "home") << "the page shown before stays";
+}
+
+// Web views whose engine runs in a process of its own, which takes a page that leaves a question
+// unanswered for a few seconds for stopped: the tests end and stop processes.
+class WebKitEngineFailureTest : public WebKitEngineTest {
+protected:
+    static constexpr double unresponsiveSeconds = 4;
+    // Time enough for a stopped process to be found and for a new one to start, on a busy machine.
+    static constexpr double recoverySeconds = 60;
+
+    WebKitEngineFailureTest()
+        : WebKitEngineTest(std::make_shared<RemoteWebEngineFactory>(
+              [](std::string& error) {
+                  return WebEngineHostConnection::launch(PLATFORM_WEB_ENGINE_HOST_PATH,
+                      RemoteWebEngineFactory::hostArguments(dataFolder.path() / "data", dataFolder.path() / "cache", unresponsiveSeconds), error);
+              },
+              unresponsiveSeconds))
+    {
+        server.server().Get("/game", [this](const httplib::Request&, httplib::Response& response) {
+            // The first game loops forever once it has loaded; the next does not.
+            const bool loops = gamesServed++ == 0 && loopingGame;
+            response.set_content(loops ? "<title>game</title><p>game</p><script>setTimeout(function () { for (;;) { } }, 50)</script>"
+                                       : "<title>game</title><p>game</p>",
+                "text/html");
+        });
+        server.server().Get("/shop", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<title>shop</title><p>shop</p>", "text/html");
+        });
+    }
+    ~WebKitEngineFailureTest() override
+    {
+        window.reset();
+        webView.reset();
+        env.environment().webEngines.reset();
+        factory.reset();
+    }
+
+    // Loads `path` in `view` and waits until it shows its title.
+    void showIn(WebView& view, const std::string& path, const std::string& title)
+    {
+        ASSERT_TRUE(view.load({ server.baseURL() + path, {} })) << path;
+        ASSERT_TRUE(env.runUntil([&] { return view.title() == title && !view.isLoading(); }, recoverySeconds)) << path;
+    }
+    void waitUntilEnded(const std::string& url)
+    {
+        ASSERT_TRUE(env.runUntil([&] { return navigation->heard("terminated " + url); }, recoverySeconds)) << url;
+    }
+
+    static inline platform::testing::TemporaryFolder dataFolder { "gamebox-webkit-failure-test" };
+    platform::testing::LoopbackServer server;
+    std::atomic<int> gamesServed { 0 };
+    bool loopingGame { false };
+};
+
+TEST_F(WebKitEngineFailureTest, APageThatLoopsForeverIsEndedAndEveryPageLoadsAgain)
+{
+    loopingGame = true;
+    showIn(*webView, "/game", "game");
+    const auto looping = webProcesses();
+    ASSERT_EQ(looping.size(), 1u);
+
+    // Every page shares the process that now runs the loop: another web view's page waits for it,
+    // until the process is found stopped and ended. Both pages hear it.
+    auto other = makeWebView();
+    ASSERT_TRUE(other->load({ server.baseURL() + "/shop", {} }));
+    waitUntilEnded(server.baseURL() + "/game");
+    EXPECT_TRUE(webView->hasEndedPage());
+    ASSERT_TRUE(env.runUntil([&] { return other->hasEndedPage() || other->title() == "shop"; }, recoverySeconds));
+
+    // The next loads start a new process, and both pages load.
+    if (other->hasEndedPage())
+        showIn(*other, "/shop", "shop");
+    ASSERT_TRUE(webView->reload());
+    ASSERT_TRUE(env.runUntil([&] { return webView->title() == "game" && !webView->isLoading(); }, recoverySeconds));
+    const auto after = webProcesses();
+    EXPECT_EQ(after.size(), 1u) << "the pages after it share the new process";
+    EXPECT_THAT(after, ::testing::Not(::testing::ElementsAreArray(looping)));
+    EXPECT_EQ(evaluate("1 + 1"), 2);
+}
+
+TEST_F(WebKitEngineFailureTest, AWebOrEngineProcessKilledOrStoppedEndsItsPagesAndTheNextLoadStartsAnother)
+{
+    struct Victim {
+        const char* name;
+        std::function<pid_t()> process;
+        // Whether the engine's process goes on.
+        bool engineStays;
+    };
+    const Victim victims[] = {
+        { "the web process", [&] {
+             const auto processes = webProcesses();
+             return processes.size() == 1 ? processes.front() : -1;
+         },
+            true },
+        { "the engine's process", [&] { return engineProcess(); }, false },
+    };
+    for (const auto& [name, victim, engineStays] : victims) {
+        for (const int signal : { SIGKILL, SIGSTOP }) {
+            SCOPED_TRACE(std::string(name) + " " + strsignal(signal));
+            navigation->events.clear();
+            showIn(*webView, "/shop", "shop");
+            const pid_t process = victim();
+            ASSERT_GT(process, 0);
+            const auto engine = engineProcess();
+            ::kill(process, signal);
+            waitUntilEnded(server.baseURL() + "/shop");
+            EXPECT_FALSE(webView->isLoading());
+            showIn(*webView, "/game", "game");
+            EXPECT_EQ(engineProcess() == engine, engineStays);
+            EXPECT_THAT(webProcesses(), ::testing::Not(::testing::Contains(process)));
+        }
+    }
+}
+
+TEST_F(WebKitEngineFailureTest, APanelLeftOpenLongerThanAPageMayTakeEndsNothing)
+{
+    showIn(*webView, "/shop", "shop");
+    ui->answerAtOnce = false;
+    ScriptAnswer answer;
+    webView->evaluateJavaScript("alert('已保存'); 'closed'", answer.completion());
+    ASSERT_TRUE(env.runUntil([&] { return ui->pendingAlert != nullptr; }));
+    // The page's process waits for the person: it has not stopped.
+    env.runLoop().runUntil([] { return false; }, unresponsiveSeconds * 1.5);
+    EXPECT_FALSE(navigation->heard("terminated"));
+    std::exchange(ui->pendingAlert, nullptr)();
+    ASSERT_TRUE(env.runUntil([&] { return answer.answered; }));
+    EXPECT_EQ(answer.result, "closed");
+    EXPECT_FALSE(webView->hasEndedPage());
 }
 
 // The main run loop serves GLib's main context: its events run on the main thread in the loop's
