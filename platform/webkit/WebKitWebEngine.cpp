@@ -1,6 +1,5 @@
 #include "platform/webkit/WebKitWebEngine.h"
 
-#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/SafeJson.h"
 #include "platform/core/MainQueue.h"
@@ -64,12 +63,6 @@ constexpr const char* scrollScript = R"JS((function (x, y, dx, dy) {
     window.scrollBy(dx, dy);
     return true;
 }))JS";
-
-bool opensInTheEngine(const std::string& url)
-{
-    const std::string scheme = core::Application::schemeOf(url);
-    return scheme == "http" || scheme == "https" || scheme == "about";
-}
 
 NavigationType navigationTypeOf(WebKitNavigationType type)
 {
@@ -446,7 +439,7 @@ void WebKitWebEngine::answer(std::uint64_t id, NavigationActionPolicy policy)
     const PendingDecision pending = found->second;
     m_pendingDecisions.erase(found);
     // A new window is the client's to open, in a web view of its own.
-    if (policy == NavigationActionPolicy::allow && pending.hasTargetFrame && opensInTheEngine(pending.url))
+    if (policy == NavigationActionPolicy::allow && pending.hasTargetFrame && web::URLRequest { pending.url, {} }.opensInWebEngine())
         webkit_policy_decision_use(pending.decision);
     else
         webkit_policy_decision_ignore(pending.decision);
