@@ -20,8 +20,8 @@ public:
     // the likelier it loads), and says how; nothing when the page was not loading or its loads end by
     // themselves.
     virtual std::optional<std::string> endLoad(web::WebView& page, double draw) = 0;
-    // Whether the page shows a page that loaded: a later load keeps it in sight until it replaces it,
-    // and one that fails before it showed anything leaves it there.
+    // Whether the web view shows a page that loaded, whole or in part: a later load keeps it in sight
+    // until it replaces it, and one that fails before it showed anything leaves it there.
     virtual bool showsPage(const web::WebView& page) const = 0;
 };
 

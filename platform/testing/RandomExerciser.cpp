@@ -267,6 +267,9 @@ std::string RandomExerciser::actOnPage()
         return letTimePass();
     if (page->isLoading() && m_random.chance(0.7))
         return endLoad(*page);
+    // A web view that has shown no page yet has nothing to post, show or follow.
+    if (!m_pages->showsPage(*page))
+        return page->isLoading() ? endLoad(*page) : letTimePass();
     auto keep = std::static_pointer_cast<web::WebView>(page->shared_from_this());
     switch (m_random.below(5)) {
     case 0:

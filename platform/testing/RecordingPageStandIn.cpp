@@ -26,7 +26,7 @@ std::optional<std::string> RecordingPageStandIn::endLoad(web::WebView& page, dou
         return "the page's server is out of reach";
     }
     if (blankPage || draw < 0.75) {
-        setShowsPage(page, true);
+        markShown(page);
         page.finishLoad("页面");
         return "the page loads";
     }
@@ -34,8 +34,8 @@ std::optional<std::string> RecordingPageStandIn::endLoad(web::WebView& page, dou
         page.failProvisionalLoad(cannotConnect);
         return "the page cannot connect";
     }
-    // The new page had begun to show: what came of it may offer nothing at all.
-    setShowsPage(page, false);
+    // The new page had begun to show: as much of it as came stays in sight.
+    markShown(page);
     page.failLoad(web::WebError { -1005, "The network connection was lost." });
     return "the page fails half way";
 }
@@ -45,10 +45,10 @@ bool RecordingPageStandIn::showsPage(const web::WebView& page) const
     return std::any_of(m_pagesShown.begin(), m_pagesShown.end(), [&](const auto& shown) { return shown.lock().get() == &page; });
 }
 
-void RecordingPageStandIn::setShowsPage(const web::WebView& page, bool shows)
+void RecordingPageStandIn::markShown(const web::WebView& page)
 {
-    std::erase_if(m_pagesShown, [&](const auto& shown) { return shown.expired() || shown.lock().get() == &page; });
-    if (shows)
+    std::erase_if(m_pagesShown, [](const auto& shown) { return shown.expired(); });
+    if (!showsPage(page))
         m_pagesShown.push_back(std::static_pointer_cast<const web::WebView>(page.shared_from_this()));
 }
 

@@ -14,6 +14,9 @@ namespace platform::testing {
 // always loads, any other load mostly finishes (a draw below 0.75) and otherwise fails, before the
 // page changed (below 0.9) or half way. Addresses that are no web page never start to load: the
 // engine itself refuses them.
+//
+// As in a real engine, a page once shown stays in sight: a load that fails before it changed the page
+// leaves the page there, one that fails half way shows as much of the new page as came.
 class RecordingPageStandIn final : public PageStandIn {
 public:
     // `reachable` tells the addresses whose server the network reaches.
@@ -23,7 +26,7 @@ public:
     bool showsPage(const web::WebView& page) const override;
 
 private:
-    void setShowsPage(const web::WebView& page, bool shows);
+    void markShown(const web::WebView& page);
 
     std::function<bool(const std::string&)> m_reachable;
     // Pages that show what a load brought them.

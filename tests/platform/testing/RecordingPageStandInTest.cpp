@@ -49,19 +49,22 @@ TEST_F(RecordingPageStandInTest, APageThatLoadedStaysInSightWhileALaterLoadRunsA
     EXPECT_TRUE(pages.showsPage(*page));
     EXPECT_EQ(page->url(), "http://box.example/a");
 
-    // A page that began to show and broke off may offer nothing.
+    // A page that began to show and broke off shows as much as came.
     page->load({ "http://box.example/c", {} });
     EXPECT_EQ(pages.endLoad(*page, halfWay), "the page fails half way");
-    EXPECT_FALSE(pages.showsPage(*page));
+    EXPECT_TRUE(pages.showsPage(*page));
     EXPECT_EQ(page->url(), "http://box.example/c");
 }
 
-TEST_F(RecordingPageStandInTest, AFirstLoadThatFailsShowsNothingAndABlankPageAlwaysLoads)
+TEST_F(RecordingPageStandInTest, AFirstLoadThatFailsBeforeItShowsLeavesNothingAndABlankPageAlwaysLoads)
 {
     page->load({ "http://box.example/a", {} });
     EXPECT_EQ(pages.endLoad(*page, cannotConnect), "the page cannot connect");
     EXPECT_FALSE(pages.showsPage(*page));
     EXPECT_EQ(page->url(), "");
+    page->load({ "https://example.com/", {} });
+    EXPECT_EQ(pages.endLoad(*page, loads), "the page's server is out of reach");
+    EXPECT_FALSE(pages.showsPage(*page));
 
     page->loadHTMLString("<p>hi</p>");
     EXPECT_EQ(pages.endLoad(*page, halfWay), "the page loads");
