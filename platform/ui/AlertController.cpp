@@ -167,7 +167,7 @@ void AlertController::viewWillLayoutSubviews()
     double shownTexts = textHeight;
     double shownControls = controlsHeight;
     if (textHeight + controlsHeight > room) {
-        shownControls = std::min(controlsHeight, room - std::min(textHeight, leastTextHeight));
+        shownControls = std::min(controlsHeight, std::max(0.0, room - std::min(textHeight, leastTextHeight)));
         shownTexts = room - shownControls;
     }
     m_texts->setFrame({ 0, 0, width, shownTexts });
