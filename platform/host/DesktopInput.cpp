@@ -1,6 +1,7 @@
 #include "platform/host/DesktopInput.h"
 
 #include "platform/host/WindowDriver.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/TouchTracker.h"
 #include "platform/ui/Window.h"
@@ -271,6 +272,12 @@ bool DesktopInput::dismissKeyboard()
 
 bool DesktopInput::escape()
 {
+    // A panel's field is part of its question: Escape answers the panel, as a desktop's dialog closes
+    // from its field.
+    for (const ui::View* each = focusedView(); each; each = each->superview()) {
+        if (dynamic_cast<const ui::AlertController*>(each->viewController()))
+            return goBack();
+    }
     return dismissKeyboard() || goBack();
 }
 

@@ -26,7 +26,7 @@ class WindowDriver;
 // End move its caret, with Shift they select; the clipboard keys copy, cut and paste; Tab moves to the
 // screen's next field), or, when none has the focus, to the web page last tapped, which keeps its own
 // focus. Escape takes the focus away, and without one, like Alt+Left and the mouse's back button, goes
-// back as a person would on the phone (WindowDriver::goBack).
+// back as a person would on the phone (WindowDriver::goBack), which answers an alert.
 // Each act answers whether it may have changed what the window shows. Main thread only.
 class DesktopInput {
 public:
@@ -67,7 +67,8 @@ public:
     bool focusNextField(bool backwards);
     // The focus goes and with it the keyboard.
     bool dismissKeyboard();
-    // The Escape key: the focus goes when something has it, else the way back.
+    // The Escape key: the focus goes when something has it, else the way back; an alert answers it
+    // whether or not its field has the focus.
     bool escape();
     // The way back from what is on top.
     bool goBack();

@@ -531,15 +531,12 @@ DriveResult WindowDriver::goBack()
         const bool isRoot = root && root->isViewLoaded() && &layer == root->view().get();
         ui::ViewController* screen = layer.viewController();
         if (auto* alert = dynamic_cast<ui::AlertController*>(screen)) {
-            const auto& actions = alert->actions();
-            for (std::size_t i = 0; i < actions.size(); ++i) {
-                if (actions[i].style == ui::AlertActionStyle::cancel) {
-                    alert->performAction(i);
-                    pump();
-                    return DriveResult::success();
-                }
-            }
-            return failure("the alert has no cancel action");
+            const auto answer = alert->dismissAction();
+            if (!answer)
+                return failure("the alert offers only actions a person would not take to leave it");
+            alert->performAction(*answer);
+            pump();
+            return DriveResult::success();
         }
         if (isRoot || screen) {
             // A screen: the swipe back where it is allowed, else its own way back.

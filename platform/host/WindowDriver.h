@@ -106,11 +106,12 @@ public:
     DriveResult scrollTo(ui::ScrollView& scrollView, ui::Point offset);
     // The navigation stack's edge swipe on the top screen's navigation controller.
     DriveResult swipeBack();
-    // The way back a person takes from what is on top, as the Escape key does: an alert's cancel; else
-    // the swipe back where it is allowed (the web page's history first, then the screen's stack); else
-    // the close or back control in sight on top (named "back" or "close", an image named "..._close"
-    // or "..._back", or a button "关闭", "取消" or "返回"). A tab's root screen is where the way back
-    // ends; a pop-up laid over the whole window that offers none of these stops it.
+    // The way back a person takes from what is on top, as the Escape key does: an alert's answer when
+    // left without a choice (its cancel, else its plain action); else the swipe back where it is
+    // allowed (the web page's history first, then the screen's stack); else the close or back control
+    // in sight on top (named "back" or "close", an image named "..._close" or "..._back", or a button
+    // "关闭", "取消" or "返回"). A tab's root screen is where the way back ends; a pop-up laid over the
+    // whole window that offers none of these stops it.
     DriveResult goBack();
     // The close or back control in sight inside `layer`, or null.
     ui::View* closeControlIn(ui::View& layer) const;

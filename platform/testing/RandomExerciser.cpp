@@ -20,7 +20,6 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "platform/web/WebError.h"
 #include "platform/web/WebView.h"
 
 #include <algorithm>
@@ -80,11 +79,13 @@ bool canMove(const ui::ScrollView& list)
 
 } // namespace
 
-RandomExerciser::RandomExerciser(core::RunLoop& runLoop, std::uint64_t seed, Vocabulary vocabulary)
+RandomExerciser::RandomExerciser(core::RunLoop& runLoop, std::uint64_t seed, Vocabulary vocabulary,
+    std::unique_ptr<PageStandIn> pages)
     : m_runLoop(runLoop)
     , m_driver(runLoop)
     , m_random(seed)
     , m_vocabulary(std::move(vocabulary))
+    , m_pages(std::move(pages))
 {
 }
 
@@ -96,7 +97,7 @@ std::string RandomExerciser::step()
     m_actsOnLastScreen = screen == m_lastScreen ? m_actsOnLastScreen + 1 : 0;
     m_lastScreen = screen;
     if (m_actsOnLastScreen > 12 && m_random.chance(0.3)) {
-        std::string done = m_random.chance(0.5) ? goBack() : changeTab();
+        std::string done = leaveScreen();
         m_driver.pump();
         return done;
     }
@@ -267,6 +268,9 @@ std::string RandomExerciser::actOnPage()
         return letTimePass();
     if (page->isLoading() && m_random.chance(0.7))
         return endLoad(*page);
+    // A web view that has shown no page yet has nothing to post, show or follow.
+    if (!m_pages->showsPage(*page))
+        return page->isLoading() ? endLoad(*page) : letTimePass();
     auto keep = std::static_pointer_cast<web::WebView>(page->shared_from_this());
     switch (m_random.below(5)) {
     case 0:
@@ -320,20 +324,7 @@ std::optional<std::string> RandomExerciser::someFrameOrigin()
 
 std::string RandomExerciser::endLoad(web::WebView& page)
 {
-    auto shared = std::static_pointer_cast<web::WebView>(page.shared_from_this());
-    std::erase_if(m_failedPages, [&](const auto& failed) { return failed.expired() || failed.lock() == shared; });
-    const double draw = m_random.unit();
-    if (draw < 0.75) {
-        page.finishLoad("页面");
-        return "the page loads";
-    }
-    m_failedPages.push_back(shared);
-    if (draw < 0.9) {
-        page.failProvisionalLoad(web::WebError { -1004, "Could not connect to the server." });
-        return "the page cannot connect";
-    }
-    page.failLoad(web::WebError { -1005, "The network connection was lost." });
-    return "the page fails half way";
+    return m_pages->endLoad(page, m_random.unit()).value_or("the page goes on loading");
 }
 
 std::string RandomExerciser::visitAnotherApp()
@@ -345,6 +336,20 @@ std::string RandomExerciser::visitAnotherApp()
     m_runLoop.advance(seconds);
     application.enterForeground();
     return format("away in another app for %.1f s", seconds);
+}
+
+std::string RandomExerciser::leaveScreen()
+{
+    // A tab bar in reach, or the way back; a screen that offers neither (a login laid over the tabs,
+    // a panel) is left by its own close control or answer.
+    if (ui::TabBarController* tabs = m_driver.tabBarController(); tabs && !tabs->viewControllers().empty() && m_random.chance(0.5)) {
+        const std::size_t index = m_random.below(tabs->viewControllers().size());
+        if (m_driver.tapTab(index))
+            return "leave by tab " + std::to_string(index);
+    }
+    if (m_driver.goBack())
+        return "leave by the way back";
+    return goBack();
 }
 
 std::string RandomExerciser::beOpenedByAnotherApp()
@@ -383,14 +388,6 @@ std::vector<ui::View*> RandomExerciser::actionableViews() const
             found.push_back(view);
     }
     return found;
-}
-
-bool RandomExerciser::showsLoadedPage(web::WebView& page) const
-{
-    if (page.isLoading() || page.url().empty())
-        return false;
-    return std::none_of(m_failedPages.begin(), m_failedPages.end(),
-        [&](const auto& failed) { return failed.lock().get() == &page; });
 }
 
 std::string RandomExerciser::describe(const ui::View& view)
@@ -436,7 +433,7 @@ std::optional<std::string> RandomExerciser::stranded() const
         // Pages to swipe to, or a list to pull down and ask again.
         if (auto* list = dynamic_cast<ui::ScrollView*>(view); list && canMove(*list) && canTouch(*list))
             return std::nullopt;
-        if (auto* page = dynamic_cast<web::WebView*>(view); page && showsLoadedPage(*page) && canTouch(*page))
+        if (auto* page = dynamic_cast<web::WebView*>(view); page && m_pages->showsPage(*page) && canTouch(*page))
             return std::nullopt;
     }
     const ui::ViewController* top = m_driver.topScreen();

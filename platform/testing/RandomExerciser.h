@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/host/WindowDriver.h"
+#include "platform/testing/PageStandIn.h"
 #include "platform/testing/SeededRandom.h"
 
 #include <nlohmann/json.hpp>
@@ -31,11 +32,14 @@ namespace platform::testing {
 // back swipe, tab changes, time passing, the app sent to the background and back, other apps opening
 // it, and, on a web page, loads that finish or fail, script messages and links (from the page, or
 // from a frame of another site inside it; links in the page or to a new window) and the page's
-// panels. The same seed on the same app gives the same acts.
+// panels. The same seed on the same app gives the same acts. How pages load, and what they show
+// meanwhile, is the page stand-in's to say.
 //
 // After each act it can say whether the person is stuck: no tab bar, no back, nothing a finger can
 // reach, or a screen left on the window by one that has gone. It gives the app time first (answers
-// on their way, pages loading), as a person would wait.
+// on their way, pages loading), as a person would wait. A person who stays on one screen for long
+// leaves it, by the way back a person takes (a panel's answer, the swipe, the screen's own close
+// control) or by another tab.
 //
 // Main thread only.
 class RandomExerciser {
@@ -49,7 +53,7 @@ public:
         std::vector<nlohmann::json> bodies;
     };
 
-    RandomExerciser(core::RunLoop& runLoop, std::uint64_t seed, Vocabulary vocabulary);
+    RandomExerciser(core::RunLoop& runLoop, std::uint64_t seed, Vocabulary vocabulary, std::unique_ptr<PageStandIn> pages);
 
     // Does one random act and answers what it was, in words.
     std::string step();
@@ -73,6 +77,8 @@ private:
     std::string actOnPage();
     std::string visitAnotherApp();
     std::string beOpenedByAnotherApp();
+    // Leaves the screen on top: by its way back or another tab.
+    std::string leaveScreen();
     // Ends a page's load as the network would: mostly loaded, sometimes failed.
     std::string endLoad(web::WebView& page);
     // Who inside the page acts: nothing for the page itself, else the origin of one of its frames.
@@ -81,7 +87,6 @@ private:
     // Views a finger may act on: controls, rows and views with gestures, visible now.
     std::vector<ui::View*> actionableViews() const;
     bool isActionable(const ui::View& view) const;
-    bool showsLoadedPage(web::WebView& page) const;
     static std::string describe(const ui::View& view);
     // Whether the controller belongs to what the window shows: its parents lead to the window's
     // root, or to a controller that presents from there.
@@ -91,8 +96,7 @@ private:
     host::WindowDriver m_driver;
     SeededRandom m_random;
     Vocabulary m_vocabulary;
-    // Pages whose last load this exerciser failed.
-    std::vector<std::weak_ptr<web::WebView>> m_failedPages;
+    std::unique_ptr<PageStandIn> m_pages;
     // The screen the last acts left the app on, and for how many acts in a row.
     const ui::ViewController* m_lastScreen { nullptr };
     int m_actsOnLastScreen { 0 };

@@ -5,12 +5,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace platform::ui {
 
 class Button;
+class ScrollView;
 class TextField;
 
 enum class AlertStyle { alert, actionSheet };
@@ -18,6 +20,10 @@ enum class AlertStyle { alert, actionSheet };
 // A question over a dimmed screen: title, message, text fields and action buttons. An alert stands in
 // the middle; an action sheet at the bottom with its cancel action last. A tap on an action dismisses
 // the alert and then runs the action's handler. Present it with presentViewController.
+//
+// However long its texts, the alert stays inside the window's safe area: its title and message
+// scroll within what the fields and buttons leave, so every button stays in reach (and the fields and
+// buttons scroll in turn, when there are more than the window holds).
 class AlertController : public ViewController {
 public:
     AlertController(std::string title, std::string message, AlertStyle style);
@@ -36,6 +42,10 @@ public:
 
     // What a tap on the action's button does.
     void performAction(std::size_t index);
+    // The action that answers the alert when a person leaves it without choosing (the Escape key):
+    // its cancel action, else its first plain one; none when only destructive or disabled ones are
+    // left.
+    std::optional<std::size_t> dismissAction() const;
 
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
@@ -47,7 +57,11 @@ private:
     std::vector<AlertAction> m_actions;
     std::vector<std::shared_ptr<TextField>> m_fields;
     std::shared_ptr<View> m_card;
-    std::vector<std::shared_ptr<View>> m_cardParts;
+    // The title and message; below them the fields and buttons.
+    std::shared_ptr<ScrollView> m_texts;
+    std::shared_ptr<ScrollView> m_controls;
+    std::vector<std::shared_ptr<View>> m_textParts;
+    std::vector<std::shared_ptr<View>> m_controlParts;
 };
 
 } // namespace platform::ui

@@ -177,8 +177,10 @@ std::shared_ptr<const NavigationDecision> RecordingWebEngine::requestNavigation(
         if (keep->decision->policy)
             return;
         keep->decision->policy = policy;
-        // A new window opens in another web view, which its client makes; nothing loads here.
-        if (!alive.expired() && policy == NavigationActionPolicy::allow && keep->decision->action.hasTargetFrame)
+        // A new window opens in another web view, which its client makes; nothing loads here. Nor
+        // does an address that is no page (a phone number, another app's scheme), as in a real engine.
+        const auto& asked = keep->decision->action;
+        if (!alive.expired() && policy == NavigationActionPolicy::allow && asked.hasTargetFrame && asked.request.opensInWebEngine())
             startLoad(keep);
     };
 

@@ -22,7 +22,9 @@ enum class LinkTarget {
 // tests play the page through the hooks below.
 //
 // Every navigation is put to the client at once. An allowed navigation starts loading, enters the
-// back-forward list and stays loading until a hook ends it. Only the newest navigation requested can
+// back-forward list and stays loading until a hook ends it; one to an address that is no web page
+// (any scheme but http, https and about) loads nothing and leaves the page as it was, as a real
+// engine's does. Only the newest navigation requested can
 // start: a decision that arrives after a newer request changes nothing. Script results come on the
 // next turn of the main queue; everything else is synchronous. Main thread only.
 class RecordingWebEngine final : public WebEngine {

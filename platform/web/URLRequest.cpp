@@ -20,4 +20,10 @@ bool URLRequest::hasLoadableURL() const
     return clean && !scheme().empty();
 }
 
+bool URLRequest::opensInWebEngine() const
+{
+    const std::string shown = scheme();
+    return shown == "http" || shown == "https" || shown == "about";
+}
+
 } // namespace platform::web

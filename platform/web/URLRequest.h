@@ -15,6 +15,9 @@ struct URLRequest {
     // A web view loads only an address with a scheme and no blanks or control characters, as an
     // engine refuses text that does not make an address.
     bool hasLoadableURL() const;
+    // Whether an engine shows what the address leads to (http, https, about): an allowed navigation
+    // to any other scheme loads nothing and leaves the page as it was.
+    bool opensInWebEngine() const;
 
     bool operator==(const URLRequest&) const = default;
 };

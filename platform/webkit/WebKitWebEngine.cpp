@@ -1,6 +1,5 @@
 #include "platform/webkit/WebKitWebEngine.h"
 
-#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/SafeJson.h"
 #include "platform/core/MainQueue.h"
@@ -152,12 +151,6 @@ constexpr const char* askingFrameScript = R"JS((function () {
 
 // How long a navigation waits for the page to tell which frame may have asked for it.
 constexpr double askingFrameWaitSeconds = 2;
-
-bool opensInTheEngine(const std::string& url)
-{
-    const std::string scheme = core::Application::schemeOf(url);
-    return scheme == "http" || scheme == "https" || scheme == "about";
-}
 
 // Whether WebKit's text of an address is the one the app asked for: WebKit writes an address as
 // its parts say (a lower-case host, a path of "/" for none).
@@ -597,7 +590,7 @@ void WebKitWebEngine::decide(WebKitPolicyDecision* decision, bool hasTargetFrame
     asked.source.pageURL = url();
     // WebKit names no frame that asked. Which one did matters only for an address the engine does
     // not open itself, one the client may hand to another app: for that, the page is looked at.
-    if (opensInTheEngine(asked.request.url)) {
+    if (asked.request.opensInWebEngine()) {
         askClient(id, asked, nullptr);
         return;
     }
@@ -648,7 +641,7 @@ void WebKitWebEngine::answer(std::uint64_t id, NavigationActionPolicy policy)
     const PendingDecision pending = found->second;
     m_pendingDecisions.erase(found);
     // A new window is the client's to open, in a web view of its own.
-    if (policy == NavigationActionPolicy::allow && pending.hasTargetFrame && opensInTheEngine(pending.url))
+    if (policy == NavigationActionPolicy::allow && pending.hasTargetFrame && web::URLRequest { pending.url, {} }.opensInWebEngine())
         webkit_policy_decision_use(pending.decision);
     else
         webkit_policy_decision_ignore(pending.decision);

@@ -4,6 +4,7 @@
 #include "platform/core/Application.h"
 #include "platform/testing/LoopbackServer.h"
 #include "platform/testing/RandomExerciser.h"
+#include "platform/testing/RecordingPageStandIn.h"
 #include "platform/testing/TestEnvironment.h"
 #include "platform/testing/UnreliableTransport.h"
 #include "platform/ui/ViewController.h"
@@ -178,12 +179,13 @@ TEST_P(RandomExerciserTest, NothingAPersonDoesCrashesTheAppOrLeavesItWithNoWayOn
     const std::string base = server.baseURL();
     env.setBundleSettings({ { "VAROBASEURL", base } });
 
+    // Only the demo server is there; every other host is out of reach, for requests and pages alike.
+    const auto reachable = [base](const std::string& url) { return url.starts_with(base + "/"); };
     auto client = std::make_shared<httplib::Client>("127.0.0.1", server.port());
     auto transport = std::make_shared<platform::testing::UnreliableTransport>(
         env.environment().runLoop,
-        [client, base](const platform::net::HttpRequest& request) {
-            // Only the demo server is there; every other host is out of reach.
-            if (!request.url.starts_with(base + "/"))
+        [client, base, reachable](const platform::net::HttpRequest& request) {
+            if (!reachable(request.url))
                 return unanswered("offline");
             return askInPlace(*client, request, request.url.substr(base.size()));
         },
@@ -204,7 +206,8 @@ TEST_P(RandomExerciserTest, NothingAPersonDoesCrashesTheAppOrLeavesItWithNoWayOn
     platform::core::Application::current().setDelegate(delegate);
     ASSERT_TRUE(delegate->didFinishLaunching({}));
 
-    platform::testing::RandomExerciser exerciser(env.runLoop(), seed, vocabulary(base));
+    platform::testing::RandomExerciser exerciser(env.runLoop(), seed, vocabulary(base),
+        std::make_unique<platform::testing::RecordingPageStandIn>(reachable));
     std::vector<std::string> done;
     runUnderWay = { seed, &done };
 #ifdef GAMEBOX_EXERCISER_HAS_SANITIZER

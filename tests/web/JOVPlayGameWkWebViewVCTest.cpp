@@ -7,6 +7,8 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Pasteboard.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/testing/RandomExerciser.h"
+#include "platform/testing/RecordingPageStandIn.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -506,5 +508,45 @@ TEST_F(GamePlayerTest, ReloadMessagesFetchANewCodeAndCopyPutsTextOnThePasteboard
     // Accepted and nothing more; the messages of payments and service are registered too.
     EXPECT_TRUE(post(*player, "RealName"));
     EXPECT_EQ(JOVPlayGameWkWebViewVC::scriptMessageNames().size(), 19u);
+    EXPECT_EQ(stack->topViewController(), player.get());
+}
+
+// The random exerciser's pages behave as the real engine's over a landscape game, which has no bar
+// and no swipe back: a phone number or another app's address loads nothing, a foreign server is out
+// of reach and a later load that fails before it shows anything keeps the game in sight. None of
+// these leaves a person stuck, so the exerciser must find no dead end there.
+TEST_F(GamePlayerTest, TheExercisersPagesLeaveALandscapeGameInSightWhereTheEngineKeepsIt)
+{
+    logIn();
+    answerCode("code-1");
+    auto player = play("0", DeviceProfile::homeIndicator(), "1");
+    auto standIn = std::make_unique<platform::testing::RecordingPageStandIn>(
+        [](const std::string& url) { return url.starts_with(std::string(base) + "/"); });
+    auto* pages = standIn.get();
+    platform::testing::RandomExerciser exerciser(env.runLoop(), 1, {}, std::move(standIn));
+    auto& page = *player->wkWebview();
+    EXPECT_TRUE(exerciser.stranded()) << "nothing to see or tap while the game's first load runs";
+    ASSERT_EQ(pages->endLoad(page, 0.1), "the page loads");
+    const std::string game = page.url();
+    EXPECT_EQ(exerciser.stranded(), std::nullopt);
+
+    for (const std::string url : { "tel:10086", "wx0a1b2c3d4e5f6789://pay?errCode=0", "gamebox://nowhere" }) {
+        page.simulateLinkNavigation(url);
+        ui.pump();
+        EXPECT_FALSE(page.isLoading()) << url;
+        EXPECT_EQ(page.url(), game) << url;
+        EXPECT_EQ(exerciser.stranded(), std::nullopt) << url;
+    }
+    page.simulateLinkNavigation("https://example.com/");
+    EXPECT_EQ(pages->endLoad(page, 0.1), "the page's server is out of reach");
+    EXPECT_EQ(exerciser.stranded(), std::nullopt);
+
+    // The game's reload, whose page cannot connect.
+    ASSERT_TRUE(post(*player, "historyBack"));
+    ui.pump();
+    ASSERT_TRUE(page.isLoading());
+    EXPECT_EQ(pages->endLoad(page, 0.8), "the page cannot connect");
+    EXPECT_EQ(page.url(), game);
+    EXPECT_EQ(exerciser.stranded(), std::nullopt);
     EXPECT_EQ(stack->topViewController(), player.get());
 }

@@ -270,6 +270,25 @@ TEST_F(DesktopInputTest, EscapeCancelsAnAlertClosesAPopUpAndLooksPastASmallNote)
     EXPECT_EQ(chosen, (std::vector<std::string> { "取消" }));
     EXPECT_EQ(screen->presentedViewController(), nullptr);
 
+    // Without a cancel action the plain one answers; a destructive one is never taken by the key.
+    auto notice = std::make_shared<AlertController>("提示", "已保存", AlertStyle::alert);
+    notice->addAction({ "删除", AlertActionStyle::destructive, [&] { chosen.push_back("删除"); } });
+    notice->addAction({ "确认", AlertActionStyle::standard, [&] { chosen.push_back("确认"); } });
+    screen->presentViewController(notice, false);
+    env.pump();
+    EXPECT_TRUE(input.escape());
+    env.pump();
+    EXPECT_EQ(chosen.back(), "确认");
+    auto onlyDestructive = std::make_shared<AlertController>("提示", "删除吗？", AlertStyle::alert);
+    onlyDestructive->addAction({ "删除", AlertActionStyle::destructive, [&] { chosen.push_back("删除"); } });
+    screen->presentViewController(onlyDestructive, false);
+    env.pump();
+    EXPECT_FALSE(input.escape());
+    EXPECT_EQ(screen->presentedViewController(), onlyDestructive);
+    onlyDestructive->performAction(0);
+    env.pump();
+    EXPECT_EQ(chosen, (std::vector<std::string> { "取消", "确认", "删除" }));
+
     // A pop-up over the whole window: its close button, by its title.
     auto popUp = View::make(window->bounds());
     auto close = View::make<Button>(Rect { 150, 600, 80, 40 });

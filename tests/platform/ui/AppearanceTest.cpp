@@ -4,6 +4,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
@@ -367,6 +368,38 @@ TEST_F(AppearanceTest, AnActionSheetListsItsCancelActionLastAtTheBottom)
 
     ASSERT_TRUE(ui.tapText("删除"));
     EXPECT_EQ(chosen, std::vector<std::string> { "delete" });
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+// More actions and text than the window holds: the sheet keeps inside the safe area, a few lines of
+// its text stay in sight, and its buttons scroll, the last one reached and tapped after a drag.
+TEST_F(AppearanceTest, AnActionSheetTallerThanTheWindowScrollsItsTextAndItsButtonsWithinTheSafeArea)
+{
+    auto root = screen("root");
+    ui.boot(root);
+    auto sheet = std::make_shared<AlertController>(std::string(2000, 'x'), "", AlertStyle::actionSheet);
+    std::string chosen;
+    for (int i = 0; i < 20; ++i) {
+        const std::string title = "选项" + std::to_string(i);
+        sheet->addAction({ title, AlertActionStyle::standard, [&chosen, title] { chosen = title; } });
+    }
+    sheet->addAction({ "取消", AlertActionStyle::cancel, {} });
+    root->presentViewController(sheet, true);
+    ui.pump();
+
+    const Rect card = ui.findText("选项0")->superview()->superview()->frameInWindow();
+    EXPECT_GE(card.minY(), 44);
+    EXPECT_LE(card.maxY(), 812 - 34);
+    const View* title = ui.findText(std::string(2000, 'x'));
+    ASSERT_NE(title, nullptr);
+    EXPECT_GE(title->superview()->frame().height(), 64) << "a few lines of the text stay in sight";
+    EXPECT_FALSE(ui.tapText("取消")) << "the last button lies below the sheet's edge until the buttons scroll";
+
+    auto* buttons = dynamic_cast<ScrollView*>(ui.findText("取消")->superview());
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_TRUE(ui.scrollTo(*buttons, buttons->maximumContentOffset()));
+    ASSERT_TRUE(ui.tapText("选项19"));
+    EXPECT_EQ(chosen, "选项19");
     EXPECT_EQ(root->presentedViewController(), nullptr);
 }
 

@@ -271,6 +271,35 @@ TEST_F(WebViewNavigationTest, ALoadNamesWhoAskedForItAndALinkThePageAndFrameItLe
     EXPECT_EQ(delegate->actions.back().source, (NavigationSource { "https://h5.example/b", "https://ads.example:8443" }));
 }
 
+// As a real engine does: a phone number, another app's scheme or any address that is no web page is
+// asked about, and even allowed loads nothing; the page, or the load under way, stays as it was.
+TEST_F(WebViewNavigationTest, AnAllowedNavigationToAnAddressThatIsNoWebPageLoadsNothing)
+{
+    visit("https://example.test/a", "A");
+    const auto eventsBefore = delegate->events.size();
+    const std::vector<std::string> noPages { "tel:10086", "wx0a1b2c3d4e5f6789://pay?errCode=0", "gamebox://nowhere",
+        "mqq://im/chat?uin=800800", "file:///etc/passwd" };
+    for (const auto& url : noPages) {
+        auto decision = webView->simulateLinkNavigation(url);
+        ASSERT_NE(decision, nullptr) << url;
+        EXPECT_TRUE(decision->isAllowed()) << url;
+        EXPECT_FALSE(webView->isLoading()) << url;
+        EXPECT_EQ(webView->url(), "https://example.test/a") << url;
+        EXPECT_EQ(webView->title(), "A") << url;
+    }
+    EXPECT_TRUE(webView->load({ "gamebox://nowhere", {} })->isAllowed());
+    EXPECT_EQ(webView->url(), "https://example.test/a");
+    EXPECT_FALSE(webView->canGoBack());
+    EXPECT_THAT(urls(webView->loadedRequests()), ElementsAre("https://example.test/a"));
+    EXPECT_EQ(delegate->events.size(), eventsBefore + noPages.size() + 1) << "each was asked about, and nothing more";
+
+    webView->load({ "https://example.test/b", {} });
+    webView->simulateLinkNavigation("tel:10086");
+    EXPECT_TRUE(webView->isLoading());
+    EXPECT_TRUE(webView->finishLoad("B"));
+    EXPECT_EQ(delegate->events.back(), "finish https://example.test/b");
+}
+
 TEST_F(WebViewNavigationTest, NewerNavigationEndsTheLoadInProgressAsCancelled)
 {
     webView->load({ "https://example.test/a", {} });

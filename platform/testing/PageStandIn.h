@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace platform::web {
+class WebView;
+}
+
+namespace platform::testing {
+
+// The web pages a random exerciser meets, as the network and the engine make them: how a page's load
+// ends, and whether the page shows something a person can act on. The exerciser asks this alone about
+// pages' loading, so that the pages of one engine can take the place of another's. Main thread only.
+class PageStandIn {
+public:
+    virtual ~PageStandIn() = default;
+
+    // Ends the page's load as the network would, by the exerciser's `draw` (from 0 up to 1: the lower,
+    // the likelier it loads), and says how; nothing when the page was not loading or its loads end by
+    // themselves.
+    virtual std::optional<std::string> endLoad(web::WebView& page, double draw) = 0;
+    // Whether the web view shows a page that loaded, whole or in part: a later load keeps it in sight
+    // until it replaces it, and one that fails before it showed anything leaves it there.
+    virtual bool showsPage(const web::WebView& page) const = 0;
+};
+
+} // namespace platform::testing
