@@ -110,6 +110,11 @@ std::chrono::steady_clock::time_point DemoServer::now() const
     return m_options.clock ? m_options.clock() : std::chrono::steady_clock::now();
 }
 
+std::time_t DemoServer::calendarTime() const
+{
+    return m_options.calendar ? m_options.calendar() : std::time(nullptr);
+}
+
 std::size_t DemoServer::largestBodyFor(const std::string& path)
 {
     return path == kAvatarUploadPath ? largestUpload : largestBody;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -45,6 +46,7 @@ struct ApiCall {
 
 struct DemoServerOptions {
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    using Calendar = std::function<std::time_t()>;
 
     // How long a login lasts; a restart ends every login too.
     std::chrono::seconds tokenLifetime { std::chrono::hours(24) };
@@ -54,6 +56,9 @@ struct DemoServerOptions {
     // What every lifetime, expiry and lock-out is measured by; the steady clock unless a test moves
     // time on by hand.
     Clock clock {};
+    // The date and time of day: what the demo content's days are counted from and what outside
+    // services' proofs are checked against; the system's unless a test serves another day.
+    Calendar calendar {};
 };
 
 // The operator's server as the app meets it, answered from fixture files plus the little state that
@@ -111,6 +116,8 @@ public:
     void note(const std::string& line) const;
     // The time by the options' clock.
     std::chrono::steady_clock::time_point now() const;
+    // The date and time of day by the options' calendar, in Unix seconds.
+    std::time_t calendarTime() const;
 
     // Request bodies are small forms; only the avatar upload carries a picture.
     static constexpr std::size_t largestBody = 1024 * 1024;

@@ -2,6 +2,7 @@
 
 #include "server/ClientText.h"
 #include "server/DemoReplies.h"
+#include "server/DemoCalendar.h"
 #include "server/DemoServer.h"
 #include "server/areas/AccountArea.h"
 #include "server/areas/WalletArea.h"
@@ -92,7 +93,7 @@ UserCenterArea::UserCenterArea(DemoServer& server)
     m_unreadMessages = unreadCount(m_messages);
     m_addressByUser = addressFixtureFrom(server.fixturesFolder());
     server.route("user/userinfo", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string& userId) {
-        auto reply = this->server().fixture("user/userinfo", call.baseURL);
+        auto reply = DemoCalendar::withServedDays(this->server().fixture("user/userinfo", call.baseURL), this->server().calendarTime());
         if (!reply.contains("data") || !reply["data"].is_object())
             return reply;
         auto& record = reply["data"];
@@ -132,7 +133,7 @@ UserCenterArea::UserCenterArea(DemoServer& server)
         return envelope(kSuccess, "保存成功");
     });
     server.route("user/get_tip_lists", DemoServer::Access::LoggedIn,
-        [this](const ApiCall&, const std::string&) { return envelope(kSuccess, "成功", m_messages); });
+        [this](const ApiCall&, const std::string&) { return envelope(kSuccess, "成功", DemoCalendar::withServedDays(m_messages, this->server().calendarTime())); });
     // A message names its game by the id of an older version of the game; the server knows today's.
     server.route("game/get_version_game_id", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string&) {
         const auto game = m_versionGames.find(field(call.fields, "tip_game_id"));

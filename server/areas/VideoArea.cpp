@@ -1,5 +1,6 @@
 #include "server/areas/VideoArea.h"
 
+#include "server/DemoCalendar.h"
 #include "server/DemoServer.h"
 
 #include <httplib.h>
@@ -98,7 +99,7 @@ nlohmann::json VideoArea::record(const nlohmann::json& video, const std::string&
         { "relation_game_name", gameText("game_name") },
         { "sdk_version", gameText("sdk_version") },
         { "server_name", videoText(video, "server_name") },
-        { "server_time", videoText(video, "server_time") },
+        { "server_time", DemoCalendar::withServedDays(videoText(video, "server_time"), server().calendarTime()) },
         { "video_cover", cover },
         { "video_url", clip },
         { "comment", video.value("comment", nlohmann::json::array()) },

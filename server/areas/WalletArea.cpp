@@ -126,7 +126,7 @@ std::vector<WalletArea::Withdrawal>& WalletArea::withdrawalsOf(const std::string
         return found->second;
     std::vector<Withdrawal> made;
     const int seed = seedOf(userId);
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = server().calendarTime();
     for (int i = 0; i < 12; ++i) {
         const bool weChat = (i + seed) % 3 == 1;
         // Newest first, from yesterday back, a few days apart.
@@ -175,7 +175,7 @@ nlohmann::json WalletArea::applyCashOut(const ApiCall& call, const std::string& 
     m_balances[userId] = balance - *cents;
     m_identityChecks.erase(check);
     auto& withdrawals = withdrawalsOf(userId);
-    withdrawals.insert(withdrawals.begin(), { *cents, DemoCalendar::minuteText(std::time(nullptr)), type == "4" ? "微信" : "支付宝", "审核中" });
+    withdrawals.insert(withdrawals.begin(), { *cents, DemoCalendar::minuteText(server().calendarTime()), type == "4" ? "微信" : "支付宝", "审核中" });
     server().note("withdrawal of " + Money::text(*cents) + " (fee " + Money::text(Money::percentOf(*cents, feePercent)) + ") by user " + userId);
     return envelope(kSuccess, "提现申请已提交，请等待审核");
 }
@@ -221,7 +221,7 @@ nlohmann::json WalletArea::myOrder(const ApiCall& call, const std::string& userI
     const int seed = seedOf(userId);
     auto payments = nlohmann::json::array();
     long long total = 0;
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = server().calendarTime();
     for (int i = 0; i < 25; ++i) {
         const auto& game = games.empty() ? nlohmann::json::object() : games[static_cast<std::size_t>(i + seed) % games.size()];
         const long long cents = amounts[static_cast<std::size_t>(i + seed) % amounts.size()];
@@ -241,7 +241,7 @@ nlohmann::json WalletArea::couponsOf(const std::string& gameId, const std::strin
     if (!game.is_object())
         return coupons;
     // Handed out since a fortnight ago, good for two months more.
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = server().calendarTime();
     const auto validFrom = DemoCalendar::dottedDayText(DemoCalendar::dayAt(now, -14, 0, 0));
     const auto validUntil = DemoCalendar::dottedDayText(DemoCalendar::dayAt(now, 60, 0, 0));
     for (const auto& kind : couponKinds) {

@@ -1,5 +1,6 @@
 #include "server/areas/WebPageArea.h"
 
+#include "server/DemoCalendar.h"
 #include "server/DemoServer.h"
 
 #include <httplib.h>
@@ -93,7 +94,7 @@ void WebPageArea::serveWebPage(const std::string& page, httplib::Response& respo
     }
     const auto file = server().fixturesFolder() / "pages" / (page + ".html");
     if (std::filesystem::is_regular_file(file))
-        response.set_content(readFile(file), "text/html; charset=utf-8");
+        response.set_content(DemoCalendar::withServedDays(readFile(file), server().calendarTime()), "text/html; charset=utf-8");
     else
         response.set_content(htmlPage("演示页面", "演示服务器没有为这个地址准备内容。"), "text/html; charset=utf-8");
 }
