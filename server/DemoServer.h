@@ -41,7 +41,11 @@ struct ApiCall {
     std::string body;                            // the request's body as it came
     std::string cookie;                          // its Cookie header, which ties a picture captcha to the code request
     std::string baseURL;                         // "http://127.0.0.1:<port>", where the fixtures' addresses point
-    std::string clientAddress;                   // the address the request came from, which repeated failures may lock out
+    std::string clientAddress;                   // the address the request came from
+
+    // The client that sent the call: its address and the device it names. Many users may share an
+    // address (every one does on 127.0.0.1), so what one client does wrong is held against it alone.
+    std::string client() const { return clientAddress + "|" + field(fields, "equipment_num"); }
 };
 
 struct DemoServerOptions {
@@ -75,8 +79,10 @@ public:
 
     using Options = DemoServerOptions;
 
+    // Whatever the access, a signed request that carries a login ("token" with "user_id") which is no
+    // live session is answered "1002".
     enum class Access {
-        Anyone,
+        Anyone,   // the handler gets the session's user id when the request names a live one, else ""
         LoggedIn, // answered "1002" without a live session; the handler gets the session's user id
         Unsigned, // no signed form: the handler checks what the request carries (the captcha's endpoints)
     };

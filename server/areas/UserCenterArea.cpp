@@ -206,7 +206,7 @@ nlohmann::json UserCenterArea::updateQQ(const ApiCall& call, const std::string& 
 
 // An account with a phone proves the closure with a code sent to it ("type" "1"); one without is
 // taken at once ("type" "3").
-nlohmann::json UserCenterArea::verifyUnsub(const ApiCall&, const std::string& userId)
+nlohmann::json UserCenterArea::verifyUnsub(const ApiCall& call, const std::string& userId)
 {
     auto& accounts = server().area<AccountArea>();
     const auto account = accounts.account(userId);
@@ -219,7 +219,7 @@ nlohmann::json UserCenterArea::verifyUnsub(const ApiCall&, const std::string& us
         server().note("closure of " + account->account + " pending");
         return envelope(kSuccess, "注销申请已提交", { { "type", "3" }, { "phone", "" } });
     }
-    if (auto refusal = accounts.sendCode({ kClosureReg, account->phone, userId, {} }, "SMS code"))
+    if (auto refusal = accounts.sendCode(call, { kClosureReg, account->phone, userId, {} }, "SMS code"))
         return envelope(kFailure, *refusal);
     return envelope(kSuccess, "验证码已发送", { { "type", "1" }, { "phone", account->phone } });
 }
@@ -233,7 +233,7 @@ nlohmann::json UserCenterArea::verifyClosureCode(const ApiCall& call, const std:
         return envelope(kFailure, "账户不存在");
     if (account->phone.empty())
         return envelope(kFailure, "验证码错误");
-    const auto check = accounts.verification().check(kClosureReg, account->phone, userId, field(call.fields, "code"), true);
+    const auto check = accounts.verification().check(kClosureReg, account->phone, userId, field(call.fields, "code"), call.client(), true);
     if (check != DemoVerification::Check::accepted)
         return envelope(kFailure, DemoVerification::refusal(check));
     accounts.update(userId, [](DemoAccount& changed) { changed.closurePending = true; });

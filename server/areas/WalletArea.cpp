@@ -83,20 +83,20 @@ nlohmann::json WalletArea::setPayPassword(const ApiCall& call, const std::string
     const std::string code = field(call.fields, "code");
     if (account->phone.empty() || phone != account->phone)
         return envelope(kFailure, "验证码错误");
-    if (const auto check = accounts.verification().check(kPayPasswordReg, phone, userId, code, false); check != DemoVerification::Check::accepted)
+    if (const auto check = accounts.verification().check(kPayPasswordReg, phone, userId, code, call.client(), false); check != DemoVerification::Check::accepted)
         return envelope(kFailure, DemoVerification::refusal(check));
-    const std::string attemptKey = AccountArea::attemptKeyOfUser(userId);
-    if (const auto refusal = accounts.attemptRefusal(call, attemptKey))
+    const std::string attemptKey = LoginGuard::keyOfUser(userId);
+    if (const auto refusal = accounts.guard().refusal(call, attemptKey, LoginGuard::Secret::password))
         return envelope(kFailure, *refusal);
     if (field(call.fields, "old_password") != account->password) {
-        accounts.attemptFailed(call, attemptKey);
+        accounts.guard().failed(call, attemptKey, LoginGuard::Secret::password);
         return envelope(kFailure, "登录密码错误");
     }
-    accounts.attemptSucceeded(attemptKey);
+    accounts.guard().succeeded(call, attemptKey, LoginGuard::Secret::password);
     const std::string payPassword = field(call.fields, "pay_password");
     if (!isLettersOrDigits6To15(payPassword))
         return envelope(kFailure, "支付密码为6-15位字母或数字组合");
-    accounts.verification().check(kPayPasswordReg, phone, userId, code, true);
+    accounts.verification().check(kPayPasswordReg, phone, userId, code, call.client(), true);
     {
         std::lock_guard lock(m_mutex);
         m_payPasswords[userId] = payPassword;
@@ -191,7 +191,7 @@ nlohmann::json WalletArea::verifyPhoneEmail(const ApiCall& call, const std::stri
     const std::string& target = byPhone ? account->phone : account->email;
     if (target.empty())
         return envelope(kFailure, byPhone ? "您还未绑定手机号" : "您还未绑定邮箱");
-    const auto check = accounts.verification().check(byPhone ? kWithdrawPhoneReg : kWithdrawEmailReg, target, userId, field(call.fields, "code"), true);
+    const auto check = accounts.verification().check(byPhone ? kWithdrawPhoneReg : kWithdrawEmailReg, target, userId, field(call.fields, "code"), call.client(), true);
     if (check != DemoVerification::Check::accepted)
         return envelope(kFailure, DemoVerification::refusal(check));
     std::lock_guard lock(m_mutex);
