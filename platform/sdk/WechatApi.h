@@ -86,7 +86,7 @@ public:
 
     // WeChat's part: the user signed in on the device, and the user allowing the login asked for
     // last, which opens the app with "<app id>://oauth?errCode=0&code=...&state=..." (the request's
-    // state); false when none was asked for.
+    // state): whether the app took it; false when no login was asked for.
     void setSignedInOpenId(std::string openId) { m_signedInOpenId = std::move(openId); }
     const std::string& signedInOpenId() const { return m_signedInOpenId; }
     bool allowLastLogin();
