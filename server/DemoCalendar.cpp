@@ -1,8 +1,27 @@
 #include "server/DemoCalendar.h"
 
+#include <charconv>
 #include <string_view>
 
 namespace demo {
+
+namespace {
+
+// The day `days` from the day of `now` in one of the placeholders' forms.
+std::string dayText(std::time_t now, long days, std::string_view form)
+{
+    std::tm local {};
+    const std::time_t day = DemoCalendar::dayAt(now, days, 12, 0);
+    localtime_r(&day, &local);
+    char written[32];
+    if (form == "CN_DAY")
+        std::snprintf(written, sizeof written, "%d月%d日", local.tm_mon + 1, local.tm_mday);
+    else
+        std::strftime(written, sizeof written, form == "DATE" ? "%Y-%m-%d" : "%m-%d", &local);
+    return written;
+}
+
+} // namespace
 
 std::time_t DemoCalendar::dayAt(std::time_t now, long days, int hour, int minute)
 {
@@ -16,6 +35,17 @@ std::time_t DemoCalendar::dayAt(std::time_t now, long days, int hour, int minute
     return std::mktime(&local);
 }
 
+std::time_t DemoCalendar::dayAt(std::time_t now, long days, const std::string& hourAndMinute)
+{
+    int hour = 0;
+    int minute = 0;
+    if (hourAndMinute.size() == 5 && hourAndMinute[2] == ':') {
+        std::from_chars(hourAndMinute.data(), hourAndMinute.data() + 2, hour);
+        std::from_chars(hourAndMinute.data() + 3, hourAndMinute.data() + 5, minute);
+    }
+    return dayAt(now, days, hour, minute);
+}
+
 std::string DemoCalendar::minuteText(std::time_t moment)
 {
     return formatted(moment, "%Y-%m-%d %H:%M");
@@ -26,23 +56,42 @@ std::string DemoCalendar::dottedDayText(std::time_t moment)
     return formatted(moment, "%Y.%m.%d");
 }
 
-std::string DemoCalendar::withRecentDays(std::string text, std::time_t now)
+std::string DemoCalendar::shortMinuteText(std::time_t moment)
 {
-    static constexpr std::string_view opening = "{{DAYS_AGO:";
-    for (std::size_t at = text.find(opening); at != std::string::npos; at = text.find(opening, at)) {
-        const std::size_t digits = at + opening.size();
-        const std::size_t closing = text.find("}}", digits);
-        if (closing == std::string::npos || closing == digits || closing - digits > 4
-            || text.find_first_not_of("0123456789", digits) < closing) {
-            at = digits;
+    return formatted(moment, "%m-%d %H:%M");
+}
+
+std::string DemoCalendar::withServedDays(std::string text, std::time_t now)
+{
+    for (std::size_t at = text.find("{{"); at != std::string::npos; at = text.find("{{", at + 1)) {
+        const std::size_t colon = text.find(':', at);
+        const std::size_t closing = text.find("}}", at);
+        if (colon == std::string::npos || closing == std::string::npos || colon > closing)
             continue;
-        }
-        const long days = std::stol(text.substr(digits, closing - digits));
-        const std::string day = formatted(dayAt(now, -days, 12, 0), "%m-%d");
-        text.replace(at, closing + 2 - at, day);
-        at += day.size();
+        const std::string_view form(text.data() + at + 2, colon - at - 2);
+        if (form != "DAY" && form != "DATE" && form != "CN_DAY")
+            continue;
+        std::string_view number(text.data() + colon + 1, closing - colon - 1);
+        if (number.starts_with('+'))
+            number.remove_prefix(1);
+        long days = 0;
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), days);
+        if (error != std::errc() || end != number.data() + number.size() || days < -3660 || days > 3660)
+            continue;
+        text.replace(at, closing + 2 - at, dayText(now, days, form));
     }
     return text;
+}
+
+nlohmann::json DemoCalendar::withServedDays(nlohmann::json value, std::time_t now)
+{
+    if (value.is_string())
+        return withServedDays(value.get<std::string>(), now);
+    if (value.is_array() || value.is_object()) {
+        for (auto& item : value)
+            item = withServedDays(std::move(item), now);
+    }
+    return value;
 }
 
 std::string DemoCalendar::formatted(std::time_t moment, const char* format)

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -106,12 +107,18 @@ std::string_view trimmedField(std::string_view value)
 // A connection of a client: what it sent that is not answered yet, and when its time is up.
 struct DemoHttpServer::Connection {
     socket_t sock { INVALID_SOCKET };
-    std::string address;
     std::string buffer;
     std::size_t served { 0 };
     // While it waits for a request: by when the request must begin; while one arrives: by when it
     // must be whole; while a refused one drains: by when it closes.
     Clock::time_point deadline;
+    // What the room-making reads of a watched connection, written under the lock or while it is not
+    // watched: when its present wait began (it was accepted, a request began to arrive, or its last
+    // answer went out) and whether a request is arriving.
+    Clock::time_point since;
+    bool arriving { false };
+    // Chosen to make room: shut down, for the watcher to close.
+    bool leaving { false };
     bool watched { false };
     bool draining { false };
     std::size_t drained { 0 };
@@ -311,52 +318,94 @@ std::size_t DemoHttpServer::openConnections() const
 // Runs on a worker for each accepted connection: it joins the watched ones, or is turned away.
 bool DemoHttpServer::process_and_close_socket(socket_t sock)
 {
-    int port = 0;
     auto connection = std::make_shared<Connection>();
     connection->sock = sock;
-    connection->address = peerAddress(sock, port);
-    connection->deadline = Clock::now() + m_limits.idleTime;
+    connection->since = Clock::now();
+    connection->deadline = connection->since + m_limits.idleTime;
     int on = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     bool admitted = false;
+    std::shared_ptr<Connection> makingRoom;
     {
         std::lock_guard lock(m_mutex);
-        auto& count = m_byAddress[connection->address];
-        admitted = !m_stopping && count < m_limits.connectionsPerAddress;
+        const bool full = m_connections.size() - m_leaving >= m_limits.connections;
+        if (full && !m_stopping) {
+            makingRoom = roomMaker();
+            if (makingRoom) {
+                makingRoom->leaving = true;
+                ++m_leaving;
+            }
+        }
+        admitted = !m_stopping && (!full || makingRoom);
+        // Watched at once, so that it is never among the connections without being a candidate to
+        // make room until its first request.
         if (admitted) {
-            ++count;
             m_connections[sock] = connection;
-        } else if (count == 0) {
-            m_byAddress.erase(connection->address);
+            admitted = startWatching(connection);
+            if (!admitted)
+                m_connections.erase(sock);
         }
     }
+    // The watcher may be reading it this moment: it is shut down here, and the watcher, seeing it
+    // end, closes it, so that its number is not handed to another connection while in use.
+    if (makingRoom)
+        ::shutdown(makingRoom->sock, SHUT_RDWR);
     if (!admitted) {
         answerAndHangUp(sock, "503 Service Unavailable");
         ::close(sock);
         return false;
     }
-    watchAgain(connection);
     return true;
+}
+
+// A connection that is not being answered: first one that never sent a request (what a client that
+// only opens connections holds), then one whose request is still arriving, then one kept between
+// requests (a client that has been answered before), the oldest of its kind. One whose request has
+// come but is not read yet is not waiting: it is passed over.
+std::shared_ptr<DemoHttpServer::Connection> DemoHttpServer::roomMaker() const
+{
+    const auto kindOf = [](const Connection& connection) {
+        if (connection.draining)
+            return 0;
+        if (connection.arriving)
+            return 2;
+        return connection.served == 0 ? 1 : 3;
+    };
+    std::vector<const Connection*> passedOver;
+    while (true) {
+        std::shared_ptr<Connection> chosen;
+        for (const auto& [sock, connection] : m_connections) {
+            if (!connection->watched || connection->leaving || std::find(passedOver.begin(), passedOver.end(), connection.get()) != passedOver.end())
+                continue;
+            if (!chosen || std::pair(kindOf(*connection), connection->since) < std::pair(kindOf(*chosen), chosen->since))
+                chosen = connection;
+        }
+        int waiting = 0;
+        if (!chosen || kindOf(*chosen) == 0 || ::ioctl(chosen->sock, FIONREAD, &waiting) != 0 || waiting == 0)
+            return chosen;
+        passedOver.push_back(chosen.get());
+    }
 }
 
 void DemoHttpServer::watchAgain(const std::shared_ptr<Connection>& connection)
 {
-    bool closing = false;
+    bool watched = false;
     {
         std::lock_guard lock(m_mutex);
-        closing = m_stopping;
-        if (!closing) {
-            m_buffered += connection->buffer.size();
-            epoll_event event { EPOLLIN | EPOLLRDHUP, {} };
-            event.data.fd = connection->sock;
-            connection->watched = ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, connection->sock, &event) == 0;
-            closing = !connection->watched;
-            if (closing)
-                m_buffered -= connection->buffer.size();
-        }
+        watched = !m_stopping && startWatching(connection);
     }
-    if (closing)
+    if (!watched)
         close(connection);
+}
+
+bool DemoHttpServer::startWatching(const std::shared_ptr<Connection>& connection)
+{
+    epoll_event event { EPOLLIN | EPOLLRDHUP, {} };
+    event.data.fd = connection->sock;
+    connection->watched = ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, connection->sock, &event) == 0;
+    if (connection->watched)
+        m_buffered += connection->buffer.size();
+    return connection->watched;
 }
 
 void DemoHttpServer::unwatch(const std::shared_ptr<Connection>& connection)
@@ -373,10 +422,13 @@ void DemoHttpServer::close(const std::shared_ptr<Connection>& connection)
     {
         std::lock_guard lock(m_mutex);
         unwatch(connection);
-        if (m_connections.erase(connection->sock) == 0)
+        // Closed already: its number may be another connection's by now.
+        const auto found = m_connections.find(connection->sock);
+        if (found == m_connections.end() || found->second != connection)
             return;
-        if (const auto found = m_byAddress.find(connection->address); found != m_byAddress.end() && --found->second == 0)
-            m_byAddress.erase(found);
+        m_connections.erase(found);
+        if (connection->leaving)
+            --m_leaving;
     }
     ::close(connection->sock);
 }
@@ -443,14 +495,17 @@ void DemoHttpServer::receive(const std::shared_ptr<Connection>& connection)
             overfull = m_buffered + size > m_limits.largestBuffered;
             if (!overfull)
                 m_buffered += size;
+            if (!overfull && connection->buffer.empty()) {
+                connection->since = Clock::now();
+                connection->arriving = true;
+                connection->deadline = connection->since + m_limits.requestTime;
+            }
         }
         if (overfull) {
             answerAndHangUp(connection->sock, "503 Service Unavailable");
             close(connection);
             return;
         }
-        if (connection->buffer.empty())
-            connection->deadline = Clock::now() + m_limits.requestTime;
         connection->buffer.append(chunk.data(), size);
         // Enough to judge: a head that is too long, or a whole request.
         if ((!connection->headEnd && connection->buffer.size() > m_limits.largestHead)
@@ -476,10 +531,10 @@ DemoHttpServer::Arrival DemoHttpServer::arrivalOf(Connection& connection)
             std::lock_guard lock(m_mutex);
             if (connection.watched)
                 m_buffered -= connection.buffer.size();
+            connection.draining = true;
         }
         connection.buffer.clear();
         connection.headEnd.reset();
-        connection.draining = true;
         connection.deadline = Clock::now() + kDrainTime;
         return Arrival::refused;
     };
@@ -564,8 +619,12 @@ void DemoHttpServer::serve(const std::shared_ptr<Connection>& connection)
             return;
         }
         connection->buffer = stream.takeUnread();
+        // Not watched while it is answered: the watcher and the room-making see these once it is
+        // watched again.
+        connection->since = Clock::now();
+        connection->arriving = !connection->buffer.empty();
         if (connection->buffer.empty()) {
-            connection->deadline = Clock::now() + m_limits.idleTime;
+            connection->deadline = connection->since + m_limits.idleTime;
             break;
         }
         // The client sent its next request right behind: answer it too when it is whole.

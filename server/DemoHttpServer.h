@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 
@@ -18,8 +17,10 @@ namespace demo {
 struct ConnectionLimits {
     // Workers that answer requests, each one whole request at a time.
     std::size_t workers { 64 };
-    // Connections one client address may hold at once; another is answered 503 and closed.
-    std::size_t connectionsPerAddress { 64 };
+    // Connections held at once. When a new one needs room, a waiting one makes it: one that never
+    // sent a request, then one whose request is arriving slowly, then one kept between requests,
+    // oldest first in each; only when every one is being answered is the new one refused (503).
+    std::size_t connections { 2048 };
     // How long a connection may wait for its next request, the first one included.
     std::chrono::milliseconds idleTime { std::chrono::seconds(5) };
     // How long a request, head and body, may take to arrive once it has begun, and its reply to go out.
@@ -39,9 +40,11 @@ struct ConnectionLimits {
 // Connections wait for their requests in one thread that watches them all (epoll), and a request goes
 // to a worker only once its head and body have arrived whole; so an idle connection, or one that
 // sends its request a byte at a time, holds no worker. A request must arrive within its time and a
-// kept connection waits for the next one only so long and serves only so many; one address holds
-// only so many connections. A body larger than its path allows is refused with 413 before it is
-// read, one without a stated length with 411, and the connection closes.
+// kept connection waits for the next one only so long and serves only so many. The server holds only
+// so many connections, and makes room for a new one by closing a waiting one, so that no client, and
+// no address that many clients share, can take them all: a client that keeps opening connections
+// loses its own oldest idle ones first. A body larger than its path allows is refused with 413 before
+// it is read, one without a stated length with 411, and the connection closes.
 class DemoHttpServer : public httplib::Server {
 public:
     explicit DemoHttpServer(ConnectionLimits limits = {});
@@ -72,11 +75,13 @@ private:
     void serve(const std::shared_ptr<Connection>& connection);
     // Watches the connection again, for its next request or the rest of one.
     void watchAgain(const std::shared_ptr<Connection>& connection);
+    // Watches it; under m_mutex. Whether it could be.
+    bool startWatching(const std::shared_ptr<Connection>& connection);
     // Stops watching the connection; under m_mutex.
     void unwatch(const std::shared_ptr<Connection>& connection);
     void close(const std::shared_ptr<Connection>& connection);
-    // Closes the connections whose time is up; under m_mutex.
-    void closeLapsed(std::chrono::steady_clock::time_point now);
+    // The waiting connection that makes room for a new one, or none; under m_mutex.
+    std::shared_ptr<Connection> roomMaker() const;
     // Ends every connection and the watcher, so that a stop waits for no client.
     void stopConnections();
     bool isServing() const { return svr_sock_ != INVALID_SOCKET; }
@@ -88,7 +93,8 @@ private:
     Workers* m_workers { nullptr }; // the library owns it while it listens
     mutable std::mutex m_mutex;
     std::map<socket_t, std::shared_ptr<Connection>> m_connections;
-    std::map<std::string, std::size_t> m_byAddress;
+    // Those of them shut down to make room, which the watcher is about to close.
+    std::size_t m_leaving { 0 };
     std::size_t m_buffered { 0 };
     bool m_stopping { false };
 };

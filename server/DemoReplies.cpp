@@ -54,6 +54,16 @@ nlohmann::json pageOf(const nlohmann::json& list, const Fields& fields)
     return slice;
 }
 
+std::string randomText(std::size_t count, std::string_view alphabet)
+{
+    std::string bytes(count, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1)
+        throw std::runtime_error("no random bytes");
+    for (char& c : bytes)
+        c = alphabet[static_cast<unsigned char>(c) % alphabet.size()];
+    return bytes;
+}
+
 std::string randomHex(std::size_t bytes)
 {
     std::vector<unsigned char> random(bytes);

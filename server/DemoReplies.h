@@ -39,6 +39,8 @@ bool isLettersOrDigits6To15(const std::string& text);
 
 // `bytes` random bytes as lower-case hex: tokens and captcha challenges.
 std::string randomHex(std::size_t bytes);
+// `count` random characters of `alphabet`: new account names and passwords.
+std::string randomText(std::size_t count, std::string_view alphabet);
 
 std::string readFile(const std::filesystem::path& path);
 void replaceAll(std::string& text, const std::string& from, const std::string& to);

@@ -11,6 +11,7 @@
 #include "server/areas/GiftArea.h"
 #include "server/areas/MyGamesArea.h"
 #include "server/areas/OpenServerArea.h"
+#include "server/areas/OtherLoginArea.h"
 #include "server/areas/RankingArea.h"
 #include "server/areas/SecurityArea.h"
 #include "server/areas/UserCenterArea.h"
@@ -60,6 +61,7 @@ DemoServer::DemoServer(std::filesystem::path fixtures, Options options)
     // One of each area; an area may look another up through area<T>(), so all are made before
     // any request is answered.
     m_areas.push_back(std::make_unique<AccountArea>(*this));
+    m_areas.push_back(std::make_unique<OtherLoginArea>(*this));
     m_areas.push_back(std::make_unique<BindingArea>(*this));
     m_areas.push_back(std::make_unique<SecurityArea>(*this));
     m_areas.push_back(std::make_unique<UserCenterArea>(*this));
@@ -108,6 +110,11 @@ const DemoServer::Route* DemoServer::routeFor(const ApiCall& call) const
 std::chrono::steady_clock::time_point DemoServer::now() const
 {
     return m_options.clock ? m_options.clock() : std::chrono::steady_clock::now();
+}
+
+std::time_t DemoServer::calendarTime() const
+{
+    return m_options.calendar ? m_options.calendar() : std::time(nullptr);
 }
 
 std::size_t DemoServer::largestBodyFor(const std::string& path)
@@ -204,18 +211,24 @@ nlohmann::json DemoServer::answer(const ApiCall& call)
         if (!ClientText::isValidUtf8(value))
             return envelope(kFailure, name == "nickname" ? "昵称格式有误" : "参数格式有误");
     }
+    // A request that needs a login, or whose answer is its user's own, is told when the login it
+    // carries is no live session. Any other is answered as anyone's: the feature switches, the advert
+    // and the lists of a launch still come when the login the app kept has ended (a restart of this
+    // server ends every login), and the first request that needs it ends it. A "user_id" alone is no
+    // login: a recovery names the account it resets by it.
+    const bool carriesLogin = !field(call.fields, "token").empty();
+    const bool needsLiveLogin = route && (route->access == Access::LoggedIn || (route->access == Access::ForItsUser && carriesLogin));
+    std::optional<std::string> user;
+    if (!checksItself && (needsLiveLogin || carriesLogin)) {
+        user = loggedInUser(call.fields);
+        if (!user && needsLiveLogin)
+            return envelope(kLoginExpired, "登录已过期，请重新登录");
+    }
     if (!route && m_kindFields.contains(call.path))
         return envelope(kFailure, "参数错误");
     if (!route)
         return fixture(call.path, call.baseURL);
-    std::string userId;
-    if (route->access == Access::LoggedIn) {
-        const auto user = loggedInUser(call.fields);
-        if (!user)
-            return envelope(kLoginExpired, "登录已过期，请重新登录");
-        userId = *user;
-    }
-    return route->handler(call, userId);
+    return route->handler(call, user.value_or(""));
 }
 
 std::string DemoServer::logLine(const httplib::Request& request, const httplib::Response& response)

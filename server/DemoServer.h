@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -40,11 +41,16 @@ struct ApiCall {
     std::string body;                            // the request's body as it came
     std::string cookie;                          // its Cookie header, which ties a picture captcha to the code request
     std::string baseURL;                         // "http://127.0.0.1:<port>", where the fixtures' addresses point
-    std::string clientAddress;                   // the address the request came from, which repeated failures may lock out
+    std::string clientAddress;                   // the address the request came from
+
+    // The client that sent the call: its address and the device it names. Many users may share an
+    // address (every one does on 127.0.0.1), so what one client does wrong is held against it alone.
+    std::string client() const { return clientAddress + "|" + field(fields, "equipment_num"); }
 };
 
 struct DemoServerOptions {
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    using Calendar = std::function<std::time_t()>;
 
     // How long a login lasts; a restart ends every login too.
     std::chrono::seconds tokenLifetime { std::chrono::hours(24) };
@@ -54,6 +60,9 @@ struct DemoServerOptions {
     // What every lifetime, expiry and lock-out is measured by; the steady clock unless a test moves
     // time on by hand.
     Clock clock {};
+    // The date and time of day: what the demo content's days are counted from and what outside
+    // services' proofs are checked against; the system's unless a test serves another day.
+    Calendar calendar {};
 };
 
 // The operator's server as the app meets it, answered from fixture files plus the little state that
@@ -70,8 +79,12 @@ public:
 
     using Options = DemoServerOptions;
 
+    // Whatever the access, a signed request that carries a login ("token" with "user_id") which is no
+    // live session is answered "1002".
     enum class Access {
-        Anyone,
+        Anyone,   // the handler gets the session's user id when the request names a live one, else ""
+        ForItsUser, // as Anyone, but what it answers is the user's own (claimed, liked, collected): a login
+                    // it carries that is no live session is answered "1002" rather than with a stranger's
         LoggedIn, // answered "1002" without a live session; the handler gets the session's user id
         Unsigned, // no signed form: the handler checks what the request carries (the captcha's endpoints)
     };
@@ -111,6 +124,8 @@ public:
     void note(const std::string& line) const;
     // The time by the options' clock.
     std::chrono::steady_clock::time_point now() const;
+    // The date and time of day by the options' calendar, in Unix seconds.
+    std::time_t calendarTime() const;
 
     // Request bodies are small forms; only the avatar upload carries a picture.
     static constexpr std::size_t largestBody = 1024 * 1024;

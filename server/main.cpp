@@ -5,9 +5,11 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <pthread.h>
 #include <string>
@@ -122,6 +125,22 @@ std::string whyNotListening(int port)
     return reason.empty() ? "the system refused it" : reason;
 }
 
+// Raises the process's limit of open files as far as the system lets it, and answers how many
+// connections that leaves room for beside the server's own files.
+std::size_t connectionsTheProcessMayHold()
+{
+    constexpr rlim_t kOwnFiles = 64;
+    rlimit files {};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0)
+        return std::numeric_limits<std::size_t>::max();
+    if (files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+        ::getrlimit(RLIMIT_NOFILE, &files);
+    }
+    return files.rlim_cur > kOwnFiles ? static_cast<std::size_t>(files.rlim_cur - kOwnFiles) : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,11 +167,13 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     demo::DemoServer demoServer(options->fixtures, options->server);
-    // A worker per connection, bounded in number and per client address, with requests that must
-    // arrive in time: idle and slow clients starve no one. A connection serves up to 100 requests,
-    // as common web servers allow, so that the app's kept connections are not set up again.
+    // Workers only for requests that have arrived whole, connections up to what the process may hold
+    // (a waiting one makes room for a new one), and requests that must arrive in time: idle and slow
+    // clients starve no one. A connection serves up to 100 requests, as common web servers allow, so
+    // that the app's kept connections are not set up again.
     demo::ConnectionLimits limits;
     limits.largestBodyFor = demo::DemoServer::largestBodyFor;
+    limits.connections = std::min(limits.connections, connectionsTheProcessMayHold());
     demo::DemoHttpServer server(limits);
     server.set_socket_options(listenerOptions);
     demoServer.attach(server, [](const std::string& line) {

@@ -24,6 +24,8 @@
 #include "platform/host/WindowDump.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/sdk/CarrierLogin.h"
+#include "platform/sdk/QQApi.h"
+#include "platform/sdk/WechatApi.h"
 #include "platform/ui/ApplicationDelegate.h"
 
 #include <csignal>
@@ -238,8 +240,11 @@ int Host::main(int argc, char** argv, const HostConfiguration& configuration)
     // to the picker on screen.
     for (auto source : { ui::ImagePickerSourceType::photoLibrary, ui::ImagePickerSourceType::savedPhotosAlbum, ui::ImagePickerSourceType::camera })
         ui::ImagePickerController::setSourceTypeAvailable(source, true);
-    // Nothing plays the carrier in the running app: its stand-in answers by itself.
+    // Nothing plays the carrier, QQ or WeChat in the running app: their stand-ins answer by themselves,
+    // each with a proof that its service vouches for.
     sdk::CarrierLogin::current().setAnswersOnItsOwn(true);
+    sdk::QQApi::current().setAnswersOnItsOwn(true);
+    sdk::WechatApi::current().setAnswersOnItsOwn(true);
     const int status = runApp(options, configuration, tour, stopSignals);
     // An app that ends at once (a window that cannot open) must not leave the fonts' thread working
     // while the process takes the font libraries down.

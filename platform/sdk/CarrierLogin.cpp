@@ -1,9 +1,9 @@
 #include "platform/sdk/CarrierLogin.h"
 
-#include "platform/core/Device.h"
 #include "platform/core/Environment.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/WorkQueue.h"
+#include "platform/sdk/CarrierLoginService.h"
 
 #include <future>
 
@@ -58,7 +58,8 @@ void CarrierLogin::prefetchToken(Completion completion)
     }
     // The environment outlives the host's loop, so the carrier is there when the delay ends.
     core::MainQueue::after(prefetchDelay, [completion = std::move(completion)] {
-        current().deliver(completion, tokenResult(core::Device::newUUID()));
+        auto& carrier = current();
+        carrier.deliver(completion, tokenResult(CarrierLoginService::tokenFor(carrier.m_phoneNumber)));
     });
 }
 
@@ -70,6 +71,11 @@ bool CarrierLogin::answerPrefetch(const std::string& token)
     m_pendingPrefetches.pop_front();
     deliver(completion, tokenResult(token));
     return true;
+}
+
+bool CarrierLogin::answerPrefetch()
+{
+    return answerPrefetch(CarrierLoginService::tokenFor(m_phoneNumber));
 }
 
 bool CarrierLogin::failPrefetch()
@@ -106,8 +112,8 @@ void CarrierLogin::authorize(Completion completion)
     // A page still up from an earlier authorisation gives way to the new one.
     if (auto earlier = m_page.lock(); earlier && earlier->presentingViewController())
         earlier->dismissViewController(false);
-    auto page = std::make_shared<CarrierLoginPage>(m_settings, m_maskedNumber, m_agreementTitle,
-        [] { current().answerAuthorization(core::Device::newUUID()); },
+    auto page = std::make_shared<CarrierLoginPage>(m_settings, maskedNumber(), m_agreementTitle,
+        [] { current().answerAuthorization(); },
         [] {
             auto& carrier = current();
             carrier.closePage({});
@@ -121,6 +127,18 @@ void CarrierLogin::authorize(Completion completion)
 void CarrierLogin::answerAuthorization(const std::string& accessToken)
 {
     finishAuthorization({ { "success", true }, { "accessToken", accessToken } });
+}
+
+void CarrierLogin::answerAuthorization()
+{
+    answerAuthorization(CarrierLoginService::accessTokenFor(m_phoneNumber));
+}
+
+std::string CarrierLogin::maskedNumber() const
+{
+    if (m_phoneNumber.size() < 8)
+        return m_phoneNumber;
+    return m_phoneNumber.substr(0, 3) + "****" + m_phoneNumber.substr(m_phoneNumber.size() - 4);
 }
 
 void CarrierLogin::refuseAuthorization(const std::string& resultCode)

@@ -22,9 +22,10 @@ namespace platform::sdk {
 // (the caller hands them to its main thread itself):
 //   token prefetch  {"success": bool, "token": text}
 //   authorisation   {"success": true, "accessToken": text} or {"success": false, "resultCode": text}
-// Each tap on the page's login button authorises with a fresh access token, so that the user can try
-// again while the page stays; its back arrow closes it and refuses with backArrowCode. A page close
-// that the app asks for reports nothing.
+// The tokens are the carrier service's (CarrierLoginService): each names the device's number, which
+// the app's server learns from them. Each tap on the page's login button authorises with a fresh
+// access token, so that the user can try again while the page stays; its back arrow closes it and
+// refuses with backArrowCode. A page close that the app asks for reports nothing.
 //
 // It records what it was asked. Prefetches wait for the carrier's answer, which a test gives
 // (answerPrefetch, failPrefetch); one that answers on its own (the demo host's) gives a token after
@@ -55,17 +56,24 @@ public:
 
     // The carrier's part.
     void setAnswersOnItsOwn(bool answers) { m_answersOnItsOwn = answers; }
-    void setMaskedNumber(std::string number) { m_maskedNumber = std::move(number); }
+    // The device's number, which the tokens vouch for and the page shows masked ("138****8000").
+    void setPhoneNumber(std::string number) { m_phoneNumber = std::move(number); }
+    const std::string& phoneNumber() const { return m_phoneNumber; }
+    std::string maskedNumber() const;
     // The title of the carrier's own agreement, which its page shows in the privacy text.
     void setAgreementTitle(std::string title) { m_agreementTitle = std::move(title); }
     const std::string& agreementTitle() const { return m_agreementTitle; }
     int pendingPrefetchCount() const { return static_cast<int>(m_pendingPrefetches.size()); }
-    // Answers the oldest waiting prefetch with a token, or with a failure; false when none waits.
+    // Answers the oldest waiting prefetch with a token (the carrier service's for the device's number
+    // when none is given), or with a failure; false when none waits.
     bool answerPrefetch(const std::string& token);
+    bool answerPrefetch();
     bool failPrefetch();
-    // Answers the authorisation of the page on screen as its login button would, with this access
-    // token, or turns it down with `resultCode`; the page stays either way.
+    // Answers the authorisation of the page on screen with this access token, or as its login button
+    // does, with the carrier service's for the device's number; or turns it down with `resultCode`.
+    // The page stays either way.
     void answerAuthorization(const std::string& accessToken);
+    void answerAuthorization();
     void refuseAuthorization(const std::string& resultCode);
 
     // What it was asked.
@@ -90,7 +98,7 @@ private:
     int m_authorizations { 0 };
     bool m_answersOnItsOwn { false };
     std::deque<Completion> m_pendingPrefetches;
-    std::string m_maskedNumber { "138****8000" };
+    std::string m_phoneNumber { "13800138000" };
     std::string m_agreementTitle { "《本机号码认证服务条款》" };
     CarrierLoginPageSettings m_settings;
     std::weak_ptr<CarrierLoginPage> m_page;

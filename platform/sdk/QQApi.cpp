@@ -2,6 +2,8 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Environment.h"
+#include "platform/core/MainQueue.h"
+#include "platform/sdk/QQConnectService.h"
 
 #include <utility>
 
@@ -40,6 +42,9 @@ bool QQApi::authorize(std::vector<std::string> permissions, bool inWebPage, std:
     m_inWebPage = inWebPage;
     m_delegate = std::move(delegate);
     m_waiting = true;
+    // The environment outlives the host's loop, so QQ is there when the delay ends.
+    if (m_answersOnItsOwn)
+        core::MainQueue::after(answerDelay, [] { current().allowLogin(); });
     return true;
 }
 
@@ -59,6 +64,11 @@ std::shared_ptr<QQLoginDelegate> QQApi::takeWaitingDelegate()
         return nullptr;
     m_waiting = false;
     return m_delegate.lock();
+}
+
+void QQApi::allowLogin()
+{
+    allowLogin(QQConnectService::accessTokenFor(m_signedInOpenId), m_signedInOpenId);
 }
 
 void QQApi::allowLogin(std::string accessToken, std::string openId)

@@ -30,11 +30,16 @@ struct QQNewsMessage {
 };
 
 // Stands in for QQ's app interface: the app registers once, asks QQ to authorise a login, sends news
-// items to a chat or Qzone, and hands QQ the URLs and universal links that QQ returns with. It records what it was asked, for tests and
-// the demo host, which also play QQ's part: the user allows or refuses the login in the QQ app. One
-// per environment (QQApi::current()). Main thread only; the login delegate is held weakly.
+// items to a chat or Qzone, and hands QQ the URLs and universal links that QQ returns with. It records
+// what it was asked, for tests and the demo host, which also play QQ's part: the user allows or
+// refuses the login in the QQ app. An allowed login hands back the signed-in user's open id with an
+// access token that QQ's servers vouch for (QQConnectService). One that answers on its own (the demo
+// host's) allows every login after answerDelay. One per environment (QQApi::current()). Main thread
+// only; the login delegate is held weakly.
 class QQApi {
 public:
+    static constexpr double answerDelay = 0.4;
+
     static QQApi& current();
 
     void registerApp(std::string appId, std::string universalLink, bool universalLinksEnabled);
@@ -68,7 +73,14 @@ public:
     // QQ answers the next news item with `code`, whatever the state (tests and the demo host).
     void answerNextMessageWith(int code) { m_nextAnswer = code; }
 
-    // What the user and QQ do with the login asked for last; without one waiting, nothing.
+    // The QQ user signed in on the device.
+    void setSignedInOpenId(std::string openId) { m_signedInOpenId = std::move(openId); }
+    const std::string& signedInOpenId() const { return m_signedInOpenId; }
+    void setAnswersOnItsOwn(bool answers) { m_answersOnItsOwn = answers; }
+
+    // What the user and QQ do with the login asked for last; without one waiting, nothing. Allowed
+    // without values, QQ hands back the signed-in user's open id and a token its servers vouch for.
+    void allowLogin();
     void allowLogin(std::string accessToken, std::string openId);
     void refuseLogin(bool cancelled);
     void loseNetwork();
@@ -89,6 +101,8 @@ private:
     std::optional<int> m_nextAnswer;
     std::string m_accessToken;
     std::string m_openId;
+    std::string m_signedInOpenId { "5A0C6E1F92B34D7A8E61C0B4F2D9A357" };
+    bool m_answersOnItsOwn { false };
 };
 
 } // namespace platform::sdk

@@ -2,7 +2,9 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Environment.h"
+#include "platform/core/MainQueue.h"
 #include "platform/net/Url.h"
+#include "platform/sdk/WechatOAuthService.h"
 
 #include <cstdlib>
 
@@ -71,7 +73,19 @@ bool WechatApi::sendAuthRequest(WechatAuthRequest request)
     if (!isRegistered())
         return false;
     m_authRequests.push(std::move(request));
+    // The environment outlives the host's loop, so WeChat is there when the delay ends.
+    if (m_answersOnItsOwn)
+        core::MainQueue::after(answerDelay, [] { current().allowLastLogin(); });
     return true;
+}
+
+bool WechatApi::allowLastLogin()
+{
+    if (m_authRequests.empty())
+        return false;
+    const std::string code = WechatOAuthService::codeFor(m_signedInOpenId);
+    return core::Application::current().openWithURL(m_appId + "://oauth?errCode=0&code=" + net::Url::percentEncode(code) + "&state="
+        + net::Url::percentEncode(m_authRequests.back().state));
 }
 
 } // namespace platform::sdk

@@ -55,14 +55,18 @@ public:
 };
 
 // Stands in for WeChat's app interface: registration with the app id and a universal link, and the
-// handling of the URLs and universal links WeChat returns with. It records what it was asked. One per
-// environment (WechatApi::current()). Main thread only.
+// handling of the URLs and universal links WeChat returns with. It records what it was asked. A login
+// the user allows returns to the app with a code that WeChat's servers vouch for the signed-in user's
+// open id with (WechatOAuthService); one that answers on its own (the demo host's) allows every login
+// after answerDelay. One per environment (WechatApi::current()). Main thread only.
 //
 // A returned URL is "<app id>://<kind>?errCode=N&code=...&state=..." with kind "oauth", "pay" or
 // anything else for a message response; a universal link is the registered link followed by the same
 // "<kind>?..." part.
 class WechatApi {
 public:
+    static constexpr double answerDelay = 0.4;
+
     static WechatApi& current();
 
     bool registerApp(std::string appId, std::string universalLink);
@@ -79,6 +83,14 @@ public:
     // "<app id>://oauth?errCode=N&code=...&state=...". Nothing happens before the app registered.
     bool sendAuthRequest(WechatAuthRequest request);
     const core::RecentRecords<WechatAuthRequest>& authRequests() const { return m_authRequests; }
+
+    // WeChat's part: the user signed in on the device, and the user allowing the login asked for
+    // last, which opens the app with "<app id>://oauth?errCode=0&code=...&state=..." (the request's
+    // state): whether the app took it; false when no login was asked for.
+    void setSignedInOpenId(std::string openId) { m_signedInOpenId = std::move(openId); }
+    const std::string& signedInOpenId() const { return m_signedInOpenId; }
+    bool allowLastLogin();
+    void setAnswersOnItsOwn(bool answers) { m_answersOnItsOwn = answers; }
 
     // WeChat is installed when the system can open "weixin://"; its app interface is supported
     // unless told otherwise.
@@ -105,6 +117,8 @@ private:
     core::RecentRecords<WechatPayRequest> m_payRequests;
     core::RecentRecords<WechatWebpageMessage> m_messages;
     bool m_supported { true };
+    std::string m_signedInOpenId { "oGZUI0egBJY1zhBYw2KhdUfwVJJE" };
+    bool m_answersOnItsOwn { false };
 };
 
 } // namespace platform::sdk

@@ -8,10 +8,10 @@
 #include "server/areas/RealNameRule.h"
 
 #include <httplib.h>
-#include <openssl/rand.h>
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <stdexcept>
 
 namespace demo {
@@ -23,30 +23,27 @@ constexpr char kSmsLoginReg[] = "5";
 constexpr char kRegisterReg[] = "1";
 constexpr char kRecoveryReg[] = "2";
 constexpr char kBoundPhoneProofReg[] = "8";
+// The purposes of "user/send_sms": a phone registration, the SMS login, the account's own phone and a
+// new one (binding), the payment password, the withdrawal's identity check and the proof of the bound
+// phone before an e-mail address is bound. The last five are a logged-in user's own.
+const std::set<std::string> kSmsRegs { "1", "3", "4", "5", "6", "7", "8" };
+// What "user/checkphonecode" checks ahead of the request that uses the code: a registration, a reset,
+// the binding of an e-mail address.
+const std::vector<std::string> kCheckedAheadRegs { kRegisterReg, kRecoveryReg, kBoundPhoneProofReg };
 // "type" of a registration: by a phone and its registration code, by an account name; none, by a
 // phone and the SMS login's code.
 constexpr char kPhoneRegistration[] = "1";
 constexpr char kAccountNameRegistration[] = "2";
-// One account: a few free tries, then waits, locked for a quarter of an hour after ten.
-constexpr AttemptThrottle::Rule kAccountRule { 3, 10, std::chrono::minutes(15) };
-// One client address, which many users may share: more room, the same lock.
-constexpr AttemptThrottle::Rule kClientRule { 20, 30, std::chrono::minutes(15) };
+// Account look-ups ("user/forget_account"), which tell whether a name exists: a few a minute from a
+// client, more from an address that many clients may share.
+constexpr std::size_t kLookUpsPerClient = 10;
+constexpr std::size_t kLookUpsPerAddress = 60;
+constexpr std::chrono::minutes kLookUpWindow { 1 };
 // Codes that prove a logged-in user's own numbers, or a new one for that user: each is that
 // user's alone.
 bool isSessionCode(const std::string& reg)
 {
     return reg == "3" || reg == "4" || reg == "6" || reg == "7" || reg == "8";
-}
-
-// `count` random characters of `alphabet`.
-std::string randomText(std::size_t count, std::string_view alphabet)
-{
-    std::string bytes(count, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1)
-        throw std::runtime_error("no random bytes for an account");
-    for (char& c : bytes)
-        c = alphabet[static_cast<unsigned char>(c) % alphabet.size()];
-    return bytes;
 }
 
 std::string upperCased(std::string text)
@@ -79,15 +76,11 @@ AccountArea::AccountArea(DemoServer& server)
     : DemoArea(server)
     , m_accounts(accountsFrom(server.fixturesFolder()))
     , m_verification(server.fixturesFolder(), server.options().fixedCodes, [&server] { return server.now(); })
-    , m_accountAttempts(kAccountRule, [&server] { return server.now(); })
-    , m_clientAttempts(kClientRule, [&server] { return server.now(); })
+    , m_guard([&server] { return server.now(); })
+    , m_lookUpsByClient(kLookUpsPerClient, kLookUpWindow, [&server] { return server.now(); })
+    , m_lookUpsByAddress(kLookUpsPerAddress, kLookUpWindow, [&server] { return server.now(); })
 {
     server.route("user/login", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return login(call); });
-    server.route("user/oauth_login", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return oauthLogin(call); });
-    server.route("user/edit_account_pwd", DemoServer::Access::LoggedIn,
-        [this](const ApiCall& call, const std::string& userId) { return editGuestAccount(call, userId); });
-    server.route("user/one_click_login", DemoServer::Access::Anyone,
-        [this](const ApiCall& call, const std::string&) { return oneClickLogin(call); });
     server.route("user/send_sms", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return sendSms(call); });
     server.route("user/phone_login", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return phoneLogin(call); });
     server.route("user/checkphonecode", DemoServer::Access::Anyone,
@@ -155,6 +148,26 @@ DemoAccount AccountArea::addAccount(const std::string& prefix, const std::string
     return *kept;
 }
 
+std::optional<DemoAccount> AccountArea::addAccount(DemoAccount made)
+{
+    std::lock_guard lock(m_mutex);
+    return keepNewAccount(std::move(made));
+}
+
+std::optional<std::string> AccountArea::rename(const std::string& userId, const std::string& name, const std::string& password)
+{
+    std::lock_guard lock(m_mutex);
+    const bool taken = std::any_of(m_accounts.begin(), m_accounts.end(), [&](const DemoAccount& each) { return each.isNamed(name) && each.userId != userId; });
+    if (taken)
+        return "该账号已被注册";
+    const auto account = std::find_if(m_accounts.begin(), m_accounts.end(), [&](const DemoAccount& each) { return each.userId == userId; });
+    if (account == m_accounts.end())
+        return "账户不存在";
+    account->account = name;
+    account->password = password;
+    return std::nullopt;
+}
+
 std::optional<DemoAccount> AccountArea::keepNewAccount(DemoAccount made)
 {
     const auto taken = [&](const std::string& name) {
@@ -207,26 +220,7 @@ bool AccountArea::passesCaptcha(const ApiCall& call)
 std::string AccountArea::attemptKeyOf(const std::string& name) const
 {
     const auto found = accountNamed(name);
-    return found ? attemptKeyOfUser(found->userId) : "name:" + name;
-}
-
-std::optional<std::string> AccountArea::attemptRefusal(const ApiCall& call, const std::string& accountKey) const
-{
-    if (auto refusal = m_clientAttempts.refusal(call.clientAddress))
-        return refusal;
-    return m_accountAttempts.refusal(accountKey);
-}
-
-void AccountArea::attemptFailed(const ApiCall& call, const std::string& accountKey)
-{
-    m_clientAttempts.failed(call.clientAddress);
-    m_accountAttempts.failed(accountKey);
-}
-
-void AccountArea::attemptSucceeded(const std::string& accountKey)
-{
-    // The client's failures stay: a success on one account must not clear guesses at others.
-    m_accountAttempts.succeeded(accountKey);
+    return found ? LoginGuard::keyOfUser(found->userId) : "name:" + name;
 }
 
 nlohmann::json AccountArea::login(const ApiCall& call)
@@ -235,130 +229,23 @@ nlohmann::json AccountArea::login(const ApiCall& call)
         return envelope(kFailure, "请完成安全验证");
     const std::string name = field(call.fields, "account");
     const std::string attemptKey = attemptKeyOf(name);
-    if (const auto refusal = attemptRefusal(call, attemptKey))
+    if (const auto refusal = m_guard.refusal(call, attemptKey, LoginGuard::Secret::password))
         return envelope(kFailure, *refusal);
     const auto found = accountNamed(name);
     if (!found || found->password != field(call.fields, "password")) {
-        attemptFailed(call, attemptKey);
+        m_guard.failed(call, attemptKey, LoginGuard::Secret::password);
         return envelope(kFailure, "账号或密码错误");
     }
-    attemptSucceeded(attemptKey);
+    m_guard.succeeded(call, attemptKey, LoginGuard::Secret::password);
     return envelope(kSuccess, "登录成功", loginData(*found));
 }
 
-// QQ by its open id, WeChat by its code: the same one always reaches the same demo account.
-nlohmann::json AccountArea::oauthLogin(const ApiCall& call)
+std::optional<std::string> AccountArea::sendCode(const ApiCall& call, const DemoVerification::Code& code, const std::string& what)
 {
-    const std::string type = field(call.fields, "login_type");
-    if (type == "yk")
-        return guestLogin(call);
-    const std::string key = type == "qq" ? field(call.fields, "openid") : type == "wx" ? field(call.fields, "code") : std::string();
-    if ((type != "qq" && type != "wx") || key.empty())
-        return envelope(kFailure, "授权信息有误");
-    std::string userId;
-    {
-        std::lock_guard lock(m_mutex);
-        if (const auto known = m_thirdPartyUsers.find(type + ":" + key); known != m_thirdPartyUsers.end())
-            userId = known->second;
-    }
-    std::optional<DemoAccount> found = userId.empty() ? std::nullopt : account(userId);
-    if (!found) {
-        found = addAccount(type, randomText(10, "abcdefghijkmnpqrstuvwxyz23456789"), type == "qq" ? "QQ玩家" : "微信玩家");
-        std::lock_guard lock(m_mutex);
-        m_thirdPartyUsers[type + ":" + key] = found->userId;
-    }
-    return envelope(kSuccess, "登录成功", loginData(*found));
-}
-
-// Without an account a new guest, whose password the reply carries so the user can keep it; with one,
-// that guest again, from the device that made it.
-nlohmann::json AccountArea::guestLogin(const ApiCall& call)
-{
-    if (!passesCaptcha(call))
-        return envelope(kFailure, "请完成安全验证");
-    const std::string name = field(call.fields, "account");
-    const std::string device = field(call.fields, "equipment_num");
-    if (name.empty()) {
-        const std::string password = randomText(8, "abcdefghijkmnpqrstuvwxyz23456789");
-        const auto guest = addAccount("yk", password, "游客");
-        {
-            std::lock_guard lock(m_mutex);
-            m_guests[guest.userId] = { device, false };
-        }
-        auto data = loginData(guest);
-        data["password"] = password;
-        return envelope(kSuccess, "登录成功", data);
-    }
-    // A name is all that such a login carries: names are guessed like passwords.
-    const std::string attemptKey = "guest:" + name;
-    if (const auto refusal = attemptRefusal(call, attemptKey))
-        return envelope(kFailure, *refusal);
-    const auto found = accountNamed(name);
-    const bool isGuest = found && [&] {
-        std::lock_guard lock(m_mutex);
-        const auto guest = m_guests.find(found->userId);
-        return guest != m_guests.end() && guest->second.device == device;
-    }();
-    if (!isGuest) {
-        attemptFailed(call, attemptKey);
-        return envelope(kFailure, "游客账号不存在");
-    }
-    return envelope(kSuccess, "登录成功", loginData(*found));
-}
-
-// A new guest names its account and sets its password, once; the session goes on under a new token.
-nlohmann::json AccountArea::editGuestAccount(const ApiCall& call, const std::string& userId)
-{
-    const std::string name = field(call.fields, "account");
-    const std::string password = field(call.fields, "password");
-    {
-        std::lock_guard lock(m_mutex);
-        const auto guest = m_guests.find(userId);
-        if (guest == m_guests.end() || guest->second.renamed)
-            return envelope(kFailure, "该账号不能修改账号和密码");
-    }
-    if (!isLettersOrDigits6To15(name))
-        return envelope(kFailure, "账号需为6-15位字母或数字");
-    if (!isLettersOrDigits6To15(password))
-        return envelope(kFailure, "密码需为6-15位字母或数字");
-    bool renamed = false;
-    {
-        std::lock_guard lock(m_mutex);
-        const bool taken = std::any_of(m_accounts.begin(), m_accounts.end(), [&](const DemoAccount& each) { return each.isNamed(name) && each.userId != userId; });
-        if (taken)
-            return envelope(kFailure, "该账号已被注册");
-        auto& guest = m_guests[userId];
-        const auto account = std::find_if(m_accounts.begin(), m_accounts.end(), [&](const DemoAccount& each) { return each.userId == userId; });
-        if (!guest.renamed && account != m_accounts.end()) {
-            account->account = name;
-            account->password = password;
-            guest.renamed = true;
-            renamed = true;
-        }
-    }
-    if (!renamed)
-        return envelope(kFailure, "该账号不能修改账号和密码");
-    server().expireToken(field(call.fields, "token"));
-    return envelope(kSuccess, "修改成功", { { "token", server().issueToken(userId) } });
-}
-
-// The carrier confirmed the device's number: both of its tokens must come.
-nlohmann::json AccountArea::oneClickLogin(const ApiCall& call)
-{
-    if (field(call.fields, "yidun_token").empty() || field(call.fields, "accessToken").empty())
-        return envelope(kFailure, "一键登录失败，请使用其他方式登录");
-    const auto found = accountWithPhone(oneTapPhone);
-    if (!found)
-        return envelope(kFailure, "本机号码未注册");
-    return envelope(kSuccess, "登录成功", loginData(*found));
-}
-
-std::optional<std::string> AccountArea::sendCode(const DemoVerification::Code& code, const std::string& what)
-{
-    if (!m_verification.maySend(code.purpose, code.target))
+    if (!m_verification.maySend(code.target))
         return "验证码发送过于频繁，请稍后再试";
     const std::string value = server().newCode();
-    m_verification.keep(code, value);
+    m_verification.keep(code, value, call.client());
     // A request's purposes are numbers ("reg 5"); an area's own are named ("closure").
     const bool isReg = std::all_of(code.purpose.begin(), code.purpose.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
     server().note(what + " " + value + " to " + code.target + " (" + (isReg ? "reg " : "") + code.purpose + ")");
@@ -373,6 +260,10 @@ nlohmann::json AccountArea::sendSms(const ApiCall& call)
     if (!isPhoneNumber(phone))
         return envelope(kFailure, "请输入11位手机号码");
     const std::string reg = field(call.fields, "reg");
+    if (!kSmsRegs.contains(reg))
+        return envelope(kFailure, "参数错误");
+    if (isSessionCode(reg) && !server().loggedInUser(call.fields))
+        return envelope(kLoginExpired, "登录已过期，请重新登录");
     const std::string picture = field(call.fields, "img_verify_code");
     if (reg != kBoundPhoneProofReg && !m_verification.checkPicture(call.cookie, picture, true))
         return envelope(kFailure, "图片验证码错误");
@@ -381,7 +272,7 @@ nlohmann::json AccountArea::sendSms(const ApiCall& call)
     if (reg == kRegisterReg && accountWithPhone(phone))
         return envelope(kFailure, "该手机号已注册");
     const std::string holder = isSessionCode(reg) ? server().loggedInUser(call.fields).value_or("") : std::string();
-    if (auto refusal = sendCode({ reg, phone, holder, reg == kBoundPhoneProofReg ? std::string() : picture }, "SMS code"))
+    if (auto refusal = sendCode(call, { reg, phone, holder, reg == kBoundPhoneProofReg ? std::string() : picture }, "SMS code"))
         return envelope(kFailure, *refusal);
     return envelope(kSuccess, "发送成功");
 }
@@ -394,15 +285,15 @@ nlohmann::json AccountArea::phoneLogin(const ApiCall& call)
     const std::string phone = field(call.fields, "phone");
     const std::string code = field(call.fields, "code");
     const auto found = accountWithPhone(phone);
-    const std::string attemptKey = found ? attemptKeyOfUser(found->userId) : "phone:" + phone;
-    if (const auto refusal = attemptRefusal(call, attemptKey))
+    const std::string attemptKey = found ? LoginGuard::keyOfUser(found->userId) : "phone:" + phone;
+    if (const auto refusal = m_guard.refusal(call, attemptKey, LoginGuard::Secret::code))
         return envelope(kFailure, *refusal);
-    const auto check = m_verification.check(kSmsLoginReg, phone, "", code, found.has_value());
+    const auto check = m_verification.check(kSmsLoginReg, phone, "", code, call.client(), found.has_value());
     if (check != DemoVerification::Check::accepted) {
-        attemptFailed(call, attemptKey);
+        m_guard.failed(call, attemptKey, LoginGuard::Secret::code);
         return envelope(kFailure, DemoVerification::refusal(check));
     }
-    attemptSucceeded(attemptKey);
+    m_guard.succeeded(call, attemptKey, LoginGuard::Secret::code);
     if (!found)
         return envelope(kSuccess, "该手机号未注册", { { "is_register", "1" } });
     auto data = loginData(*found);
@@ -410,17 +301,17 @@ nlohmann::json AccountArea::phoneLogin(const ApiCall& call)
     return envelope(kSuccess, "登录成功", data);
 }
 
-// Whether the code is the newest one sent to the phone or address; it stays for the request that
-// uses it (a registration, a reset, a binding).
+// Whether the code is a live one sent to the phone or address for a step that checks it ahead; it
+// stays for the request that uses it (a registration, a reset, a binding).
 nlohmann::json AccountArea::checkPhoneCode(const ApiCall& call)
 {
     const std::string target = field(call.fields, "phone");
     const std::string attemptKey = "target:" + target;
-    if (const auto refusal = attemptRefusal(call, attemptKey))
+    if (const auto refusal = m_guard.refusal(call, attemptKey, LoginGuard::Secret::code))
         return envelope(kFailure, *refusal);
-    const auto check = m_verification.checkNewest(target, field(call.fields, "code"));
+    const auto check = m_verification.checkAny(kCheckedAheadRegs, target, field(call.fields, "code"), call.client());
     if (check != DemoVerification::Check::accepted) {
-        attemptFailed(call, attemptKey);
+        m_guard.failed(call, attemptKey, LoginGuard::Secret::code);
         return envelope(kFailure, DemoVerification::refusal(check));
     }
     return envelope(kSuccess, "验证成功");
@@ -450,10 +341,11 @@ std::optional<std::string> AccountArea::registrationRefusal(const ApiCall& call)
     const std::string purpose = type == kPhoneRegistration ? kRegisterReg : kSmsLoginReg;
     if (type == kPhoneRegistration && picture.empty())
         return "图片验证码错误";
-    const auto check = m_verification.check(purpose, name, "", field(call.fields, "code"), false);
+    const std::string code = field(call.fields, "code");
+    const auto check = m_verification.check(purpose, name, "", code, call.client(), false);
     if (check != DemoVerification::Check::accepted)
         return DemoVerification::refusal(check);
-    if (type == kPhoneRegistration && upperCased(picture) != upperCased(m_verification.pictureBehind(purpose, name))
+    if (type == kPhoneRegistration && upperCased(picture) != upperCased(m_verification.pictureBehind(purpose, name, code))
         && !m_verification.checkPicture(call.cookie, picture, false))
         return "图片验证码错误";
     return std::nullopt;
@@ -487,15 +379,19 @@ nlohmann::json AccountArea::registerAccount(const ApiCall& call)
     if (!kept)
         return envelope(kFailure, "该账号已被注册");
     if (byPhone)
-        m_verification.check(type == kPhoneRegistration ? kRegisterReg : kSmsLoginReg, name, "", field(call.fields, "code"), true);
+        m_verification.check(type == kPhoneRegistration ? kRegisterReg : kSmsLoginReg, name, "", field(call.fields, "code"), call.client(), true);
     else
         m_verification.checkPicture(call.cookie, field(call.fields, "img_verify_code"), true);
     server().note("registered " + kept->account + " as user " + kept->userId);
     return envelope(kSuccess, "注册成功", loginData(*kept));
 }
 
+// A look-up tells whether a name exists: so many a minute from a client and from its address, so
+// that names cannot be listed by trying them.
 nlohmann::json AccountArea::forgetAccount(const ApiCall& call)
 {
+    if (!m_lookUpsByAddress.take(call.clientAddress) || !m_lookUpsByClient.take(call.client()))
+        return envelope(kFailure, "操作过于频繁，请稍后再试");
     const auto found = accountNamed(field(call.fields, "account"));
     if (!found)
         return envelope(kFailure, "账号不存在");
@@ -507,17 +403,18 @@ nlohmann::json AccountArea::forgetAccount(const ApiCall& call)
 nlohmann::json AccountArea::sendRecoveryCode(const ApiCall& call)
 {
     const std::string target = field(call.fields, "phone");
-    const auto found = accountNamed(field(call.fields, "account"));
-    if (!found)
-        return envelope(kFailure, "账号不存在");
+    // The picture first: what the request tells of the account costs the answer of one.
     const std::string picture = field(call.fields, "img_verify_code");
     if (picture.empty())
         return envelope(kFailure, "图片验证码不能为空");
     if (!m_verification.checkPicture(call.cookie, picture, true))
         return envelope(kFailure, "图片验证码错误");
+    const auto found = accountNamed(field(call.fields, "account"));
+    if (!found)
+        return envelope(kFailure, "账号不存在");
     if (target.empty() || (target != found->phone && target != found->email))
         return envelope(kFailure, "该手机号或邮箱未绑定此账号");
-    if (auto refusal = sendCode({ kRecoveryReg, target, found->userId, picture }, "recovery code"))
+    if (auto refusal = sendCode(call, { kRecoveryReg, target, found->userId, picture }, "recovery code"))
         return envelope(kFailure, *refusal);
     return envelope(kSuccess, "发送成功");
 }
@@ -534,15 +431,15 @@ nlohmann::json AccountArea::forgetPassword(const ApiCall& call)
         return envelope(kFailure, "账号数据有误");
     if (!isLettersOrDigits6To15(password))
         return envelope(kFailure, "密码为6-15位字母或数字组合");
-    const std::string attemptKey = attemptKeyOfUser(userId);
-    if (const auto refusal = attemptRefusal(call, attemptKey))
+    const std::string attemptKey = LoginGuard::keyOfUser(userId);
+    if (const auto refusal = m_guard.refusal(call, attemptKey, LoginGuard::Secret::code))
         return envelope(kFailure, *refusal);
-    const auto check = m_verification.check(kRecoveryReg, target, userId, field(call.fields, "code"), true);
+    const auto check = m_verification.check(kRecoveryReg, target, userId, field(call.fields, "code"), call.client(), true);
     if (check != DemoVerification::Check::accepted) {
-        attemptFailed(call, attemptKey);
+        m_guard.failed(call, attemptKey, LoginGuard::Secret::code);
         return envelope(kFailure, DemoVerification::refusal(check));
     }
-    attemptSucceeded(attemptKey);
+    m_guard.succeeded(call, attemptKey, LoginGuard::Secret::code);
     update(userId, [&](DemoAccount& account) { account.password = password; });
     server().note("password reset for user " + userId);
     return envelope(kSuccess, "密码重置成功");

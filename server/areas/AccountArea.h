@@ -1,15 +1,15 @@
 #pragma once
 
-#include "server/areas/AttemptThrottle.h"
 #include "server/areas/DemoAccount.h"
 #include "server/areas/DemoArea.h"
 #include "server/areas/DemoVerification.h"
+#include "server/areas/LoginGuard.h"
+#include "server/areas/RateLimit.h"
 
 #include <nlohmann/json.hpp>
 
 #include <deque>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,8 +19,8 @@ namespace demo {
 
 struct ApiCall;
 
-// Accounts and logins: the demo accounts, password, code and other logins, the captcha, registration,
-// recovery, binding and real-name verification.
+// Accounts and logins: the demo accounts, password and code logins, the captcha, registration and
+// recovery; the other ways in are OtherLoginArea's and binding is BindingArea's, over this store.
 //
 // The accounts come from fixtures/accounts.json and live in one store under this area's lock; other
 // areas look an account up (or change one) through server().area<AccountArea>(). The captcha's first
@@ -28,16 +28,14 @@ struct ApiCall;
 // "1"), a login or registration must carry one of them with the validate value and seccode that the
 // captcha service gives for it, and each challenge serves one request.
 //
-// Guessing is slowed: failed password, code and recovery attempts count per account and per client
-// address, each further attempt waits longer, and many failures lock them out for a while.
+// Guessing is slowed as LoginGuard says: a client by its own failures, an account per client, and an
+// account's password from all clients together, gently; codes are guarded per code and per client
+// (DemoVerification). No failure of a stranger takes the owner's code or locks the owner out of it.
 //
-// The other ways in: QQ (by open id) and WeChat (by code) each make a demo account on first use; a
-// guest login without an account makes a new guest "yk" + six digits with a random password, and
-// with one logs that guest in from the device that made it; the new guest may rename itself and set
-// its password once ("user/edit_account_pwd"). The one-tap login logs in the account of the demo
-// phone. An SMS code goes to a phone for one answer of the picture captcha, served at
-// /app/user/imageVerify and tied to the client's cookie; the code is written to the server's log, as
-// a phone would receive it.
+// An SMS code goes to a phone for one answer of the picture captcha, served at /app/user/imageVerify
+// and tied to the client's cookie, and only for the purposes that the app asks codes for; the code is
+// written to the server's log, as a phone would receive it. The purposes of a logged-in user's own
+// numbers need a live login: without one the answer is the login-expiry code.
 //
 // Registration: by a phone number proven by its registration code (which goes only to a phone
 // without an account, behind the picture whose answer the registration carries again) or by the SMS
@@ -46,15 +44,12 @@ struct ApiCall;
 // national ID number as the app checks them are required and kept. A new account lives until the
 // server stops and is logged in at once.
 //
-// Recovery: an account found by its name, phone or e-mail gives its user id; a recovery code goes
-// only to the phone or e-mail address bound to the named account, for the picture's answer, and
-// the new password, sent with that code and the account's user id, replaces the old one for the
-// next login.
+// Recovery: an account found by its name, phone or e-mail gives its user id (a client may look up
+// only so many names a minute); a recovery code goes only to the phone or e-mail address bound to the
+// named account, for the picture's answer, and the new password, sent with that code and the
+// account's user id, replaces the old one for the next login.
 class AccountArea : public DemoArea {
 public:
-    // The device's own number, as the carrier confirms it for the one-tap login.
-    static constexpr char oneTapPhone[] = "13800138000";
-
     explicit AccountArea(DemoServer& server);
 
     void attach(httplib::Server& server) override;
@@ -63,35 +58,36 @@ public:
     std::optional<DemoAccount> account(const std::string& userId) const;
     // Changes the account with this user id under the store's lock; false when there is none.
     bool update(const std::string& userId, const std::function<void(DemoAccount&)>& change);
+    std::optional<DemoAccount> accountNamed(const std::string& name) const;
+    std::optional<DemoAccount> accountWithPhone(const std::string& phone) const;
+    bool hasAccountWithPhone(const std::string& phone) const { return accountWithPhone(phone).has_value(); }
+    bool hasAccountWithEmail(const std::string& email) const;
+    // Keeps `made` under the next user id, unless its name or phone is taken.
+    std::optional<DemoAccount> addAccount(DemoAccount made);
+    // Makes an account named `prefix` + six digits, unused so far.
+    DemoAccount addAccount(const std::string& prefix, const std::string& password, const std::string& nickname);
+    // Gives the account a new name and password, unless another account has that name: what the
+    // user is told then.
+    std::optional<std::string> rename(const std::string& userId, const std::string& name, const std::string& password);
+    // A fresh session for the account, as every login answers.
+    nlohmann::json loginData(const DemoAccount& account);
 
     // Whether the request may go on past the captcha: always while the captcha is off, else when its
     // "geetest_challenge" is one this server issued and no request used yet (this one uses it up)
     // and its "geetest_validate" and "geetest_seccode" are the service's for that challenge.
     bool passesCaptcha(const ApiCall& call);
 
-    // Attempts that guess a secret (a password or a code) of the account that `accountKey` names:
-    // what the user is told while the account or the call's client must wait, or nothing.
-    std::optional<std::string> attemptRefusal(const ApiCall& call, const std::string& accountKey) const;
-    void attemptFailed(const ApiCall& call, const std::string& accountKey);
-    void attemptSucceeded(const std::string& accountKey);
-    // The key of an existing account's attempts.
-    static std::string attemptKeyOfUser(const std::string& userId) { return "user:" + userId; }
-
-    bool hasAccountWithPhone(const std::string& phone) const { return accountWithPhone(phone).has_value(); }
-    bool hasAccountWithEmail(const std::string& email) const;
+    // Who may try a secret now, for every way in.
+    LoginGuard& guard() { return m_guard; }
     // The picture captchas and the codes sent, shared with the areas that send codes too.
     DemoVerification& verification() { return m_verification; }
-    // Sends a new code as `code` says, written to the log after `what` as the phone or mailbox would
-    // receive it; or, when the target had its codes of that purpose for the hour, what the user is
-    // told instead.
-    std::optional<std::string> sendCode(const DemoVerification::Code& code, const std::string& what);
+    // Sends a new code as `code` says, asked for by the call's client, written to the log after `what`
+    // as the phone or mailbox would receive it; or, when the target had its codes for the hour, what
+    // the user is told instead.
+    std::optional<std::string> sendCode(const ApiCall& call, const DemoVerification::Code& code, const std::string& what);
 
 private:
     nlohmann::json login(const ApiCall& call);
-    nlohmann::json oauthLogin(const ApiCall& call);
-    nlohmann::json guestLogin(const ApiCall& call);
-    nlohmann::json editGuestAccount(const ApiCall& call, const std::string& userId);
-    nlohmann::json oneClickLogin(const ApiCall& call);
     nlohmann::json sendSms(const ApiCall& call);
     nlohmann::json phoneLogin(const ApiCall& call);
     nlohmann::json checkPhoneCode(const ApiCall& call);
@@ -99,10 +95,6 @@ private:
     nlohmann::json forgetAccount(const ApiCall& call);
     nlohmann::json sendRecoveryCode(const ApiCall& call);
     nlohmann::json forgetPassword(const ApiCall& call);
-    // A fresh session for the account, as every login answers.
-    nlohmann::json loginData(const DemoAccount& account);
-    // Makes an account named `prefix` + six digits, unused so far.
-    DemoAccount addAccount(const std::string& prefix, const std::string& password, const std::string& nickname);
     // Keeps `made` under the next user id, unless its name is taken; the caller holds the lock.
     std::optional<DemoAccount> keepNewAccount(DemoAccount made);
     nlohmann::json issueChallenge(const ApiCall& call);
@@ -114,25 +106,15 @@ private:
     // The key of the attempts on the account with this name, phone or e-mail; the name itself
     // when no account has it.
     std::string attemptKeyOf(const std::string& name) const;
-    std::optional<DemoAccount> accountNamed(const std::string& name) const;
-    std::optional<DemoAccount> accountWithPhone(const std::string& phone) const;
-
-    struct Guest {
-        // The device ("equipment_num") that made the guest; only it logs in by the guest's name.
-        std::string device;
-        bool renamed { false };
-    };
 
     mutable std::mutex m_mutex;
     std::vector<DemoAccount> m_accounts;
     // Issued and not yet used, oldest first; a few hundred at most.
     std::deque<std::string> m_challenges;
-    // The user id of each QQ open id ("qq:...") and WeChat code ("wx:...") seen so far.
-    std::map<std::string, std::string> m_thirdPartyUsers;
-    std::map<std::string, Guest> m_guests; // by user id
     DemoVerification m_verification;
-    AttemptThrottle m_accountAttempts;
-    AttemptThrottle m_clientAttempts;
+    LoginGuard m_guard;
+    RateLimit m_lookUpsByClient;
+    RateLimit m_lookUpsByAddress;
 };
 
 } // namespace demo

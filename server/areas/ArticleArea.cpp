@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 
@@ -27,6 +28,8 @@ std::string escaped(const std::string& text)
     }
     return out;
 }
+
+const std::map<std::string, std::string> kKinds { { "2", "资讯" }, { "3", "活动" }, { "4", "公告" }, { "5", "攻略" } };
 
 bool isOffline(const nlohmann::json& article)
 {
@@ -52,6 +55,9 @@ ArticleArea::ArticleArea(DemoServer& server)
 {
     const auto parsed = nlohmann::json::parse(readFile(server.fixturesFolder() / "articles" / "articles.json"), nullptr, false);
     m_articles = parsed.is_object() && parsed.contains("articles") && parsed["articles"].is_array() ? parsed["articles"] : nlohmann::json::array();
+    // Newest first, and in the file's order on one day.
+    std::stable_sort(m_articles.begin(), m_articles.end(),
+        [](const nlohmann::json& a, const nlohmann::json& b) { return a.value("days_ago", 0L) < b.value("days_ago", 0L); });
 
     using Access = DemoServer::Access;
     server.route("article/articlelists", Access::Anyone, [this](const ApiCall& call, const std::string&) { return list(call); });
@@ -72,16 +78,38 @@ void ArticleArea::attach(httplib::Server& server)
     });
 }
 
+nlohmann::json ArticleArea::served(const nlohmann::json& article) const
+{
+    const std::time_t now = server().calendarTime();
+    auto text = DemoCalendar::withServedDays(article, now);
+    text["create_time"] = DemoCalendar::withServedDays("{{DATE:-" + std::to_string(article.value("days_ago", 0L)) + "}}", now);
+    return text;
+}
+
+nlohmann::json ArticleArea::listItem(const std::string& articleId, const std::string& baseURL) const
+{
+    const auto* article = find(articleId);
+    if (!article)
+        return nullptr;
+    const auto text = served(*article);
+    return { { "article_id", text.value("article_id", "") }, { "post_title", text.value("post_title", "") },
+        { "create_time", text.value("create_time", "") }, { "thumbnail", withBase(text.value("thumbnail", ""), baseURL) } };
+}
+
+std::string ArticleArea::kindOf(const std::string& articleId) const
+{
+    const auto* article = find(articleId);
+    const auto kind = article ? kKinds.find(article->value("category", "")) : kKinds.end();
+    return kind == kKinds.end() ? std::string() : kind->second;
+}
+
 nlohmann::json ArticleArea::list(const ApiCall& call) const
 {
     const std::string category = field(call.fields, "category");
     auto items = nlohmann::json::array();
     for (const auto& article : m_articles) {
-        if (article.value("category", "") != category)
-            continue;
-        items.push_back({ { "article_id", article.value("article_id", "") }, { "post_title", article.value("post_title", "") },
-            { "create_time", DemoCalendar::withRecentDays(article.value("create_time", ""), std::time(nullptr)) },
-            { "thumbnail", withBase(article.value("thumbnail", ""), call.baseURL) } });
+        if (article.value("category", "") == category)
+            items.push_back(listItem(article.value("article_id", ""), call.baseURL));
     }
     return envelope(kSuccess, "成功", pageOf(items, call.fields));
 }
@@ -107,20 +135,20 @@ const nlohmann::json* ArticleArea::find(const std::string& articleId) const
     return nullptr;
 }
 
-std::string ArticleArea::page(const nlohmann::json& article) const
+std::string ArticleArea::page(const nlohmann::json& stored) const
 {
+    const auto article = served(stored);
     const std::string title = escaped(article.value("post_title", ""));
     std::string body;
     for (const auto& paragraph : article.value("body", nlohmann::json::array()))
         body += "<p>" + escaped(paragraph.is_string() ? paragraph.get<std::string>() : std::string()) + "</p>\n";
-    static const std::map<std::string, std::string> kinds { { "2", "资讯" }, { "3", "活动" }, { "4", "公告" }, { "5", "攻略" } };
-    const auto kind = kinds.find(article.value("category", ""));
+    const std::string kind = kindOf(article.value("article_id", ""));
     // The link asks for a new window: the app opens such links in the article's own page.
     return "<!doctype html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
         + title + "</title>\n<link rel=\"stylesheet\" href=\"/h5/page.css\">\n</head>\n<body>\n<article>\n<h1>" + title
-        + "</h1>\n<p class=\"time\">" + (kind != kinds.end() ? "<span class=\"kind\">" + kind->second + "</span>" : std::string())
-        + "发布时间：" + escaped(DemoCalendar::withRecentDays(article.value("create_time", ""), std::time(nullptr))) + "</p>\n"
+        + "</h1>\n<p class=\"time\">" + (kind.empty() ? std::string() : "<span class=\"kind\">" + kind + "</span>")
+        + "发布时间：" + escaped(article.value("create_time", "")) + "</p>\n"
         + body
         + "<a class=\"more\" href=\"/h5/activity\" target=\"_blank\">查看更多活动</a>\n</article>\n</body>\n</html>\n";
 }

@@ -28,7 +28,7 @@ AttemptThrottle::AttemptThrottle(Rule rule, Clock clock)
 std::size_t AttemptThrottle::recentFailures(const std::deque<std::chrono::steady_clock::time_point>& failures,
     std::chrono::steady_clock::time_point now) const
 {
-    return static_cast<std::size_t>(std::count_if(failures.begin(), failures.end(), [&](auto at) { return now - at < m_rule.lockFor; }));
+    return static_cast<std::size_t>(std::count_if(failures.begin(), failures.end(), [&](auto at) { return now - at < m_rule.remembered; }));
 }
 
 std::optional<std::string> AttemptThrottle::refusal(const std::string& key) const
@@ -40,8 +40,8 @@ std::optional<std::string> AttemptThrottle::refusal(const std::string& key) cons
         return std::nullopt;
     const auto count = static_cast<int>(recentFailures(found->second, now));
     const auto last = found->second.back();
-    if (count >= m_rule.lockAfter) {
-        if (const auto left = last + m_rule.lockFor - now; left > std::chrono::seconds(0))
+    if (m_rule.lockAfter > 0 && count >= m_rule.lockAfter) {
+        if (const auto left = last + m_rule.remembered - now; left > std::chrono::seconds(0))
             return "尝试次数过多，请" + std::to_string(roundedUp<std::chrono::minutes>(left)) + "分钟后再试";
         return std::nullopt;
     }
@@ -65,7 +65,7 @@ void AttemptThrottle::failed(const std::string& key)
         m_failures.erase(quietest);
     }
     auto& failures = m_failures[key];
-    while (!failures.empty() && now - failures.front() >= m_rule.lockFor)
+    while (!failures.empty() && now - failures.front() >= m_rule.remembered)
         failures.pop_front();
     failures.push_back(now);
 }

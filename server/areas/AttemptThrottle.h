@@ -11,8 +11,8 @@
 namespace demo {
 
 // Repeated failures of an attempt that guesses a secret (a password, a code) slow the next attempts
-// down and then lock them out for a while, counted per key: an account, or a client's address.
-// Failures older than the lock's length are forgotten. Thread-safe.
+// down and may then lock them out for a while, counted per key (a client, an account). Failures older
+// than `remembered` are forgotten. Thread-safe.
 class AttemptThrottle {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -21,9 +21,10 @@ public:
         // Failures that ask no wait; each one beyond waits twice as long as the one before, from a
         // second up to a minute.
         int freeFailures { 0 };
-        // Failures that lock the key for `lockFor` after the last of them.
+        // Failures that lock the key for `remembered` after the last of them; 0 never locks.
         int lockAfter { 0 };
-        std::chrono::seconds lockFor { 0 };
+        // How long a failure counts.
+        std::chrono::seconds remembered { 0 };
     };
 
     AttemptThrottle(Rule rule, Clock clock);

@@ -46,8 +46,9 @@ std::optional<std::string> BindingArea::refusesCodeTarget(const ApiCall& call, c
         return std::nullopt;
     const auto userId = server().loggedInUser(call.fields);
     const auto account = userId ? server().area<AccountArea>().account(*userId) : std::nullopt;
+    // The caller has checked the login; one that ended since finds no account.
     if (!account)
-        return "请先登录";
+        return "账户不存在";
     const std::string& own = isPhone ? account->phone : account->email;
     if (reg != kNewNumberReg)
         return own == number ? std::nullopt : std::optional<std::string>(isPhone ? "该手机号不是您绑定的手机号" : "该邮箱不是您绑定的邮箱");
@@ -77,7 +78,7 @@ nlohmann::json BindingArea::sendEmail(const ApiCall& call, const std::string& us
         return envelope(kFailure, "参数错误");
     if (auto refusal = refusesCodeTarget(call, reg, email, false))
         return envelope(kFailure, *refusal);
-    if (auto refusal = accounts.sendCode({ reg, email, userId, withdrawal ? std::string() : picture }, "E-mail code"))
+    if (auto refusal = accounts.sendCode(call, { reg, email, userId, withdrawal ? std::string() : picture }, "E-mail code"))
         return envelope(kFailure, *refusal);
     return envelope(kSuccess, "发送成功");
 }
@@ -96,7 +97,7 @@ nlohmann::json BindingArea::bindPhone(const ApiCall& call, const std::string& us
         return envelope(kFailure, kUnbindFirst);
     if (binding && accounts.hasAccountWithPhone(phone))
         return envelope(kFailure, "该手机号已被绑定");
-    const auto check = accounts.verification().check(binding ? kNewNumberReg : kOwnNumberReg, phone, userId, field(call.fields, "code"), true);
+    const auto check = accounts.verification().check(binding ? kNewNumberReg : kOwnNumberReg, phone, userId, field(call.fields, "code"), call.client(), true);
     if (check != DemoVerification::Check::accepted)
         return envelope(kFailure, DemoVerification::refusal(check));
     accounts.update(userId, [&](DemoAccount& changed) { changed.phone = binding ? phone : std::string(); });
@@ -116,15 +117,15 @@ nlohmann::json BindingArea::bindEmail(const ApiCall& call, const std::string& us
     if (!binding && email != account->email)
         return envelope(kFailure, "该邮箱不是您绑定的邮箱");
     const std::string proof = field(call.fields, "verify_code");
-    if (binding && verification.check(kPhoneProofReg, account->phone, userId, proof, false) != DemoVerification::Check::accepted)
+    if (binding && verification.check(kPhoneProofReg, account->phone, userId, proof, call.client(), false) != DemoVerification::Check::accepted)
         return envelope(kFailure, "请先验证手机");
     if (binding && accounts.hasAccountWithEmail(email))
         return envelope(kFailure, "该邮箱已被绑定");
-    const auto check = verification.check(binding ? kNewNumberReg : kOwnNumberReg, email, userId, field(call.fields, "code"), true);
+    const auto check = verification.check(binding ? kNewNumberReg : kOwnNumberReg, email, userId, field(call.fields, "code"), call.client(), true);
     if (check != DemoVerification::Check::accepted)
         return envelope(kFailure, DemoVerification::refusal(check));
     if (binding)
-        verification.check(kPhoneProofReg, account->phone, userId, proof, true);
+        verification.check(kPhoneProofReg, account->phone, userId, proof, call.client(), true);
     accounts.update(userId, [&](DemoAccount& changed) { changed.email = binding ? email : std::string(); });
     return envelope(kSuccess, binding ? "绑定成功" : "解绑成功");
 }

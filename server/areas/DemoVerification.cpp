@@ -13,8 +13,8 @@ namespace demo {
 namespace {
 
 constexpr std::size_t kPictureAnswersKept = 512;
-// Targets whose codes are kept; beyond it the ones written to longest ago are forgotten.
-constexpr std::size_t kTargetsKept = 10000;
+// Codes kept at most; beyond it the oldest are forgotten.
+constexpr std::size_t kCodesKept = 10000;
 constexpr std::chrono::hours kSendWindow { 1 };
 
 std::string upperCase(std::string text)
@@ -95,86 +95,110 @@ bool DemoVerification::checkPicture(const std::string& cookieHeader, const std::
     return answered;
 }
 
-bool DemoVerification::maySend(const std::string& purpose, const std::string& target) const
+bool DemoVerification::maySend(const std::string& target) const
 {
     const auto now = m_clock();
     std::lock_guard lock(m_mutex);
-    const auto kept = m_codes.find({ purpose, target });
-    if (kept == m_codes.end())
+    const auto sends = m_sendsByTarget.find(target);
+    if (sends == m_sendsByTarget.end())
         return true;
-    const auto recent = std::count_if(kept->second.sends.begin(), kept->second.sends.end(), [&](auto sent) { return now - sent < kSendWindow; });
+    const auto recent = std::count_if(sends->second.begin(), sends->second.end(), [&](auto sent) { return now - sent < kSendWindow; });
     return static_cast<std::size_t>(recent) < sendsPerHour;
 }
 
-void DemoVerification::keep(const Code& code, const std::string& value)
+void DemoVerification::keep(const Code& code, const std::string& value, const std::string& client)
 {
     const auto now = m_clock();
     std::lock_guard lock(m_mutex);
     forgetOldCodes(now);
-    auto& kept = m_codes[{ code.purpose, code.target }];
-    kept.code = code;
-    kept.value = value;
-    kept.sentAt = now;
-    kept.wrongTries = 0;
-    kept.used = false;
-    while (!kept.sends.empty() && now - kept.sends.front() >= kSendWindow)
-        kept.sends.pop_front();
-    kept.sends.push_back(now);
+    m_codes.push_back({ code, value, client, now, false, {}, 0 });
+    m_sendsByTarget[code.target].push_back(now);
 }
 
 void DemoVerification::forgetOldCodes(std::chrono::steady_clock::time_point now)
 {
-    std::erase_if(m_codes, [&](const auto& each) { return now - each.second.sentAt >= kSendWindow; });
-    while (m_codes.size() >= kTargetsKept) {
-        const auto oldest = std::min_element(m_codes.begin(), m_codes.end(), [](const auto& a, const auto& b) { return a.second.sentAt < b.second.sentAt; });
-        m_codes.erase(oldest);
+    while (!m_codes.empty() && (now - m_codes.front().sentAt >= kSendWindow || m_codes.size() >= kCodesKept))
+        m_codes.pop_front();
+    for (auto each = m_sendsByTarget.begin(); each != m_sendsByTarget.end();) {
+        auto& sends = each->second;
+        while (!sends.empty() && now - sends.front() >= kSendWindow)
+            sends.pop_front();
+        each = sends.empty() ? m_sendsByTarget.erase(each) : std::next(each);
     }
 }
 
-DemoVerification::Check DemoVerification::checkKept(Kept& kept, const std::string& typed, bool use)
+bool DemoVerification::isSpentFor(const Kept& kept, const std::string& client) const
 {
-    if (kept.used)
-        return Check::none;
-    if (m_clock() - kept.sentAt >= codeLifetime)
-        return Check::expired;
-    if (kept.wrongTries >= wrongTriesAllowed)
-        return Check::exhausted;
-    if (typed.empty() || typed != kept.value) {
-        ++kept.wrongTries;
-        return Check::wrong;
+    const auto own = kept.wrongTriesBy.find(client);
+    if (own != kept.wrongTriesBy.end() && own->second >= wrongTriesAllowed)
+        return true;
+    return client != kept.sentFor && kept.wrongTriesOfOthers >= wrongTriesOfOthersAllowed;
+}
+
+DemoVerification::Check DemoVerification::checkKept(const std::function<bool(const Kept&)>& matches, const std::string& typed,
+    const std::string& client, bool use)
+{
+    const auto now = m_clock();
+    std::vector<Kept*> sent;
+    for (auto& kept : m_codes) {
+        if (!kept.used && matches(kept))
+            sent.push_back(&kept);
     }
-    if (use)
-        kept.used = true;
-    return Check::accepted;
+    if (sent.empty())
+        return Check::none;
+    std::erase_if(sent, [&](const Kept* kept) { return now - kept->sentAt >= codeLifetime; });
+    if (sent.empty())
+        return Check::expired;
+    std::erase_if(sent, [&](const Kept* kept) { return isSpentFor(*kept, client); });
+    if (sent.empty())
+        return Check::exhausted;
+    for (Kept* kept : sent) {
+        if (!typed.empty() && typed == kept->value) {
+            kept->used = kept->used || use;
+            return Check::accepted;
+        }
+    }
+    for (Kept* kept : sent) {
+        ++kept->wrongTriesBy[client];
+        if (client != kept->sentFor)
+            ++kept->wrongTriesOfOthers;
+    }
+    return Check::wrong;
 }
 
 DemoVerification::Check DemoVerification::check(const std::string& purpose, const std::string& target, const std::string& holder,
-    const std::string& typed, bool use)
+    const std::string& typed, const std::string& client, bool use)
 {
     std::lock_guard lock(m_mutex);
-    const auto kept = m_codes.find({ purpose, target });
     // Another holder's code tells nothing and cannot be worn out by guesses.
-    if (target.empty() || kept == m_codes.end() || kept->second.code.holder != holder)
-        return Check::none;
-    return checkKept(kept->second, typed, use);
+    return checkKept(
+        [&](const Kept& kept) {
+            return !target.empty() && kept.code.purpose == purpose && kept.code.target == target && kept.code.holder == holder;
+        },
+        typed, client, use);
 }
 
-DemoVerification::Check DemoVerification::checkNewest(const std::string& target, const std::string& typed)
+DemoVerification::Check DemoVerification::checkAny(const std::vector<std::string>& purposes, const std::string& target,
+    const std::string& typed, const std::string& client)
 {
     std::lock_guard lock(m_mutex);
-    Kept* newest = nullptr;
-    for (auto& [key, kept] : m_codes) {
-        if (key.second == target && !target.empty() && !kept.used && (!newest || kept.sentAt >= newest->sentAt))
-            newest = &kept;
+    return checkKept(
+        [&](const Kept& kept) {
+            return !target.empty() && kept.code.target == target && std::find(purposes.begin(), purposes.end(), kept.code.purpose) != purposes.end();
+        },
+        typed, client, false);
+}
+
+std::string DemoVerification::pictureBehind(const std::string& purpose, const std::string& target, const std::string& typed) const
+{
+    const auto now = m_clock();
+    std::lock_guard lock(m_mutex);
+    for (const auto& kept : m_codes) {
+        if (!kept.used && now - kept.sentAt < codeLifetime && kept.code.purpose == purpose && kept.code.target == target && !typed.empty()
+            && kept.value == typed)
+            return kept.code.picture;
     }
-    return newest ? checkKept(*newest, typed, false) : Check::none;
-}
-
-std::string DemoVerification::pictureBehind(const std::string& purpose, const std::string& target) const
-{
-    std::lock_guard lock(m_mutex);
-    const auto kept = m_codes.find({ purpose, target });
-    return kept == m_codes.end() || kept->second.used ? std::string() : kept->second.code.picture;
+    return {};
 }
 
 std::string DemoVerification::refusal(Check check)

@@ -22,10 +22,14 @@ namespace demo {
 // that follows (with the same cookie) can be checked against the picture that client saw last. A
 // picture answers once: a wrong answer ends it, and so does the code request it let through.
 //
-// A code is kept per purpose (the request's "reg", or an area's own name) and target (the phone or
+// A code is sent for a purpose (the request's "reg", or an area's own name) to a target (the phone or
 // address it went to), for one holder (the user it was sent for; "" where whoever holds the target
-// may use it), and serves one use within five minutes; five wrong tries end it. A target gets a few
-// codes of one purpose an hour. With fixed codes every picture is the one answered "2468".
+// may use it), and serves one use within five minutes. A new code replaces none: every code sent
+// lives its own time, so that a code asked for by someone else, for this purpose or another, takes
+// nothing from the one in use. Wrong tries are counted per code and per client: five from one client
+// end the code for that client, and twenty from the clients other than the one that asked for it end
+// it for them, while the client that asked keeps its own five. A target gets ten codes an hour, of
+// every purpose together. With fixed codes every picture is the one answered "2468".
 //
 // Thread-safe: the server's handlers run on its threads.
 class DemoVerification {
@@ -36,6 +40,7 @@ public:
     static constexpr char fixedAnswer[] = "2468";
     static constexpr std::chrono::minutes codeLifetime { 5 };
     static constexpr int wrongTriesAllowed = 5;
+    static constexpr int wrongTriesOfOthersAllowed = 20;
     static constexpr std::size_t sendsPerHour = 10;
 
     struct Picture {
@@ -57,7 +62,7 @@ public:
         accepted,
         wrong,
         expired,
-        exhausted, // five wrong tries ended it
+        exhausted, // wrong tries ended it for this client
         none,      // never sent to the target for this purpose and holder, or used already
     };
 
@@ -70,18 +75,19 @@ public:
     // picture; a right one does when it is used (`use`).
     bool checkPicture(const std::string& cookieHeader, const std::string& typed, bool use);
 
-    // Whether one more code of the purpose may go to the target now.
-    bool maySend(const std::string& purpose, const std::string& target) const;
-    // Keeps `value` as the code, in place of any earlier one of its purpose and target.
-    void keep(const Code& code, const std::string& value);
-    // `typed` against the code of the purpose and target kept for `holder`: a right one is gone after
-    // when it is used (`use`); a wrong one counts against the code.
-    Check check(const std::string& purpose, const std::string& target, const std::string& holder, const std::string& typed, bool use);
-    // `typed` against the newest live code sent to the target, whatever its purpose or holder; it
-    // uses nothing up, but a wrong one counts.
-    Check checkNewest(const std::string& target, const std::string& typed);
-    // The picture answer behind the live code of the purpose and target, "" for none.
-    std::string pictureBehind(const std::string& purpose, const std::string& target) const;
+    // Whether one more code may go to the target now.
+    bool maySend(const std::string& target) const;
+    // Keeps `value` as a code sent as `code` says, asked for by `client`.
+    void keep(const Code& code, const std::string& value, const std::string& client);
+    // `typed`, from `client`, against the live codes of the purpose and target kept for `holder`: a
+    // right one is gone after when it is used (`use`); a wrong one counts against each of them.
+    Check check(const std::string& purpose, const std::string& target, const std::string& holder, const std::string& typed,
+        const std::string& client, bool use);
+    // `typed`, from `client`, against the live codes of these purposes sent to the target, whoever
+    // they are for; it uses nothing up, but a wrong one counts.
+    Check checkAny(const std::vector<std::string>& purposes, const std::string& target, const std::string& typed, const std::string& client);
+    // The picture answer behind the live code `typed` of the purpose and target, "" for none.
+    std::string pictureBehind(const std::string& purpose, const std::string& target, const std::string& typed) const;
 
     // What the user is told for a check that did not pass.
     static std::string refusal(Check check);
@@ -90,17 +96,18 @@ private:
     struct Kept {
         Code code;
         std::string value;
+        // The client that asked for it.
+        std::string sentFor;
         std::chrono::steady_clock::time_point sentAt;
-        int wrongTries { 0 };
         bool used { false };
-        // When codes of this purpose went to the target within the last hour.
-        std::deque<std::chrono::steady_clock::time_point> sends;
+        std::map<std::string, int> wrongTriesBy; // by client
+        int wrongTriesOfOthers { 0 };
     };
-    using Key = std::pair<std::string, std::string>; // purpose, target
 
     static std::string sessionIn(const std::string& cookieHeader);
-    // Under the lock.
-    Check checkKept(Kept& kept, const std::string& typed, bool use);
+    // Under the lock: `typed` from `client` against the codes that `matches`.
+    Check checkKept(const std::function<bool(const Kept&)>& matches, const std::string& typed, const std::string& client, bool use);
+    bool isSpentFor(const Kept& kept, const std::string& client) const;
     void forgetOldCodes(std::chrono::steady_clock::time_point now);
 
     std::filesystem::path m_folder;
@@ -110,7 +117,10 @@ private:
     mutable std::mutex m_mutex;
     // Newest last; a few hundred sessions at most.
     std::deque<std::pair<std::string, std::string>> m_pictureAnswers;
-    std::map<Key, Kept> m_codes;
+    // Oldest first; those of the last hour, a few thousand at most.
+    std::deque<Kept> m_codes;
+    // When codes went to each target within the last hour.
+    std::map<std::string, std::deque<std::chrono::steady_clock::time_point>> m_sendsByTarget;
 };
 
 } // namespace demo

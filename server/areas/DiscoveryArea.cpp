@@ -2,6 +2,7 @@
 
 #include "server/DemoReplies.h"
 #include "server/DemoServer.h"
+#include "server/areas/FeedArea.h"
 #include "server/areas/GiftArea.h"
 
 #include <ctime>
@@ -121,7 +122,7 @@ nlohmann::json DiscoveryArea::search(const std::string& keyword, const std::stri
     if (keyword.empty())
         return found;
     const auto& gifts = server().area<GiftArea>();
-    const long long now = std::time(nullptr);
+    const long long now = server().calendarTime();
     for (const auto& game : server().games().all(baseURL)) {
         const std::string gameId = game.value("game_id", "");
         const std::string gameName = game.value("game_name", "");
@@ -138,10 +139,10 @@ nlohmann::json DiscoveryArea::search(const std::string& keyword, const std::stri
                 { "game_name", gameName } });
         }
     }
-    // The articles are those that the feed shows, in either mode, each once.
+    // The articles are those that the feed shows, in either mode, each once, titled as it shows them.
     std::set<std::string> seen;
-    for (const char* index : { "index-1.json", "index-2.json" }) {
-        const auto feed = nlohmann::json::parse(readFile(server().fixturesFolder() / "feed" / index), nullptr, false);
+    for (const char* model : { "1", "2" }) {
+        const auto feed = server().area<FeedArea>().homeIndex(model, baseURL);
         if (!feed.is_object())
             continue;
         for (const char* list : { "gonggao", "article" }) {

@@ -2,6 +2,7 @@
 
 #include "server/DemoCalendar.h"
 #include "server/DemoServer.h"
+#include "server/areas/ArticleArea.h"
 #include "server/areas/GiftArea.h"
 
 #include <httplib.h>
@@ -32,13 +33,6 @@ nlohmann::json withPictureHost(const nlohmann::json& value)
     return nlohmann::json::parse(text);
 }
 
-// Unix seconds of `time` ("HH:MM", local) on the day `day` days from today.
-std::string openingTime(long day, const std::string& time)
-{
-    const auto hour = static_cast<int>(numberOr(time.substr(0, 2), 0));
-    const auto minute = static_cast<int>(numberOr(time.size() >= 5 ? time.substr(3, 2) : "0", 0));
-    return std::to_string(static_cast<long long>(DemoCalendar::dayAt(std::time(nullptr), day, hour, minute)));
-}
 
 } // namespace
 
@@ -50,15 +44,15 @@ GameArea::GameArea(DemoServer& server)
     , m_comments(server.fixturesFolder() / "game-comments" / "comments.json")
 {
     using Access = DemoServer::Access;
-    server.route("game/getdetail", Access::Anyone,
+    server.route("game/getdetail", Access::ForItsUser,
         [this](const ApiCall& call, const std::string&) { return detail(call, field(call.fields, "game_id")); });
     server.route("game/getdetailarticle", Access::Anyone, [this](const ApiCall& call, const std::string&) { return articles(call); });
     server.route("game/getdetailserver", Access::Anyone, [this](const ApiCall& call, const std::string&) { return servers(call); });
-    server.route("game/getdetailgift", Access::Anyone, [this](const ApiCall& call, const std::string&) { return gifts(call); });
+    server.route("game/getdetailgift", Access::ForItsUser, [this](const ApiCall& call, const std::string&) { return gifts(call); });
     server.route("game/collect_option", Access::LoggedIn,
         [this](const ApiCall& call, const std::string& userId) { return toggleCollect(call, userId); });
     server.route("downfile/down", Access::Anyone, [this](const ApiCall& call, const std::string&) { return packageLink(call); });
-    server.route("game/get_all_comment", Access::Anyone, [this](const ApiCall& call, const std::string&) { return comments(call); });
+    server.route("game/get_all_comment", Access::ForItsUser, [this](const ApiCall& call, const std::string&) { return comments(call); });
     server.route("game/comment_follow", Access::LoggedIn,
         [this](const ApiCall& call, const std::string& userId) { return likeComment(call, userId); });
     server.route("game/comment", Access::LoggedIn,
@@ -121,18 +115,26 @@ nlohmann::json GameArea::detail(const ApiCall& call, const std::string& gameId) 
     const auto countOf = [](const nlohmann::json& list) { return std::to_string(list.is_array() ? list.size() : 0); };
     data["article_count"] = countOf(lists.value(gameId, nlohmann::json::object()).value("articles", nlohmann::json()));
     data["server_count"] = countOf(lists.value(gameId, nlohmann::json::object()).value("servers", nlohmann::json()));
-    data["gift_count"] = countOf(server().area<GiftArea>().runningPackRecords(gameId, "", call.baseURL, std::time(nullptr)));
+    data["gift_count"] = countOf(server().area<GiftArea>().runningPackRecords(gameId, "", call.baseURL, server().calendarTime()));
     const std::string userId = userOf(call);
     std::lock_guard lock(m_mutex);
     data["is_collect"] = !userId.empty() && m_collected.contains({ userId, gameId }) ? "1" : "0";
     return envelope(kSuccess, "成功", data);
 }
 
+// The game's articles by id, each as the information centre shows it.
 nlohmann::json GameArea::articles(const ApiCall& call) const
 {
     const auto lists = fixture("lists", call.baseURL);
     const auto game = lists.value(field(call.fields, "game_id"), nlohmann::json::object());
-    return envelope(kSuccess, "成功", pageOf(game.value("articles", nlohmann::json::array()), call.fields));
+    const auto& articles = server().area<ArticleArea>();
+    auto records = nlohmann::json::array();
+    for (const auto& named : game.value("articles", nlohmann::json::array())) {
+        const std::string articleId = named.value("category_id", "");
+        if (const auto article = articles.listItem(articleId, call.baseURL); !article.is_null())
+            records.push_back({ { "category_id", articleId }, { "category_name", articles.kindOf(articleId) }, { "post_title", article["post_title"] } });
+    }
+    return envelope(kSuccess, "成功", pageOf(records, call.fields));
 }
 
 nlohmann::json GameArea::servers(const ApiCall& call) const
@@ -140,16 +142,17 @@ nlohmann::json GameArea::servers(const ApiCall& call) const
     const auto lists = fixture("lists", call.baseURL);
     const auto game = lists.value(field(call.fields, "game_id"), nlohmann::json::object());
     nlohmann::json openings = nlohmann::json::array();
-    for (const auto& server : game.value("servers", nlohmann::json::array())) {
-        openings.push_back({ { "server_name", server.value("server_name", "") },
-            { "start_time", openingTime(server.value("day", 0L), server.value("time", "00:00")) } });
+    const std::time_t now = server().calendarTime();
+    for (const auto& opening : game.value("servers", nlohmann::json::array())) {
+        openings.push_back({ { "server_name", opening.value("server_name", "") },
+            { "start_time", std::to_string(static_cast<long long>(DemoCalendar::dayAt(now, opening.value("day", 0L), opening.value("time", "00:00")))) } });
     }
     return envelope(kSuccess, "成功", pageOf(openings, call.fields));
 }
 
 nlohmann::json GameArea::gifts(const ApiCall& call) const
 {
-    const auto packs = server().area<GiftArea>().runningPackRecords(field(call.fields, "game_id"), userOf(call), call.baseURL, std::time(nullptr));
+    const auto packs = server().area<GiftArea>().runningPackRecords(field(call.fields, "game_id"), userOf(call), call.baseURL, server().calendarTime());
     return envelope(kSuccess, "成功", pageOf(packs, call.fields));
 }
 
@@ -178,7 +181,7 @@ nlohmann::json GameArea::packageLink(const ApiCall& call) const
 
 nlohmann::json GameArea::comments(const ApiCall& call) const
 {
-    const auto list = m_comments.commentsOf(field(call.fields, "game_id"), userOf(call), call.baseURL);
+    const auto list = m_comments.commentsOf(field(call.fields, "game_id"), userOf(call), call.baseURL, server().calendarTime());
     return envelope(kSuccess, "成功", pageOf(list, call.fields));
 }
 

@@ -48,17 +48,16 @@ long GameComments::likeCount(const std::string& commentId) const
     return std::count_if(m_likes.begin(), m_likes.end(), [&](const auto& like) { return like.second == commentId; });
 }
 
-nlohmann::json GameComments::commentsOf(const std::string& gameId, const std::string& userId, const std::string& baseURL) const
+nlohmann::json GameComments::commentsOf(const std::string& gameId, const std::string& userId, const std::string& baseURL, std::time_t now) const
 {
     nlohmann::json list = nlohmann::json::array();
     const auto comments = m_fixture.value(gameId, nlohmann::json::array());
     if (!comments.is_array())
         return list;
-    const std::time_t now = std::time(nullptr);
     std::lock_guard lock(m_mutex);
     for (const auto& fixture : comments) {
         // The comments and their replies were written in the days before today.
-        auto comment = nlohmann::json::parse(DemoCalendar::withRecentDays(fixture.dump(), now));
+        auto comment = DemoCalendar::withServedDays(fixture, now);
         const std::string id = comment.value("top_id", "");
         comment["head_img"] = withBase(comment.value("head_img", ""), baseURL);
         comment["follow_num"] = std::to_string(fixtureLikes(comment) + likeCount(id));

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -31,7 +32,7 @@ public:
     // Every comment of the game as `userId` sees it ("" for anyone): its likes with the users' own,
     // "follow_status" "1" where this user liked it, "comment_count" its replies. "{{BASE}}" in the
     // fixture becomes `baseURL`.
-    nlohmann::json commentsOf(const std::string& gameId, const std::string& userId, const std::string& baseURL) const;
+    nlohmann::json commentsOf(const std::string& gameId, const std::string& userId, const std::string& baseURL, std::time_t now) const;
     // Likes the comment, or takes the like back: whether it is liked now; nothing for no such comment.
     std::optional<bool> toggleLike(const std::string& userId, const std::string& commentId);
     void keepForReview(Written comment);

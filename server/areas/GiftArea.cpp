@@ -12,11 +12,6 @@ namespace demo {
 
 namespace {
 
-long long giftSecondsNow()
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
 // The day of a moment in the local time zone, as the app prints the moments it is sent as seconds:
 // the demo runs the server and the app in one zone, so a pack's start is one day on every screen.
 std::string giftDateText(long long seconds)
@@ -73,8 +68,8 @@ GiftArea::GiftArea(DemoServer& server)
     m_seededClaims = std::move(fixture.seededClaims);
     for (const auto& pack : m_packs)
         m_codesTaken[pack.giftId] = pack.handedOut;
-    server.route("gift/gift", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return listPacksByGame(call); });
-    server.route("gift/giftdetail", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return packDetail(call); });
+    server.route("gift/gift", DemoServer::Access::ForItsUser, [this](const ApiCall& call, const std::string&) { return listPacksByGame(call); });
+    server.route("gift/giftdetail", DemoServer::Access::ForItsUser, [this](const ApiCall& call, const std::string&) { return packDetail(call); });
     server.route("gift/getgift", DemoServer::Access::LoggedIn,
         [this](const ApiCall& call, const std::string& userId) { return claimGift(call, userId); });
     server.route("user/gift", DemoServer::Access::LoggedIn,
@@ -227,7 +222,7 @@ nlohmann::json GiftArea::runningPackRecords(const std::string& gameId, const std
 nlohmann::json GiftArea::listPacksByGame(const ApiCall& call)
 {
     const std::string userId = callerOf(call);
-    const long long now = giftSecondsNow();
+    const long long now = server().calendarTime();
     auto groups = nlohmann::json::array();
     for (const auto& pack : m_packs) {
         if (pack.hasEnded(now))
@@ -258,7 +253,7 @@ nlohmann::json GiftArea::packDetail(const ApiCall& call)
 nlohmann::json GiftArea::claimGift(const ApiCall& call, const std::string& userId)
 {
     const auto account = server().area<AccountArea>().account(userId);
-    const auto outcome = claim(userId, field(call.fields, "gift_id"), giftSecondsNow(), account ? vipLevelOf(account->vipLevel) : 0);
+    const auto outcome = claim(userId, field(call.fields, "gift_id"), server().calendarTime(), account ? vipLevelOf(account->vipLevel) : 0);
     if (!outcome.claim)
         return envelope(kFailure, outcome.refusal);
     return envelope(kSuccess, "领取成功", { { "novice", outcome.claim->code } });
@@ -266,7 +261,7 @@ nlohmann::json GiftArea::claimGift(const ApiCall& call, const std::string& userI
 
 nlohmann::json GiftArea::listUserGifts(const ApiCall& call, const std::string& userId)
 {
-    const long long now = giftSecondsNow();
+    const long long now = server().calendarTime();
     auto received = nlohmann::json::array();
     auto overdue = nlohmann::json::array();
     for (const auto& held : claimsOf(userId)) {
@@ -293,7 +288,7 @@ nlohmann::json GiftArea::listUserGifts(const ApiCall& call, const std::string& u
 nlohmann::json GiftArea::deleteGift(const ApiCall& call, const std::string& userId)
 {
     const std::string giftId = field(call.fields, "gift_id");
-    const long long now = giftSecondsNow();
+    const long long now = server().calendarTime();
     auto hasEnded = [&](const GiftClaim& held) {
         const auto* heldPack = findPack(held.giftId);
         return heldPack && heldPack->hasEnded(now);

@@ -1,5 +1,6 @@
 #include "server/areas/MyGamesArea.h"
 
+#include "server/DemoCalendar.h"
 #include "server/DemoServer.h"
 
 #include <set>
@@ -72,7 +73,7 @@ nlohmann::json MyGamesArea::withGame(const nlohmann::json& entry, const std::str
     nlohmann::json made = { { "game_id", game["game_id"] }, { "game_name", game["game_name"] }, { "icon", game["icon"] },
         { "features", game["features"] }, { "sdk_version", game["sdk_version"] }, { "relation_game_id", "" },
         { "relation_game_name", "" } };
-    made.update(entry);
+    made.update(DemoCalendar::withServedDays(entry, server().calendarTime()));
     return made;
 }
 
@@ -118,7 +119,7 @@ nlohmann::json MyGamesArea::collection(const ApiCall& call, const std::string& u
             if (auto game = withGame(entry, call.baseURL); !game.is_null())
                 games.push_back(std::move(game));
         }
-        days.push_back({ { "date", day.value("date", "") }, { "list", std::move(games) } });
+        days.push_back({ { "date", DemoCalendar::withServedDays(day.value("date", ""), server().calendarTime()) }, { "list", std::move(games) } });
     }
     return envelope(kSuccess, "成功", days);
 }

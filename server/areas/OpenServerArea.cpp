@@ -1,6 +1,10 @@
 #include "server/areas/OpenServerArea.h"
 
+#include "server/DemoCalendar.h"
 #include "server/DemoServer.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace demo {
 
@@ -30,7 +34,7 @@ OpenServerArea::OpenServerArea(DemoServer& server)
     : DemoArea(server)
     , m_servers(serverFixture(server.fixturesFolder()))
 {
-    server.route("game/server_list", DemoServer::Access::Anyone,
+    server.route("game/server_list", DemoServer::Access::ForItsUser,
         [this](const ApiCall& call, const std::string&) { return listServers(call); });
     server.route("game/set_notice", DemoServer::Access::LoggedIn,
         [this](const ApiCall& call, const std::string& userId) { return toggleNotice(call, userId); });
@@ -43,7 +47,8 @@ bool OpenServerArea::reminds(const std::string& userId, const std::string& serve
     return user != m_remindersByUser.end() && user->second.contains(serverId);
 }
 
-nlohmann::json OpenServerArea::record(const nlohmann::json& entry, const std::string& baseURL, const std::string& userId) const
+nlohmann::json OpenServerArea::record(const nlohmann::json& entry, const std::string& startTime, const std::string& baseURL,
+    const std::string& userId) const
 {
     const std::string gameId = serverText(entry, "game_id");
     const auto game = server().games().find(gameId, baseURL);
@@ -53,7 +58,7 @@ nlohmann::json OpenServerArea::record(const nlohmann::json& entry, const std::st
     return {
         { "server_id", serverId },
         { "server_name", serverText(entry, "server_name") },
-        { "start_time", serverText(entry, "start_time") },
+        { "start_time", startTime },
         { "game_id", gameId },
         { "game_name", game.value("game_name", "") },
         { "relation_game_id", gameId },
@@ -76,7 +81,7 @@ nlohmann::json OpenServerArea::listServers(const ApiCall& call) const
         for (const auto& group : listIn(m_servers, "today")) {
             auto servers = nlohmann::json::array();
             for (const auto& entry : listIn(group, "list")) {
-                if (auto found = record(entry, call.baseURL, userId); !found.is_null())
+                if (auto found = record(entry, serverText(entry, "start_time"), call.baseURL, userId); !found.is_null())
                     servers.push_back(std::move(found));
             }
             groups.push_back({ { "time", serverText(group, "time") }, { "list", std::move(servers) } });
@@ -85,9 +90,18 @@ nlohmann::json OpenServerArea::listServers(const ApiCall& call) const
     }
     if (type != "2" && type != "3")
         return envelope(kFailure, "类型有误", nlohmann::json::array());
+    // Upcoming: soonest first; opened: latest first.
+    const bool upcoming = type == "3";
+    const std::time_t now = server().calendarTime();
+    const auto listed = listIn(m_servers, upcoming ? "upcoming" : "opened");
+    std::vector<std::pair<std::time_t, const nlohmann::json*>> openings;
+    for (const auto& entry : listed) {
+        openings.emplace_back(DemoCalendar::dayAt(now, entry.value("day", 0L), serverText(entry, "time")), &entry);
+    }
+    std::stable_sort(openings.begin(), openings.end(), [&](const auto& a, const auto& b) { return upcoming ? a.first < b.first : a.first > b.first; });
     auto servers = nlohmann::json::array();
-    for (const auto& entry : listIn(m_servers, type == "3" ? "upcoming" : "opened")) {
-        if (auto found = record(entry, call.baseURL, userId); !found.is_null())
+    for (const auto& [opens, entry] : openings) {
+        if (auto found = record(*entry, DemoCalendar::shortMinuteText(opens), call.baseURL, userId); !found.is_null())
             servers.push_back(std::move(found));
     }
     return envelope(kSuccess, "成功", pageOf(servers, call.fields));

@@ -15,7 +15,9 @@ struct ApiCall;
 
 // The open-server timetables of open-servers/servers.json: today's servers in four time groups, and
 // 23 upcoming and 23 opened servers, each naming a catalogue game whose list fields it carries; and
-// the users' start reminders, kept in memory under this area's lock.
+// the users' start reminders, kept in memory under this area's lock. The upcoming servers open some
+// days after the day the list is served, soonest first, and the opened ones opened some days before
+// it, latest first, so that on any day no upcoming server lies in the past.
 //
 // "game/server_list": "type" "1" today's groups (not paged); "3" upcoming and "2" opened servers, a
 // page at a time ("page" from 1, "limit"), for a logged-in user with "notice_status" "1" on the
@@ -30,8 +32,9 @@ public:
 private:
     nlohmann::json listServers(const ApiCall& call) const;
     nlohmann::json toggleNotice(const ApiCall& call, const std::string& userId);
-    // A server as the app reads it, with its game's list fields, for the user asking ("" for nobody).
-    nlohmann::json record(const nlohmann::json& server, const std::string& baseURL, const std::string& userId) const;
+    // A server as the app reads it, opening at `startTime` (as shown), with its game's list fields,
+    // for the user asking ("" for nobody).
+    nlohmann::json record(const nlohmann::json& server, const std::string& startTime, const std::string& baseURL, const std::string& userId) const;
     bool knowsServer(const std::string& serverId) const;
 
     // Read once; never changed.

@@ -25,8 +25,8 @@ nlohmann::json SecurityArea::changePassword(const ApiCall& call, const std::stri
     const std::string password = field(call.fields, "password");
     if (!isLettersOrDigits6To15(password))
         return envelope(kFailure, "密码由6-15位字母或数字组合");
-    const std::string attemptKey = AccountArea::attemptKeyOfUser(userId);
-    if (const auto refusal = accounts.attemptRefusal(call, attemptKey))
+    const std::string attemptKey = LoginGuard::keyOfUser(userId);
+    if (const auto refusal = accounts.guard().refusal(call, attemptKey, LoginGuard::Secret::password))
         return envelope(kFailure, *refusal);
     bool matched = false;
     accounts.update(userId, [&](DemoAccount& account) {
@@ -35,10 +35,10 @@ nlohmann::json SecurityArea::changePassword(const ApiCall& call, const std::stri
             account.password = password;
     });
     if (!matched) {
-        accounts.attemptFailed(call, attemptKey);
+        accounts.guard().failed(call, attemptKey, LoginGuard::Secret::password);
         return envelope(kFailure, "原密码错误");
     }
-    accounts.attemptSucceeded(attemptKey);
+    accounts.guard().succeeded(call, attemptKey, LoginGuard::Secret::password);
     server().expireToken(field(call.fields, "token"));
     return envelope(kSuccess, "修改成功", { { "token", server().issueToken(userId) } });
 }

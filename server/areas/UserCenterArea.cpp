@@ -2,6 +2,7 @@
 
 #include "server/ClientText.h"
 #include "server/DemoReplies.h"
+#include "server/DemoCalendar.h"
 #include "server/DemoServer.h"
 #include "server/areas/AccountArea.h"
 #include "server/areas/WalletArea.h"
@@ -92,7 +93,7 @@ UserCenterArea::UserCenterArea(DemoServer& server)
     m_unreadMessages = unreadCount(m_messages);
     m_addressByUser = addressFixtureFrom(server.fixturesFolder());
     server.route("user/userinfo", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string& userId) {
-        auto reply = this->server().fixture("user/userinfo", call.baseURL);
+        auto reply = DemoCalendar::withServedDays(this->server().fixture("user/userinfo", call.baseURL), this->server().calendarTime());
         if (!reply.contains("data") || !reply["data"].is_object())
             return reply;
         auto& record = reply["data"];
@@ -132,7 +133,7 @@ UserCenterArea::UserCenterArea(DemoServer& server)
         return envelope(kSuccess, "保存成功");
     });
     server.route("user/get_tip_lists", DemoServer::Access::LoggedIn,
-        [this](const ApiCall&, const std::string&) { return envelope(kSuccess, "成功", m_messages); });
+        [this](const ApiCall&, const std::string&) { return envelope(kSuccess, "成功", DemoCalendar::withServedDays(m_messages, this->server().calendarTime())); });
     // A message names its game by the id of an older version of the game; the server knows today's.
     server.route("game/get_version_game_id", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string&) {
         const auto game = m_versionGames.find(field(call.fields, "tip_game_id"));
@@ -205,7 +206,7 @@ nlohmann::json UserCenterArea::updateQQ(const ApiCall& call, const std::string& 
 
 // An account with a phone proves the closure with a code sent to it ("type" "1"); one without is
 // taken at once ("type" "3").
-nlohmann::json UserCenterArea::verifyUnsub(const ApiCall&, const std::string& userId)
+nlohmann::json UserCenterArea::verifyUnsub(const ApiCall& call, const std::string& userId)
 {
     auto& accounts = server().area<AccountArea>();
     const auto account = accounts.account(userId);
@@ -218,7 +219,7 @@ nlohmann::json UserCenterArea::verifyUnsub(const ApiCall&, const std::string& us
         server().note("closure of " + account->account + " pending");
         return envelope(kSuccess, "注销申请已提交", { { "type", "3" }, { "phone", "" } });
     }
-    if (auto refusal = accounts.sendCode({ kClosureReg, account->phone, userId, {} }, "SMS code"))
+    if (auto refusal = accounts.sendCode(call, { kClosureReg, account->phone, userId, {} }, "SMS code"))
         return envelope(kFailure, *refusal);
     return envelope(kSuccess, "验证码已发送", { { "type", "1" }, { "phone", account->phone } });
 }
@@ -232,7 +233,7 @@ nlohmann::json UserCenterArea::verifyClosureCode(const ApiCall& call, const std:
         return envelope(kFailure, "账户不存在");
     if (account->phone.empty())
         return envelope(kFailure, "验证码错误");
-    const auto check = accounts.verification().check(kClosureReg, account->phone, userId, field(call.fields, "code"), true);
+    const auto check = accounts.verification().check(kClosureReg, account->phone, userId, field(call.fields, "code"), call.client(), true);
     if (check != DemoVerification::Check::accepted)
         return envelope(kFailure, DemoVerification::refusal(check));
     accounts.update(userId, [](DemoAccount& changed) { changed.closurePending = true; });

@@ -1,5 +1,6 @@
 #include "server/areas/VideoArea.h"
 
+#include "server/DemoCalendar.h"
 #include "server/DemoServer.h"
 
 #include <httplib.h>
@@ -52,11 +53,11 @@ VideoArea::VideoArea(DemoServer& server)
     , m_videos(videoList(videoFixture(server.fixturesFolder())))
     , m_likesByUser(likesAtStart(videoFixture(server.fixturesFolder())))
 {
-    server.route("game/video_list", DemoServer::Access::Anyone,
+    server.route("game/video_list", DemoServer::Access::ForItsUser,
         [this](const ApiCall& call, const std::string&) { return listVideos(call); });
     server.route("game/game_follow", DemoServer::Access::LoggedIn,
         [this](const ApiCall& call, const std::string& userId) { return toggleLike(call, userId); });
-    server.route("game/follow_list", DemoServer::Access::Anyone,
+    server.route("game/follow_list", DemoServer::Access::ForItsUser,
         [this](const ApiCall& call, const std::string&) { return listLiked(call); });
 }
 
@@ -98,7 +99,7 @@ nlohmann::json VideoArea::record(const nlohmann::json& video, const std::string&
         { "relation_game_name", gameText("game_name") },
         { "sdk_version", gameText("sdk_version") },
         { "server_name", videoText(video, "server_name") },
-        { "server_time", videoText(video, "server_time") },
+        { "server_time", DemoCalendar::withServedDays(videoText(video, "server_time"), server().calendarTime()) },
         { "video_cover", cover },
         { "video_url", clip },
         { "comment", video.value("comment", nlohmann::json::array()) },

@@ -58,7 +58,7 @@ WalletArea::WalletArea(DemoServer& server)
     server.route("cash_out/cash_out_record", DemoServer::Access::LoggedIn,
         [this](const ApiCall& call, const std::string& userId) { return cashOutRecord(call, userId); });
     server.route("user/myorder", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string& userId) { return myOrder(call, userId); });
-    server.route("game/get_coupon", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return gameCoupons(call); });
+    server.route("game/get_coupon", DemoServer::Access::ForItsUser, [this](const ApiCall& call, const std::string&) { return gameCoupons(call); });
     server.route("game/getcoupon", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string& userId) { return claimCoupon(call, userId); });
     server.route("user/user_update_data", "code_type", "pay_password", DemoServer::Access::LoggedIn,
         [this](const ApiCall& call, const std::string& userId) { return setPayPassword(call, userId); });
@@ -84,20 +84,20 @@ nlohmann::json WalletArea::setPayPassword(const ApiCall& call, const std::string
     const std::string code = field(call.fields, "code");
     if (account->phone.empty() || phone != account->phone)
         return envelope(kFailure, "验证码错误");
-    if (const auto check = accounts.verification().check(kPayPasswordReg, phone, userId, code, false); check != DemoVerification::Check::accepted)
+    if (const auto check = accounts.verification().check(kPayPasswordReg, phone, userId, code, call.client(), false); check != DemoVerification::Check::accepted)
         return envelope(kFailure, DemoVerification::refusal(check));
-    const std::string attemptKey = AccountArea::attemptKeyOfUser(userId);
-    if (const auto refusal = accounts.attemptRefusal(call, attemptKey))
+    const std::string attemptKey = LoginGuard::keyOfUser(userId);
+    if (const auto refusal = accounts.guard().refusal(call, attemptKey, LoginGuard::Secret::password))
         return envelope(kFailure, *refusal);
     if (field(call.fields, "old_password") != account->password) {
-        accounts.attemptFailed(call, attemptKey);
+        accounts.guard().failed(call, attemptKey, LoginGuard::Secret::password);
         return envelope(kFailure, "登录密码错误");
     }
-    accounts.attemptSucceeded(attemptKey);
+    accounts.guard().succeeded(call, attemptKey, LoginGuard::Secret::password);
     const std::string payPassword = field(call.fields, "pay_password");
     if (!isLettersOrDigits6To15(payPassword))
         return envelope(kFailure, "支付密码为6-15位字母或数字组合");
-    accounts.verification().check(kPayPasswordReg, phone, userId, code, true);
+    accounts.verification().check(kPayPasswordReg, phone, userId, code, call.client(), true);
     {
         std::lock_guard lock(m_mutex);
         m_payPasswords[userId] = payPassword;
@@ -127,7 +127,7 @@ std::vector<WalletArea::Withdrawal>& WalletArea::withdrawalsOf(const std::string
         return found->second;
     std::vector<Withdrawal> made;
     const int seed = seedOf(userId);
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = server().calendarTime();
     for (int i = 0; i < 12; ++i) {
         const bool weChat = (i + seed) % 3 == 1;
         // Newest first, from yesterday back, a few days apart.
@@ -176,7 +176,7 @@ nlohmann::json WalletArea::applyCashOut(const ApiCall& call, const std::string& 
     m_balances[userId] = balance - *cents;
     m_identityChecks.erase(check);
     auto& withdrawals = withdrawalsOf(userId);
-    withdrawals.insert(withdrawals.begin(), { *cents, DemoCalendar::minuteText(std::time(nullptr)), type == "4" ? "微信" : "支付宝", "审核中" });
+    withdrawals.insert(withdrawals.begin(), { *cents, DemoCalendar::minuteText(server().calendarTime()), type == "4" ? "微信" : "支付宝", "审核中" });
     server().note("withdrawal of " + Money::text(*cents) + " (fee " + Money::text(Money::percentOf(*cents, feePercent)) + ") by user " + userId);
     return envelope(kSuccess, "提现申请已提交，请等待审核");
 }
@@ -192,7 +192,7 @@ nlohmann::json WalletArea::verifyPhoneEmail(const ApiCall& call, const std::stri
     const std::string& target = byPhone ? account->phone : account->email;
     if (target.empty())
         return envelope(kFailure, byPhone ? "您还未绑定手机号" : "您还未绑定邮箱");
-    const auto check = accounts.verification().check(byPhone ? kWithdrawPhoneReg : kWithdrawEmailReg, target, userId, field(call.fields, "code"), true);
+    const auto check = accounts.verification().check(byPhone ? kWithdrawPhoneReg : kWithdrawEmailReg, target, userId, field(call.fields, "code"), call.client(), true);
     if (check != DemoVerification::Check::accepted)
         return envelope(kFailure, DemoVerification::refusal(check));
     std::lock_guard lock(m_mutex);
@@ -222,7 +222,7 @@ nlohmann::json WalletArea::myOrder(const ApiCall& call, const std::string& userI
     const int seed = seedOf(userId);
     auto payments = nlohmann::json::array();
     long long total = 0;
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = server().calendarTime();
     for (int i = 0; i < 25; ++i) {
         const auto& game = games.empty() ? nlohmann::json::object() : games[static_cast<std::size_t>(i + seed) % games.size()];
         const long long cents = amounts[static_cast<std::size_t>(i + seed) % amounts.size()];
@@ -242,7 +242,7 @@ nlohmann::json WalletArea::couponsOf(const std::string& gameId, const std::strin
     if (!game.is_object())
         return coupons;
     // Handed out since a fortnight ago, good for two months more.
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = server().calendarTime();
     const auto validFrom = DemoCalendar::dottedDayText(DemoCalendar::dayAt(now, -14, 0, 0));
     const auto validUntil = DemoCalendar::dottedDayText(DemoCalendar::dayAt(now, 60, 0, 0));
     for (const auto& kind : couponKinds) {

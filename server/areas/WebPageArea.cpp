@@ -1,5 +1,6 @@
 #include "server/areas/WebPageArea.h"
 
+#include "server/DemoCalendar.h"
 #include "server/DemoServer.h"
 
 #include <httplib.h>
@@ -94,7 +95,8 @@ void WebPageArea::serveWebPage(const std::string& page, const httplib::Request& 
     const auto file = server().fixturesFolder() / "pages" / (page + ".html");
     // The links a page hands the app (a share's, a picture's) are whole addresses of this server.
     if (std::filesystem::is_regular_file(file))
-        response.set_content(withBase(readFile(file), DemoServer::baseURLOf(request)), "text/html; charset=utf-8");
+        response.set_content(withBase(DemoCalendar::withServedDays(readFile(file), server().calendarTime()), DemoServer::baseURLOf(request)),
+            "text/html; charset=utf-8");
     else
         response.set_content(htmlPage("演示页面", "演示服务器没有为这个地址准备内容。"), "text/html; charset=utf-8");
 }

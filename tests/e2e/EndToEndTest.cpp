@@ -317,6 +317,9 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     EXPECT_TRUE(serverLogged("POST /app/user/register 200"));
     EXPECT_TRUE(serverLogged("POST /app/user/sendCode 200"));
     EXPECT_TRUE(serverLogged("POST /app/user/forget_password 200"));
+    // QQ and WeChat logged their users in with what their stand-ins handed back.
+    EXPECT_NE(run.output.find("expect 账号：qq\n  on JOVTabMineVC, tab 4 of 5"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("expect 账号：wx\n  on JOVTabMineVC, tab 4 of 5"), std::string::npos) << run.output;
 }
 
 TEST_F(EndToEndTest, AFailingTourEndsWithStatusOneTheStepAndTheWindowsOutlineAndStillDumps)

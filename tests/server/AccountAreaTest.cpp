@@ -1,3 +1,6 @@
+#include "platform/sdk/CarrierLoginService.h"
+#include "platform/sdk/QQConnectService.h"
+#include "platform/sdk/WechatOAuthService.h"
 #include "server/areas/AccountArea.h"
 #include "tests/server/DemoServerFixture.h"
 
@@ -333,28 +336,52 @@ nlohmann::json registerWith(AccountServer& server, demo::Fields fields, const st
 
 } // namespace
 
-TEST(DemoOtherLogins, QQByOpenIdAndWeChatByCodeEachMakeOneAccountOnFirstUse)
+TEST(DemoOtherLogins, AQQOrWeChatUserGetsOneAccountOnFirstUse)
 {
+    using platform::sdk::QQConnectService;
+    using platform::sdk::WechatOAuthService;
     AccountServer server;
     const auto login = [&](demo::Fields fields) { return server.post("user/oauth_login", signedFields(std::move(fields))); };
-    const auto qq = login({ { "login_type", "qq" }, { "accessToken", "t" }, { "openid", "open-1" } });
+    const auto qq = login({ { "login_type", "qq" }, { "accessToken", QQConnectService::accessTokenFor("open-1") }, { "openid", "open-1" } });
     ASSERT_EQ(qq["code"], 200) << qq;
     EXPECT_THAT(qq["data"]["account"].get<std::string>(), ::testing::MatchesRegex("qq[0-9]{6}"));
-    EXPECT_EQ(login({ { "login_type", "qq" }, { "accessToken", "t2" }, { "openid", "open-1" } })["data"]["user_id"], qq["data"]["user_id"]);
-    EXPECT_NE(login({ { "login_type", "qq" }, { "openid", "open-2" } })["data"]["user_id"], qq["data"]["user_id"]);
+    EXPECT_EQ(login({ { "login_type", "qq" }, { "accessToken", QQConnectService::accessTokenFor("open-1") }, { "openid", "open-1" } })["data"]["user_id"],
+        qq["data"]["user_id"]);
+    EXPECT_NE(login({ { "login_type", "qq" }, { "accessToken", QQConnectService::accessTokenFor("open-2") }, { "openid", "open-2" } })["data"]["user_id"],
+        qq["data"]["user_id"]);
 
-    const auto wx = login({ { "login_type", "wx" }, { "code", "c-1" } });
+    const auto wx = login({ { "login_type", "wx" }, { "code", WechatOAuthService::codeFor("wx-user-1") } });
+    ASSERT_EQ(wx["code"], 200) << wx;
     EXPECT_THAT(wx["data"]["account"].get<std::string>(), ::testing::MatchesRegex("wx[0-9]{6}"));
-    EXPECT_EQ(login({ { "login_type", "wx" }, { "code", "c-1" } })["data"]["user_id"], wx["data"]["user_id"]);
+    EXPECT_EQ(login({ { "login_type", "wx" }, { "code", WechatOAuthService::codeFor("wx-user-1") } })["data"]["user_id"], wx["data"]["user_id"]);
     EXPECT_NE(wx["data"]["user_id"], qq["data"]["user_id"]);
 
     // The user record knows the new account.
     const auto record = server.post("user/userinfo", signedFields(session(wx["data"]["token"], wx["data"]["user_id"])));
     EXPECT_EQ(record["data"]["account"], wx["data"]["account"]);
+}
 
-    for (const auto& fields : { demo::Fields { { "login_type", "qq" } }, demo::Fields { { "login_type", "wx" }, { "code", "" } },
-             demo::Fields { { "login_type", "weibo" }, { "code", "c" } } })
-        EXPECT_EQ(login(fields)["code"], 0);
+TEST(DemoOtherLogins, TheOneTapLoginLogsInTheAccountOfTheNumberTheCarrierVouchesForOrRegistersIt)
+{
+    using platform::sdk::CarrierLoginService;
+    AccountServer server;
+    const auto oneTap = [&](const std::string& phone) {
+        return server.post("user/one_click_login",
+            signedFields({ { "yidun_token", CarrierLoginService::tokenFor(phone) }, { "accessToken", CarrierLoginService::accessTokenFor(phone) } }));
+    };
+    const auto known = oneTap("13800138000");
+    ASSERT_EQ(known["code"], 200) << known;
+    EXPECT_EQ(known["data"]["user_id"], "10001");
+    EXPECT_EQ(known["data"]["account"], "wanjia2024");
+    EXPECT_EQ(oneTap("13900139000")["data"]["account"], "xiaoyu88");
+
+    const auto made = oneTap("13600136000");
+    ASSERT_EQ(made["code"], 200) << made;
+    EXPECT_EQ(made["data"]["account"], "13600136000");
+    const auto record = server.post("user/userinfo", signedFields(session(made["data"]["token"], made["data"]["user_id"])));
+    EXPECT_EQ(record["data"]["phone"], "13600136000");
+    EXPECT_EQ(oneTap("13600136000")["data"]["user_id"], made["data"]["user_id"]) << "registered once";
+    EXPECT_THAT(server.logged("registered 13600136000"), ::testing::SizeIs(1));
 }
 
 TEST(DemoOtherLogins, AGuestWithoutAnAccountIsMadeWithItsPasswordAndWithOneLogsInAgain)
@@ -408,16 +435,6 @@ TEST(DemoOtherLogins, AGuestNamesItsAccountAndPasswordUnderANewToken)
     EXPECT_EQ(server.post("user/oauth_login", signedFields({ { "login_type", "yk" }, { "account", "mine2024" } }))["code"], 200);
     EXPECT_EQ(server.post("user/userinfo", signedFields(session(token, userId)))["code"], 1002);
     EXPECT_EQ(server.post("user/userinfo", signedFields(session(newToken, userId)))["code"], 200);
-}
-
-TEST(DemoOtherLogins, TheOneTapLoginWantsBothTokensAndLogsInTheDevicesNumber)
-{
-    AccountServer server;
-    const auto reply = server.post("user/one_click_login", signedFields({ { "yidun_token", "ct" }, { "accessToken", "at" } }));
-    ASSERT_EQ(reply["code"], 200);
-    EXPECT_EQ(reply["data"]["account"], "wanjia2024");
-    EXPECT_EQ(server.post("user/one_click_login", signedFields({ { "yidun_token", "" }, { "accessToken", "at" } }))["code"], 0);
-    EXPECT_EQ(server.post("user/one_click_login", signedFields({ { "yidun_token", "ct" } }))["code"], 0);
 }
 
 TEST(DemoSmsLogin, ACodeGoesOutOnlyForTheAnswerOfThePictureThatClientSawLast)

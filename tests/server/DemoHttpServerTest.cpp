@@ -11,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <thread>
 
 using namespace demo_test;
@@ -36,13 +37,17 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return http->is_running(); }));
     }
 
-    void TearDown() override
+    void TearDown() override { stop(); }
+
+    void stop()
     {
         for (const int socket : held)
             ::close(socket);
+        held.clear();
         if (http) {
             http->stop();
             thread.join();
+            http.reset();
         }
     }
 
@@ -155,20 +160,67 @@ TEST_F(Listener, FiveHundredParallelClientsAreAllAnswered)
     EXPECT_EQ(answered, 500);
 }
 
-TEST_F(Listener, OneAddressHoldsOnlySoManyConnectionsAndOthersAreStillServed)
+// Every client of the demo comes from 127.0.0.1: a client that holds many connections there, idle
+// or busy, leaves room for the app's request.
+TEST_F(Listener, FiveHundredIdleAndSeventyBusyConnectionsFromTheAppsAddressLeaveRoomForItsRequest)
+{
+    for (const std::size_t room : { demo::ConnectionLimits {}.connections, std::size_t { 128 } }) {
+        SCOPED_TRACE(room);
+        demo::ConnectionLimits limits;
+        limits.connections = room;
+        start(limits);
+        for (int i = 0; i < 500; ++i)
+            ASSERT_NE(connectFrom("127.0.0.1"), -1);
+        // Busy: kept connections that ask again as soon as they are answered, and connect again
+        // should the server have closed theirs.
+        std::atomic<bool> busy { true };
+        std::atomic<int> answers { 0 };
+        std::vector<std::thread> clients;
+        for (int i = 0; i < 70; ++i) {
+            clients.emplace_back([&] {
+                httplib::Client client("127.0.0.1", port);
+                client.set_keep_alive(true);
+                client.set_read_timeout(kCeiling);
+                while (busy) {
+                    if (const auto answer = client.Get("/images/logo.png"); answer && answer->status == 200)
+                        ++answers;
+                }
+            });
+        }
+        ASSERT_TRUE(waitUntil([&] { return answers > 700; })) << answers;
+        const auto answered = normalRequest();
+        busy = false;
+        for (auto& client : clients)
+            client.join();
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(answered->status, 200);
+        EXPECT_LE(http->openConnections(), room);
+        stop();
+    }
+}
+
+TEST_F(Listener, AFullServerClosesTheOldestConnectionThatNeverAskedAnythingBeforeOneItAnswered)
 {
     demo::ConnectionLimits limits;
-    limits.connectionsPerAddress = 8;
+    limits.connections = 4;
+    limits.idleTime = kCeiling;
     start(limits);
-    for (int i = 0; i < 8; ++i)
-        ASSERT_NE(connectFrom("127.0.9.9"), -1);
-    ASSERT_TRUE(waitUntil([this] { return http->openConnections() == 8; }));
-    const int ninth = connectFrom("127.0.9.9");
-    ASSERT_NE(ninth, -1);
-    EXPECT_THAT(readFrom(ninth), ::testing::StartsWith("HTTP/1.1 503"));
-    const auto answered = normalRequest();
-    ASSERT_TRUE(answered);
-    EXPECT_EQ(answered->status, 200);
+    const int kept = connectFrom("127.0.0.1");
+    sendAll(kept, kLogoRequest);
+    const std::string logo = readFile(fixtures / "images" / "logo.png");
+    ASSERT_TRUE(readFrom(kept, logo).ends_with(logo));
+    // A client that keeps opening connections from the same address: its own oldest go first.
+    std::vector<int> opened;
+    for (std::size_t i = 0; i < 10; ++i) {
+        opened.push_back(connectFrom("127.0.0.1"));
+        if (i < 3)
+            ASSERT_TRUE(waitUntil([&] { return http->openConnections() == i + 2; }));
+        else
+            EXPECT_EQ(readFrom(opened[i - 3]), "") << i - 3;
+    }
+    EXPECT_TRUE(waitUntil([this] { return http->openConnections() == 4; })) << http->openConnections();
+    sendAll(kept, kLogoRequest);
+    EXPECT_TRUE(readFrom(kept, logo).ends_with(logo));
 }
 
 TEST_F(Listener, ARequestThatDoesNotArriveInItsTimeAndAnIdleConnectionAreClosed)

@@ -7,6 +7,7 @@
 #include "platform/sdk/SlideCaptchaService.h"
 #include "platform/testing/LoopbackServer.h"
 #include "server/ApiSignature.h"
+#include "server/DemoCalendar.h"
 #include "server/DemoServer.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -67,6 +69,18 @@ inline demo::Fields solvedCaptcha(const std::string& challenge)
 {
     return { { "geetest_challenge", challenge }, { "geetest_validate", platform::sdk::SlideCaptchaService::validateFor(challenge) },
         { "geetest_seccode", platform::sdk::SlideCaptchaService::seccodeFor(challenge) } };
+}
+
+// "YYYY-MM-DD" of the day `days` days from today (before it when negative), as the demo's records
+// name their days.
+inline std::string servedDay(long days)
+{
+    const std::time_t day = demo::DemoCalendar::dayAt(std::time(nullptr), days, 12, 0);
+    std::tm local {};
+    localtime_r(&day, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
 }
 
 inline std::string base64(const std::string& text)

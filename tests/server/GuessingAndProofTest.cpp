@@ -2,6 +2,7 @@
 // expire, die after wrong tries and serve one user, purpose and use; pictures that answer once;
 // logins and recoveries that slow down and lock; every registration behind its proofs.
 
+#include "platform/sdk/QQConnectService.h"
 #include "server/areas/AccountArea.h"
 #include "tests/server/DemoServerFixture.h"
 
@@ -89,7 +90,8 @@ TEST_F(GuessingAndProof, ACodeServesOnlyItsOwnPurposeAndUser)
     fields.merge(demo::Fields { { "phone", "13600136000" }, { "account", "13600136000" }, { "reg", "4" }, { "img_verify_code", "2468" } });
     freshPicture();
     ASSERT_EQ(send("user/send_sms", fields)["code"], 200);
-    const auto qq = send("user/oauth_login", { { "login_type", "qq" }, { "openid", "another-player" } })["data"];
+    const auto qq = send("user/oauth_login",
+        { { "login_type", "qq" }, { "openid", "another-player" }, { "accessToken", platform::sdk::QQConnectService::accessTokenFor("another-player") } })["data"];
     auto other = session(qq["token"], qq["user_id"]);
     other.merge(demo::Fields { { "code", "123456" }, { "is_bind", "1" }, { "phone", "13600136000" } });
     EXPECT_EQ(send("user/phone", other)["msg"], "验证码错误");
@@ -118,12 +120,18 @@ TEST_F(GuessingAndProof, OnePictureAnswerSendsOneCodeOnEveryCodePath)
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.find(" code 123456 to ") != std::string::npos; }), 3);
 }
 
-TEST_F(GuessingAndProof, ATargetGetsTenCodesOfAPurposeAnHour)
+TEST_F(GuessingAndProof, APhoneGetsTenCodesAnHourOfEveryPurposeTogether)
 {
+    const char* regs[] = { "5", "7", "6", "8", "3" };
     for (int sent = 0; sent < 10; ++sent)
-        ASSERT_EQ(sendSms("13800138000", "5")["code"], 200) << sent;
-    EXPECT_EQ(sendSms("13800138000", "5")["msg"], "验证码发送过于频繁，请稍后再试");
-    EXPECT_EQ(sendSms("13800138000", "7")["code"], 200) << "another purpose has its own";
+        ASSERT_EQ(sendSms("13800138000", regs[sent % 5])["code"], 200) << sent;
+    for (const char* reg : regs)
+        EXPECT_EQ(sendSms("13800138000", reg)["msg"], "验证码发送过于频繁，请稍后再试") << reg;
+    // The purpose is no free text that would open a new count, nor the recovery's, whose code goes
+    // out through "user/sendCode" alone.
+    for (const char* reg : { "2", "9", "5 ", "" })
+        EXPECT_EQ(sendSms("13900139000", reg)["msg"], "参数错误") << reg;
+    EXPECT_EQ(sendSms("13900139000", "5")["code"], 200) << "another phone has its own";
     time.advance(std::chrono::minutes(60));
     EXPECT_EQ(sendSms("13800138000", "5")["code"], 200);
 }

@@ -169,7 +169,7 @@ TEST_F(MaliciousClient, MissingFieldsGetTheirMessageNotAFailureOfTheServer)
         { "user/login", "请完成安全验证" },
         { "user/register", "请完成安全验证" },
         { "user/send_sms", "请输入11位手机号码" },
-        { "user/sendCode", "账号不存在" },
+        { "user/sendCode", "图片验证码不能为空" },
         { "user/forget_password", "账号数据有误" },
         { "user/checkphonecode", "验证码错误" },
         { "user/phone", "该手机号不是您绑定的手机号" },

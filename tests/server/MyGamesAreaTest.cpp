@@ -37,7 +37,7 @@ TEST_F(DemoServerOverHttp, MyGamesListTheUsersCloudRecentAndCollectedGamesOfTheC
     }
     const auto days = post("user/my_collect_game", signedFields(session(token, "10001")))["data"];
     ASSERT_EQ(days.size(), 3u);
-    EXPECT_EQ(days[0]["date"], "2024-06-18");
+    EXPECT_EQ(days[0]["date"], servedDay(-1));
     EXPECT_EQ(days[0]["list"].size(), 5u);
 }
 
@@ -63,5 +63,5 @@ TEST_F(DemoServerOverHttp, DeletingMyGamesRemovesTheGivenIdsOfThatUserOnly)
     const auto days = post("user/my_collect_game", signedFields(session(wanjia, "10001")))["data"];
     ASSERT_EQ(days.size(), 2u);
     EXPECT_EQ(idsOf(days[0]["list"]), std::vector<std::string>({ "8302", "8303", "8304", "8305" }));
-    EXPECT_EQ(days[1]["date"], "2024-05-30");
+    EXPECT_EQ(days[1]["date"], servedDay(-20));
 }

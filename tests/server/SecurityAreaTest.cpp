@@ -83,7 +83,9 @@ TEST_F(SecurityServer, TheBoundPhonesProofAsksForNoPictureButForALogin)
 {
     const demo::Fields proof { { "reg", "8" }, { "phone", "13800138000" }, { "account", "13800138000" } };
     EXPECT_EQ(as(loginAs("10001"), "10001", "user/send_sms", proof)["msg"], "发送成功");
-    EXPECT_EQ(post("user/send_sms", signedFields(proof))["msg"], "请先登录");
+    const auto withoutLogin = post("user/send_sms", signedFields(proof));
+    EXPECT_EQ(withoutLogin["code"], 1002) << "the login-expiry code, which ends the app's stored login";
+    EXPECT_EQ(withoutLogin["msg"], "登录已过期，请重新登录");
     EXPECT_EQ(as(loginAs("10002"), "10002", "user/send_sms", proof)["msg"], "该手机号不是您绑定的手机号");
     // Other purposes still want the picture.
     EXPECT_EQ(as(loginAs("10001"), "10001", "user/send_sms", { { "reg", "3" }, { "phone", "13800138000" } })["msg"], "图片验证码错误");

@@ -198,7 +198,7 @@ TEST_F(WithdrawalServer, APaymentPasswordCodeGoesOnlyToTheBoundPhoneBehindThePic
     const auto withoutSession = signedFields({ { "phone", "13800138000" }, { "account", "13800138000" }, { "reg", "6" }, { "img_verify_code", "2468" } });
     const auto anonymous = client.Post("/app/user/send_sms", httplib::Headers { { "Cookie", m_cookie } }, httplib::Params(withoutSession.begin(), withoutSession.end()));
     ASSERT_TRUE(anonymous);
-    EXPECT_EQ(nlohmann::json::parse(anonymous->body)["msg"], "请先登录");
+    EXPECT_EQ(nlohmann::json::parse(anonymous->body)["code"], 1002);
 }
 
 TEST_F(WithdrawalServer, APaymentPasswordNeedsTheCodeTheLoginPasswordAndItsFormAndIsKept)

@@ -1,4 +1,5 @@
 #include "platform/sdk/CarrierLogin.h"
+#include "platform/sdk/CarrierLoginService.h"
 #include "platform/testing/UiDriver.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Button.h"
@@ -180,4 +181,28 @@ TEST_F(CarrierLoginTest, WithoutAPresenterTheAuthorisationFailsAtOnce)
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]["success"], false);
     EXPECT_EQ(carrier.page(), nullptr);
+}
+
+TEST_F(CarrierLoginTest, TheCarriersOwnTokensVouchForTheDevicesNumberAsThePageShowsIt)
+{
+    carrier.setPhoneNumber("13900139000");
+    carrier.setAnswersOnItsOwn(true);
+    carrier.prefetchToken(recorder());
+    env.advance(CarrierLogin::prefetchDelay);
+    setUpPage();
+    carrier.authorize(recorder());
+    ui.pump();
+    EXPECT_NE(ui.findText("139****9000"), nullptr);
+    ASSERT_TRUE(ui.tapText("一键登录"));
+    ASSERT_EQ(results.size(), 2u);
+    const auto vouched = CarrierLoginService::check(results[0]["token"].get<std::string>(), results[1]["accessToken"].get<std::string>(),
+        VouchedToken::secondsNow());
+    ASSERT_TRUE(vouched);
+    EXPECT_EQ(vouched->phoneNumber, "13900139000");
+    // A test's own answers are what it gives; without one, the carrier's for the device's number.
+    carrier.setAnswersOnItsOwn(false);
+    carrier.prefetchToken(recorder());
+    ASSERT_TRUE(carrier.answerPrefetch());
+    EXPECT_TRUE(CarrierLoginService::check(results[2]["token"].get<std::string>(), CarrierLoginService::accessTokenFor("13900139000"),
+        VouchedToken::secondsNow()));
 }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "server/areas/DemoArea.h"
+#include "server/areas/RateLimit.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace demo {
+
+struct ApiCall;
+
+// The ways in besides a password or an SMS code, over the account area's store: QQ, WeChat, the
+// guest login and the carrier's one-tap login.
+//
+// Each outside way logs in only with a proof that its service vouches for, which the stand-in SDKs
+// hand out: a QQ access token handed to the open id it comes with, a WeChat code that names its
+// user's open id, the carrier's token and access token that name the device's number. Each proof
+// serves one login. A QQ or WeChat user gets a demo account on first use; the one-tap login logs in
+// the account of the number, and registers the number when no account has it. A proof that is not
+// the service's, has lapsed or was used is refused, and counts against the client as a wrong
+// password does; the locks of LoginGuard hold for every way in.
+//
+// A guest login without an account makes a new guest "yk" + six digits with a random password (a
+// client, and an address that many clients may share, may make only so many an hour), and with one logs that guest in from the device that made
+// it; the new guest may rename itself and set its password once ("user/edit_account_pwd").
+class OtherLoginArea : public DemoArea {
+public:
+    explicit OtherLoginArea(DemoServer& server);
+
+private:
+    nlohmann::json oauthLogin(const ApiCall& call);
+    nlohmann::json thirdPartyLogin(const ApiCall& call, const std::string& type);
+    nlohmann::json guestLogin(const ApiCall& call);
+    nlohmann::json newGuest(const ApiCall& call);
+    nlohmann::json editGuestAccount(const ApiCall& call, const std::string& userId);
+    nlohmann::json oneClickLogin(const ApiCall& call);
+    // The account of a third-party user ("qq:<open id>", "wx:<open id>"), made on first use.
+    std::string userOfThirdParty(const std::string& key, const std::string& type);
+    // Marks a proof as used until it would lapse anyway: false when it was used before.
+    bool spend(const std::string& proofId, std::int64_t expiresAt);
+    // A login into the account from the call's client, as the guard allows it.
+    nlohmann::json logIn(const ApiCall& call, const std::string& userId);
+
+    struct Guest {
+        // The device ("equipment_num") that made the guest; only it logs in by the guest's name.
+        std::string device;
+        bool renamed { false };
+    };
+
+    std::mutex m_mutex;
+    std::map<std::string, std::string> m_thirdPartyUsers; // user id by "qq:..." and "wx:..."
+    std::map<std::string, Guest> m_guests;                // by user id
+    std::map<std::string, std::int64_t> m_spentProofs;   // until when, by proof id
+    RateLimit m_newGuestsByClient;
+    RateLimit m_newGuestsByAddress;
+};
+
+} // namespace demo
