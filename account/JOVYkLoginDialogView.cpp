@@ -1,6 +1,7 @@
 #include "account/JOVYkLoginDialogView.h"
 
 #include "account/LoginReply.h"
+#include "account/ReplacedSession.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
@@ -120,13 +121,25 @@ void JOVYkLoginDialogView::updateYKLogiinInfo()
         // The new token replaces the session's: without one the assigned login stays, and the device
         // does not take the account as its guest account.
         const auto* login = LoginReply::login(reply);
-        if (!login) {
-            JOVBaseTipsView::showWithTitle(LoginReply::failureText(reply));
+        if (login) {
+            JOVLoginInfoTools::saveYKAccount(account);
+            JOVLoginInfoTools::saveUserInfomationToken(*login);
+            self->popHostScreen();
             return;
         }
-        JOVLoginInfoTools::saveYKAccount(account);
-        JOVLoginInfoTools::saveUserInfomationToken(*login);
-        self->popHostScreen();
+        JOVBaseTipsView::showWithTitle(LoginReply::failureText(reply));
+        if (!ReplacedSession::isOpen(reply))
+            return;
+        // Ended, the session leaves the login screen behind the dialog for the new account; still
+        // alive with the account renamed, it is the renamed account's, as after a success.
+        ReplacedSession::ask(
+            self->m_editRequest, loginEndedMessage, [self] { self->removeFromSuperview(); },
+            [self, account](const nlohmann::json& record) {
+                if (RequestHttpEngine::resultIsSuccess(record) && JOVLoginInfoTools::getUserInformation()->account == Text(account)) {
+                    JOVLoginInfoTools::saveYKAccount(account);
+                    self->popHostScreen();
+                }
+            });
     });
 }
 
