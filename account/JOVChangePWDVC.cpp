@@ -4,7 +4,6 @@
 #include "account/JOVLoginVC.h"
 #include "account/LoginFlowStack.h"
 #include "account/LoginReply.h"
-#include "account/ReplacedSession.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
@@ -35,7 +34,10 @@ const char* passwordIconName(bool filled)
 
 } // namespace
 
-JOVChangePWDVC::JOVChangePWDVC() = default;
+JOVChangePWDVC::JOVChangePWDVC()
+    : m_session(loginEndedMessage)
+{
+}
 JOVChangePWDVC::~JOVChangePWDVC() = default;
 
 void JOVChangePWDVC::viewDidLoad()
@@ -163,8 +165,7 @@ void JOVChangePWDVC::requestForkUserUserUpdateData()
         }
         // Without the new token the old login stays: storing an empty one would log the user out.
         JOVBaseTipsView::showWithTitle(RequestHttpEngine::resultIsSuccess(reply) ? unconfirmedMessage : ResponseEnvelope::msg(reply));
-        if (ReplacedSession::isOpen(reply))
-            ReplacedSession::ask(self->m_updateRequest, loginEndedMessage, [self] { self->logInAgain(); });
+        self->m_session.afterChange(reply, self->m_updateRequest, [self] { self->logInAgain(); });
     });
 }
 

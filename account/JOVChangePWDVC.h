@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/ReplacedSession.h"
 #include "foundation/net/OneRequestAtATime.h"
 #include "foundation/ui/JOVBaseViewController.h"
 
@@ -23,8 +24,9 @@ class TextField;
 // login: the current one stays and the page says the change could not be confirmed. Such a success,
 // or an answer that was lost, leaves open whether the server ended the session for a new one, so the
 // page asks under the current one (see ReplacedSession): when it has ended, the login goes, the page
-// says that the password may have changed, and the login opens as after a log-out. One change or its
-// question is out at a time. Opened by the account settings for a logged-in user.
+// says that the password may have changed, and the login opens as after a log-out, as it does when
+// the change itself is answered with an expired login. One change or its question is out at a time.
+// Opened by the account settings for a logged-in user.
 class JOVChangePWDVC : public JOVBaseViewController {
 public:
     static constexpr char updatePath[] = "user/user_update_data";
@@ -65,4 +67,5 @@ private:
 
     std::unique_ptr<platform::core::Timer> m_closeTimer;
     OneRequestAtATime m_updateRequest;
+    ReplacedSession m_session;
 };

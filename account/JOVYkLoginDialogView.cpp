@@ -1,7 +1,6 @@
 #include "account/JOVYkLoginDialogView.h"
 
 #include "account/LoginReply.h"
-#include "account/ReplacedSession.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
@@ -24,6 +23,7 @@ using platform::graphics::Color;
 
 JOVYkLoginDialogView::JOVYkLoginDialogView()
     : JOVBaseView(JOVDeviceFacts::screenBounds())
+    , m_session(loginEndedMessage)
 {
     setBackgroundColor(JOVToolClass::getColorWithHexString("#000000", 0.6));
     setMainView();
@@ -128,12 +128,10 @@ void JOVYkLoginDialogView::updateYKLogiinInfo()
             return;
         }
         JOVBaseTipsView::showWithTitle(LoginReply::failureText(reply));
-        if (!ReplacedSession::isOpen(reply))
-            return;
-        // Ended, the session leaves the login screen behind the dialog for the new account; still
-        // alive with the account renamed, it is the renamed account's, as after a success.
-        ReplacedSession::ask(
-            self->m_editRequest, loginEndedMessage, [self] { self->removeFromSuperview(); },
+        // Ended, the session leaves the login screen behind the dialog to log in with; still alive
+        // with the account renamed, it is the renamed account's, as after a success.
+        self->m_session.afterChange(
+            reply, self->m_editRequest, [self] { self->removeFromSuperview(); },
             [self, account](const nlohmann::json& record) {
                 if (RequestHttpEngine::resultIsSuccess(record) && JOVLoginInfoTools::getUserInformation()->account == Text(account)) {
                     JOVLoginInfoTools::saveYKAccount(account);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/ReplacedSession.h"
 #include "foundation/net/OneRequestAtATime.h"
 #include "foundation/ui/JOVBaseView.h"
 
@@ -23,7 +24,8 @@ class ViewController;
 // token, the dialog asks under that session what became of it (see ReplacedSession) and sends nothing
 // until it knows: ended, the login goes, the user is told the account may have changed, and the
 // dialog leaves the login screen to log in with it; alive with the account renamed, the rename counts
-// as done and the login screen closes.
+// as done and the login screen closes. A rename answered with an expired login leaves the login
+// screen in the same way.
 class JOVYkLoginDialogView : public JOVBaseView {
 public:
     static constexpr char editPath[] = "user/edit_account_pwd";
@@ -55,4 +57,5 @@ private:
     void popHostScreen();
 
     OneRequestAtATime m_editRequest;
+    ReplacedSession m_session;
 };

@@ -5,24 +5,52 @@
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/JOVBaseTipsView.h"
 
-bool ReplacedSession::isOpen(const nlohmann::json& reply)
+struct ReplacedSession::State {
+    std::string endedMessage;
+    // A change went out whose outcome no answer has settled: the session may have ended with it.
+    bool outcomeOpen { false };
+
+    // Ended here, the request client finds no login of its own left to end.
+    void end() const
+    {
+        JOVLoginInfoTools::removeLoginInfo();
+        JOVBaseTipsView::showWithTitle(endedMessage);
+    }
+};
+
+ReplacedSession::ReplacedSession(std::string endedMessage)
+    : m_state(std::make_shared<State>())
 {
-    return RequestHttpEngine::resultIsSuccess(reply) || ResponseEnvelope::isOutcomeUnknown(reply);
+    m_state->endedMessage = std::move(endedMessage);
 }
 
-void ReplacedSession::ask(OneRequestAtATime& action, std::string message, std::function<void()> ended, RequestResultBlock lives)
+void ReplacedSession::afterChange(const nlohmann::json& reply, OneRequestAtATime& action, std::function<void()> ended, RequestResultBlock lives)
 {
+    if (ResponseEnvelope::isLoginExpired(reply)) {
+        if (m_state->outcomeOpen)
+            m_state->end();
+        m_state->outcomeOpen = false;
+        if (ended)
+            ended();
+        return;
+    }
+    if (!RequestHttpEngine::resultIsSuccess(reply) && !ResponseEnvelope::isOutcomeUnknown(reply))
+        return;
+    m_state->outcomeOpen = true;
     RequestHttpEngine::requestForkUserUserInfo(action,
-        [message = std::move(message), ended = std::move(ended), lives = std::move(lives)](const nlohmann::json& reply) {
-            if (!ResponseEnvelope::isLoginExpired(reply)) {
-                if (lives)
-                    lives(reply);
+        [state = m_state, ended = std::move(ended), lives = std::move(lives)](const nlohmann::json& record) {
+            if (ResponseEnvelope::isLoginExpired(record)) {
+                state->outcomeOpen = false;
+                state->end();
+                if (ended)
+                    ended();
                 return;
             }
-            // Ended here, the request client finds no login of its own left to end.
-            JOVLoginInfoTools::removeLoginInfo();
-            JOVBaseTipsView::showWithTitle(message);
-            if (ended)
-                ended();
+            // A session that lives after the change says the server did not replace it; a record that
+            // could not be had leaves the question open.
+            if (RequestHttpEngine::resultIsSuccess(record))
+                state->outcomeOpen = false;
+            if (lives)
+                lives(record);
         });
 }

@@ -356,3 +356,40 @@ TEST_F(ChangePasswordTest, AChangeAnsweredAfterALogOutStoresNoLogin)
     ui.advance(1.5);
     EXPECT_EQ(stack->topViewController(), page.get());
 }
+
+// The question after a lost change is lost too, and the user sends the change again: the server,
+// which ended the session with the first change, answers "1002". The page takes it for what it most
+// likely is. A change answered "1002" with no earlier one open is a plain expiry, in the server's
+// words; either way the login opens, as the page can do nothing without one.
+TEST_F(ChangePasswordTest, AChangeAnsweredWithAnExpiredLoginOpensTheLoginInWordsThatFitWhatCameBefore)
+{
+    const auto expired = FakeReply::json({ { "code", 1002 }, { "msg", "登录已过期，请重新登录" } });
+    for (const bool earlierChangeOpen : { true, false }) {
+        SCOPED_TRACE(earlierChangeOpen ? "after a lost change" : "first change");
+        JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tk-old" }, { "user_id", "10001" }, { "account", "wanjia2024" } });
+        ui.pump();
+        page = std::make_shared<JOVChangePWDVC>();
+        stack->pushViewController(page, false);
+        ui.pump();
+        fill("game1234", "newpass99", "newpass99");
+        if (earlierChangeOpen) {
+            env.server().route("user/user_update_data", lostAnswers().front().reply);
+            env.server().route("user/userinfo", lostAnswers().front().reply);
+            ASSERT_TRUE(ui.tap(*page->submitBtn));
+            ASSERT_EQ(env.server().requestsTo("user/userinfo").size(), 1u);
+            EXPECT_TRUE(JOVLoginInfoTools::isLoggedIn()) << "nothing says the session ended";
+            ui.advance(1.5);
+        }
+        env.server().route("user/user_update_data", expired);
+        ASSERT_TRUE(ui.tap(*page->submitBtn));
+        EXPECT_EQ(toast(), earlierChangeOpen ? JOVChangePWDVC::loginEndedMessage : "登录已过期，请重新登录");
+        EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+        ui.pump();
+        auto* login = dynamic_cast<JOVLoginVC*>(stack->topViewController());
+        ASSERT_NE(login, nullptr);
+        EXPECT_TRUE(login->isLoginOut());
+        env.server().clearRequests();
+        stack->popToRootViewController(false);
+        ui.advance(1.5);
+    }
+}

@@ -255,3 +255,16 @@ TEST_F(GuestDialogTest, ARenameAnsweredAfterALogOutChangesNothing)
     EXPECT_EQ(toast(), "");
     EXPECT_EQ(stack->topViewController(), login.get());
 }
+
+// A session that has ended leaves nothing for the dialog to do: answered "1002", it leaves the login
+// screen to log in with.
+TEST_F(GuestDialogTest, ARenameAnsweredWithAnExpiredLoginLeavesTheLoginScreen)
+{
+    env.server().route(JOVYkLoginDialogView::editPath, FakeReply::json(reply(1002, {}, "登录已过期，请重新登录")));
+    edit(*dialog->accountField, "wanjia2099");
+    ASSERT_TRUE(ui.tap(*dialog->registerBtn));
+    EXPECT_EQ(toast(), "登录已过期，请重新登录");
+    EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+    EXPECT_EQ(dialog->superview(), nullptr);
+    EXPECT_EQ(stack->topViewController(), login.get());
+}
