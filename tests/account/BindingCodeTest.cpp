@@ -474,7 +474,7 @@ TEST_F(BindingCodeTest, AConfirmationWhoseAnswerWasLostGoesOnWhenTheUserRecordSh
     };
     for (const auto& lost : lostAnswers()) {
         for (const auto& each : cases) {
-            SCOPED_TRACE(std::string(lost.what) + ", " + each.number);
+            SCOPED_TRACE(lost.what + ", " + each.number);
             const char* key = each.isPhone ? "phone" : "email";
             // An e-mail address is bound beside a bound phone.
             nlohmann::json record = { { "phone", "13800138000" }, { "email", "" } };

@@ -225,7 +225,7 @@ TEST_F(CertificationTest, ACheckWhoseAnswerWasLostShowsTheRecordTheServerHolds)
 {
     for (const auto& lost : lostAnswers()) {
         for (const bool verified : { true, false }) {
-            SCOPED_TRACE(std::string(lost.what) + (verified ? ", verified" : ", not verified"));
+            SCOPED_TRACE(lost.what + (verified ? ", verified" : ", not verified"));
             nlohmann::json record = { { "real_name", "" }, { "idcard", "" } };
             env.server().route("user/userinfo", [&](const platform::testing::FakeRequest&) {
                 return FakeReply::json({ { "code", 200 }, { "msg", "成功" }, { "data", record } });

@@ -272,14 +272,7 @@ TEST_F(ChangePasswordTest, TheCloseDoesNothingOnceThePageWasLeft)
 // change and the page stays for another try. Nothing more is sent before the server has said which.
 TEST_F(ChangePasswordTest, AChangeWhoseNewTokenNeverCameAsksWhetherTheSessionLives)
 {
-    struct Case {
-        std::string what;
-        FakeReply reply;
-        std::string toast;
-    };
-    std::vector<Case> cases;
-    for (const auto& lost : lostAnswers())
-        cases.push_back({ lost.what, lost.reply, lost.toast });
+    auto cases = lostAnswers();
     cases.push_back({ "a success without the token", FakeReply::json({ { "code", 200 }, { "msg", "修改成功" }, { "data", nlohmann::json::object() } }),
         JOVChangePWDVC::unconfirmedMessage });
     for (const auto& each : cases) {

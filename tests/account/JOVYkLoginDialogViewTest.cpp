@@ -163,14 +163,7 @@ TEST_F(GuestDialogTest, ADoubleTapSendsOneChange)
 TEST_F(GuestDialogTest, ARenameWhoseNewTokenNeverCameAsksWhatBecameOfTheSession)
 {
     enum class Server { endsTheSession, keepsTheSession, renamedNothing };
-    struct Case {
-        std::string what;
-        FakeReply reply;
-        std::string toast;
-    };
-    std::vector<Case> answers;
-    for (const auto& lost : lostAnswers())
-        answers.push_back({ lost.what, lost.reply, lost.toast });
+    auto answers = lostAnswers();
     answers.push_back({ "a success without the token", FakeReply::json(reply(200, nlohmann::json::object())), LoginReply::failureMessage });
     for (const auto& each : answers) {
         for (const auto server : { Server::endsTheSession, Server::keepsTheSession, Server::renamedNothing }) {

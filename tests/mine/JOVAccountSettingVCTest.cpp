@@ -362,7 +362,7 @@ TEST_F(AccountSettingsTest, AWithdrawalWhoseAnswerWasLostShowsWhetherTheClosureI
     open(settingsUserWith({ { "is_unsubscribe", "1" } }));
     for (const auto& lost : lostAnswers()) {
         for (const bool withdrawn : { true, false }) {
-            SCOPED_TRACE(std::string(lost.what) + (withdrawn ? ", withdrawn" : ", still pending"));
+            SCOPED_TRACE(lost.what + (withdrawn ? ", withdrawn" : ", still pending"));
             JOVLoginInfoTools::saveUserInfo(settingsUserWith({ { "is_unsubscribe", "1" } }));
             ui.pump();
             bool pending = true;

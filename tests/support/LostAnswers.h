@@ -9,7 +9,7 @@
 // after its route ran: a route that changes the test's state stands for a server that carried the
 // action out and whose answer then went missing. `toast` is what the screen says of it.
 struct LostAnswer {
-    const char* what;
+    std::string what;
     platform::testing::FakeReply reply;
     std::string toast;
 };

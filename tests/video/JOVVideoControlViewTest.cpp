@@ -318,7 +318,7 @@ TEST_F(VideoControlViewTest, ALikeWhoseAnswerWasLostShowsWhatTheLikedListSays)
     for (const auto& lost : lostAnswers()) {
         for (const bool likedBefore : { false, true }) {
             for (const bool toggled : { true, false }) {
-                SCOPED_TRACE(std::string(lost.what) + (likedBefore ? ", liked" : ", not liked") + (toggled ? ", toggled" : ", kept"));
+                SCOPED_TRACE(lost.what + (likedBefore ? ", liked" : ", not liked") + (toggled ? ", toggled" : ", kept"));
                 bool liked = likedBefore;
                 fill({ { "follow_status", likedBefore ? "1" : "0" }, { "follow_num", "10" } });
                 env.server().route(JOVVideoControlView::followPath, [&](const platform::testing::FakeRequest&) {
