@@ -5,6 +5,7 @@
 #include "account/RealNameCheck.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
+#include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "foundation/ui/UIButtonAttribute.h"
@@ -115,6 +116,25 @@ void JOVCeritifitionVC::setNotCertifiedView()
     notesLab->anchors().left(of(idBox).left()).right(of(idBox).right()).top(of(submitBtn).bottom(), h(30)).height(h(340));
 }
 
+void JOVCeritifitionVC::showStoredVerification()
+{
+    const auto user = JOVLoginInfoTools::getUserInformation();
+    if (!user || user->real_name.isEmpty() || user->idcard.isEmpty() || certifiedView)
+        return;
+    view()->endEditing();
+    const auto formViews = bContentView->subviews();
+    for (const auto& formView : formViews)
+        formView->removeFromSuperview();
+    nameTF.reset();
+    idCardTF.reset();
+    submitBtn.reset();
+    btnViewMutArr = {};
+    notesLab.reset();
+    m_realName = user->real_name.str();
+    m_userIdCard = user->idcard.str();
+    setCertifiedView();
+}
+
 void JOVCeritifitionVC::setCertifiedView()
 {
     certifiedView = View::make();
@@ -176,6 +196,12 @@ void JOVCeritifitionVC::clickSubmitBtn()
     m_authRequest.post(realAuthPath, { { "real_name", name }, { "idcard", idCard } }, [self](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+            // The server may have verified the account all the same: its record says so, and the
+            // form then gives way to it.
+            RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply, self->m_authRequest, [self](const nlohmann::json& record) {
+                if (RequestHttpEngine::resultIsSuccess(record))
+                    self->showStoredVerification();
+            });
             return;
         }
         JOVBaseTipsView::showWithTitle("认证成功！");

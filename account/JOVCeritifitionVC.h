@@ -13,7 +13,9 @@ class TextField;
 
 // The real-name verification, "实名认证", opened with the verified name and ID number ("" when there
 // is none). With both known it shows the record, the ID number hidden but for its ends; else a form
-// of name and ID number, tested here and sent to the server, after which the page closes.
+// of name and ID number, tested here and sent to the server, after which the page closes. When the
+// answer is lost, the page asks for the user record before it sends again; a record that holds a
+// verification replaces the form with that record.
 class JOVCeritifitionVC : public JOVBaseViewController {
 public:
     static constexpr char realAuthPath[] = "user/realauth";
@@ -46,6 +48,8 @@ public:
     void clickSubmitBtn();
 
 private:
+    // The form gives way to the stored record's verification, when it holds one.
+    void showStoredVerification();
     // The input box of row `tag`; fills its field and icon in.
     std::shared_ptr<platform::ui::View> addInputRow(int tag, const char* icon, const char* selectedIcon, const char* placeholder);
 

@@ -1,6 +1,7 @@
 #include "account/JOVChangePWDVC.h"
 
 #include "account/AccountForm.h"
+#include "account/JOVLoginVC.h"
 #include "account/LoginFlowStack.h"
 #include "account/LoginReply.h"
 #include "foundation/net/RequestHttpEngine.h"
@@ -33,7 +34,10 @@ const char* passwordIconName(bool filled)
 
 } // namespace
 
-JOVChangePWDVC::JOVChangePWDVC() = default;
+JOVChangePWDVC::JOVChangePWDVC()
+    : m_session(loginEndedMessage)
+{
+}
 JOVChangePWDVC::~JOVChangePWDVC() = default;
 
 void JOVChangePWDVC::viewDidLoad()
@@ -154,18 +158,26 @@ void JOVChangePWDVC::requestForkUserUserUpdateData()
     };
     auto self = std::static_pointer_cast<JOVChangePWDVC>(shared_from_this());
     m_updateRequest.post(updatePath, parameters, [self](const nlohmann::json& reply) {
-        if (!RequestHttpEngine::resultIsSuccess(reply)) {
-            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+        if (LoginReply::login(reply)) {
+            JOVBaseTipsView::showWithTitle("密码修改成功");
+            self->setRequestDataWithData(reply);
             return;
         }
         // Without the new token the old login stays: storing an empty one would log the user out.
-        if (!LoginReply::hasToken(ResponseEnvelope::data(reply))) {
-            JOVBaseTipsView::showWithTitle(unconfirmedMessage);
-            return;
-        }
-        JOVBaseTipsView::showWithTitle("密码修改成功");
-        self->setRequestDataWithData(reply);
+        JOVBaseTipsView::showWithTitle(RequestHttpEngine::resultIsSuccess(reply) ? unconfirmedMessage : ResponseEnvelope::msg(reply));
+        self->m_session.afterChange(reply, self->m_updateRequest, [self] { self->logInAgain(); });
     });
+}
+
+void JOVChangePWDVC::logInAgain()
+{
+    // A page left meanwhile opens nothing: the toast has told the user.
+    auto* navigation = navigationController();
+    if (!navigation || !LoginFlowStack::holds(*this) || navigation->topViewController() != this)
+        return;
+    auto login = std::make_shared<JOVLoginVC>();
+    login->setIsLoginOut(true);
+    navigation->pushViewController(login, true);
 }
 
 void JOVChangePWDVC::setRequestDataWithData(const nlohmann::json& reply)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/ReplacedSession.h"
 #include "foundation/net/OneRequestAtATime.h"
 #include "foundation/ui/JOVBaseViewController.h"
 
@@ -20,13 +21,19 @@ class TextField;
 // The login-password change, "修改密码": the current password and the new one twice, each row with
 // its own show-password button. The server answers a change with a new session token, which goes
 // into a fresh login record; the page closes a second later. A success without a token changes no
-// login: the current one stays and the page says the change could not be confirmed. One change is
-// out at a time. Opened by the account settings for a logged-in user.
+// login: the current one stays and the page says the change could not be confirmed. Such a success,
+// or an answer that was lost, leaves open whether the server ended the session for a new one, so the
+// page asks under the current one (see ReplacedSession): when it has ended, the login goes, the page
+// says that the password may have changed, and the login opens as after a log-out, as it does when
+// the change itself is answered with an expired login. One change or its question is out at a time.
+// Opened by the account settings for a logged-in user.
 class JOVChangePWDVC : public JOVBaseViewController {
 public:
     static constexpr char updatePath[] = "user/user_update_data";
     static constexpr double closeDelay = 1.0;
     static constexpr char unconfirmedMessage[] = "密码修改未能确认，请稍后再试";
+    // Said when the session has ended under a change whose new token never came.
+    static constexpr char loginEndedMessage[] = "密码可能已修改，请用新密码重新登录";
 
     JOVChangePWDVC();
     ~JOVChangePWDVC() override;
@@ -55,7 +62,10 @@ private:
     void setMainView();
     std::shared_ptr<platform::ui::TextField> addRow(int tag, const char* placeholder);
     void closeAfterChange();
+    // The login screen over the page, as after a log-out, when the page is still on top.
+    void logInAgain();
 
     std::unique_ptr<platform::core::Timer> m_closeTimer;
     OneRequestAtATime m_updateRequest;
+    ReplacedSession m_session;
 };

@@ -9,6 +9,7 @@
 #include "account/VerifyCodeView.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
+#include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "foundation/ui/JOVDeviceFacts.h"
@@ -209,17 +210,37 @@ void JOVSendCodeVC::requestForBindOrUnBind()
     }
     auto self = std::static_pointer_cast<JOVSendCodeVC>(shared_from_this());
     m_bindRequest.post(isPhone ? bindPhonePath : bindEmailPath, parameters, [self](const nlohmann::json& reply) {
-        if (!RequestHttpEngine::resultIsSuccess(reply)) {
-            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+        if (RequestHttpEngine::resultIsSuccess(reply)) {
+            self->bindOrUNBindedSuc();
             return;
         }
-        self->bindOrUNBindedSuc();
+        JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+        // The server may have made the change all the same: the user record it sends tells, and a
+        // change made goes on as if its answer had come.
+        RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply, self->m_bindRequest, [self](const nlohmann::json& record) {
+            if (RequestHttpEngine::resultIsSuccess(record) && self->recordShowsTheChange())
+                self->showNextStep();
+        });
     });
+}
+
+bool JOVSendCodeVC::recordShowsTheChange() const
+{
+    const auto user = JOVLoginInfoTools::getUserInformation();
+    if (!user)
+        return false;
+    const Text& bound = isPhone ? user->phone : user->email;
+    return bound == Text(isBinded ? std::string() : numberStr);
 }
 
 void JOVSendCodeVC::bindOrUNBindedSuc()
 {
     RequestHttpEngine::requestForkUserUserInfo();
+    showNextStep();
+}
+
+void JOVSendCodeVC::showNextStep()
+{
     auto* navigation = navigationController();
     if (!navigation)
         return;

@@ -21,7 +21,9 @@ class TextField;
 // The second step of binding or unbinding the account's security phone or e-mail address: the user
 // answers a picture captcha, has a code sent to the number, types it into six boxes and confirms. A
 // binding ends on the success page, an unbinding on the form for the next number; both leave this
-// screen beneath them. The binding screen prepares the code request's fields and the next form, and
+// screen beneath them. When the answer to the confirmation is lost, the user record says whether the
+// change was made, and a change made goes on the same way; until the record is in, the confirmation
+// sends nothing more. The binding screen prepares the code request's fields and the next form, and
 // pushes this screen.
 class JOVSendCodeVC : public JOVBaseViewController, public BindingStep {
 public:
@@ -78,6 +80,11 @@ public:
 
 private:
     void setMainView();
+    // Whether the stored user record holds the number this screen binds, or no longer the one it
+    // unbinds.
+    bool recordShowsTheChange() const;
+    // After a change made: the form for the next number, or the success page.
+    void showNextStep();
     void addPictureCodeRow();
     void addCodeRow();
 

@@ -23,6 +23,7 @@ using platform::graphics::Color;
 
 JOVYkLoginDialogView::JOVYkLoginDialogView()
     : JOVBaseView(JOVDeviceFacts::screenBounds())
+    , m_session(loginEndedMessage)
 {
     setBackgroundColor(JOVToolClass::getColorWithHexString("#000000", 0.6));
     setMainView();
@@ -120,13 +121,23 @@ void JOVYkLoginDialogView::updateYKLogiinInfo()
         // The new token replaces the session's: without one the assigned login stays, and the device
         // does not take the account as its guest account.
         const auto* login = LoginReply::login(reply);
-        if (!login) {
-            JOVBaseTipsView::showWithTitle(LoginReply::failureText(reply));
+        if (login) {
+            JOVLoginInfoTools::saveYKAccount(account);
+            JOVLoginInfoTools::saveUserInfomationToken(*login);
+            self->popHostScreen();
             return;
         }
-        JOVLoginInfoTools::saveYKAccount(account);
-        JOVLoginInfoTools::saveUserInfomationToken(*login);
-        self->popHostScreen();
+        JOVBaseTipsView::showWithTitle(LoginReply::failureText(reply));
+        // Ended, the session leaves the login screen behind the dialog to log in with; still alive
+        // with the account renamed, it is the renamed account's, as after a success.
+        self->m_session.afterChange(
+            reply, self->m_editRequest, [self] { self->removeFromSuperview(); },
+            [self, account](const nlohmann::json& record) {
+                if (RequestHttpEngine::resultIsSuccess(record) && JOVLoginInfoTools::getUserInformation()->account == Text(account)) {
+                    JOVLoginInfoTools::saveYKAccount(account);
+                    self->popHostScreen();
+                }
+            });
     });
 }
 

@@ -373,14 +373,14 @@ void JOVAccountSettingVC::requestLogoutAgree()
 
 void JOVAccountSettingVC::requestForExitAccount()
 {
-    std::weak_ptr<ViewController> weak = weak_from_this();
-    m_exitAccountRequest.post(unsubscribePath, { { "type", "0" } }, [weak](const nlohmann::json& reply) {
+    auto self = std::static_pointer_cast<JOVAccountSettingVC>(shared_from_this());
+    m_exitAccountRequest.post(unsubscribePath, { { "type", "0" } }, [self](const nlohmann::json& reply) {
         if (RequestHttpEngine::resultIsSuccess(reply)) {
             RequestHttpEngine::requestForkUserUserInfo();
-            if (auto screen = std::static_pointer_cast<JOVAccountSettingVC>(weak.lock()))
-                screen->reloadLater();
+            self->reloadLater();
         } else {
-            RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply);
+            // Whether the closure is still pending is the record's to say; the row follows it.
+            RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply, self->m_exitAccountRequest);
         }
         JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg").str());
     });
@@ -501,13 +501,14 @@ std::shared_ptr<Image> JOVAccountSettingVC::imageWithImageSimple(const Image& im
 void JOVAccountSettingVC::requestForkActionUploadHeadIconWithImg(const std::shared_ptr<Image>& image)
 {
     // One upload at a time: a picture chosen while another is on its way is not sent.
-    auto answered = m_uploadRequest.take([](const nlohmann::json& reply) {
+    auto self = std::static_pointer_cast<JOVAccountSettingVC>(shared_from_this());
+    auto answered = m_uploadRequest.take([self](const nlohmann::json& reply) {
         if (RequestHttpEngine::resultIsSuccess(reply)) {
             JOVBaseTipsView::showWithTitle("上传成功");
             RequestHttpEngine::requestForkUserUserInfo();
         } else {
             JOVBaseTipsView::showWithTitle(RequestHttpEngine::requestFail(reply));
-            RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply);
+            RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply, self->m_uploadRequest);
         }
     });
     if (answered)

@@ -205,7 +205,7 @@ void JOVAddressDetailVC::clickPreserveBtn()
                     leaving->clickBack();
             });
         } else {
-            RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply);
+            RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply, form->m_saveRequest);
         }
         JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
     });

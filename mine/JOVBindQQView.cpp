@@ -124,7 +124,7 @@ void JOVBindQQView::requestForkUserUserUpdateData()
     m_updateRequest.post(updatePath, { { "qq", textField->text() }, { "code_type", "qq" } }, [self](const nlohmann::json& reply) {
         JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg").str());
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
-            RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply);
+            RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply, self->m_updateRequest);
             return;
         }
         RequestHttpEngine::requestForkUserUserInfo();

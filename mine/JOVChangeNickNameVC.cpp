@@ -122,7 +122,7 @@ void JOVChangeNickNameVC::requestForkUserUserUpdateData()
         [self](const nlohmann::json& reply) {
             if (!RequestHttpEngine::resultIsSuccess(reply)) {
                 JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg").str());
-                RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply);
+                RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply, self->m_updateRequest);
                 return;
             }
             JOVBaseTipsView::showWithTitle("昵称修改成功");

@@ -82,10 +82,10 @@ std::string closureCodeMessage(const std::string& shownNumber)
 
 // A step the server did not take shows its message; after a lost answer the closure may have been
 // asked all the same, which the settings row learns from the user record.
-void showRefusal(const nlohmann::json& reply)
+void showRefusal(const nlohmann::json& reply, OneRequestAtATime& action)
 {
     JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg").str());
-    RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply);
+    RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply, action);
 }
 
 } // namespace
@@ -181,7 +181,7 @@ void KZCloseAccountView::logoutVerifyRerquest()
     auto self = std::static_pointer_cast<KZCloseAccountView>(shared_from_this());
     m_verifyRequest.post(verifyUnsubPath, {}, [self](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
-            showRefusal(reply);
+            showRefusal(reply, self->m_verifyRequest);
             return;
         }
         const auto& data = RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply));
@@ -256,7 +256,7 @@ void KZCloseAccountView::submitLogout()
     m_verifyRequest.post(verifyCodePath, { { "type", m_verifyType }, { "phone", m_sendPhoneOrEmail }, { "code", code } },
         [self](const nlohmann::json& reply) {
             if (!RequestHttpEngine::resultIsSuccess(reply)) {
-                showRefusal(reply);
+                showRefusal(reply, self->m_verifyRequest);
                 return;
             }
             RequestHttpEngine::requestForkUserUserInfo();

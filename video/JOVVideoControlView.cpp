@@ -1,6 +1,7 @@
 #include "video/JOVVideoControlView.h"
 
 #include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/store/JsonRecord.h"
 #include "foundation/ui/DesignUnits.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/WebImage.h"
 #include "platform/ui/Window.h"
+#include "video/JOVFollowBaseView.h"
 #include "video/JOVVideoItemButton.h"
 
 #include <algorithm>
@@ -308,21 +310,48 @@ void JOVVideoControlView::clickDetailBtn()
 void JOVVideoControlView::requestForkGameGameFollow()
 {
     auto self = std::static_pointer_cast<JOVVideoControlView>(shared_from_this());
-    m_followRequest.post(followPath, { { "game_id", m_model.game_id.str() } }, [self](const nlohmann::json& reply) {
-        if (RequestHttpEngine::resultIsSuccess(reply)) {
-            auto& like = *self->m_followBtn;
-            like.setSelected(!like.isSelected());
-            // Counted from the record's own state, which stays as the server first sent it.
-            const long long count = platform::core::LeadingNumber::integerValue(self->m_model.follow_num.str());
-            const bool likedBefore = self->m_model.follow_status.str() == "1";
-            long long shown = count;
-            if (likedBefore && !like.isSelected())
-                shown = count - 1;
-            else if (!likedBefore && like.isSelected())
-                shown = count + 1;
-            like.setTitle(std::to_string(shown));
-            platform::core::NotificationCenter::current().post(kGameGameFollowNotification, self.get());
-        }
+    const std::string gameId = m_model.game_id.str();
+    const bool likedAtTap = m_followBtn->isSelected();
+    m_followRequests.post(gameId, followPath, { { "game_id", gameId } }, [self, gameId, likedAtTap](const nlohmann::json& reply) {
         JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg").str());
+        if (RequestHttpEngine::resultIsSuccess(reply))
+            self->likeToggled(gameId, !likedAtTap);
+        else if (ResponseEnvelope::isOutcomeUnknown(reply))
+            self->requestForkLikeOfGame(gameId, likedAtTap);
     });
+}
+
+// Only the liked list tells whether the toggle was made; until it is in, this game's like sends
+// nothing more.
+void JOVVideoControlView::requestForkLikeOfGame(const std::string& gameId, bool likedAtTap)
+{
+    auto self = std::static_pointer_cast<JOVVideoControlView>(shared_from_this());
+    m_followRequests.post(gameId, JOVFollowBaseView::listPath, {}, [self, gameId, likedAtTap](const nlohmann::json& reply) {
+        if (!RequestHttpEngine::resultIsSuccess(reply))
+            return;
+        const auto& liked = ResponseEnvelope::data(reply);
+        const bool likes = liked.is_array() && std::any_of(liked.begin(), liked.end(), [&](const nlohmann::json& record) {
+            return JsonRecord::read<JOVVideoListsModel>(record).game_id == Text(gameId);
+        });
+        if (likes != likedAtTap)
+            self->likeToggled(gameId, likes);
+    });
+}
+
+void JOVVideoControlView::likeToggled(const std::string& gameId, bool liked)
+{
+    // A page refilled with another video meanwhile shows that video's like, not this one.
+    if (m_model.game_id == Text(gameId)) {
+        m_followBtn->setSelected(liked);
+        // Counted from the record's own state, which stays as the server first sent it.
+        const long long count = platform::core::LeadingNumber::integerValue(m_model.follow_num.str());
+        const bool likedInRecord = m_model.follow_status.str() == "1";
+        long long shown = count;
+        if (likedInRecord && !liked)
+            shown = count - 1;
+        else if (!likedInRecord && liked)
+            shown = count + 1;
+        m_followBtn->setTitle(std::to_string(shown));
+    }
+    platform::core::NotificationCenter::current().post(kGameGameFollowNotification, this);
 }

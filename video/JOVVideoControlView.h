@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/net/OneRequestAtATime.h"
+#include "foundation/net/OneRequestPerItem.h"
 #include "foundation/ui/JOVBaseView.h"
 #include "platform/core/Timer.h"
 #include "video/JOVVideoControlViewDelegate.h"
@@ -22,7 +22,8 @@ class JOVVideoItemButton;
 // the game's icon, name, type and server line, up to three tags, the "下载"/"去玩" mark, the like,
 // comment and share column, and the play icon while the video waits paused. A tap on the picture
 // toggles play after 0.3 s unless a second tap follows; the like goes to the server from here, the
-// rest to the pager. Main thread only.
+// rest to the pager. A like whose answer was lost asks for the liked list, which says whether it was
+// made; an answer shows only while the page still shows its game. Main thread only.
 class JOVVideoControlView : public JOVBaseView {
 public:
     // How long a single tap waits for a second one.
@@ -76,6 +77,11 @@ public:
 
 private:
     void setMainView();
+    // After a like whose answer was lost: the liked list, and what it says of the game.
+    void requestForkLikeOfGame(const std::string& gameId, bool likedAtTap);
+    // The game's like has turned to `liked` on the server: shown while the page shows the game, and
+    // told to the liked-videos grid.
+    void likeToggled(const std::string& gameId, bool liked);
     // Runs `action` on this page with the page kept alive through it.
     std::function<void()> act(void (JOVVideoControlView::*action)());
 
@@ -98,5 +104,7 @@ private:
     std::shared_ptr<platform::ui::Button> m_detailBtn;
     // The single taps waiting out their 0.3 s; a second tap drops them all.
     std::vector<std::unique_ptr<platform::core::Timer>> m_pendingTaps;
-    OneRequestAtATime m_followRequest;
+    // A like per game: the page, refilled by a swipe, likes the next video's game while the last
+    // one's answer is on its way.
+    OneRequestPerItem m_followRequests;
 };

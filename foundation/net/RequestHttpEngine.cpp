@@ -1,6 +1,7 @@
 #include "foundation/net/RequestHttpEngine.h"
 
 #include "foundation/net/BaseNetManager.h"
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "platform/core/Unicode.h"
@@ -125,16 +126,32 @@ void RequestHttpEngine::requestForkUserUserInfo(std::function<void()> done)
     httpPOSTWithUrl(
         userInfoPath, {},
         [done](const nlohmann::json& reply) {
-            if (resultIsSuccess(reply))
-                JOVLoginInfoTools::saveUserInfo(ResponseEnvelope::data(reply));
+            storeUserRecord(reply);
             if (done)
                 done();
         },
         done);
 }
 
-void RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(const nlohmann::json& reply)
+void RequestHttpEngine::requestForkUserUserInfo(OneRequestAtATime& action, RequestResultBlock read)
+{
+    if (JOVLoginInfoTools::getUserInfomationToken().isEmpty())
+        return;
+    action.post(userInfoPath, {}, [read = std::move(read)](const nlohmann::json& reply) {
+        storeUserRecord(reply);
+        if (read)
+            read(reply);
+    });
+}
+
+void RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(const nlohmann::json& reply, OneRequestAtATime& action, RequestResultBlock read)
 {
     if (ResponseEnvelope::isOutcomeUnknown(reply))
-        requestForkUserUserInfo();
+        requestForkUserUserInfo(action, std::move(read));
+}
+
+void RequestHttpEngine::storeUserRecord(const nlohmann::json& reply)
+{
+    if (resultIsSuccess(reply))
+        JOVLoginInfoTools::saveUserInfo(ResponseEnvelope::data(reply));
 }

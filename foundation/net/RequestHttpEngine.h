@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+class OneRequestAtATime;
+
 // The facade through which every screen talks to the server: post a request, then read the reply
 // with the readers below, which accept any reply value (see RequestResultBlock).
 //
@@ -46,8 +48,18 @@ public:
     // nothing happens; a reply that comes after a log-out or another login stores nothing. `done`,
     // when given, runs once the request is over, however it ended (at once without a token).
     static void requestForkUserUserInfo(std::function<void()> done = {});
+    // After an action whose answer was lost: asks for the user record through the action itself, so
+    // that the action sends nothing more until the server has told what it holds. A successful reply
+    // is stored as above; `read`, when given, then hears the reply, whatever it is, before the request
+    // client ends an expired login, so that a screen may end it itself in its own words. Without a
+    // token nothing is asked.
+    static void requestForkUserUserInfo(OneRequestAtATime& action, RequestResultBlock read = {});
     // For a change of the profile that `reply` did not confirm: when the answer was lost, the change
-    // may have been made all the same, so the user record is asked for; the screens that show the
-    // profile follow it.
-    static void requestForkUserUserInfoIfOutcomeUnknown(const nlohmann::json& reply);
+    // may have been made all the same, so the user record is asked for, as just above; the screens
+    // that show the profile follow it.
+    static void requestForkUserUserInfoIfOutcomeUnknown(const nlohmann::json& reply, OneRequestAtATime& action, RequestResultBlock read = {});
+
+private:
+    // A successful reply's "data" becomes the stored user record.
+    static void storeUserRecord(const nlohmann::json& reply);
 };

@@ -15,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/DoubleTap.h"
+#include "tests/support/LostAnswers.h"
 
 #include <gmock/gmock.h>
 
@@ -451,4 +452,130 @@ TEST_F(BindingCodeTest, ADoubleTapOnTheConfirmationSendsItOnce)
     ui.advance(1.5);
     ASSERT_TRUE(ui.tap(*screen->nextBtn));
     EXPECT_EQ(env.server().requestsTo("user/phone").size(), 2u) << "answered, the user may try again";
+}
+
+// The server binds or unbinds the number and its answer goes missing: the user record it sends says
+// so, and the screen goes on as after a success. Until the record is in, the confirmation sends
+// nothing more.
+TEST_F(BindingCodeTest, AConfirmationWhoseAnswerWasLostGoesOnWhenTheUserRecordShowsTheChange)
+{
+    const struct {
+        bool isPhone;
+        bool isBinded;
+        const char* number;
+        const char* path;
+        const char* boundBefore;
+        const char* next;
+    } cases[] = {
+        { true, false, "13600136000", "user/phone", "", "JOVBindSucVC" },
+        { true, true, "13800138000", "user/phone", "13800138000", "JOVBindPhoneOrEmailVC" },
+        { false, false, "new@example.com", "user/email", "", "JOVBindSucVC" },
+        { false, true, "wanjia2024@example.com", "user/email", "wanjia2024@example.com", "JOVBindPhoneOrEmailVC" },
+    };
+    for (const auto& lost : lostAnswers()) {
+        for (const auto& each : cases) {
+            SCOPED_TRACE(lost.what + ", " + each.number);
+            const char* key = each.isPhone ? "phone" : "email";
+            // An e-mail address is bound beside a bound phone.
+            nlohmann::json record = { { "phone", "13800138000" }, { "email", "" } };
+            record[key] = each.boundBefore;
+            env.server().route("user/userinfo", [&](const platform::testing::FakeRequest&) {
+                return FakeReply::json({ { "code", 200 }, { "msg", "成功" }, { "data", record } });
+            });
+            env.server().route(each.path, [&](const platform::testing::FakeRequest&) {
+                record[key] = each.isBinded ? "" : each.number;
+                return lost.reply;
+            });
+            auto screen = open(each.isPhone, each.isBinded, each.number, { { "reg", each.isBinded ? "3" : "4" } });
+            screen->makeNextForm = [isPhone = each.isPhone] {
+                auto form = std::make_shared<JOVBindPhoneOrEmailVC>();
+                form->setIsPhone(isPhone);
+                return form;
+            };
+            sendCode(*screen);
+            typeCode(*screen, "123456");
+            env.server().setHoldsReplies(true);
+            ASSERT_TRUE(ui.tap(*screen->nextBtn));
+            env.server().deliverHeldReply(each.path, 0);
+            ui.pump();
+            EXPECT_EQ(toast(), lost.toast);
+            ASSERT_EQ(env.server().heldReplyCount("user/userinfo"), 1u) << "the record is asked once";
+            ui.advance(1.5);
+            ASSERT_TRUE(ui.tap(*screen->nextBtn));
+            EXPECT_EQ(env.server().requestsTo(each.path).size(), 1u) << "nothing more goes before the record";
+
+            env.server().setHoldsReplies(false);
+            env.server().deliverHeldReply("user/userinfo", 0);
+            ui.pump();
+            ASSERT_NE(stack->topViewController(), nullptr);
+            EXPECT_EQ(stack->topViewController()->className(), each.next);
+            const auto stored = JOVLoginInfoTools::getUserInformation();
+            EXPECT_EQ((each.isPhone ? stored->phone : stored->email).str(), each.isBinded ? "" : each.number);
+            EXPECT_EQ(env.server().requestsTo("user/userinfo").size(), 1u) << "the record in hand needs no second asking";
+            env.server().clearRequests();
+            stack->popToRootViewController(false);
+            ui.advance(1.5);
+        }
+    }
+}
+
+// A change the server did not make leaves the screen as a refusal does, ready for another try.
+TEST_F(BindingCodeTest, AConfirmationWhoseAnswerWasLostStaysWhenTheUserRecordShowsNoChange)
+{
+    env.server().route("user/userinfo",
+        FakeReply::json({ { "code", 200 }, { "msg", "成功" }, { "data", { { "phone", "13800138000" }, { "email", "" } } } }));
+    for (const auto& lost : lostAnswers()) {
+        SCOPED_TRACE(lost.what);
+        env.server().route("user/phone", lost.reply);
+        auto screen = open(true, true, "13800138000", { { "reg", "3" } });
+        sendCode(*screen);
+        typeCode(*screen, "123456");
+        ASSERT_TRUE(ui.tap(*screen->nextBtn));
+        EXPECT_EQ(toast(), lost.toast);
+        EXPECT_EQ(env.server().requestsTo("user/userinfo").size(), 1u);
+        EXPECT_EQ(stack->topViewController(), screen.get());
+        EXPECT_EQ(screen->codeStr, "123456");
+
+        // A record that could not be had says nothing either.
+        env.server().route("user/userinfo", lost.reply);
+        ui.advance(1.5);
+        ASSERT_TRUE(ui.tap(*screen->nextBtn));
+        EXPECT_EQ(env.server().requestsTo("user/phone").size(), 2u) << "the user may try again";
+        EXPECT_EQ(stack->topViewController(), screen.get());
+        env.server().route("user/userinfo",
+            FakeReply::json({ { "code", 200 }, { "msg", "成功" }, { "data", { { "phone", "13800138000" }, { "email", "" } } } }));
+        env.server().clearRequests();
+        stack->popToRootViewController(false);
+        ui.advance(1.5);
+    }
+}
+
+// A confirmation answered after a log-out belongs to the account left: no next screen, no record asked,
+// no word; the confirmation is free again.
+TEST_F(BindingCodeTest, AConfirmationAnsweredAfterALogOutChangesNothing)
+{
+    const FakeReply answers[] = { FakeReply::json(answer(200, "绑定成功")), lostAnswers().front().reply };
+    for (const auto& reply : answers) {
+        logIn();
+        env.server().route("user/phone", reply);
+        auto screen = open(true, false, "13600136000", { { "reg", "4" } });
+        sendCode(*screen);
+        typeCode(*screen, "123456");
+        ui.advance(1.5);
+        env.server().setHoldsReplies(true);
+        ASSERT_TRUE(ui.tap(*screen->nextBtn));
+        JOVLoginInfoTools::removeLoginInfo();
+        env.server().setHoldsReplies(false);
+        env.server().deliverHeldReply("user/phone", 0);
+        ui.pump();
+        EXPECT_EQ(stack->topViewController(), screen.get());
+        EXPECT_TRUE(env.server().requestsTo("user/userinfo").empty());
+        EXPECT_EQ(toast(), "");
+        ASSERT_TRUE(ui.tap(*screen->nextBtn));
+        EXPECT_EQ(env.server().requestsTo("user/phone").size(), 2u);
+        EXPECT_TRUE(env.server().requestsTo("user/userinfo").empty()) << "no one's record is asked";
+        env.server().clearRequests();
+        stack->popToRootViewController(false);
+        ui.advance(1.5);
+    }
 }

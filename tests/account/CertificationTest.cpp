@@ -11,6 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/LostAnswers.h"
 
 #include <gmock/gmock.h>
 
@@ -215,4 +216,80 @@ TEST_F(CertificationTest, ATapWhileTheCheckIsOutSendsNothingAndSaysNothing)
     ASSERT_TRUE(ui.tap(*screen->submitBtn));
     EXPECT_EQ(env.server().requestsTo("user/realauth").size(), 1u);
     EXPECT_THAT(toasts(), ::testing::IsEmpty()) << "no second \"正在认证...\"";
+}
+
+// The server verifies the account and its answer goes missing: the record asked for next shows the
+// verification, the form gives way to it, and the settings row shows it too. A check the server did
+// not make leaves the filled form for another try.
+TEST_F(CertificationTest, ACheckWhoseAnswerWasLostShowsTheRecordTheServerHolds)
+{
+    for (const auto& lost : lostAnswers()) {
+        for (const bool verified : { true, false }) {
+            SCOPED_TRACE(lost.what + (verified ? ", verified" : ", not verified"));
+            nlohmann::json record = { { "real_name", "" }, { "idcard", "" } };
+            env.server().route("user/userinfo", [&](const platform::testing::FakeRequest&) {
+                return FakeReply::json({ { "code", 200 }, { "msg", "成功" }, { "data", record } });
+            });
+            env.server().route("user/realauth", [&](const platform::testing::FakeRequest& request) {
+                if (verified)
+                    record = { { "real_name", request.field("real_name") }, { "idcard", request.field("idcard") } };
+                return lost.reply;
+            });
+            auto screen = open();
+            fill(*screen, "李华", validIdCard);
+            env.server().setHoldsReplies(true);
+            ASSERT_TRUE(ui.tap(*screen->submitBtn));
+            env.server().deliverHeldReply("user/realauth", 0);
+            ui.pump();
+            EXPECT_THAT(toasts(), ::testing::ElementsAre("正在认证...", lost.toast));
+            ui.advance(1.5);
+            ASSERT_TRUE(ui.tap(*screen->submitBtn));
+            EXPECT_EQ(env.server().requestsTo("user/realauth").size(), 1u) << "nothing more goes before the record";
+
+            env.server().setHoldsReplies(false);
+            env.server().deliverHeldReply("user/userinfo", 0);
+            ui.pump();
+            EXPECT_EQ(stack->topViewController(), screen.get());
+            if (verified) {
+                EXPECT_EQ(screen->nameTF, nullptr);
+                EXPECT_NE(ui.findText("您已进行过实名认证"), nullptr);
+                EXPECT_EQ(screen->recordLab->text(), "真实姓名：李华\n身份证号：1************X");
+                ASSERT_TRUE(ui.tapText("返回"));
+                EXPECT_NE(ui.findText("李**，1************X"), nullptr) << "the settings row shows the verification";
+            } else {
+                EXPECT_EQ(screen->certifiedView, nullptr);
+                EXPECT_EQ(screen->nameTF->text(), "李华");
+                ASSERT_TRUE(ui.tap(*screen->submitBtn));
+                EXPECT_EQ(env.server().requestsTo("user/realauth").size(), 2u) << "the user may try again";
+            }
+            env.server().clearRequests();
+            stack->popToRootViewController(false);
+            ui.advance(1.5);
+        }
+    }
+}
+
+// A check answered after a log-out belongs to the account left: no toast, no record asked, no close.
+TEST_F(CertificationTest, ACheckAnsweredAfterALogOutChangesNothing)
+{
+    for (const auto& reply : { FakeReply::json({ { "code", 200 }, { "msg", "认证成功" } }), lostAnswers().front().reply }) {
+        JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tk-1" }, { "user_id", "10002" }, { "account", "xiaoyu88" } });
+        env.server().route("user/realauth", reply);
+        auto screen = open();
+        fill(*screen, "李华", validIdCard);
+        env.server().setHoldsReplies(true);
+        ASSERT_TRUE(ui.tap(*screen->submitBtn));
+        ui.advance(1.5);
+        JOVLoginInfoTools::removeLoginInfo();
+        env.server().setHoldsReplies(false);
+        env.server().deliverHeldReply("user/realauth", 0);
+        ui.pump();
+        EXPECT_THAT(toasts(), ::testing::IsEmpty());
+        EXPECT_TRUE(env.server().requestsTo("user/userinfo").empty());
+        EXPECT_EQ(stack->topViewController(), screen.get());
+        EXPECT_EQ(screen->nameTF->text(), "李华");
+        env.server().clearRequests();
+        stack->popToRootViewController(false);
+        ui.pump();
+    }
 }

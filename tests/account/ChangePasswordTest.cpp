@@ -1,4 +1,5 @@
 #include "account/JOVChangePWDVC.h"
+#include "account/JOVLoginVC.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/JOVBaseTipsView.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/TextField.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/DoubleTap.h"
+#include "tests/support/LostAnswers.h"
 
 #include <gmock/gmock.h>
 
@@ -188,7 +190,9 @@ TEST_F(ChangePasswordTest, ASuccessWithoutANewTokenKeepsTheCurrentLoginAndSaysTh
         ui.advance(2);
         EXPECT_EQ(stack->topViewController(), page.get());
     }
-    EXPECT_EQ(env.server().requestsTo("user/userinfo").size(), 0u);
+    // Whether the server ended the session with the change is asked each time; it still lives here.
+    EXPECT_EQ(env.server().requestsTo("user/userinfo").size(), std::size(data));
+    EXPECT_EQ(env.server().lastRequestTo("user/userinfo")->field("token"), "tk-old");
 }
 
 TEST_F(ChangePasswordTest, ADoubleTapSendsOneChangeAndTheUserStaysLoggedIn)
@@ -259,4 +263,126 @@ TEST_F(ChangePasswordTest, TheCloseDoesNothingOnceThePageWasLeft)
     stack->pushViewController(other, false);
     ui.advance(1.5);
     EXPECT_EQ(stack->topViewController(), other.get()) << "the close of the page that left pops nothing";
+}
+
+// The server changes the password, ends the session the change was made under and answers with a new
+// token, and that answer goes missing (or comes without the token). The page asks under the old
+// session: ended, the login goes and the user is told plainly, in place of the request client's words
+// about an expired login, and the login opens as after a log-out; still alive, the password did not
+// change and the page stays for another try. Nothing more is sent before the server has said which.
+TEST_F(ChangePasswordTest, AChangeWhoseNewTokenNeverCameAsksWhetherTheSessionLives)
+{
+    auto cases = lostAnswers();
+    cases.push_back({ "a success without the token", FakeReply::json({ { "code", 200 }, { "msg", "修改成功" }, { "data", nlohmann::json::object() } }),
+        JOVChangePWDVC::unconfirmedMessage });
+    for (const auto& each : cases) {
+        for (const bool changed : { true, false }) {
+            SCOPED_TRACE(each.what + (changed ? ", changed" : ", not changed"));
+            JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tk-old" }, { "user_id", "10001" }, { "account", "wanjia2024" } });
+            ui.pump();
+            page = std::make_shared<JOVChangePWDVC>();
+            stack->pushViewController(page, false);
+            ui.pump();
+            bool sessionEnded = false;
+            env.server().route("user/user_update_data", [&](const platform::testing::FakeRequest&) {
+                sessionEnded = changed;
+                return each.reply;
+            });
+            env.server().route("user/userinfo", [&](const platform::testing::FakeRequest&) {
+                return FakeReply::json(sessionEnded ? nlohmann::json { { "code", 1002 }, { "msg", "登录已过期，请重新登录" } }
+                                                    : nlohmann::json { { "code", 200 }, { "msg", "成功" }, { "data", nlohmann::json::object() } });
+            });
+            fill("game1234", "newpass99", "newpass99");
+            env.server().setHoldsReplies(true);
+            ASSERT_TRUE(ui.tap(*page->submitBtn));
+            env.server().deliverHeldReply("user/user_update_data", 0);
+            ui.pump();
+            EXPECT_EQ(toast(), each.toast);
+            ASSERT_EQ(env.server().heldReplyCount("user/userinfo"), 1u);
+            EXPECT_EQ(env.server().lastRequestTo("user/userinfo")->field("token"), "tk-old");
+            ui.advance(1.5);
+            ASSERT_TRUE(ui.tap(*page->submitBtn));
+            EXPECT_EQ(env.server().requestsTo("user/user_update_data").size(), 1u) << "nothing more goes before the answer";
+
+            env.server().setHoldsReplies(false);
+            env.server().deliverHeldReply("user/userinfo", 0);
+            ui.pump();
+            if (changed) {
+                EXPECT_EQ(toast(), JOVChangePWDVC::loginEndedMessage);
+                EXPECT_EQ(ui.findText("登录已过期，请重新登录"), nullptr);
+                EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+                EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken().str(), "");
+                auto* login = dynamic_cast<JOVLoginVC*>(stack->topViewController());
+                ASSERT_NE(login, nullptr);
+                EXPECT_TRUE(login->isLoginOut()) << "the next login ends on the mine tab";
+            } else {
+                EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken().str(), "tk-old");
+                EXPECT_EQ(stack->topViewController(), page.get());
+                EXPECT_EQ(page->firstPWDTF->text(), "newpass99");
+                ui.advance(1.5);
+                ASSERT_TRUE(ui.tap(*page->submitBtn));
+                EXPECT_EQ(env.server().requestsTo("user/user_update_data").size(), 2u) << "the user may try again";
+            }
+            env.server().clearRequests();
+            stack->popToRootViewController(false);
+            ui.advance(1.5);
+        }
+    }
+}
+
+// A change answered after a log-out stores no login: the reply's new token belongs to an account the
+// user has left, and the page says nothing.
+TEST_F(ChangePasswordTest, AChangeAnsweredAfterALogOutStoresNoLogin)
+{
+    answer({ { "code", 200 }, { "msg", "修改成功" }, { "data", { { "token", "tk-new" } } } });
+    fill("game1234", "newpass99", "newpass99");
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.tap(*page->submitBtn));
+    JOVLoginInfoTools::removeLoginInfo();
+    env.server().setHoldsReplies(false);
+    env.server().deliverHeldReply("user/user_update_data", 0);
+    ui.pump();
+    EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+    EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken().str(), "");
+    EXPECT_EQ(toast(), "");
+    EXPECT_TRUE(env.server().requestsTo("user/userinfo").empty());
+    ui.advance(1.5);
+    EXPECT_EQ(stack->topViewController(), page.get());
+}
+
+// The question after a lost change is lost too, and the user sends the change again: the server,
+// which ended the session with the first change, answers "1002". The page takes it for what it most
+// likely is. A change answered "1002" with no earlier one open is a plain expiry, in the server's
+// words; either way the login opens, as the page can do nothing without one.
+TEST_F(ChangePasswordTest, AChangeAnsweredWithAnExpiredLoginOpensTheLoginInWordsThatFitWhatCameBefore)
+{
+    const auto expired = FakeReply::json({ { "code", 1002 }, { "msg", "登录已过期，请重新登录" } });
+    for (const bool earlierChangeOpen : { true, false }) {
+        SCOPED_TRACE(earlierChangeOpen ? "after a lost change" : "first change");
+        JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tk-old" }, { "user_id", "10001" }, { "account", "wanjia2024" } });
+        ui.pump();
+        page = std::make_shared<JOVChangePWDVC>();
+        stack->pushViewController(page, false);
+        ui.pump();
+        fill("game1234", "newpass99", "newpass99");
+        if (earlierChangeOpen) {
+            env.server().route("user/user_update_data", lostAnswers().front().reply);
+            env.server().route("user/userinfo", lostAnswers().front().reply);
+            ASSERT_TRUE(ui.tap(*page->submitBtn));
+            ASSERT_EQ(env.server().requestsTo("user/userinfo").size(), 1u);
+            EXPECT_TRUE(JOVLoginInfoTools::isLoggedIn()) << "nothing says the session ended";
+            ui.advance(1.5);
+        }
+        env.server().route("user/user_update_data", expired);
+        ASSERT_TRUE(ui.tap(*page->submitBtn));
+        EXPECT_EQ(toast(), earlierChangeOpen ? JOVChangePWDVC::loginEndedMessage : "登录已过期，请重新登录");
+        EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+        ui.pump();
+        auto* login = dynamic_cast<JOVLoginVC*>(stack->topViewController());
+        ASSERT_NE(login, nullptr);
+        EXPECT_TRUE(login->isLoginOut());
+        env.server().clearRequests();
+        stack->popToRootViewController(false);
+        ui.advance(1.5);
+    }
 }

@@ -1,8 +1,10 @@
 #include "account/JOVYkLoginDialogView.h"
+#include "account/LoginReply.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "platform/ui/Button.h"
 #include "tests/account/LoginScreenFixture.h"
 #include "tests/support/DoubleTap.h"
+#include "tests/support/LostAnswers.h"
 
 #include <gtest/gtest.h>
 
@@ -151,4 +153,111 @@ TEST_F(GuestDialogTest, ADoubleTapSendsOneChange)
     EXPECT_EQ(requestsOfADoubleTap(env, JOVYkLoginDialogView::editPath, [&] { ASSERT_TRUE(ui.tap(*dialog->registerBtn)); }), 1u);
     EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken(), Text("tk-renamed"));
     EXPECT_EQ(stack->topViewController(), opener.get());
+}
+
+// The server renames the guest, ends the session it renamed under and answers with a new token, and
+// that answer goes missing (or comes without the token). The dialog asks under the old session:
+// ended, the login goes, the user is told plainly, and the login screen behind the dialog is left to
+// log in with the new account; alive with the account renamed (a server that keeps the session), the
+// rename counts as done; alive and not renamed, the dialog stays for another try.
+TEST_F(GuestDialogTest, ARenameWhoseNewTokenNeverCameAsksWhatBecameOfTheSession)
+{
+    enum class Server { endsTheSession, keepsTheSession, renamedNothing };
+    auto answers = lostAnswers();
+    answers.push_back({ "a success without the token", FakeReply::json(reply(200, nlohmann::json::object())), LoginReply::failureMessage });
+    for (const auto& each : answers) {
+        for (const auto server : { Server::endsTheSession, Server::keepsTheSession, Server::renamedNothing }) {
+            SCOPED_TRACE(each.what + " " + std::to_string(static_cast<int>(server)));
+            JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tk-guest" }, { "user_id", "10004" }, { "account", "yk731902" } });
+            login = pushLogin();
+            dialog = std::make_shared<JOVYkLoginDialogView>();
+            dialog->setYKLoginInfo("yk731902", "r8fk2m");
+            login->view()->addSubview(dialog);
+            ui.pump();
+            std::string account = "yk731902";
+            bool sessionEnded = false;
+            env.server().route(JOVYkLoginDialogView::editPath, [&](const platform::testing::FakeRequest& request) {
+                if (server != Server::renamedNothing)
+                    account = request.field("account");
+                sessionEnded = server == Server::endsTheSession;
+                return each.reply;
+            });
+            env.server().route("user/userinfo", [&](const platform::testing::FakeRequest&) {
+                return FakeReply::json(sessionEnded ? reply(1002, {}, "登录已过期，请重新登录") : reply(200, { { "account", account } }));
+            });
+            edit(*dialog->accountField, "wanjia2099");
+            env.server().setHoldsReplies(true);
+            ASSERT_TRUE(ui.tap(*dialog->registerBtn));
+            env.server().deliverHeldReply(JOVYkLoginDialogView::editPath, 0);
+            ui.pump();
+            EXPECT_EQ(toast(), each.toast);
+            ASSERT_EQ(env.server().heldReplyCount("user/userinfo"), 1u);
+            ui.advance(1.5);
+            ASSERT_TRUE(ui.tap(*dialog->registerBtn));
+            EXPECT_EQ(requestsTo(JOVYkLoginDialogView::editPath), 1u) << "nothing more goes before the answer";
+
+            env.server().setHoldsReplies(false);
+            env.server().deliverHeldReply("user/userinfo", 0);
+            ui.pump();
+            switch (server) {
+            case Server::endsTheSession:
+                EXPECT_EQ(toast(), JOVYkLoginDialogView::loginEndedMessage);
+                EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+                EXPECT_EQ(dialog->superview(), nullptr);
+                EXPECT_EQ(stack->topViewController(), login.get()) << "to log in with the new account";
+                EXPECT_EQ(JOVLoginInfoTools::getYKAccount(), "");
+                break;
+            case Server::keepsTheSession:
+                EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken(), Text("tk-guest"));
+                EXPECT_EQ(JOVLoginInfoTools::getYKAccount(), "wanjia2099");
+                EXPECT_EQ(stack->topViewController(), opener.get());
+                break;
+            case Server::renamedNothing:
+                EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken(), Text("tk-guest"));
+                EXPECT_EQ(JOVLoginInfoTools::getYKAccount(), "");
+                EXPECT_EQ(stack->topViewController(), login.get());
+                EXPECT_NE(dialog->superview(), nullptr);
+                ui.advance(1.5);
+                ASSERT_TRUE(ui.tap(*dialog->registerBtn));
+                EXPECT_EQ(requestsTo(JOVYkLoginDialogView::editPath), 2u) << "the user may try again";
+                break;
+            }
+            JOVLoginInfoTools::saveYKAccount("");
+            dialog->removeFromSuperview();
+            env.server().clearRequests();
+            stack->setViewControllers({ root, opener }, false);
+            ui.advance(1.5);
+        }
+    }
+}
+
+// A rename answered after a log-out belongs to the account left: no token, no guest account kept, no
+// word, and the dialog stays.
+TEST_F(GuestDialogTest, ARenameAnsweredAfterALogOutChangesNothing)
+{
+    env.server().route(JOVYkLoginDialogView::editPath, FakeReply::json(reply(200, { { "token", "tk-renamed" } })));
+    edit(*dialog->pwdField, "mypass99");
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.tap(*dialog->registerBtn));
+    JOVLoginInfoTools::removeLoginInfo();
+    env.server().setHoldsReplies(false);
+    env.server().deliverHeldReply(JOVYkLoginDialogView::editPath, 0);
+    ui.pump();
+    EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+    EXPECT_EQ(JOVLoginInfoTools::getYKAccount(), "");
+    EXPECT_EQ(toast(), "");
+    EXPECT_EQ(stack->topViewController(), login.get());
+}
+
+// A session that has ended leaves nothing for the dialog to do: answered "1002", it leaves the login
+// screen to log in with.
+TEST_F(GuestDialogTest, ARenameAnsweredWithAnExpiredLoginLeavesTheLoginScreen)
+{
+    env.server().route(JOVYkLoginDialogView::editPath, FakeReply::json(reply(1002, {}, "登录已过期，请重新登录")));
+    edit(*dialog->accountField, "wanjia2099");
+    ASSERT_TRUE(ui.tap(*dialog->registerBtn));
+    EXPECT_EQ(toast(), "登录已过期，请重新登录");
+    EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+    EXPECT_EQ(dialog->superview(), nullptr);
+    EXPECT_EQ(stack->topViewController(), login.get());
 }

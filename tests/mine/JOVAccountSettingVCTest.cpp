@@ -22,6 +22,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "tests/mine/MineScreenTest.h"
+#include "tests/support/LostAnswers.h"
 #include "wallet/JOVPayPWDVC.h"
 #include "web/JOVWkWebViewVC.h"
 
@@ -351,6 +352,60 @@ TEST_F(AccountSettingsTest, APendingClosureIsWithdrawnAtOnceAndTheReplysMessageS
     EXPECT_EQ(toast(), JOVBaseTipsView::defaultTitle);
     EXPECT_EQ(requestsTo(RequestHttpEngine::userInfoPath), 1u);
     EXPECT_EQ(row("注销账号").leftTitleLab().text(), "取消注销");
+}
+
+// The server withdraws the pending closure, or keeps it, and its answer goes missing: the record asked
+// for next says which, and the row reads "注销账号" or "取消注销" by it. Until the record is in, a tap on
+// the row sends nothing more.
+TEST_F(AccountSettingsTest, AWithdrawalWhoseAnswerWasLostShowsWhetherTheClosureIsStillPending)
+{
+    open(settingsUserWith({ { "is_unsubscribe", "1" } }));
+    for (const auto& lost : lostAnswers()) {
+        for (const bool withdrawn : { true, false }) {
+            SCOPED_TRACE(lost.what + (withdrawn ? ", withdrawn" : ", still pending"));
+            JOVLoginInfoTools::saveUserInfo(settingsUserWith({ { "is_unsubscribe", "1" } }));
+            ui.pump();
+            bool pending = true;
+            env.server().route(JOVAccountSettingVC::unsubscribePath, [&](const platform::testing::FakeRequest&) {
+                pending = !withdrawn;
+                return lost.reply;
+            });
+            env.server().route(RequestHttpEngine::userInfoPath, [&](const platform::testing::FakeRequest&) {
+                return FakeReply::json(reply(200, settingsUserWith({ { "is_unsubscribe", pending ? "1" : "0" } })));
+            });
+            env.server().setHoldsReplies(true);
+            tapRow("注销账号");
+            env.server().deliverHeldReply(JOVAccountSettingVC::unsubscribePath, 0);
+            ui.pump();
+            EXPECT_EQ(toast(), lost.toast);
+            ASSERT_EQ(env.server().heldReplyCount(RequestHttpEngine::userInfoPath), 1u);
+            waitOutToast();
+            tapRow("注销账号");
+            EXPECT_EQ(requestsTo(JOVAccountSettingVC::unsubscribePath), 1u) << "nothing more goes before the record";
+
+            env.server().setHoldsReplies(false);
+            env.server().deliverHeldReply(RequestHttpEngine::userInfoPath, 0);
+            ui.pump();
+            EXPECT_EQ(row("注销账号").leftTitleLab().text(), withdrawn ? "注销账号" : "取消注销");
+            EXPECT_EQ(ui.find<KZCloseAccountView>(), nullptr);
+            env.server().clearRequests();
+        }
+    }
+}
+
+// A withdrawal answered after a log-out belongs to the account left: no record asked, no word.
+TEST_F(AccountSettingsTest, AWithdrawalAnsweredAfterALogOutChangesNothing)
+{
+    env.server().route(JOVAccountSettingVC::unsubscribePath, FakeReply::json(reply(200, {}, "已撤销注销申请")));
+    open(settingsUserWith({ { "is_unsubscribe", "1" } }));
+    env.server().setHoldsReplies(true);
+    tapRow("注销账号");
+    JOVLoginInfoTools::removeLoginInfo();
+    env.server().setHoldsReplies(false);
+    env.server().deliverHeldReply(JOVAccountSettingVC::unsubscribePath, 0);
+    ui.pump();
+    EXPECT_EQ(toast(), "");
+    EXPECT_EQ(requestsTo(RequestHttpEngine::userInfoPath), 0u);
 }
 
 // A closure the server takes at once (type "3") changes the user record: the row must read "取消注销"

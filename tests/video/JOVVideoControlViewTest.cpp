@@ -8,7 +8,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/DoubleTap.h"
+#include "tests/support/LostAnswers.h"
 #include "tests/video/VideoScreenTest.h"
+#include "video/JOVFollowBaseView.h"
 #include "video/JOVVideoControlView.h"
 #include "video/JOVVideoItemButton.h"
 
@@ -302,4 +304,113 @@ TEST_F(VideoControlViewTest, ADoubleTapOnTheLikeSendsItOnce)
     EXPECT_EQ(requestsOfADoubleTap(env, JOVVideoControlView::followPath, [&] { ASSERT_TRUE(ui.tap(page->followBtn())); }), 1u);
     EXPECT_TRUE(page->followBtn().isSelected());
     EXPECT_EQ(page->followBtn().currentTitle(), "11");
+}
+
+// The server toggles the like, or does not, and its answer goes missing: the liked list asked for
+// next says which, the button shows it and the grid hears of a change. Until the list is in, the
+// like of this game sends nothing more.
+TEST_F(VideoControlViewTest, ALikeWhoseAnswerWasLostShowsWhatTheLikedListSays)
+{
+    logIn();
+    int announced = 0;
+    auto observation = platform::core::NotificationCenter::current().addObserver(JOVVideoControlView::kGameGameFollowNotification,
+        [&](const auto&) { ++announced; });
+    for (const auto& lost : lostAnswers()) {
+        for (const bool likedBefore : { false, true }) {
+            for (const bool toggled : { true, false }) {
+                SCOPED_TRACE(lost.what + (likedBefore ? ", liked" : ", not liked") + (toggled ? ", toggled" : ", kept"));
+                bool liked = likedBefore;
+                fill({ { "follow_status", likedBefore ? "1" : "0" }, { "follow_num", "10" } });
+                env.server().route(JOVVideoControlView::followPath, [&](const platform::testing::FakeRequest&) {
+                    liked = liked != toggled;
+                    return lost.reply;
+                });
+                env.server().route(JOVFollowBaseView::listPath, [&](const platform::testing::FakeRequest&) {
+                    auto list = nlohmann::json::array({ video("1005") });
+                    if (liked)
+                        list.push_back(video("1001"));
+                    return FakeReply::json(reply(200, list));
+                });
+                announced = 0;
+                env.server().setHoldsReplies(true);
+                ASSERT_TRUE(ui.tap(page->followBtn()));
+                env.server().deliverHeldReply(JOVVideoControlView::followPath, 0);
+                ui.pump();
+                EXPECT_EQ(toast(), lost.toast);
+                ASSERT_EQ(env.server().heldReplyCount(JOVFollowBaseView::listPath), 1u);
+                ui.advance(1.1);
+                ASSERT_TRUE(ui.tap(page->followBtn()));
+                EXPECT_EQ(env.server().requestsTo(JOVVideoControlView::followPath).size(), 1u) << "nothing more goes before the list";
+
+                env.server().setHoldsReplies(false);
+                env.server().deliverHeldReply(JOVFollowBaseView::listPath, 0);
+                ui.pump();
+                EXPECT_EQ(page->followBtn().isSelected(), liked);
+                const char* count = liked == likedBefore ? "10" : (liked ? "11" : "9");
+                EXPECT_EQ(page->followBtn().currentTitle(), count);
+                EXPECT_EQ(announced, toggled ? 1 : 0);
+                env.server().clearRequests();
+                ui.advance(1.1);
+            }
+        }
+    }
+}
+
+// A swipe refills the page with the next video while the last one's like is on its way: the next
+// game's like goes at once, and the late answer turns no button of a game it is not about.
+TEST_F(VideoControlViewTest, ALikeAnsweredAfterTheSwipeToAnotherVideoLeavesThatVideosButton)
+{
+    logIn();
+    env.server().route(JOVVideoControlView::followPath, FakeReply::json(reply(200, {}, "点赞成功")));
+    int announced = 0;
+    auto observation = platform::core::NotificationCenter::current().addObserver(JOVVideoControlView::kGameGameFollowNotification,
+        [&](const auto&) { ++announced; });
+    fill({ { "follow_status", "0" }, { "follow_num", "10" } });
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.tap(page->followBtn()));
+    auto next = video("1002");
+    next["follow_num"] = "30";
+    page->setModel(JsonRecord::read<JOVVideoListsModel>(next));
+    ui.pump();
+    ASSERT_TRUE(ui.tap(page->followBtn()));
+    const auto likes = env.server().requestsTo(JOVVideoControlView::followPath);
+    ASSERT_EQ(likes.size(), 2u);
+    EXPECT_EQ(likes[1].field("game_id"), "1002");
+
+    env.server().setHoldsReplies(false);
+    env.server().deliverHeldReply(JOVVideoControlView::followPath, 0);
+    ui.pump();
+    EXPECT_FALSE(page->followBtn().isSelected());
+    EXPECT_EQ(page->followBtn().currentTitle(), "30");
+    EXPECT_EQ(announced, 1) << "the liked grid hears of the first game all the same";
+    env.server().deliverHeldReply(JOVVideoControlView::followPath, 0);
+    ui.pump();
+    EXPECT_TRUE(page->followBtn().isSelected());
+    EXPECT_EQ(page->followBtn().currentTitle(), "31");
+    EXPECT_EQ(announced, 2);
+}
+
+// A like answered after a log-out belongs to the account left: the button stays, nothing is told.
+TEST_F(VideoControlViewTest, ALikeAnsweredAfterALogOutChangesNothing)
+{
+    int announced = 0;
+    auto observation = platform::core::NotificationCenter::current().addObserver(JOVVideoControlView::kGameGameFollowNotification,
+        [&](const auto&) { ++announced; });
+    for (const auto& answer : { FakeReply::json(reply(200, {}, "点赞成功")), lostAnswers().front().reply }) {
+        logIn();
+        env.server().route(JOVVideoControlView::followPath, answer);
+        fill({ { "follow_status", "0" }, { "follow_num", "10" } });
+        env.server().setHoldsReplies(true);
+        ASSERT_TRUE(ui.tap(page->followBtn()));
+        JOVLoginInfoTools::removeLoginInfo();
+        env.server().setHoldsReplies(false);
+        env.server().deliverHeldReply(JOVVideoControlView::followPath, 0);
+        ui.pump();
+        EXPECT_FALSE(page->followBtn().isSelected());
+        EXPECT_EQ(page->followBtn().currentTitle(), "10");
+        EXPECT_EQ(toast(), "");
+        EXPECT_TRUE(env.server().requestsTo(JOVFollowBaseView::listPath).empty());
+        env.server().clearRequests();
+    }
+    EXPECT_EQ(announced, 0);
 }

@@ -231,3 +231,21 @@ TEST_F(IdentityCheckTest, EachPanelsTipShowsItsWholeTextInTheHundredPixelsOfItsR
         ASSERT_TRUE(ui.tapText(check.isVerifyPhone() ? "邮箱验证>" : "手机验证>"));
     }
 }
+
+// A pass answered after a log-out belongs to the account left: the form is told nothing, and the
+// screen stays.
+TEST_F(IdentityCheckTest, APassAnsweredAfterALogOutIsNotReported)
+{
+    auto& check = open("13800138000", "");
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.type(*check.smsCodeField, "123456"));
+    ASSERT_TRUE(ui.tapText("确定"));
+    ui.pump();
+    JOVLoginInfoTools::removeLoginInfo();
+    env.server().setHoldsReplies(false);
+    env.server().deliverHeldReply(VerifyCardIdViewController::verifyPath, 0);
+    ui.pump();
+    EXPECT_TRUE(outcomes.empty());
+    EXPECT_EQ(ui.topScreen(), screen.get());
+    EXPECT_EQ(toast(), "");
+}

@@ -400,3 +400,21 @@ TEST_F(PayPasswordTest, ADoubleTapOnSubmitSetsThePasswordOnce)
     EXPECT_EQ(requestsOfADoubleTap(env, JOVPayPWDVC::updatePath, [&] { tapSubmit(); }), 1u);
     EXPECT_EQ(toast(), "支付密码设置成功");
 }
+
+// An update answered after a log-out belongs to the account left: no word of success, no close.
+// No answer of the server tells whether a payment password was set, so a lost one stays as it is:
+// the screen shows the failure and the user may send the form again.
+TEST_F(PayPasswordTest, AnUpdateAnsweredAfterALogOutChangesNothing)
+{
+    open();
+    fill("2468", "123456", "game1234", "pay123");
+    env.server().setHoldsReplies(true);
+    tapSubmit();
+    JOVLoginInfoTools::removeLoginInfo();
+    env.server().setHoldsReplies(false);
+    env.server().deliverHeldReply(JOVPayPWDVC::updatePath, 0);
+    ui.pump();
+    EXPECT_EQ(toast(), "");
+    ui.advance(1.5);
+    EXPECT_EQ(ui.topScreen(), screen.get());
+}

@@ -1,5 +1,6 @@
 #include "RequestClientFixture.h"
 
+#include "foundation/net/OneRequestAtATime.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/net/TransportFailureReply.h"
 
@@ -266,17 +267,46 @@ TEST_F(RequestForkUserUserInfoTest, DoneRunsOnceTheRecordIsStoredOrAtOnceWithout
     EXPECT_TRUE(done);
 }
 
-TEST_F(RequestForkUserUserInfoTest, AProfileChangeWhoseAnswerWasLostAsksForTheRecord)
+// Asked through the action whose answer was lost, the record holds that action until it is in, and
+// its reader hears the reply before the request client ends an expired login.
+TEST_F(RequestForkUserUserInfoTest, AProfileChangeWhoseAnswerWasLostAsksForTheRecordThroughItsAction)
 {
     storeLogin("tok-1", "42");
     env.server().route("user/userinfo", FakeReply::json({ { "code", 200 }, { "data", { { "nickname", "新名字" } } } }));
+    OneRequestAtATime action;
+    std::vector<json> read;
+    const auto reader = [&](const json& reply) { read.push_back(reply); };
     const json answers[] = { { { "code", 0 }, { "msg", "昵称已存在" } }, { { "code", 200 } } };
     for (const auto& answer : answers)
-        RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(answer);
+        RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(answer, action, reader);
     env.pump();
     EXPECT_THAT(env.server().requestsTo("user/userinfo"), IsEmpty()) << "the server said what it did";
 
-    RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown({ { "code", "-1" }, { "msg", "盒子开小差啦" } });
+    env.server().setHoldsReplies(true);
+    RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown({ { "code", "-1" }, { "msg", "盒子开小差啦" } }, action, reader);
+    EXPECT_TRUE(action.isOut()) << "the action sends nothing before the record is in";
+    EXPECT_FALSE(action.post("user/user_update_data", {}, {}));
+    env.server().setHoldsReplies(false);
+    env.server().deliverHeldReply("user/userinfo", 0);
     env.pump();
+    EXPECT_FALSE(action.isOut());
     EXPECT_EQ(JOVLoginInfoTools::getUserInformation()->nickname, Text("新名字"));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]["code"], 200);
+
+    // The reader ends an expired login in its own words: the request client finds none left to end.
+    env.server().route("user/userinfo", FakeReply::json({ { "code", 1002 }, { "msg", "登录已过期，请重新登录" } }));
+    RequestHttpEngine::requestForkUserUserInfo(action, [&](const json& reply) {
+        read.push_back(reply);
+        JOVLoginInfoTools::removeLoginInfo();
+    });
+    env.pump();
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1]["code"], 1002);
+    EXPECT_THAT(toasts(), IsEmpty());
+
+    // Without a login nothing is asked.
+    RequestHttpEngine::requestForkUserUserInfo(action, reader);
+    EXPECT_FALSE(action.isOut());
+    EXPECT_EQ(env.server().requestsTo("user/userinfo").size(), 2u);
 }
