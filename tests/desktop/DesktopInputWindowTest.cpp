@@ -15,6 +15,7 @@
 #include "platform/ui/TouchTracker.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "tests/desktop/ProcessCopy.h"
 #include "tests/desktop/XTestInput.h"
 
 #include <X11/keysym.h>
@@ -47,11 +48,11 @@ public:
         if (!ok)
             m_problems += what + "\n";
     }
-    [[noreturn]] void finish() const
+    [[noreturn]] void finish(const platform::testing::TestEnvironment& environment) const
     {
         std::fputs(m_problems.c_str(), stderr);
         std::fflush(stderr);
-        std::_Exit(m_problems.empty() ? 0 : 1);
+        endProcessCopy(environment, m_problems.empty() ? 0 : 1);
     }
 
 private:
@@ -136,7 +137,7 @@ void DesktopInputWindowTest::scrollingThroughRealPointerEvents()
     WindowUnderTest app(env, display->name(), 1);
     findings.check(app.desktop != nullptr, "no desktop window");
     if (!app.desktop)
-        findings.finish();
+        findings.finish(env);
     XTestInput person(display->name());
 
     // A long list that refreshes and loads more (ending both at once, as the app's lists do), and a
@@ -279,7 +280,7 @@ void DesktopInputWindowTest::scrollingThroughRealPointerEvents()
     person.release(0);
     person.flush();
     findings.check(app.waitFor([&] { return app.navigation->viewControllers().size() == 1; }), "the edge swipe did not go back");
-    findings.finish();
+    findings.finish(env);
 }
 
 void DesktopInputWindowTest::typingThroughRealKeys()
@@ -288,7 +289,7 @@ void DesktopInputWindowTest::typingThroughRealKeys()
     WindowUnderTest app(env, display->name(), 2);
     findings.check(app.desktop && app.desktop->scale() == 2, "no window at twice the points");
     if (!app.desktop)
-        findings.finish();
+        findings.finish(env);
     XTestInput person(display->name());
 
     // A pushed form of two fields in the middle of the screen, where the window at 2x lies on the display.
@@ -361,7 +362,7 @@ void DesktopInputWindowTest::typingThroughRealKeys()
     person.key(XK_Left, { XK_Alt_L });
     person.flush();
     findings.check(app.waitFor([&] { return app.navigation->topViewController() == app.root.get(); }), "Alt+Left does not go back");
-    findings.finish();
+    findings.finish(env);
 }
 
 } // namespace

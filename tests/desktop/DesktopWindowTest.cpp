@@ -6,6 +6,7 @@
 #include "platform/testing/TestEnvironment.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "tests/desktop/ProcessCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -156,18 +157,18 @@ TEST_F(DesktopWindowTest, TheWindowComesOnTheDesktopWithTheAppsFirstFrameAndNeve
             std::string error;
             auto desktop = DesktopWindow::open(runLoop, driver, "gamebox-test", std::nullopt, error);
             if (!desktop)
-                std::_Exit(2);
+                endProcessCopy(env, 2);
             // The app has no window yet: the desktop shows nothing at all, not even a black frame.
             desktop->runFor(0.2);
             if (desktop->isShown() || desktop->framesPresented() != 0)
-                std::_Exit(3);
+                endProcessCopy(env, 3);
             auto window = platform::ui::Window::make();
             window->setRootViewController(std::make_shared<platform::ui::ViewController>());
             window->makeKeyAndVisible();
             // It comes with the app's first frame.
             if (!desktop->runUntil([&] { return desktop->isShown(); }, 10) || desktop->framesPresented() < 1)
-                std::_Exit(4);
-            std::_Exit(0);
+                endProcessCopy(env, 4);
+            endProcessCopy(env, 0);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -201,24 +202,24 @@ TEST_F(DesktopWindowTest, AScaleThatDoesNotFitTheDisplayIsSaidAndTheWindowKeptIn
             std::string error;
             auto small = VirtualDisplay::launch(error, VirtualDisplay::Use::desktop, { 640, 480 });
             if (!small || !small->finishStart(error))
-                std::_Exit(2);
+                endProcessCopy(env, 2);
             drawOn(small->name());
             auto& runLoop = *env.environment().runLoop;
             platform::host::WindowDriver driver(runLoop);
             auto desktop = DesktopWindow::open(runLoop, driver, "gamebox-test", 3, error);
             if (!desktop)
-                std::_Exit(3);
+                endProcessCopy(env, 3);
             auto window = platform::ui::Window::make();
             window->setRootViewController(std::make_shared<platform::ui::ViewController>());
             window->makeKeyAndVisible();
             if (!desktop->runUntil([&] { return desktop->isShown(); }, 10))
-                std::_Exit(4);
+                endProcessCopy(env, 4);
             // The largest twentieth whose window fits: 480 / 812 pixels a point, 0.55.
             const auto corner = desktop->desktopPointOf({ 375, 812 });
             const auto origin = desktop->desktopPointOf({ 0, 0 });
             if (desktop->scale() != 0.55 || origin.x < 0 || origin.y < 0 || corner.x > 640 || corner.y > 480)
-                std::_Exit(5);
-            std::_Exit(0);
+                endProcessCopy(env, 5);
+            endProcessCopy(env, 0);
         },
         ::testing::ExitedWithCode(0), "at --scale 3 the window does not fit the display \\(640 x 480 pixels free\\); it takes 0.55 pixels a point");
 }
