@@ -1,22 +1,18 @@
 // Any bytes as the bundle's settings.
 #include "platform/core/Bundle.h"
 #include "platform/core/FileIO.h"
+#include "platform/testing/TemporaryFolder.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace platform::core;
-    static const std::filesystem::path folder = [] {
-        auto pattern = (std::filesystem::temp_directory_path() / "gamebox-fuzz-bundle-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        return std::filesystem::path(pattern);
-    }();
+    // Removed as the process ends.
+    static const platform::testing::TemporaryFolder scratch("gamebox-fuzz-bundle");
+    const auto& folder = scratch.path();
     FileIO::writeAtomically(folder / "Info.json", std::string(reinterpret_cast<const char*>(data), size));
     Bundle bundle(folder);
     for (const char* key : { "VAROBASEURL", "CFBundleIdentifier", "CFBundleShortVersionString", "CFBundleVersion", "CFBundleURLTypes" }) {

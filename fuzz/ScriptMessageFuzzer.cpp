@@ -1,7 +1,7 @@
 // Any message a page can post: a name the page may use (chosen by the first byte) and any body.
 #include "foundation/store/JOVLoginInfoTools.h"
+#include "fuzz/LastingEnvironment.h"
 #include "platform/core/SafeJson.h"
-#include "platform/testing/TestEnvironment.h"
 #include "platform/testing/UiDriver.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/web/WebView.h"
@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -31,7 +30,7 @@ const char* const names[] = {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static auto* environment = [] {
-        auto* made = new platform::testing::TestEnvironment(std::filesystem::path(GAMEBOX_SOURCE_DIR) / "resources");
+        auto* made = &lastingEnvironment();
         // Logged in, so that the messages that fetch page codes do.
         JOVLoginInfoTools::saveUserInfomationToken({ { "token", "tk-fuzz" } });
         return made;

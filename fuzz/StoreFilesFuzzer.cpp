@@ -3,6 +3,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/Keychain.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/testing/TemporaryFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,13 +15,9 @@ namespace {
 
 const std::filesystem::path& scratchFolder()
 {
-    static const std::filesystem::path folder = [] {
-        auto pattern = (std::filesystem::temp_directory_path() / "gamebox-fuzz-store-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        return std::filesystem::path(pattern);
-    }();
-    return folder;
+    // Removed as the process ends.
+    static const platform::testing::TemporaryFolder folder("gamebox-fuzz-store");
+    return folder.path();
 }
 
 } // namespace
