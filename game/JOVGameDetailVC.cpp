@@ -641,21 +641,29 @@ void JOVGameDetailVC::requestForkGameGetDetail()
 {
     const auto ticket = m_detailRequests.issue();
     auto self = std::static_pointer_cast<JOVGameDetailVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl("game/getdetail", { { "game_id", m_gameId } }, [self, ticket](const nlohmann::json& reply) {
-        // A newer detail request is on its way: this reply would bring back an older record.
-        if (!self->m_detailRequests.isNewest(ticket))
-            return;
-        if (RequestHttpEngine::resultIsSuccess(reply)) {
-            self->setRequestDataWithkGameGetDetailData(reply);
-            return;
-        }
-        toastOfMsg(reply);
-        std::weak_ptr<JOVGameDetailVC> weak = self;
-        self->m_backTimer = platform::core::Timer::scheduled(failedDetailBackDelay, platform::core::Timer::Repeats::no, [weak] {
-            if (auto page = weak.lock())
-                page->clickBackBtn();
+    RequestHttpEngine::httpPOSTWithUrl(
+        "game/getdetail", { { "game_id", m_gameId } },
+        [self, ticket](const nlohmann::json& reply) {
+            // A newer detail request is on its way: this reply would bring back an older record.
+            if (!self->m_detailRequests.isNewest(ticket))
+                return;
+            if (RequestHttpEngine::resultIsSuccess(reply)) {
+                self->setRequestDataWithkGameGetDetailData(reply);
+                return;
+            }
+            toastOfMsg(reply);
+            std::weak_ptr<JOVGameDetailVC> weak = self;
+            self->m_backTimer = platform::core::Timer::scheduled(failedDetailBackDelay, platform::core::Timer::Repeats::no, [weak] {
+                if (auto page = weak.lock())
+                    page->clickBackBtn();
+            });
+        },
+        // The login changed meanwhile: the game is still there, and the page asks for it again under
+        // the login now stored rather than stay without it.
+        [self, ticket] {
+            if (self->m_detailRequests.isNewest(ticket))
+                self->requestForkGameGetDetail();
         });
-    });
 }
 
 void JOVGameDetailVC::setRequestDataWithkGameGetDetailData(const nlohmann::json& reply)

@@ -24,7 +24,19 @@ void AuthCodeHandOffURL::requestCode(std::weak_ptr<const void> requester, std::f
 {
     if (JOVLoginInfoTools::getUserInfomationToken().isEmpty())
         return;
-    RequestHttpEngine::httpPOSTWithUrl(requestPath, {},
+    // A reply of a login that ended meanwhile is dropped unseen: the request ends as a failed one does,
+    // without the message meant for the account the user has left, so that a host waiting for the
+    // code (the player) does not wait on.
+    auto dropped = [requester, onFailure, onReply] {
+        if (requester.expired())
+            return;
+        if (onReply)
+            onReply();
+        if (onFailure)
+            onFailure();
+    };
+    RequestHttpEngine::httpPOSTWithUrl(
+        requestPath, {},
         [requester = std::move(requester), onCode = std::move(onCode), onFailure = std::move(onFailure),
             onReply = std::move(onReply), onNoCode = std::move(onNoCode)](const nlohmann::json& reply) {
             if (requester.expired())
@@ -42,5 +54,6 @@ void AuthCodeHandOffURL::requestCode(std::weak_ptr<const void> requester, std::f
                 onCode(data->get<std::string>());
             else if (onNoCode)
                 onNoCode();
-        });
+        },
+        std::move(dropped));
 }

@@ -26,7 +26,8 @@ public:
     // Asks for a page code when a token is stored (without one nothing happens). A successful reply
     // whose "data" is a text hands that code to `onCode`; another "data" runs only `onNoCode` (when
     // given); a failed reply runs `onFailure` (when given) and then shows its "msg" in a toast.
-    // `onReply`, when given, runs first for every reply. Once `requester` is gone, the reply does
+    // `onReply`, when given, runs first for every reply. A reply dropped because the login changed
+    // meanwhile runs `onReply` and `onFailure`, with no toast. Once `requester` is gone, the reply does
     // nothing at all.
     static void requestCode(std::weak_ptr<const void> requester, std::function<void(const std::string& code)> onCode,
         std::function<void()> onFailure = {}, std::function<void()> onReply = {}, std::function<void()> onNoCode = {});

@@ -509,6 +509,53 @@ TEST_F(SplashTest, TappingTheGuidesButtonTwiceAsksForOneAdvert)
     EXPECT_EQ(tabBarsMade(), 1u);
 }
 
+// A launch request answered "1002" ends the stored login while the guide or the advert is asked for:
+// their replies, sent under the ended login, are dropped, and the splash goes on as after a failed
+// reply: the app's own guide pages, or the tab bar.
+TEST_F(SplashTest, AReplyDroppedByALoginEndedAtLaunchStillLeadsOn)
+{
+    env.server().route("game/getModel", FakeReply::json({ { "code", 1002 }, { "msg", "登录已过期" } }));
+    env.server().route("game/guide", FakeReply::json({ { "code", 200 }, { "data", { "http://box.example/images/g1.png" } } }));
+    for (const bool newBuild : { true, false }) {
+        SCOPED_TRACE(newBuild ? "the guide" : "the advert");
+        if (!newBuild)
+            oldBuild();
+        JOVLoginInfoTools::saveUserInfomationToken({ { "token", "tk1" } });
+        env.server().setHoldsReplies(true);
+        const auto before = tabBarsMade();
+        launch();
+        ui->advance(0.5);
+        const std::string asked = newBuild ? "game/guide" : "game/open_adv";
+        ASSERT_EQ(env.server().heldReplyCount(asked), 1u);
+        ASSERT_EQ(env.server().heldReplyCount("game/getModel"), 1u);
+        env.server().deliverHeldReply("game/getModel", 0);
+        ui->pump();
+        ASSERT_FALSE(JOVLoginInfoTools::isLoggedIn());
+        env.server().deliverHeldReply(asked, 0);
+        ui->pump();
+        while (env.server().heldReplyCount() > 0) {
+            env.server().deliverHeldReply(0);
+            ui->pump();
+        }
+        env.server().setHoldsReplies(false);
+        if (newBuild) {
+            auto* guide = dynamic_cast<JOVGuideVC*>(root());
+            ASSERT_NE(guide, nullptr) << ui->outline();
+            ASSERT_EQ(guide->pageViews().size(), 3u);
+            ASSERT_TRUE(guide->pageViews()[0]->image());
+            EXPECT_EQ(guide->pageViews()[0]->image()->name(), "guild_img_1one");
+            // The login's end was told in a toast, which covers the guide while it shows.
+            ui->advance(3);
+            ASSERT_TRUE(ui->scrollTo(*guide->scrollView, { 750, 0 }));
+            ASSERT_TRUE(ui->tapText("立即体验"));
+            ui->advance(3.5);
+        }
+        EXPECT_TRUE(onTabBar()) << ui->outline();
+        EXPECT_TRUE(noSplashOverlays());
+        EXPECT_EQ(tabBarsMade(), before + 1);
+    }
+}
+
 // The launch advert's stack has the black launch screen at its root. Whatever leaves a page of that
 // stack "for the root" (the cloud page's login closed while still logged out, the H5 player's home
 // and mall) ends on the tab bar, under the tab the flow chose, never on the launch screen.

@@ -127,6 +127,27 @@ TEST_F(GameDetailPageTest, AFailedDetailToastsAndLeavesHalfASecondLater)
     }
 }
 
+TEST_F(GameDetailPageTest, ADetailAskedForUnderALoginThatEndedIsAskedForAgainAndShown)
+{
+    logIn();
+    env.server().setHoldsReplies(true);
+    auto detail = open();
+    ASSERT_EQ(env.server().heldReplyCount("game/getdetail"), 1u);
+    JOVLoginInfoTools::removeLoginInfo();
+    env.server().deliverHeldReply("game/getdetail", 0);
+    ui.pump();
+    // The reply spoke for the ended login: the page asks again, without a word, rather than stay
+    // blank or leave.
+    EXPECT_EQ(toastText(), "");
+    ASSERT_EQ(env.server().heldReplyCount("game/getdetail"), 1u);
+    env.server().setHoldsReplies(false);
+    env.server().deliverHeldReply("game/getdetail", 0);
+    ui.pump();
+    ui.advance(1);
+    EXPECT_EQ(ui.topScreen(), detail.get());
+    EXPECT_EQ(detail->titleLab->text(), "剑侠风云");
+}
+
 TEST_F(GameDetailPageTest, FromTheAdvertAFailedDetailInstallsTheTabBarFirstAndAGonePageDoesNothing)
 {
     env.server().route("game/getdetail", FakeReply::json({ { "code", 0 }, { "msg", "该游戏已下架" } }));

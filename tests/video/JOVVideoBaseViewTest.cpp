@@ -184,6 +184,25 @@ TEST_F(VideoBaseViewTest, ALaterPageWithoutAListKeepsTheListAndIsAskedForAgain)
     EXPECT_EQ(feed->videoView().page(), 2);
 }
 
+TEST_F(VideoBaseViewTest, ALaterPageAskedForUnderALoginThatEndedIsAskedForAgain)
+{
+    JOVLoginInfoTools::saveUserInfomationToken({ { "token", "tk1" } });
+    pages["1"] = FakeReply::json(reply(200, videos(10)));
+    pages["2"] = FakeReply::json(reply(200, videos(10, 2001)));
+    open();
+    deliver();
+    pagerAsks(2, 9);
+    JOVLoginInfoTools::removeLoginInfo();
+    deliver();
+    // The page never came: the list stays and the pager asks for it again at the last video.
+    EXPECT_EQ(games().size(), 10u);
+    EXPECT_EQ(feed->videoView().page(), 1);
+    pagerAsks(2, 9);
+    deliver();
+    EXPECT_THAT(askedPages(), ElementsAre("1", "2", "2"));
+    EXPECT_EQ(games().size(), 20u);
+}
+
 TEST_F(VideoBaseViewTest, AReplyToAListStartedOverSinceIsDropped)
 {
     pages["1"] = FakeReply::json(reply(200, videos(10)));

@@ -231,6 +231,24 @@ TEST_F(GamePlayerTest, ARefusedCodeClosesThePlayerThenToastsOverTheScreenBelow)
     EXPECT_TRUE(player->wkWebview()->loadedRequests().empty());
 }
 
+// The game page waits for its code: a code asked for under a login that ended meanwhile never comes,
+// and the player closes as after a refusal, saying nothing of the account the user has left.
+TEST_F(GamePlayerTest, ACodeAskedForUnderALoginThatEndedClosesThePlayerSilently)
+{
+    logIn();
+    env.server().setHoldsReplies(true);
+    auto player = play("0", DeviceProfile::homeIndicator());
+    ASSERT_EQ(stack->topViewController(), player.get());
+    ASSERT_EQ(env.server().heldReplyCount(codePath), 1u);
+    JOVLoginInfoTools::removeLoginInfo();
+    env.server().setHoldsReplies(false);
+    env.server().deliverHeldReply(codePath, 0);
+    ui.pump();
+    EXPECT_EQ(stack->viewControllers().size(), 1u);
+    EXPECT_TRUE(player->wkWebview()->loadedRequests().empty());
+    EXPECT_TRUE(ui.overlays().empty()) << ui.outline();
+}
+
 // With no page the player is black, and a landscape one cannot be swiped away: it closes, as it
 // does when the code is refused.
 TEST_F(GamePlayerTest, ACodeThatIsNoTextLoadsNothingAndClosesThePlayer)
