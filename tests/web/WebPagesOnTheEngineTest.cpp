@@ -4,6 +4,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
 #include "platform/net/CurlTransport.h"
+#include "platform/testing/EnginePageStandIn.h"
 #include "platform/testing/LoopbackServer.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/testing/UiDriver.h"
@@ -172,6 +173,32 @@ TEST_F(WebPagesOnTheEngineTest, TheTradeTabLoadsAgainAfterItsWebProcessOrTheEngi
         ASSERT_TRUE(shows(*trade->wkWebview(), "交易市场"));
         EXPECT_EQ(trade->failureView(), nullptr);
     }
+}
+
+// The random exerciser's pages over the real engine: it waits for a load as a person does, takes the
+// page for shown once it has come, and not once its process died.
+TEST_F(WebPagesOnTheEngineTest, TheExercisersEnginePagesShowOnceLoadedAndNoLongerOnceTheirProcessDied)
+{
+    const auto killWebProcesses = [&] {
+        for (const pid_t process : webProcessesOf(engineProcess()))
+            ::kill(process, SIGKILL);
+    };
+    platform::testing::EnginePageStandIn pages(env.runLoop(), killWebProcesses);
+    auto trade = std::make_shared<JOVTabTransViewController>();
+    trade->setWebUrl(JOVTabTransViewController::sitePath);
+    ui.boot(std::make_shared<NavigationController>(trade));
+    auto& page = *trade->wkWebview();
+    // The page loads once the page code is here.
+    ASSERT_TRUE(env.runUntil([&] { return page.isLoading(); }, recoverySeconds));
+    EXPECT_FALSE(pages.showsPage(page));
+    EXPECT_EQ(pages.endLoad(page, 0), "the page's load ended");
+    ASSERT_TRUE(shows(page, "交易市场"));
+    EXPECT_TRUE(pages.showsPage(page));
+    EXPECT_EQ(pages.endLoad(page, 0), std::nullopt) << "nothing loads";
+
+    killWebProcesses();
+    ASSERT_TRUE(env.runUntil([&] { return trade->failureView() != nullptr; }, recoverySeconds));
+    EXPECT_FALSE(pages.showsPage(page));
 }
 
 TEST_F(WebPagesOnTheEngineTest, ALandscapeGameThatFailsClosesAndTheAppIsUprightWhereItWas)
