@@ -48,8 +48,9 @@
 //
 // `make test` runs a few seeds briefly; `make fuzz` runs many for long (the same variables, set there).
 //
-// The same sessions also run with WebKit in the engine's own process showing the pages, whose pages
-// also hang, crash and open long panels; not in `make test`, where they would take minutes:
+// Sessions also run with WebKit in the engine's own process showing the pages, whose pages also
+// hang, crash and open long panels. They run in real time and do not replay act for act; `make fuzz`
+// runs a few, `make test` none:
 //
 //   GAMEBOX_EXERCISE_ENGINE_SEEDS=1-4 GAMEBOX_EXERCISE_STEPS=300 test_app --gtest_filter='EngineSeeds/*'
 
@@ -124,7 +125,7 @@ std::vector<std::uint64_t> seeds(const char* variable, std::uint64_t defaultCoun
         }
     }
     std::vector<std::uint64_t> all;
-    for (std::uint64_t seed = first; seed <= last && last > 0; ++seed)
+    for (std::uint64_t seed = first; seed <= last; ++seed)
         all.push_back(seed);
     return all;
 }
