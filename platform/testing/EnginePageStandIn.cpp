@@ -29,6 +29,15 @@ std::optional<std::string> EnginePageStandIn::endLoad(web::WebView& page, double
     return page.hasEndedPage() ? "the page's process ended while it loaded" : "the page's load ended";
 }
 
+void EnginePageStandIn::waitForAnswer(web::WebView& page)
+{
+    // The answer comes once the page's process runs again, or as a failure once it has ended.
+    auto answered = std::make_shared<bool>(false);
+    page.evaluateJavaScript("0", [answered](const nlohmann::json&, const auto&) { *answered = true; });
+    const std::weak_ptr<const ui::View> alive = page.shared_from_this();
+    m_runLoop.runUntil([&] { return *answered || alive.expired() || page.hasEndedPage(); }, loadPatienceSeconds);
+}
+
 bool EnginePageStandIn::showsPage(const web::WebView& page) const
 {
     return !page.recordingEngine() && !page.hasEndedPage() && (!page.title().empty() || !page.pageText().empty());
@@ -41,9 +50,11 @@ std::optional<std::string> EnginePageStandIn::befall(web::WebView& page, SeededR
     switch (random.below(5)) {
     case 0:
         page.evaluateJavaScript("setTimeout(function () { for (;;) { } }, 0)");
+        waitForAnswer(page);
         return "the page's script runs forever";
     case 1:
         m_killWebProcess();
+        waitForAnswer(page);
         return "the page's web process dies";
     default: {
         struct Panel {

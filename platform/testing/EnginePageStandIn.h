@@ -16,7 +16,8 @@ namespace platform::testing {
 // panels too long for any screen.
 class EnginePageStandIn final : public PageStandIn {
 public:
-    // How long, in real time, a person waits for a load to end before doing something else.
+    // How long, in real time, a person waits for a load to end, or a page to answer, before doing
+    // something else.
     static constexpr double loadPatienceSeconds = 20;
     // The share of a page's acts that are the engine's own doing.
     static constexpr double befallShare = 0.5;
@@ -32,6 +33,10 @@ public:
     std::optional<std::string> befall(web::WebView& page, SeededRandom& random) override;
 
 private:
+    // Waits, in real time, until the page answers a script, or its process has ended: a hang is met
+    // as the engine meets it, once it has been found.
+    void waitForAnswer(web::WebView& page);
+
     core::RunLoop& m_runLoop;
     std::function<void()> m_killWebProcess;
 };
