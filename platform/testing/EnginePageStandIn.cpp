@@ -2,6 +2,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/testing/SeededRandom.h"
+#include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
 
 #include <nlohmann/json.hpp>
@@ -35,7 +36,17 @@ void EnginePageStandIn::waitForAnswer(web::WebView& page)
     auto answered = std::make_shared<bool>(false);
     page.evaluateJavaScript("0", [answered](const nlohmann::json&, const auto&) { *answered = true; });
     const std::weak_ptr<const ui::View> alive = page.shared_from_this();
-    m_runLoop.runUntil([&] { return *answered || alive.expired() || page.hasEndedPage(); }, loadPatienceSeconds);
+    m_runLoop.runUntil([&] { return *answered || alive.expired() || page.hasEndedPage() || isCovered(page); }, loadPatienceSeconds);
+}
+
+bool EnginePageStandIn::isCovered(const web::WebView& page)
+{
+    ui::Window* window = page.window();
+    if (!window)
+        return true;
+    const ui::Rect shown = page.frameInWindow().intersection(window->bounds());
+    const ui::View* hit = window->hitTest({ shown.midX(), shown.midY() });
+    return !hit || (hit != &page && !hit->isDescendantOf(page));
 }
 
 bool EnginePageStandIn::showsPage(const web::WebView& page) const
@@ -49,7 +60,7 @@ std::optional<std::string> EnginePageStandIn::befall(web::WebView& page, SeededR
         return std::nullopt;
     switch (random.below(5)) {
     case 0:
-        page.evaluateJavaScript("setTimeout(function () { for (;;) { } }, 0)");
+        page.evaluateJavaScript("for (;;) { }");
         waitForAnswer(page);
         return "the page's script runs forever";
     case 1:
@@ -65,7 +76,9 @@ std::optional<std::string> EnginePageStandIn::befall(web::WebView& page, SeededR
         const Panel& panel = random.pick(panels);
         // Quoted as JSON, which is a script's string literal too.
         const std::string message = nlohmann::json(std::string(longPanelLength, 'x')).dump();
-        page.evaluateJavaScript(std::string("setTimeout(function () { ") + panel.function + "(" + message + "); }, 0)");
+        // The page waits for the panel's answer: it answers nothing else until then.
+        page.evaluateJavaScript(std::string(panel.function) + "(" + message + ")");
+        waitForAnswer(page);
         return std::string("the page shows ") + panel.name + " of " + std::to_string(longPanelLength) + " characters";
     }
     }

@@ -33,9 +33,10 @@ public:
     std::optional<std::string> befall(web::WebView& page, SeededRandom& random) override;
 
 private:
-    // Waits, in real time, until the page answers a script, or its process has ended: a hang is met
-    // as the engine meets it, once it has been found.
+    // Waits, in real time, until the page answers a script, its process has ended, or something (its
+    // panel) covers it: a hang is met once the engine has found it, a panel once it shows.
     void waitForAnswer(web::WebView& page);
+    static bool isCovered(const web::WebView& page);
 
     core::RunLoop& m_runLoop;
     std::function<void()> m_killWebProcess;
