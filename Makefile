@@ -12,6 +12,10 @@ FUZZ_SECONDS ?= 300
 # tests; `make fuzz` runs these seeds for this many acts each.
 EXERCISE_SEEDS ?= 1-64
 EXERCISE_STEPS ?= 1500
+# A few of its seeds also run with WebKit showing the pages, whose pages also hang, crash and open
+# long panels: in real time, so fewer and shorter.
+ENGINE_EXERCISE_SEEDS ?= 1-4
+ENGINE_EXERCISE_STEPS ?= 1000
 
 # Every build configuration, each in its own folder below build/all, with ccache when there is one:
 # too long for `make test`, for CI's weekly run.
@@ -51,6 +55,7 @@ fuzz: configure-fuzz configure-test
 	bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) --keep
 	cmake --build $(TEST_DIR) -j $(JOBS) --target test_app
 	bash scripts/exercise.sh $(TEST_DIR) $(EXERCISE_SEEDS) $(EXERCISE_STEPS) $(JOBS)
+	bash scripts/exercise.sh $(TEST_DIR) $(ENGINE_EXERCISE_SEEDS) $(ENGINE_EXERCISE_STEPS) $(JOBS) webkit
 
 run: configure-release
 	@bash scripts/build-quietly.sh $(RELEASE_DIR) $(JOBS) gamebox gamebox-demo-server

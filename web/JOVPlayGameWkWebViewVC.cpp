@@ -245,17 +245,14 @@ void JOVPlayGameWkWebViewVC::didFinishNavigation(WebView&)
 
 void JOVPlayGameWkWebViewVC::didFailNavigation(WebView&, const WebError& error)
 {
-    pageFailed(error);
+    // The page had begun to replace the game's: what came of it need not hold the game's controls.
+    if (error.code != WebError::cancelledCode)
+        closeForFailure(loadFailureMessage);
 }
 
 void JOVPlayGameWkWebViewVC::didFailProvisionalNavigation(WebView&, const WebError& error)
 {
-    pageFailed(error);
-}
-
-void JOVPlayGameWkWebViewVC::pageFailed(const WebError& error)
-{
-    // A load replaced by a newer one has not failed; once the game has shown, it keeps its page.
+    // Nothing of the new page came: a game that showed keeps its page, and its way out.
     if (error.code != WebError::cancelledCode && !m_pageLoaded)
         closeForFailure(loadFailureMessage);
 }

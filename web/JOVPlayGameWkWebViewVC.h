@@ -16,8 +16,10 @@
 //
 // The player has no bar, and a landscape one no swipe back: the game's own controls are its way
 // out. A game that cannot show them closes the player, upright again, with a toast over the screen
-// below: a start page that fails to load (an error page of the server counts as a failure), and a
-// game whose process ended (a crash, or a hang that was ended).
+// below: a start page that fails to load (an error page of the server counts as a failure), any page
+// that broke off half way (what came of it need not hold the controls), and a game whose process
+// ended (a crash, or a hang that was ended). A later load that fails before its page came leaves the
+// game's page, and its controls, in place.
 //
 // Main thread only.
 class JOVPlayGameWkWebViewVC : public platform::ui::ViewController, public WebPageHost {
@@ -104,8 +106,6 @@ protected:
 
 private:
     bool isLandscapeGame() const { return m_screenType == "1"; }
-    // A load that failed before the game's page ever showed leaves the player with no way on.
-    void pageFailed(const platform::web::WebError& error);
     // Closes the player, if it is still on its stack, and says why over the screen below.
     void closeForFailure(const char* message);
     void setWKWebView();

@@ -9,6 +9,8 @@ class WebView;
 
 namespace platform::testing {
 
+class SeededRandom;
+
 // The web pages a random exerciser meets, as the network and the engine make them: how a page's load
 // ends, and whether the page shows something a person can act on. The exerciser asks this alone about
 // pages' loading, so that the pages of one engine can take the place of another's. Main thread only.
@@ -23,6 +25,10 @@ public:
     // Whether the web view shows a page that loaded, whole or in part: a later load keeps it in sight
     // until it replaces it, and one that fails before it showed anything leaves it there.
     virtual bool showsPage(const web::WebView& page) const = 0;
+    // Now and then something of the engine's own befalls a page that shows, drawn from the
+    // exerciser's `random`: says what, or nothing when nothing did. Engines whose pages meet nothing
+    // of the kind draw nothing, so that a seed's acts stay as they were.
+    virtual std::optional<std::string> befall(web::WebView&, SeededRandom&) { return std::nullopt; }
 };
 
 } // namespace platform::testing

@@ -272,6 +272,8 @@ std::string RandomExerciser::actOnPage()
     if (!m_pages->showsPage(*page))
         return page->isLoading() ? endLoad(*page) : letTimePass();
     auto keep = std::static_pointer_cast<web::WebView>(page->shared_from_this());
+    if (auto befallen = m_pages->befall(*page, m_random))
+        return *befallen;
     switch (m_random.below(5)) {
     case 0:
     case 1: {

@@ -32,8 +32,9 @@ namespace platform::testing {
 // back swipe, tab changes, time passing, the app sent to the background and back, other apps opening
 // it, and, on a web page, loads that finish or fail, script messages and links (from the page, or
 // from a frame of another site inside it; links in the page or to a new window) and the page's
-// panels. The same seed on the same app gives the same acts. How pages load, and what they show
-// meanwhile, is the page stand-in's to say.
+// panels. The same seed on the same app gives the same acts. How pages load, what they show
+// meanwhile, and what else befalls them (a real engine's hangs and crashes), is the page stand-in's
+// to say.
 //
 // After each act it can say whether the person is stuck: no tab bar, no back, nothing a finger can
 // reach, or a screen left on the window by one that has gone. It gives the app time first (answers

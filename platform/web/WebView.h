@@ -85,6 +85,8 @@ public:
     bool hasEndedPage() const { return m_engine->hasEnded(); }
     std::string url() const { return m_engine->url(); }
     std::string title() const { return m_engine->title(); }
+    // The page's own text, where the engine can tell it.
+    std::string pageText() const { return m_engine->pageText(); }
     double estimatedProgress() const { return m_engine->estimatedProgress(); }
     bool isLoading() const { return m_engine->isLoading(); }
     bool isPicturePending() const { return m_engine->isPicturePending(); }

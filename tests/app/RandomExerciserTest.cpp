@@ -2,13 +2,18 @@
 #include "app/JOVGuideVC.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "platform/core/Application.h"
+#include "platform/testing/EnginePageStandIn.h"
 #include "platform/testing/LoopbackServer.h"
 #include "platform/testing/RandomExerciser.h"
 #include "platform/testing/RecordingPageStandIn.h"
+#include "platform/testing/TemporaryFolder.h"
 #include "platform/testing/TestEnvironment.h"
 #include "platform/testing/UnreliableTransport.h"
 #include "platform/ui/ViewController.h"
+#include "platform/web/RemoteWebEngineFactory.h"
+#include "platform/web/WebEngineHostConnection.h"
 #include "server/DemoServer.h"
+#include "tests/support/WebEngineProcesses.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -17,8 +22,12 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <signal.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define GAMEBOX_EXERCISER_HAS_SANITIZER 1
@@ -38,6 +47,12 @@
 //   GAMEBOX_EXERCISE_SEEDS=17 GAMEBOX_EXERCISE_STEPS=300 test_app --gtest_filter='Seeds/RandomExerciserTest.*'
 //
 // `make test` runs a few seeds briefly; `make fuzz` runs many for long (the same variables, set there).
+//
+// Sessions also run with WebKit in the engine's own process showing the pages, whose pages also
+// hang, crash and open long panels. They run in real time and do not replay act for act; `make fuzz`
+// runs a few, `make test` none:
+//
+//   GAMEBOX_EXERCISE_ENGINE_SEEDS=1-4 GAMEBOX_EXERCISE_STEPS=300 test_app --gtest_filter='EngineSeeds/*'
 
 namespace {
 
@@ -94,12 +109,12 @@ long numberFromEnvironment(const char* name, long fallback)
     return end && *end == '\0' && value > 0 ? value : fallback;
 }
 
-// "N" runs seed N alone; "A-B" the seeds from A to B; by default 1 to defaultSeedCount.
-std::vector<std::uint64_t> seeds()
+// "N" runs seed N alone; "A-B" the seeds from A to B; by default 1 to `defaultCount`.
+std::vector<std::uint64_t> seeds(const char* variable, std::uint64_t defaultCount)
 {
     std::uint64_t first = 1;
-    std::uint64_t last = defaultSeedCount;
-    if (const char* text = std::getenv("GAMEBOX_EXERCISE_SEEDS"); text && *text) {
+    std::uint64_t last = defaultCount;
+    if (const char* text = std::getenv(variable); text && *text) {
         unsigned long long a = 0;
         unsigned long long b = 0;
         if (std::sscanf(text, "%llu-%llu", &a, &b) == 2 && a <= b) {
@@ -152,8 +167,13 @@ platform::testing::RandomExerciser::Vocabulary vocabulary(const std::string& bas
     return words;
 }
 
+// The engine that shows the session's pages.
+enum class PageEngine { recording, webkit };
+
 class RandomExerciserTest : public ::testing::TestWithParam<std::uint64_t> {
 protected:
+    void exercise(PageEngine engine);
+
     std::string report(std::uint64_t seed, const std::vector<std::string>& done, const std::string& finding)
     {
         std::string text = "The random exerciser, seed " + std::to_string(seed) + ", after " + std::to_string(done.size())
@@ -165,16 +185,23 @@ protected:
     }
 };
 
+// A page that leaves the engine unanswered this long is taken for stopped: short, so that a hang
+// ends within a few acts.
+constexpr double engineUnresponsiveSeconds = 4;
+
+class RandomExerciserOnTheEngineTest : public RandomExerciserTest { };
+
 } // namespace
 
-TEST_P(RandomExerciserTest, NothingAPersonDoesCrashesTheAppOrLeavesItWithNoWayOn)
+void RandomExerciserTest::exercise(PageEngine engine)
 {
     const std::uint64_t seed = GetParam();
     const long steps = numberFromEnvironment("GAMEBOX_EXERCISE_STEPS", defaultSteps);
 
     platform::testing::TestEnvironment env(sourceFolder / "resources");
-    platform::testing::LoopbackServer server;
+    // The operator's server outlives the loopback server's thread, which may still answer a page.
     demo::DemoServer operatorServer(sourceFolder / "server" / "fixtures", demo::DemoServerOptions { .fixedCodes = true });
+    platform::testing::LoopbackServer server;
     operatorServer.attach(server.server());
     const std::string base = server.baseURL();
     env.setBundleSettings({ { "VAROBASEURL", base } });
@@ -202,12 +229,33 @@ TEST_P(RandomExerciserTest, NothingAPersonDoesCrashesTheAppOrLeavesItWithNoWayOn
         JOVLoginInfoTools::saveUserInfomationToken({ { "token", token } });
     }
 
+    std::unique_ptr<platform::testing::PageStandIn> pages;
+    std::optional<platform::testing::TemporaryFolder> websiteData;
+    if (engine == PageEngine::webkit) {
+        using platform::web::RemoteWebEngineFactory;
+        websiteData.emplace("gamebox-exerciser-webkit");
+        auto engines = std::make_shared<RemoteWebEngineFactory>(
+            [folder = websiteData->path()](std::string& error) {
+                return platform::web::WebEngineHostConnection::launch(PLATFORM_WEB_ENGINE_HOST_PATH,
+                    RemoteWebEngineFactory::hostArguments(folder / "data", folder / "cache", engineUnresponsiveSeconds), error);
+            },
+            engineUnresponsiveSeconds);
+        env.environment().webEngines = engines;
+        pages = std::make_unique<platform::testing::EnginePageStandIn>(env.runLoop(), [weak = std::weak_ptr(engines)] {
+            const auto factory = weak.lock();
+            const auto& connection = factory ? factory->connection() : nullptr;
+            for (const pid_t process : webProcessesOf(connection && connection->isOpen() ? connection->process() : -1))
+                ::kill(process, SIGKILL);
+        });
+    } else {
+        pages = std::make_unique<platform::testing::RecordingPageStandIn>(reachable);
+    }
+
     auto delegate = std::make_shared<AppDelegate>();
     platform::core::Application::current().setDelegate(delegate);
     ASSERT_TRUE(delegate->didFinishLaunching({}));
 
-    platform::testing::RandomExerciser exerciser(env.runLoop(), seed, vocabulary(base),
-        std::make_unique<platform::testing::RecordingPageStandIn>(reachable));
+    platform::testing::RandomExerciser exerciser(env.runLoop(), seed, vocabulary(base), std::move(pages));
     std::vector<std::string> done;
     runUnderWay = { seed, &done };
 #ifdef GAMEBOX_EXERCISER_HAS_SANITIZER
@@ -235,7 +283,31 @@ TEST_P(RandomExerciserTest, NothingAPersonDoesCrashesTheAppOrLeavesItWithNoWayOn
     // What the app started (an animation, a late answer) ends before the process does, as it would
     // on a phone whose run loop goes on: an animation cut off here would hold its views for good.
     env.advance(60);
+    // The engine's process ends with the session: the next one starts its own.
+    env.environment().webEngines.reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomExerciserTest, ::testing::ValuesIn(seeds()),
-    [](const ::testing::TestParamInfo<std::uint64_t>& run) { return "seed" + std::to_string(run.param); });
+TEST_P(RandomExerciserTest, NothingAPersonDoesCrashesTheAppOrLeavesItWithNoWayOn)
+{
+    exercise(PageEngine::recording);
+}
+
+TEST_P(RandomExerciserOnTheEngineTest, NothingAPersonDoesNorWhatBefallsItsPagesLeavesTheAppWithNoWayOn)
+{
+    exercise(PageEngine::webkit);
+}
+
+namespace {
+
+std::string seedName(const ::testing::TestParamInfo<std::uint64_t>& run)
+{
+    return "seed" + std::to_string(run.param);
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomExerciserTest, ::testing::ValuesIn(seeds("GAMEBOX_EXERCISE_SEEDS", defaultSeedCount)), seedName);
+// None unless asked for.
+INSTANTIATE_TEST_SUITE_P(EngineSeeds, RandomExerciserOnTheEngineTest, ::testing::ValuesIn(seeds("GAMEBOX_EXERCISE_ENGINE_SEEDS", 0)),
+    seedName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RandomExerciserOnTheEngineTest);

@@ -269,7 +269,8 @@ TEST_F(GamePlayerTest, ACodeThatIsNoTextLoadsNothingAndClosesThePlayer)
 
 // The player has no bar, and a landscape one no swipe back: a game that cannot show its own way out
 // closes the player, and the app is upright where it was. A game that showed keeps its page, and its
-// way out, when a later load of it fails.
+// way out, when a later load fails before its page shows; a later page that broke off half way shows
+// as much of itself as came, which need not hold the game's controls.
 TEST_F(GamePlayerTest, AGameThatCannotShowItsWayOutClosesUprightWithAToastButOneThatShowedStays)
 {
     logIn();
@@ -305,6 +306,13 @@ TEST_F(GamePlayerTest, AGameThatCannotShowItsWayOutClosesUprightWithAToastButOne
                 page.failProvisionalLoad(WebError { -1004, "cannot connect" });
             },
             nullptr },
+        { "broke off half way after the game showed",
+            [](auto&, auto& page) {
+                page.finishLoad("游戏");
+                page.load({ "http://box.example/mobile/game/next.html", {} });
+                page.failLoad(WebError { -1005, "connection lost" });
+            },
+            notLoaded },
         { "an error page for a reload of the game that showed",
             [](auto& player, auto& page) {
                 page.finishLoad("游戏");
@@ -321,6 +329,9 @@ TEST_F(GamePlayerTest, AGameThatCannotShowItsWayOutClosesUprightWithAToastButOne
             ui.pump();
             if (!toast) {
                 EXPECT_EQ(stack->topViewController(), player.get());
+                // Upright again for the next case.
+                player->exitView();
+                ui.pump();
                 continue;
             }
             EXPECT_EQ(stack->viewControllers().size(), 1u);
@@ -531,8 +542,9 @@ TEST_F(GamePlayerTest, ReloadMessagesFetchANewCodeAndCopyPutsTextOnThePasteboard
 
 // The random exerciser's pages behave as the real engine's over a landscape game, which has no bar
 // and no swipe back: a phone number or another app's address loads nothing, a foreign server is out
-// of reach and a later load that fails before it shows anything keeps the game in sight. None of
-// these leaves a person stuck, so the exerciser must find no dead end there.
+// of reach and a later load that fails before it shows anything keeps the game in sight, while one
+// that breaks off half way closes the player. None of these leaves a person stuck, so the exerciser
+// must find no dead end there.
 TEST_F(GamePlayerTest, TheExercisersPagesLeaveALandscapeGameInSightWhereTheEngineKeepsIt)
 {
     logIn();
@@ -567,4 +579,14 @@ TEST_F(GamePlayerTest, TheExercisersPagesLeaveALandscapeGameInSightWhereTheEngin
     EXPECT_EQ(page.url(), game);
     EXPECT_EQ(exerciser.stranded(), std::nullopt);
     EXPECT_EQ(stack->topViewController(), player.get());
+
+    // A later page that breaks off half way shows what came of it, which need not hold the game's way
+    // out: the player closes, upright, back to the screen it came from.
+    page.simulateLinkNavigation(std::string(base) + "/mobile/game/next.html");
+    ui.pump();
+    EXPECT_EQ(pages->endLoad(page, 0.95), "the page fails half way");
+    ui.pump();
+    EXPECT_EQ(stack->viewControllers().size(), 1u);
+    EXPECT_NE(ui.findText(JOVPlayGameWkWebViewVC::loadFailureMessage), nullptr);
+    EXPECT_FALSE(Device::current().isInterfaceLandscape());
 }

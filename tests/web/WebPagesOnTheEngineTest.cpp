@@ -4,6 +4,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
 #include "platform/net/CurlTransport.h"
+#include "platform/testing/EnginePageStandIn.h"
 #include "platform/testing/LoopbackServer.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/testing/UiDriver.h"
@@ -35,8 +36,9 @@ namespace {
 
 // The web hosts as a person meets them: the demo server's pages over real HTTP, shown by WebKit in
 // the engine's own process, which takes a page that leaves a question unanswered for a few seconds
-// for stopped. The server can be told to answer the hand-off with an error page, or to serve a game
-// that loops forever.
+// for stopped. The server can be told to answer the hand-off with an error page, to serve a game
+// that loops forever, or one whose page breaks off half way; a later page of the game, "next",
+// always breaks off half way.
 class WebPagesOnTheEngineTest : public AppTest {
 protected:
     static constexpr double unresponsiveSeconds = 4;
@@ -45,7 +47,8 @@ protected:
     static constexpr char gameId[] = "1002";
     static constexpr char gameName[] = "萌宠消消乐";
 
-    enum class Fault { none, handOffAnswers400, handOffAnswers403, gameLoops };
+    enum class Fault { none, handOffAnswers400, handOffAnswers403, gameLoops, gameBreaksOff };
+    static constexpr char brokenOffPage[] = "/mobile/game/next";
 
     WebPagesOnTheEngineTest()
     {
@@ -93,7 +96,26 @@ protected:
             response.set_content("<title>game</title><p>game</p><script>setTimeout(function () { for (;;) { } }, 50)</script>", "text/html");
             return httplib::Server::HandlerResponse::Handled;
         }
+        if ((now == Fault::gameBreaksOff && request.path.starts_with("/mobile/game/open_game/")) || request.path == brokenOffPage) {
+            breakOffHalfWay(response);
+            return httplib::Server::HandlerResponse::Handled;
+        }
         return httplib::Server::HandlerResponse::Unhandled;
+    }
+
+    // The first half of a game's page comes, then the connection drops, as a network that breaks off
+    // drops it: the game's controls, in the second half, never come.
+    static void breakOffHalfWay(httplib::Response& response)
+    {
+        const std::string firstHalf = "<title>half</title><p>the first half of the game</p>" + std::string(8000, ' ');
+        const std::string page = firstHalf + "<button>退出游戏</button>";
+        response.set_content_provider(page.size(), "text/html; charset=utf-8",
+            [page, sent = firstHalf.size()](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                if (offset > 0)
+                    return false;
+                sink.write(page.data(), sent);
+                return true;
+            });
     }
 
     pid_t engineProcess() const
@@ -153,6 +175,32 @@ TEST_F(WebPagesOnTheEngineTest, TheTradeTabLoadsAgainAfterItsWebProcessOrTheEngi
     }
 }
 
+// The random exerciser's pages over the real engine: it waits for a load as a person does, takes the
+// page for shown once it has come, and not once its process died.
+TEST_F(WebPagesOnTheEngineTest, TheExercisersEnginePagesShowOnceLoadedAndNoLongerOnceTheirProcessDied)
+{
+    const auto killWebProcesses = [&] {
+        for (const pid_t process : webProcessesOf(engineProcess()))
+            ::kill(process, SIGKILL);
+    };
+    platform::testing::EnginePageStandIn pages(env.runLoop(), killWebProcesses);
+    auto trade = std::make_shared<JOVTabTransViewController>();
+    trade->setWebUrl(JOVTabTransViewController::sitePath);
+    ui.boot(std::make_shared<NavigationController>(trade));
+    auto& page = *trade->wkWebview();
+    // The page loads once the page code is here.
+    ASSERT_TRUE(env.runUntil([&] { return page.isLoading(); }, recoverySeconds));
+    EXPECT_FALSE(pages.showsPage(page));
+    EXPECT_EQ(pages.endLoad(page, 0), "the page's load ended");
+    ASSERT_TRUE(shows(page, "交易市场"));
+    EXPECT_TRUE(pages.showsPage(page));
+    EXPECT_EQ(pages.endLoad(page, 0), std::nullopt) << "nothing loads";
+
+    killWebProcesses();
+    ASSERT_TRUE(env.runUntil([&] { return trade->failureView() != nullptr; }, recoverySeconds));
+    EXPECT_FALSE(pages.showsPage(page));
+}
+
 TEST_F(WebPagesOnTheEngineTest, ALandscapeGameThatFailsClosesAndTheAppIsUprightWhereItWas)
 {
     auto cameFrom = std::make_shared<ViewController>();
@@ -162,19 +210,23 @@ TEST_F(WebPagesOnTheEngineTest, ALandscapeGameThatFailsClosesAndTheAppIsUprightW
         const char* name;
         Fault fault;
         // What befalls the game once it shows, if anything does.
-        std::function<void()> strike;
+        std::function<void(platform::web::WebView&)> strike;
         const char* toast;
     };
     const Case cases[] = {
         { "a game that loops forever", Fault::gameLoops, nullptr, JOVPlayGameWkWebViewVC::processFailureMessage },
         { "its web process killed", Fault::none,
-            [&] {
+            [&](platform::web::WebView&) {
                 for (const pid_t process : webProcessesOf(engineProcess()))
                     ::kill(process, SIGKILL);
             },
             JOVPlayGameWkWebViewVC::processFailureMessage },
         { "the operator's 400 page", Fault::handOffAnswers400, nullptr, JOVPlayGameWkWebViewVC::loadFailureMessage },
         { "the operator's 403 page", Fault::handOffAnswers403, nullptr, JOVPlayGameWkWebViewVC::loadFailureMessage },
+        { "its page broken off half way", Fault::gameBreaksOff, nullptr, JOVPlayGameWkWebViewVC::loadFailureMessage },
+        { "a later page of the game broken off half way", Fault::none,
+            [](platform::web::WebView& game) { game.evaluateJavaScript(std::string("location.href = '") + brokenOffPage + "'"); },
+            JOVPlayGameWkWebViewVC::loadFailureMessage },
     };
     for (const auto& [name, injected, strike, toast] : cases) {
         SCOPED_TRACE(name);
@@ -188,7 +240,7 @@ TEST_F(WebPagesOnTheEngineTest, ALandscapeGameThatFailsClosesAndTheAppIsUprightW
         EXPECT_TRUE(Device::current().isInterfaceLandscape());
         if (strike) {
             ASSERT_TRUE(shows(*player->wkWebview(), gameName));
-            strike();
+            strike(*player->wkWebview());
         }
         ASSERT_TRUE(env.runUntil([&] { return stack->topViewController() == cameFrom.get(); }, recoverySeconds));
         EXPECT_NE(ui.findText(toast), nullptr);
