@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Hex.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -49,7 +51,7 @@ public:
         std::array<unsigned char, 12> nonce {};
         if (RAND_bytes(nonce.data(), static_cast<int>(nonce.size())) != 1)
             throw std::runtime_error("no random bytes for a token");
-        std::string body = std::string(kind) + "." + hex(subject) + "." + std::to_string(issuedAt) + "." + hex({ reinterpret_cast<const char*>(nonce.data()), nonce.size() });
+        std::string body = std::string(kind) + "." + core::Hex::encode(subject) + "." + std::to_string(issuedAt) + "." + core::Hex::encode({ reinterpret_cast<const char*>(nonce.data()), nonce.size() });
         return body + "." + digest(key, body);
     }
 
@@ -67,7 +69,7 @@ public:
             return std::nullopt;
         std::int64_t issuedAt = 0;
         const auto [end, error] = std::from_chars(parts[2].data(), parts[2].data() + parts[2].size(), issuedAt);
-        const auto subject = unhex(parts[1]);
+        const auto subject = core::Hex::decode(parts[1]);
         if (error != std::errc() || end != parts[2].data() + parts[2].size() || !subject)
             return std::nullopt;
         const std::int64_t expiresAt = issuedAt + lifetime.count();
@@ -90,39 +92,6 @@ private:
         return parts;
     }
 
-    static std::string hex(std::string_view bytes)
-    {
-        static constexpr char digits[] = "0123456789abcdef";
-        std::string text;
-        for (const char c : bytes) {
-            text += digits[static_cast<unsigned char>(c) >> 4];
-            text += digits[static_cast<unsigned char>(c) & 0xf];
-        }
-        return text;
-    }
-
-    static std::optional<std::string> unhex(std::string_view text)
-    {
-        const auto value = [](char c) -> int {
-            if (c >= '0' && c <= '9')
-                return c - '0';
-            if (c >= 'a' && c <= 'f')
-                return c - 'a' + 10;
-            return -1;
-        };
-        if (text.size() % 2 != 0)
-            return std::nullopt;
-        std::string bytes;
-        for (std::size_t i = 0; i < text.size(); i += 2) {
-            const int high = value(text[i]);
-            const int low = value(text[i + 1]);
-            if (high < 0 || low < 0)
-                return std::nullopt;
-            bytes += static_cast<char>(high << 4 | low);
-        }
-        return bytes;
-    }
-
     // 32 lower-case hex digits: the first half of an HMAC-SHA256.
     static std::string digest(std::string_view key, std::string_view body)
     {
@@ -130,7 +99,7 @@ private:
         unsigned int length = 0;
         HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(body.data()), body.size(), mac.data(),
             &length);
-        return hex({ reinterpret_cast<const char*>(mac.data()), std::min<std::size_t>(length, 16) });
+        return core::Hex::encode({ reinterpret_cast<const char*>(mac.data()), std::min<std::size_t>(length, 16) });
     }
 };
 
