@@ -14,8 +14,8 @@ EXERCISE_SEEDS ?= 1-64
 EXERCISE_STEPS ?= 1500
 # A few of its seeds also run with WebKit showing the pages, whose pages also hang, crash and open
 # long panels: in real time, so fewer and shorter.
-ENGINE_EXERCISE_SEEDS ?= 1-4
-ENGINE_EXERCISE_STEPS ?= 1000
+ENGINE_EXERCISE_SEEDS ?= 1-16
+ENGINE_EXERCISE_STEPS ?= 1500
 
 # Every build configuration, each in its own folder below build/all, with ccache when there is one:
 # too long for `make test`, for CI's weekly run.

@@ -49,6 +49,11 @@ bool EnginePageStandIn::isCovered(const web::WebView& page)
     return !hit || (hit != &page && !hit->isDescendantOf(page));
 }
 
+void EnginePageStandIn::waitASecond(const std::function<bool()>& settled)
+{
+    m_runLoop.runUntil(settled, 1);
+}
+
 bool EnginePageStandIn::showsPage(const web::WebView& page) const
 {
     return !page.recordingEngine() && !page.hasEndedPage() && (!page.title().empty() || !page.pageText().empty());

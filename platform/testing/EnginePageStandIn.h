@@ -31,6 +31,7 @@ public:
     // A page shows something once it has a title or text of its own, until its process ends.
     bool showsPage(const web::WebView& page) const override;
     std::optional<std::string> befall(web::WebView& page, SeededRandom& random) override;
+    void waitASecond(const std::function<bool()>& settled) override;
 
 private:
     // Waits, in real time, until the page answers a script, its process has ended, or something (its

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,10 @@ public:
     // exerciser's `random`: says what, or nothing when nothing did. Engines whose pages meet nothing
     // of the kind draw nothing, so that a seed's acts stay as they were.
     virtual std::optional<std::string> befall(web::WebView&, SeededRandom&) { return std::nullopt; }
+    // Lets the pages' own time pass for up to a second while the exerciser waits on a screen, or until
+    // `settled` holds: an engine's pages start, load and answer in real time, so its second is a real
+    // one; pages that load only when told to need none.
+    virtual void waitASecond(const std::function<bool()>& /*settled*/) { }
 };
 
 } // namespace platform::testing

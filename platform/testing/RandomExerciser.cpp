@@ -454,6 +454,9 @@ std::optional<std::string> RandomExerciser::strandedAfterWaiting()
             if (page->isLoading())
                 endLoad(*page);
         }
+        // A page yet to start its load (the game player asks for its page's code first) may need
+        // real time as well as the clock's.
+        m_pages->waitASecond([this] { return !stranded(); });
         m_runLoop.advance(1);
         m_driver.pump();
         reason = stranded();
