@@ -1,6 +1,9 @@
 #include "platform/net/Url.h"
 
+#include "platform/core/Hex.h"
+
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 
@@ -8,28 +11,35 @@ namespace platform::net {
 
 namespace {
 
-bool isUnreserved(unsigned char c)
-{
-    return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
-}
+// The bytes that stand for themselves in an encoded text: ASCII letters and digits and "-._~", whatever
+// the process's locale calls a letter. A table, as every byte of every request's form goes through it.
+constexpr std::array<bool, 256> unreservedBytes = [] {
+    std::array<bool, 256> unreserved {};
+    for (int c = 0; c < 256; ++c)
+        unreserved[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+    return unreserved;
+}();
 
 void appendEscape(std::string& out, unsigned char c)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
-    out.push_back('%');
-    out.push_back(digits[c >> 4]);
-    out.push_back(digits[c & 0xf]);
+    const char escape[] = { '%', digits[c >> 4], digits[c & 0xf] };
+    out.append(escape, sizeof escape);
 }
 
-int hexValue(char c)
+// Appends the text percent-encoded, its runs of bytes that stay as they are copied whole.
+void appendPercentEncoded(std::string& out, std::string_view text, std::string_view alsoKeep)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (unreservedBytes[c] || (!alsoKeep.empty() && alsoKeep.find(static_cast<char>(c)) != std::string_view::npos))
+            continue;
+        out.append(text, kept, i - kept);
+        appendEscape(out, c);
+        kept = i + 1;
+    }
+    out.append(text, kept);
 }
 
 } // namespace
@@ -109,25 +119,27 @@ std::string Url::percentEncode(std::string_view text, std::string_view alsoKeep)
 {
     std::string out;
     out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (isUnreserved(c) || alsoKeep.find(static_cast<char>(c)) != std::string_view::npos)
-            out.push_back(static_cast<char>(c));
-        else
-            appendEscape(out, c);
-    }
+    appendPercentEncoded(out, text, alsoKeep);
     return out;
 }
 
 std::string Url::percentEncodeOnly(std::string_view text, std::string_view characters)
 {
+    std::array<bool, 256> escaped {};
+    for (const char c : characters)
+        escaped[static_cast<unsigned char>(c)] = true;
     std::string out;
     out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (characters.find(static_cast<char>(c)) != std::string_view::npos)
-            appendEscape(out, c);
-        else
-            out.push_back(static_cast<char>(c));
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (!escaped[c])
+            continue;
+        out.append(text, kept, i - kept);
+        appendEscape(out, c);
+        kept = i + 1;
     }
+    out.append(text, kept);
     return out;
 }
 
@@ -138,8 +150,8 @@ std::string Url::percentDecode(std::string_view text, bool plusIsSpace)
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '%' && i + 2 < text.size()) {
-            const int high = hexValue(text[i + 1]);
-            const int low = hexValue(text[i + 2]);
+            const int high = platform::core::Hex::digitValue(text[i + 1]);
+            const int low = platform::core::Hex::digitValue(text[i + 2]);
             if (high >= 0 && low >= 0) {
                 out.push_back(static_cast<char>(high * 16 + low));
                 i += 2;
@@ -162,13 +174,18 @@ std::string Url::replacingQuery(std::string_view url, std::string_view name, std
 
 std::string Url::formEncode(const FormFields& fields)
 {
+    // Room for the fields as they are and their separators: most bytes of a form stay as they are.
+    std::size_t length = 0;
+    for (const auto& [name, value] : fields)
+        length += name.size() + value.size() + 2;
     std::string body;
+    body.reserve(length);
     for (const auto& [name, value] : fields) {
         if (!body.empty())
             body.push_back('&');
-        body += percentEncode(name);
+        appendPercentEncoded(body, name, {});
         body.push_back('=');
-        body += percentEncode(value);
+        appendPercentEncoded(body, value, {});
     }
     return body;
 }
