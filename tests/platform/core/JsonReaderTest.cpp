@@ -1,9 +1,10 @@
 #include "platform/core/JsonReader.h"
+#include "platform/testing/JsonReaderAgreement.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,36 +14,13 @@ namespace {
 
 constexpr int nestingLimit = 512;
 
-// The value's kinds, leaf by leaf: a dump alone would not tell 1 from 1u, and operator== holds
-// across them.
-template<typename Json>
-std::string kindsOf(const Json& value)
-{
-    std::string kinds = std::to_string(static_cast<int>(value.type()));
-    if (value.is_number_float() && std::signbit(value.template get<double>()))
-        kinds += "-";
-    if (value.is_structured()) {
-        kinds += "(";
-        for (const auto& item : value.items())
-            kinds += kindsOf(item.value()) + ",";
-        kinds += ")";
-    }
-    return kinds;
-}
-
 // What nlohmann's own parser makes of the text, and what the reader makes of it, must be the same:
 // both refuse it, or both read the same value, number kinds and key order included.
 template<typename Json>
 void expectReadAsNlohmannReads(const std::string& text)
 {
     SCOPED_TRACE(::testing::PrintToString(text));
-    const Json theirs = Json::parse(text, nullptr, false);
-    const auto ours = JsonReader::read<Json>(text, nestingLimit);
-    ASSERT_EQ(ours.has_value(), !theirs.is_discarded());
-    if (ours) {
-        EXPECT_EQ(ours->dump(), theirs.dump());
-        EXPECT_EQ(kindsOf(*ours), kindsOf(theirs));
-    }
+    EXPECT_EQ(platform::testing::jsonReaderDisagreement<Json>(text, nestingLimit), std::nullopt);
 }
 
 void expectBothKindsReadAsNlohmannReads(const std::string& text)
