@@ -216,8 +216,9 @@ std::optional<UrlParts> Url::parse(std::string_view url)
         else if (authority[i] == ':' && depth == 0)
             portColon = i;
     }
+    // Only another scheme's address may name no host, and then no port either.
     const auto hostText = authority.substr(0, portColon);
-    if (special && hostText.empty())
+    if (hostText.empty() && (special || portColon != std::string_view::npos))
         return std::nullopt;
     auto host = special ? UrlHost::parseSpecial(hostText) : UrlHost::parseOpaque(hostText);
     if (!host)

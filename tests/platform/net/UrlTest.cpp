@@ -153,7 +153,7 @@ TEST(UrlTest, ParseRejectsWhatNoBrowserReadsAsAnAddressWithAHost)
     for (const char* url : { "http://", "http://@/", "http://a@/", "http:// host/", "http://ho%20st/", "http://h%00/",
              "http://1.2.3.4.5/", "http://256.0.0.1/", "http://1.2.3.0x100/", "http://0x100000000/", "http://[::1/",
              "http://[1:2:3:4:5:6:7:8:9]/", "http://[::1::2]/", "http://[1:2:3:4:5:6:7:1.2.3.4]/", "http://[::1.2.3]/",
-             "http://h:1:2/", "weixin://a\\b/", "http://xn--bcher-kva.example\xff/", "http://bücher.example/", "file:///etc/passwd",
+             "http://h:1:2/", "weixin://a\\b/", "weixin://:80/", "weixin://user:pw@:/x", "http://xn--bcher-kva.example\xff/", "http://bücher.example/", "file:///etc/passwd",
              "tel:10086", "about:blank", "1http://h/" }) {
         SCOPED_TRACE(url);
         EXPECT_FALSE(Url::parse(url));
