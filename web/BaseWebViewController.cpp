@@ -117,8 +117,9 @@ void BaseWebViewController::statusAccountLoginInfoChange(const platform::core::N
 
 std::vector<std::string> BaseWebViewController::handedOutAddresses() const
 {
+    // The address the server leads the page to, as it is written there.
     if (m_isFullScreen)
-        return { m_webUrl };
+        return { handOffTarget() };
     return {};
 }
 

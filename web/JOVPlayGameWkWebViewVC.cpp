@@ -334,11 +334,13 @@ void JOVPlayGameWkWebViewVC::addGameToDesktop(const nlohmann::json& body)
 {
     if (!body.is_object())
         return;
-    const std::string url = JsonRecord::textOfEntry(body, "url").str();
-    // The token opens the account: only the operator's own site (its port too) may receive it.
-    if (!acceptsAddressFromPage(url, WebBridgeMessage::Add_game_to_desktop))
-        return;
-    Application::current().openURL(url + "/token/" + JOVLoginInfoTools::getUserInfomationToken().str());
+    // The token opens the account: only the operator's own site (its port too) may receive it, as
+    // the browser will read the whole address that carries it.
+    const auto address = addressFromPage(JsonRecord::textOfEntry(body, "url").str() + "/token/"
+            + JOVLoginInfoTools::getUserInfomationToken().str(),
+        WebBridgeMessage::Add_game_to_desktop);
+    if (address)
+        Application::current().openURL(*address);
 }
 
 void JOVPlayGameWkWebViewVC::decidePolicyForNavigationAction(WebView& webView, const NavigationAction& action,

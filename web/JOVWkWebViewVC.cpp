@@ -267,8 +267,16 @@ void JOVWkWebViewVC::decidePolicyForNavigationAction(WebView& webView, const Nav
         decisionHandler(NavigationActionPolicy::cancel);
         return;
     }
+    auto& application = platform::core::Application::current();
     if (decision.handedOn)
-        platform::core::Application::current().openURL(*decision.handedOn);
+        application.openURL(*decision.handedOn);
+    if (decision.allow && platform::core::Application::schemeOf(action.request.url) == "tel") {
+        // A phone number is no page: the engine shows nothing for it, and the system offers the call,
+        // as it does for the page's "kefuPhone".
+        decisionHandler(NavigationActionPolicy::cancel);
+        application.openURL(action.request.url);
+        return;
+    }
     if (decision.allow) {
         decisionHandler(NavigationActionPolicy::allow);
         return;

@@ -39,7 +39,10 @@ class WebPageFailureView;
 //   the operator's; one that names no page (the app's own load) never does. A load the host makes
 //   on a page's behalf (a new window) names that page and frame;
 // - an address a message hands to the app (the service page, the desktop shortcut, a share link) is
-//   taken only when it is an http or https address of the operator's site.
+//   taken only when it is an http or https address of the operator's site that names no user, and
+//   goes on as the engine reads it.
+// Addresses are read as the engine reads them (a "\\" in an http address is a "/", the host is what
+// follows the last "@"), for the checks and for what is loaded or handed on alike.
 // Whatever is refused is dropped with a log line.
 //
 // When the process that runs the page ends (a crash, or a hang that was ended), the page's place
@@ -110,9 +113,11 @@ public:
     // and its frame are the operator's. Any other (the app's own loads, which name no page, among
     // them) is refused with a log line.
     bool mayLeaveAppFrom(const platform::web::NavigationSource& source) const;
-    // Whether `url`, handed to the app by the message `messageName`, may be opened or handed on: an
-    // http or https address of the operator's site; any other is refused with a log line.
-    bool acceptsAddressFromPage(const std::string& url, const std::string& messageName) const;
+    // The address `url` that the message `messageName` hands to the app, as the engine reads it (see
+    // platform::net::Url::parse), when it may be opened or handed on: an http or https address of
+    // the operator's site that names no user. What is checked is what goes on, so no other reader of
+    // the text can take it elsewhere. Nothing for any other, with a log line.
+    std::optional<std::string> addressFromPage(const std::string& url, const std::string& messageName) const;
 
 protected:
     // The screen this host is: it pushes the pages that messages open and presents the panels.
