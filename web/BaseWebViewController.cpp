@@ -15,6 +15,7 @@
 #include "mine/JOVAccountSettingVC.h"
 #include "mine/JOVChangeNickNameVC.h"
 #include "web/JOVWkWebViewVC.h"
+#include "web/RecoveringWebView.h"
 #include "web/ZHALiPayManager.h"
 #include "web/ZHQQManager.h"
 #include "web/ZHWechatManager.h"
@@ -93,7 +94,7 @@ void BaseWebViewController::setMainView()
     configuration.setAllowsInlineMediaPlayback(true);
     configuration.setMediaTypesRequiringUserActionForPlayback(MediaTypes::none);
 
-    auto webView = View::make<WebView>(frameClearOfHomeIndicator(), configuration);
+    auto webView = View::make<RecoveringWebView>(frameClearOfHomeIndicator(), configuration);
 
     if (Device::current().isSystemVersionAtLeast("11")) {
         setAdditionalSafeAreaInsets({});

@@ -22,6 +22,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "web/JOVShareView.h"
+#include "web/RecoveringWebView.h"
 #include "web/WebPageFailureView.h"
 #include "web/ShareTarget.h"
 #include "web/ZHALiPayManager.h"
@@ -371,32 +372,13 @@ void WebPageHost::runJavaScriptTextInputPanel(platform::web::WebView& webView, c
         (*shared)(std::nullopt);
 }
 
-void WebPageHost::webContentProcessDidTerminate(platform::web::WebView& webView)
+void WebPageHost::loadAgainAfterProcessEnded(platform::web::WebView&)
 {
-    if (m_failureView)
-        return;
-    std::weak_ptr<WebPageHost> weak = m_self;
-    m_failureView = platform::ui::View::make<WebPageFailureView>([weak] {
-        if (auto host = weak.lock())
-            host->reloadAfterFailure();
-    });
-    // The page shows nothing any more: the failure view is all there is in its place.
-    webView.setHidden(true);
-    placeFailureView(*m_failureView);
+    reloadAfterFailure();
 }
 
-void WebPageHost::placeFailureView(WebPageFailureView& failure)
+std::shared_ptr<WebPageFailureView> WebPageHost::failureView() const
 {
-    if (auto* place = m_wkWebview ? m_wkWebview->superview() : nullptr) {
-        place->addSubview(failure.shared_from_this());
-        failure.setFrame(m_wkWebview->frame());
-    }
-}
-
-void WebPageHost::didStartProvisionalNavigation(platform::web::WebView& webView)
-{
-    if (!m_failureView)
-        return;
-    webView.setHidden(false);
-    std::exchange(m_failureView, nullptr)->removeFromSuperview();
+    const auto* recovering = dynamic_cast<const RecoveringWebView*>(m_wkWebview.get());
+    return recovering ? recovering->failureView() : nullptr;
 }

@@ -433,6 +433,7 @@ void WebKitWebEngine::processDidTerminate(const char* why)
     m_snapshot.reset();
     m_pageText.clear();
     m_hasPage = false;
+    m_paintedContent = false;
     m_pictureOfLoadPending = false;
     m_expected.reset();
     abandonWaiting();
@@ -754,6 +755,9 @@ void WebKitWebEngine::onLoadChanged(WebKitWebView*, int event, void* engine)
         return;
     case WEBKIT_LOAD_COMMITTED:
         self->m_hasPage = true;
+        // The new page has painted nothing yet: the old one's pictures show no more of it.
+        self->m_paintedContent = false;
+        ++self->m_pagesCome;
         // A page has come into the web process: from now on it answers for it.
         self->m_session->watchdog().watch(self->m_view);
         return;
@@ -1031,6 +1035,7 @@ void WebKitWebEngine::refresh()
     }
     m_refreshing = true;
     m_refreshShowsLoad = m_pictureOfLoadPending;
+    m_pagesComeAtRefresh = m_pagesCome;
     m_lastRefreshMicroseconds = g_get_monotonic_time();
     // What changes from here on shows in a later picture.
     m_pageChanged = false;
@@ -1065,6 +1070,8 @@ void WebKitWebEngine::didTakePicture(cairo_surface_t* surface, std::string text)
         m_snapshot = std::move(copy);
     m_pageText = std::move(text);
     m_refreshing = false;
+    if (!m_paintedContent && m_snapshot && m_pagesComeAtRefresh == m_pagesCome && !m_snapshot->isOneColour())
+        m_paintedContent = true;
     if (m_refreshShowsLoad)
         m_pictureOfLoadPending = false;
     if (std::exchange(m_refreshAgain, false))

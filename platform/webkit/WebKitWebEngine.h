@@ -83,6 +83,8 @@ public:
     bool isLoading() const override;
     // Only a page in a window is drawn, so only its picture can be awaited.
     bool isPicturePending() const override { return m_onScreen && m_pictureOfLoadPending; }
+    // Told by the page's pictures: one that is not a plain fill shows something.
+    bool hasPaintedContent() const override { return !m_ended && m_paintedContent; }
 
     std::string platformUserAgent() const override { return m_platformUserAgent; }
     void setUserAgent(const std::string& agent) override;
@@ -91,6 +93,7 @@ public:
 
     void setViewSize(graphics::Size points) override;
     bool draw(graphics::Canvas& canvas, graphics::Rect bounds) const override;
+    bool canDraw() const override { return m_snapshot != nullptr; }
     std::string pageText() const override { return m_pageText; }
     void setOnScreen(bool onScreen) override;
     std::shared_ptr<const graphics::Image> picture() const override { return m_snapshot; }
@@ -214,6 +217,11 @@ private:
     bool m_onScreen { false };
     // Whether a page has come (a load committed): before, the view shows nothing of its own.
     bool m_hasPage { false };
+    // Whether a picture of the page that came last showed more than a plain fill; how many pages have
+    // come, and how many had when the picture under way was asked for.
+    bool m_paintedContent { false };
+    std::uint64_t m_pagesCome { 0 };
+    std::uint64_t m_pagesComeAtRefresh { 0 };
     bool m_ended { false };
     // When the page's picture and text were last asked for, on GLib's monotonic clock.
     std::int64_t m_lastRefreshMicroseconds { 0 };

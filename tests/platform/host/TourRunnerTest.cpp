@@ -558,11 +558,12 @@ TEST_F(TourRunnerTest, AShotRightAfterAScreenOpensWaitsForItsAnswersAndPictures)
 namespace {
 
 // A web engine that draws its page some time after it loads, as the real one's process does; the
-// test says when it has loaded and when it has drawn.
+// test says when it has loaded, whether it said a picture is on its way, and when it has drawn.
 class LateDrawingEngine final : public platform::web::WebEngine {
 public:
     bool loading { false };
     bool picturePending { false };
+    bool drawn { false };
 
     std::shared_ptr<const platform::web::NavigationDecision> load(const platform::web::URLRequest& request, const platform::web::NavigationSource&) override
     {
@@ -592,7 +593,8 @@ public:
             completion(nullptr, std::nullopt);
     }
     void setViewSize(platform::graphics::Size) override { }
-    bool draw(platform::graphics::Canvas&, platform::graphics::Rect) const override { return false; }
+    bool draw(platform::graphics::Canvas&, platform::graphics::Rect) const override { return drawn; }
+    bool canDraw() const override { return drawn; }
     std::string pageText() const override { return {}; }
     void setOnScreen(bool) override { }
     bool tap(platform::graphics::Point) override { return false; }
@@ -637,15 +639,31 @@ TEST_F(TourRunnerTest, AShotOfAWebPageWaitsForItsFirstPictureHoweverLateUpToTheT
         engine.loading = false;
         engine.picturePending = true;
     });
-    auto drawn = Timer::scheduled(7, Timer::Repeats::no, [&] { engine.picturePending = false; });
+    auto drawn = Timer::scheduled(7, Timer::Repeats::no, [&] {
+        engine.picturePending = false;
+        engine.drawn = true;
+    });
     auto result = runner.run(tour("shot article\n"), log);
     ASSERT_TRUE(result) << result.message;
     EXPECT_NEAR(loop.elapsed, 7.0, 0.15) << "the shot waited for the page's first picture";
     EXPECT_EQ(log.str().find("still busy"), std::string::npos) << log.str();
 
+    // An engine in another process has told that the page loaded, and nothing yet of the picture it
+    // draws: the shot waits for the picture all the same, not for a wheel in the page's place.
+    engine.drawn = false;
+    page->load({ "http://box.example/h5/activity", {} });
+    engine.loading = false;
+    env.pump();
+    auto pictured = Timer::scheduled(3, Timer::Repeats::no, [&] { engine.drawn = true; });
+    double before = loop.elapsed;
+    result = runner.run(tour("shot activity\n"), log);
+    ASSERT_TRUE(result) << result.message;
+    EXPECT_NEAR(loop.elapsed - before, 3.0, 0.15) << "the shot waited for the page's picture";
+    EXPECT_EQ(log.str().find("still busy"), std::string::npos) << log.str();
+
     // A page that never draws holds the tour no longer than its patience, and the log says why.
     page->load({ "http://box.example/h5/never", {} });
-    double before = loop.elapsed;
+    before = loop.elapsed;
     result = runner.run(tour("shot never\n"), log);
     ASSERT_TRUE(result) << result.message;
     EXPECT_NEAR(loop.elapsed - before, TourRunner::patienceSeconds, 0.15);
