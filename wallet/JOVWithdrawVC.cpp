@@ -363,16 +363,13 @@ void JOVWithdrawVC::reloadBalanceAndSettings()
     m_reloadsOut += 2;
     // A stored record shows its balance in the hint through the change notice.
     RequestHttpEngine::requestForkUserUserInfo(reloaded);
-    RequestHttpEngine::httpPOSTWithUrl(
-        JOVCashOutSetModel::requestPath, {},
-        [weak, reloaded](const nlohmann::json& reply) {
-            if (auto self = weak.lock(); self && RequestHttpEngine::resultIsSuccess(reply)) {
-                self->m_model = JsonRecord::read<JOVCashOutSetModel>(ResponseEnvelope::data(reply));
-                self->setNowPTBNumberLab();
-            }
-            reloaded();
-        },
-        reloaded);
+    RequestHttpEngine::httpPOSTWithUrl(JOVCashOutSetModel::requestPath, {}, [weak, reloaded](const nlohmann::json& reply) {
+        if (auto self = weak.lock(); self && RequestHttpEngine::resultIsSuccess(reply)) {
+            self->m_model = JsonRecord::read<JOVCashOutSetModel>(ResponseEnvelope::data(reply));
+            self->setNowPTBNumberLab();
+        }
+        reloaded();
+    });
 }
 
 void JOVWithdrawVC::statusCenterUserInfoChange(const platform::core::Notification&)
