@@ -322,6 +322,42 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     EXPECT_NE(run.output.find("expect 账号：wx\n  on JOVTabMineVC, tab 4 of 5"), std::string::npos) << run.output;
 }
 
+TEST_F(EndToEndTest, VideosSwipedFromALoopToOneThatIsMissingAndOnPlayWithoutAGStreamerComplaint)
+{
+    // The feed's second video answers 404.
+    const auto videosFile = folder / "fixtures" / "videos.json";
+    auto videos = nlohmann::json::parse(*platform::core::FileIO::read(videosFile));
+    videos["videos"][1]["video_url"] = "{{BASE}}/videos/missing.webm";
+    ASSERT_TRUE(platform::core::FileIO::writeAtomically(videosFile, videos.dump(2)));
+    serveWithSwitches({ { "trade_show", "0" }, { "video_show", "1" }, { "zhuanjin", "0" } });
+    const auto run = runTour("videos", R"(swipe left
+swipe left
+tap 立即体验
+expect 温馨提示
+tap 同意
+tap-tab 1
+expect-video
+# The first video plays: four seconds, then again from its start.
+tap-at 187 420
+wait 6
+# From its second pass to the missing one, which fails and leaves its page as it was.
+swipe up
+wait 2
+swipe up
+expect-video
+swipe down
+wait 1
+swipe down
+expect-video
+)");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("a video cannot play"), std::string::npos) << run.output;
+    // GLib prints GStreamer's failed assertions and warnings as "GStreamer-CRITICAL **" and the like.
+    for (const char* complaint : { "CRITICAL **", "WARNING **" })
+        EXPECT_EQ(run.output.find(complaint), std::string::npos) << run.output;
+    EXPECT_TRUE(serverLogged("GET /videos/missing.webm 404"));
+}
+
 TEST_F(EndToEndTest, AFailingTourEndsWithStatusOneTheStepAndTheWindowsOutlineAndStillDumps)
 {
     serveWithSwitches(nlohmann::json::object());
