@@ -434,6 +434,9 @@ TEST_F(EndToEndTest, ACommandLineItCannotRunWithEndsWithStatusTwoAndSaysWhy)
     ASSERT_TRUE(platform::core::FileIO::writeAtomically(blocked / "Library" / "Preferences", "not a folder"));
     const auto badTour = folder / "bad.tour";
     ASSERT_TRUE(platform::core::FileIO::writeAtomically(badTour, "wait 1\njump 3\n"));
+    // A tour written in another encoding than UTF-8: "tap 领取" in GBK.
+    const auto foreignTour = folder / "foreign.tour";
+    ASSERT_TRUE(platform::core::FileIO::writeAtomically(foreignTour, "wait 1\nwait 1\ntap \xc1\xec\xc8\xa1\n"));
     struct Case {
         const char* name;
         std::vector<std::string> arguments;
@@ -445,6 +448,8 @@ TEST_F(EndToEndTest, ACommandLineItCannotRunWithEndsWithStatusTwoAndSaysWhy)
             "cannot keep the app's files in \"" + (blocked / "Library" / "Preferences").string() + "\"" },
         { "a tour with a line that is no step", { "--headless", "--data", (folder / "data").string(), "--tour", badTour.string() },
             "bad.tour, line 2: unknown step: jump 3" },
+        { "a tour with a line that is not UTF-8", { "--headless", "--data", (folder / "data").string(), "--tour", foreignTour.string() },
+            "foreign.tour, line 3: not UTF-8 text: tap \xef\xbf\xbd" },
         { "an option it does not know", { "--fast" }, "unknown option --fast" },
     };
     for (const auto& item : cases) {
