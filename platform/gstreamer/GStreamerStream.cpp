@@ -16,9 +16,39 @@
 #include <string>
 #include <utility>
 
+#if defined(__SANITIZE_THREAD__)
+#define PLATFORM_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PLATFORM_THREAD_SANITIZER 1
+#endif
+#endif
+#ifdef PLATFORM_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace platform::gstreamer {
 
 namespace {
+
+// GStreamer hands the references on a stream's channel to its threads, and takes them back when the
+// pipeline stops, under locks of its own (GLib's, in libraries built without ThreadSanitizer, which
+// sees nothing of them). These tell ThreadSanitizer of each hand-over, so that it checks our
+// accesses in the order GStreamer guarantees rather than report that order as races. Nothing in
+// other builds.
+void handOver([[maybe_unused]] void* reference)
+{
+#ifdef PLATFORM_THREAD_SANITIZER
+    __tsan_release(reference);
+#endif
+}
+
+void takeOver([[maybe_unused]] void* reference)
+{
+#ifdef PLATFORM_THREAD_SANITIZER
+    __tsan_acquire(reference);
+#endif
+}
 
 // Cairo's ARGB32 pixels are native-endian words: on a little-endian machine the bytes run blue,
 // green, red, alpha, which GStreamer calls BGRA.
@@ -108,7 +138,14 @@ public:
     // A reference of GStreamer's own, for a callback's data, and the function that lets it go.
     gpointer reference() { return new std::shared_ptr<Channel>(shared_from_this()); }
     static void release(gpointer data) { delete static_cast<std::shared_ptr<Channel>*>(data); }
-    static Channel& of(gpointer data) { return **static_cast<std::shared_ptr<Channel>*>(data); }
+    // One of GStreamer's calls, on whichever thread, with the channel of the reference `data`.
+    template<typename Call>
+    static void visit(gpointer data, Call&& call)
+    {
+        takeOver(data);
+        call(**static_cast<std::shared_ptr<Channel>*>(data));
+        handOver(data);
+    }
 
     // Main thread: nothing more goes to the player, whatever GStreamer's threads still hand over.
     void close() { m_open.store(false); }
@@ -251,14 +288,15 @@ std::unique_ptr<GStreamerStream> GStreamerStream::open(const std::string& url, s
     gst_caps_unref(caps);
     GstAppSinkCallbacks callbacks {};
     callbacks.new_preroll = [](GstAppSink* sink, gpointer data) {
-        Channel::of(data).takeFrame(sink, true);
+        Channel::visit(data, [sink](Channel& to) { to.takeFrame(sink, true); });
         return GST_FLOW_OK;
     };
     callbacks.new_sample = [](GstAppSink* sink, gpointer data) {
-        Channel::of(data).takeFrame(sink, false);
+        Channel::visit(data, [sink](Channel& to) { to.takeFrame(sink, false); });
         return GST_FLOW_OK;
     };
-    gst_app_sink_set_callbacks(GST_APP_SINK(video), &callbacks, channel->reference(), &Channel::release);
+    stream->m_references[0] = channel->reference();
+    gst_app_sink_set_callbacks(GST_APP_SINK(video), &callbacks, stream->m_references[0], &Channel::release);
     // The picture shown is the player's: the sink need not keep a copy of the last frame.
     g_object_set(video, "enable-last-sample", FALSE, nullptr);
     // The sound keeps time like a real output would, and is dropped.
@@ -269,12 +307,16 @@ std::unique_ptr<GStreamerStream> GStreamerStream::open(const std::string& url, s
     g_signal_connect(pipeline, "element-setup", G_CALLBACK(+[](GstElement*, GstElement* element, gpointer) { boundElement(element); }), nullptr);
 
     GstBus* bus = gst_element_get_bus(pipeline);
+    stream->m_references[1] = channel->reference();
     gst_bus_set_sync_handler(bus, [](GstBus*, GstMessage* message, gpointer data) {
-        Channel::of(data).takeMessage(message);
+        Channel::visit(data, [message](Channel& to) { to.takeMessage(message); });
         gst_message_unref(message);
         return GST_BUS_DROP;
-    }, channel->reference(), &Channel::release);
+    }, stream->m_references[1], &Channel::release);
     gst_object_unref(bus);
+
+    for (void* reference : stream->m_references)
+        handOver(reference);
 
     if (gst_element_set_state(pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
         return nullptr;
@@ -288,6 +330,8 @@ GStreamerStream::~GStreamerStream()
     m_channel->close();
     // Returns once the streaming threads have stopped.
     gst_element_set_state(m_pipeline, GST_STATE_NULL);
+    for (void* reference : m_references)
+        takeOver(reference);
     // The handlers go with their references on the channel; one that another thread may still be in
     // keeps its reference until it returns.
     GstAppSinkCallbacks none {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,6 +57,9 @@ private:
     GstElement* m_pipeline { nullptr };
     // The pipeline's own reference keeps it; the stream takes its callbacks back from it at the end.
     GstElement* m_videoSink { nullptr };
+    // The references on the channel that the sink's callbacks and the bus's handler hold; GStreamer
+    // lets them go.
+    std::array<void*, 2> m_references {};
     // The pipeline was last set playing; a pause waits for the sink's next played frame.
     bool m_letPlay { false };
     bool m_pauseDue { false };

@@ -49,12 +49,14 @@ protected:
         ASSERT_TRUE(platform::core::FileIO::writeAtomically(file, reply.dump(2)));
         // Known codes, as `make run` has them without a display.
         demo = std::make_unique<demo::DemoServer>(folder / "fixtures", demo::DemoServerOptions { .fixedCodes = true });
-        // Connections kept as the demo server's own program keeps them (set before the app connects).
-        server.server().set_keep_alive_timeout(5);
-        server.server().set_keep_alive_max_count(100);
-        demo->attach(server.server(), [this](const std::string& line) {
-            std::lock_guard lock(logMutex);
-            log.push_back(line);
+        server.emplace([this](httplib::Server& http) {
+            // Connections kept as the demo server's own program keeps them.
+            http.set_keep_alive_timeout(5);
+            http.set_keep_alive_max_count(100);
+            demo->attach(http, [this](const std::string& line) {
+                std::lock_guard lock(logMutex);
+                log.push_back(line);
+            });
         });
     }
 
@@ -69,7 +71,7 @@ protected:
     std::unique_ptr<platform::testing::ChildProcess> startApp(const std::string& name, std::vector<std::string> options)
     {
         // Verbose: every step and where it left the app, which the tests read.
-        std::vector<std::string> arguments { "--headless", "--verbose", "--base-url", server.baseURL(), "--data",
+        std::vector<std::string> arguments { "--headless", "--verbose", "--base-url", server->baseURL(), "--data",
             (folder / "data").string(), "--shots", shotsFolder().string(), "--dump", (folder / (name + ".json")).string() };
         arguments.insert(arguments.end(), options.begin(), options.end());
         return std::make_unique<platform::testing::ChildProcess>(GAMEBOX_BINARY, arguments);
@@ -121,7 +123,7 @@ protected:
     std::vector<std::string> log;
     // The server's routes call into the demo, so the demo goes after the server.
     std::unique_ptr<demo::DemoServer> demo;
-    platform::testing::LoopbackServer server;
+    std::optional<platform::testing::LoopbackServer> server;
 };
 
 const nlohmann::json everyTab { { "trade_show", "1" }, { "video_show", "1" }, { "zhuanjin", "1" } };
@@ -251,7 +253,7 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     ASSERT_EQ(run.status, 0) << run.output;
     // The demo game is not installed: its page hands the install manifest to the system.
     EXPECT_EQ(run.dump["openedURLs"],
-        nlohmann::json({ "jianxiafengyun://", "itms-services://?action=download-manifest&url=" + server.baseURL() + "/download/manifest/1001.plist" }));
+        nlohmann::json({ "jianxiafengyun://", "itms-services://?action=download-manifest&url=" + server->baseURL() + "/download/manifest/1001.plist" }));
     EXPECT_TRUE(serverLogged("POST /app/game/getdetail 200"));
     // The recharge page paid once with each app, and Alipay's return ended its payment.
     EXPECT_EQ(run.dump["sdk"]["wechat"]["payments"].size(), 1u) << run.dump["sdk"];
