@@ -104,6 +104,13 @@ std::string RandomExerciser::step()
         m_driver.pump();
         return done;
     }
+    // A video on screen goes on whatever the person does: now and then its stream has news. (Drawn
+    // only while one shows, so that the acts of a seed that meets none stay as they were.)
+    if (const auto video = videoOnScreen(); video && m_random.chance(0.3)) {
+        std::string done = actOnVideo(*video);
+        m_driver.pump();
+        return done;
+    }
     struct Act {
         int weight;
         std::string (RandomExerciser::*perform)();
@@ -118,7 +125,6 @@ std::string RandomExerciser::step()
         { 7, &RandomExerciser::changeTab },
         { 10, &RandomExerciser::letTimePass },
         { 8, &RandomExerciser::actOnPage },
-        { 4, &RandomExerciser::actOnVideo },
         { 2, &RandomExerciser::visitAnotherApp },
         { 1, &RandomExerciser::beOpenedByAnotherApp },
     };
@@ -320,27 +326,24 @@ std::string RandomExerciser::actOnPage()
     }
 }
 
-std::string RandomExerciser::actOnVideo()
+std::string RandomExerciser::actOnVideo(RecordingVideoPlayer& player)
 {
-    const auto player = videoOnScreen();
-    if (!player)
-        return letTimePass();
     switch (m_random.below(6)) {
     case 0:
-        return showFirstFrame(*player) ? "the video shows its first frame" : "the video has shown its first frame";
+        return showFirstFrame(player) ? "the video shows its first frame" : "the video has shown its first frame";
     case 1:
-        player->deliverEvent(sdk::VideoPlayEvent::loading);
+        player.deliverEvent(sdk::VideoPlayEvent::loading);
         return "the video waits for data";
     case 2:
-        if (!player->isPlaying())
+        if (!player.isPlaying())
             return "the video, paused, does not end";
-        player->deliverEvent(sdk::VideoPlayEvent::playEnd);
+        player.deliverEvent(sdk::VideoPlayEvent::playEnd);
         return "the video ends";
     case 3:
-        player->deliverEvent(sdk::VideoPlayEvent::connectionFailed);
+        player.deliverEvent(sdk::VideoPlayEvent::connectionFailed);
         return "the video's stream fails";
     default:
-        return loopAndSwipeToAFailingVideo(*player);
+        return loopAndSwipeToAFailingVideo(player);
     }
 }
 
@@ -348,26 +351,29 @@ std::string RandomExerciser::loopAndSwipeToAFailingVideo(RecordingVideoPlayer& p
 {
     // A second pass of the video that plays: it ends, and the app plays it again from its start.
     showFirstFrame(player);
+    bool looped = false;
     if (player.isPlaying()) {
         player.deliverEvent(sdk::VideoPlayEvent::playEnd);
         m_runLoop.advance(m_random.between(0.1, 0.5));
         m_driver.pump();
-        if (player.isPlaying())
+        looped = player.isPlaying();
+        if (looped)
             player.deliverEvent(sdk::VideoPlayEvent::playBegin);
     }
+    const std::string first = looped ? "the video loops, and a swipe " : "the video, not playing, is left by a swipe ";
     // On to the next video, which the app starts once it comes to rest, and whose stream fails.
     const auto direction = m_random.chance(0.7) ? ui::SwipeDirection::up : ui::SwipeDirection::down;
     m_driver.swipeWindow(direction);
     m_runLoop.advance(m_random.between(0.1, 0.6));
     m_driver.pump();
     const auto next = videoOnScreen();
+    const std::string swiped = first + (direction == ui::SwipeDirection::up ? "up" : "down");
     if (!next)
-        return "the video loops, and a swipe leaves it for no video";
+        return swiped + " leaves it for no video";
     next->deliverEvent(sdk::VideoPlayEvent::loading);
     if (next->isStarted())
         next->deliverEvent(sdk::VideoPlayEvent::connectionFailed);
-    return std::string("the video loops, and a swipe ") + (direction == ui::SwipeDirection::up ? "up" : "down")
-        + " moves on to one whose stream fails";
+    return swiped + " moves on to one whose stream fails";
 }
 
 bool RandomExerciser::showFirstFrame(RecordingVideoPlayer& player)

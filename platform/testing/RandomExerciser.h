@@ -80,7 +80,8 @@ private:
     std::string changeTab();
     std::string letTimePass();
     std::string actOnPage();
-    std::string actOnVideo();
+    // What the stream of the video on screen does next.
+    std::string actOnVideo(RecordingVideoPlayer& player);
     // The video playing ends, plays again from its start, and a swipe moves on to the next, whose
     // stream fails.
     std::string loopAndSwipeToAFailingVideo(RecordingVideoPlayer& player);
