@@ -78,9 +78,6 @@ protected:
     WebPagesOnTheEngineTest()
     {
         env.environment().transport = std::make_shared<platform::net::CurlTransport>(env.environment().runLoop);
-        loopback.server().set_pre_routing_handler(
-            [this](const httplib::Request& request, httplib::Response& response) { return answerWithFault(request, response); });
-        demoServer.attach(loopback.server());
         env.setBundleSettings({ { "VAROBASEURL", loopback.baseURL() } });
         JOVLoginInfoTools::saveUserLoginInfo({ { "token", demoServer.issueToken("42") }, { "user_id", "42" } });
         engines = std::make_shared<RemoteWebEngineFactory>(
@@ -243,9 +240,14 @@ protected:
 
     static inline platform::testing::TemporaryFolder websiteData { "gamebox-web-pages-on-the-engine" };
     demo::DemoServer demoServer { std::filesystem::path(GAMEBOX_SOURCE_DIR) / "server" / "fixtures" };
-    platform::testing::LoopbackServer loopback;
+    // Before the server, whose threads read it.
     std::atomic<Fault> fault { Fault::none };
     std::atomic<bool> stopping { false };
+    platform::testing::LoopbackServer loopback { [this](httplib::Server& http) {
+        http.set_pre_routing_handler(
+            [this](const httplib::Request& request, httplib::Response& response) { return answerWithFault(request, response); });
+        demoServer.attach(http);
+    } };
     std::shared_ptr<RemoteWebEngineFactory> engines;
     std::shared_ptr<AppDelegate> app;
     platform::testing::UiDriver ui { env };

@@ -144,6 +144,16 @@ TEST_F(TourRunnerTest, AnExpectationWaitsForWhatATapStartsAndThePicturesAreWritt
     EXPECT_NE(log.str().find("step 2: expect 领取成功\n  on ViewController, tab 0 of 2\n"), std::string::npos) << log.str();
 }
 
+TEST_F(TourRunnerTest, ADumpWritesATextCutInsideACharacterWithAReplacementForItsStrayBytes)
+{
+    // "领取成功" cut after its first byte of "成".
+    answer->setText("领取\xe6");
+    const auto result = runner.run(tour("dump cut\n"), log);
+    ASSERT_TRUE(result) << result.message;
+    const auto dump = nlohmann::json::parse(*platform::core::FileIO::read(env.folder() / "shots" / "cut.json"));
+    EXPECT_NE(dump["window"].dump().find("领取\xef\xbf\xbd"), std::string::npos);
+}
+
 TEST_F(TourRunnerTest, AVideoExpectationWaitsForAVisiblePictureToShowAFrame)
 {
     const auto frame = platform::graphics::Image::filled(36, 64, Color::fromRGB(0x1E3A8A));
@@ -336,7 +346,7 @@ TEST_F(TourRunnerTest, TheTerminalShellCarriesOutStepsAsTheyAreTypedAndListsWhat
 {
     int input[2];
     ASSERT_EQ(::pipe(input), 0);
-    const std::string typed = "list\ntap 领取\nwait 2\nexpect 领取成功\njump\nquit\ntap 领取\n";
+    const std::string typed = "list\ntap 领取\nwait 2\nexpect 领取成功\ntype caf\xe9\njump\nquit\ntap 领取\n";
     ASSERT_EQ(::write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
     ::close(input[1]);
 
@@ -349,6 +359,9 @@ TEST_F(TourRunnerTest, TheTerminalShellCarriesOutStepsAsTheyAreTypedAndListsWhat
     EXPECT_NE(text.find("  领取\n"), std::string::npos) << text;
     EXPECT_NE(text.find("  首页\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("  领取成功\n"), std::string::npos) << text;
+    // A line that is not UTF-8 is refused, typed into nothing, and the shell reads on.
+    EXPECT_NE(text.find("not UTF-8 text: type caf\xef\xbf\xbd"), std::string::npos) << text;
+    EXPECT_EQ(field->text(), "");
     EXPECT_NE(text.find("unknown step: jump"), std::string::npos) << text;
     EXPECT_EQ(answer->text(), "领取成功");
     // Nothing after "quit" ran: the answer was not asked for again.
