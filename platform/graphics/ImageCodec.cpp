@@ -21,6 +21,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace platform::graphics {
 
 namespace {
@@ -81,6 +85,37 @@ void premultiplyRow(png_structp, png_row_infop row, png_bytep data)
             word = (alpha << 24) | (times(pixel[0]) << 16) | (times(pixel[1]) << 8) | times(pixel[2]);
         std::memcpy(pixel, &word, sizeof word);
     }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Four pixels a step: one shuffle puts each pixel's bytes in Cairo's order and an OR sets its alpha.
+// Answers how many pixels it wrote; each step reads 16 bytes for its 12, so the last few pixels of
+// the row are left to the caller.
+__attribute__((target("ssse3"))) std::size_t rgbToWordsBySsse3(const std::uint8_t* rgb, std::uint32_t* words, std::size_t width)
+{
+    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    std::size_t x = 0;
+    for (; x + 6 <= width; x += 4, rgb += 12) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(words + x), _mm_or_si128(_mm_shuffle_epi8(bytes, order), opaque));
+    }
+    return x;
+}
+#endif
+
+// A row of 8-bit RGB bytes as Cairo's native-endian 0xFFRRGGBB words. libpng's own filler and byte
+// swap take two passes of a byte at a time, a third of a full-screen picture's decode.
+void rgbRowToWords(const std::uint8_t* rgb, std::uint32_t* words, std::size_t width)
+{
+    std::size_t x = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool hasSsse3 = __builtin_cpu_supports("ssse3");
+    if (hasSsse3)
+        x = rgbToWordsBySsse3(rgb, words, width);
+#endif
+    for (rgb += 3 * x; x < width; ++x, rgb += 3)
+        words[x] = 0xFF000000u | (std::uint32_t { rgb[0] } << 16) | (std::uint32_t { rgb[1] } << 8) | rgb[2];
 }
 
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
@@ -197,12 +232,12 @@ cairo_surface_t* ImageCodec::decodePng(std::string_view bytes, long long pixelLi
     // Only plain values live across the jump; the pointers are volatile so their values survive it.
     ByteReader reader { bytes };
     cairo_surface_t* volatile surface = nullptr;
-    png_bytep* volatile rows = nullptr;
+    void* volatile scratch = nullptr;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         if (surface)
             cairo_surface_destroy(surface);
-        std::free(rows);
+        std::free(scratch);
         return nullptr;
     }
     png_set_read_fn(png, &reader, readPngBytes);
@@ -215,7 +250,8 @@ cairo_surface_t* ImageCodec::decodePng(std::string_view bytes, long long pixelLi
     const int colorType = png_get_color_type(png, info);
     const int bitDepth = png_get_bit_depth(png, info);
 
-    // Whatever the file's kind, every row comes out as 8-bit RGBA, then in Cairo's own pixel form.
+    // Whatever the file's kind, every row comes out as 8-bit RGB or RGBA, then in Cairo's own pixel
+    // form.
     if (colorType == PNG_COLOR_TYPE_PALETTE)
         png_set_palette_to_rgb(png);
     if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)
@@ -230,34 +266,52 @@ cairo_surface_t* ImageCodec::decodePng(std::string_view bytes, long long pixelLi
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);
     const bool opaque = !(colorType & PNG_COLOR_MASK_ALPHA) && !transparentColour;
-    if (opaque)
-        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    // The rows of an opaque picture read in one pass come as RGB, each turned into Cairo's words as
+    // it is read. An interlaced one is read whole, its passes filling in each other's rows in place.
+    const bool convertsRows = opaque && png_get_interlace_type(png, info) == PNG_INTERLACE_NONE;
     png_set_interlace_handling(png);
-    // Opaque pixels need no premultiplying: in blue, green, red, alpha order they already are
-    // Cairo's words on a little-endian machine.
-    if (opaque && std::endian::native == std::endian::little)
+    // Opaque pixels need no premultiplying: with their alpha after them, in blue, green, red order,
+    // they already are Cairo's words on a little-endian machine.
+    if (opaque && !convertsRows && std::endian::native == std::endian::little) {
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
         png_set_bgr(png);
-    else
+    } else if (!convertsRows) {
+        if (opaque)
+            png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
         png_set_read_user_transform_fn(png, premultiplyRow);
+    }
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != png_size_t { width } * 4)
+    if (png_get_rowbytes(png, info) != png_size_t { width } * (convertsRows ? 3 : 4))
         png_error(png, "unexpected row layout");
 
     surface = PixelMemory::newSurface(static_cast<int>(width), static_cast<int>(height));
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         png_error(png, "no memory for the pixels");
-    rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
-    if (!rows)
-        png_error(png, "no memory for the rows");
     unsigned char* pixels = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = pixels + static_cast<std::ptrdiff_t>(stride) * y;
-    png_read_image(png, rows);
+    const auto rowAt = [&](png_uint_32 y) { return pixels + static_cast<std::ptrdiff_t>(stride) * y; };
+    if (convertsRows) {
+        scratch = std::malloc(png_size_t { width } * 3);
+        if (!scratch)
+            png_error(png, "no memory for a row");
+        auto* row = static_cast<png_bytep>(scratch);
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, row, nullptr);
+            rgbRowToWords(row, reinterpret_cast<std::uint32_t*>(rowAt(y)), width);
+        }
+    } else {
+        scratch = std::malloc(sizeof(png_bytep) * height);
+        if (!scratch)
+            png_error(png, "no memory for the rows");
+        auto* rows = static_cast<png_bytep*>(scratch);
+        for (png_uint_32 y = 0; y < height; ++y)
+            rows[y] = rowAt(y);
+        png_read_image(png, rows);
+    }
     // A file cut after its pixels is damaged too.
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    std::free(rows);
+    std::free(scratch);
     cairo_surface_t* decoded = surface;
     cairo_surface_mark_dirty(decoded);
     return decoded;

@@ -1,9 +1,17 @@
 #include "tools/artwork/ArtworkKit.h"
 
+#include "platform/core/FileIO.h"
+#include "platform/graphics/ImageCodec.h"
+
+#include <png.h>
+
 #include <cmath>
+#include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <numbers>
+#include <vector>
 
 namespace artwork {
 
@@ -17,13 +25,84 @@ void writePng(const std::filesystem::path& file, Size points, double scale, cons
     Bitmap bitmap(points, scale);
     Canvas canvas(bitmap);
     draw(canvas, canvas.context());
-    if (!bitmap.writePng(file)) {
+    const auto cairos = bitmap.isValid() ? ImageCodec::encodePng(bitmap.surface()) : std::nullopt;
+    const auto bytes = cairos ? withUnfilteredRows(*cairos) : std::nullopt;
+    if (!bytes || !platform::core::FileIO::writeAtomically(file, *bytes)) {
         std::fprintf(stderr, "cannot write %s\n", file.c_str());
         anyWriteFailed = true;
     }
 }
 
+struct PngBytes {
+    std::string_view input;
+    std::size_t position { 0 };
+    std::string output;
+};
+
+void readPngBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* bytes = static_cast<PngBytes*>(png_get_io_ptr(png));
+    if (bytes->input.size() - bytes->position < length)
+        png_error(png, "truncated");
+    std::memcpy(data, bytes->input.data() + bytes->position, length);
+    bytes->position += length;
+}
+
+void writePngBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<PngBytes*>(png_get_io_ptr(png))->output.append(reinterpret_cast<const char*>(data), length);
+}
+
+void flushNothing(png_structp) { }
+
 } // namespace
+
+std::optional<std::string> withUnfilteredRows(std::string_view png)
+{
+    PngBytes bytes { .input = png };
+    png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop readInfo = reader ? png_create_info_struct(reader) : nullptr;
+    png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop writeInfo = writer ? png_create_info_struct(writer) : nullptr;
+    const auto destroy = [&] {
+        png_destroy_read_struct(&reader, &readInfo, nullptr);
+        png_destroy_write_struct(&writer, &writeInfo);
+    };
+    if (!readInfo || !writeInfo) {
+        destroy();
+        return std::nullopt;
+    }
+    // libpng's errors jump back here, from the reader's calls or the writer's.
+    if (setjmp(png_jmpbuf(reader))) {
+        destroy();
+        return std::nullopt;
+    }
+    if (setjmp(png_jmpbuf(writer))) {
+        destroy();
+        return std::nullopt;
+    }
+    png_set_read_fn(reader, &bytes, readPngBytes);
+    // The samples as the file holds them, row by row, with no transformation.
+    png_read_png(reader, readInfo, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int bitDepth = 0;
+    int colorType = 0;
+    int interlace = 0;
+    png_get_IHDR(reader, readInfo, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
+    png_set_write_fn(writer, &bytes, writePngBytes, flushNothing);
+    png_set_IHDR(writer, writeInfo, width, height, bitDepth, colorType, interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_colorp palette = nullptr;
+    int paletteSize = 0;
+    if (png_get_PLTE(reader, readInfo, &palette, &paletteSize))
+        png_set_PLTE(writer, writeInfo, palette, paletteSize);
+    png_set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(writer, 9);
+    png_set_rows(writer, writeInfo, png_get_rows(reader, readInfo));
+    png_write_png(writer, writeInfo, PNG_TRANSFORM_IDENTITY, nullptr);
+    destroy();
+    return std::move(bytes.output);
+}
 
 const Color grey = Color::fromRGB(0x7E8494);
 const Color blue = Color::fromRGB(0x2089FE);

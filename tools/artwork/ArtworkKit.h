@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace artwork {
 
@@ -39,6 +41,11 @@ void write(const std::filesystem::path& folder, const std::string& name, Size po
 void writePixels(const std::filesystem::path& folder, const std::string& fileName, Size pixels, const Drawing& draw);
 // Whether every file so far was written.
 bool allWritten();
+// The same picture, its samples unchanged, with no filter on its rows and zlib's strongest
+// compression: for drawn pictures (runs of one colour, gradients down the page) the file comes out
+// smaller than with libpng's choice of filters, and decoding skips undoing them, a pass of a byte
+// at a time over the whole picture. Nothing when `png` cannot be read.
+std::optional<std::string> withUnfilteredRows(std::string_view png);
 
 // A fixture of the demo server, or a discarded value when it cannot be read.
 nlohmann::json readJson(const std::filesystem::path& file);

@@ -178,17 +178,21 @@ TEST(ImageTest, EveryKindOfPngDecodesToThePixelsCairosOwnReaderGives)
         { "grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8 },
         { "palette, 2 bits", PNG_COLOR_TYPE_PALETTE, 2 },
         { "palette with transparent entries", PNG_COLOR_TYPE_PALETTE, 8, false, true },
+        { "interlaced RGB", PNG_COLOR_TYPE_RGB, 8, true },
         { "interlaced RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8, true },
         { "interlaced palette", PNG_COLOR_TYPE_PALETTE, 4, true, true },
     };
-    for (const auto& kind : kinds) {
-        SCOPED_TRACE(kind.name);
-        const auto png = writePng(kind, 13, 7);
-        ASSERT_FALSE(png.empty());
-        const auto image = Image::fromBytes(png);
-        ASSERT_TRUE(image);
-        EXPECT_EQ(cairo_image_surface_get_format(image->surface()), CAIRO_FORMAT_ARGB32);
-        EXPECT_EQ(pixelsOf(*image), cairoPixels(png));
+    // Rows of a few pixels, and of more than a step of four with some left over at the end.
+    for (const int width : { 1, 5, 6, 13 }) {
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(width) + " wide");
+            const auto png = writePng(kind, width, 7);
+            ASSERT_FALSE(png.empty());
+            const auto image = Image::fromBytes(png);
+            ASSERT_TRUE(image);
+            EXPECT_EQ(cairo_image_surface_get_format(image->surface()), CAIRO_FORMAT_ARGB32);
+            EXPECT_EQ(pixelsOf(*image), cairoPixels(png));
+        }
     }
 }
 
