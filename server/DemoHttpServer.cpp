@@ -72,6 +72,17 @@ void answerAndHangUp(socket_t sock, std::string_view status)
     ::shutdown(sock, SHUT_WR);
 }
 
+// A connection refused for want of room, closed at once. What its client sent is read away first:
+// closed with unread bytes, the connection would be reset, and the client could lose the answer.
+void refuseAndClose(socket_t sock)
+{
+    answerAndHangUp(sock, "503 Service Unavailable");
+    std::array<char, 16384> unread {};
+    for (int chunk = 0; chunk < 4 && ::recv(sock, unread.data(), unread.size(), MSG_DONTWAIT) > 0; ++chunk) {
+    }
+    ::close(sock);
+}
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -252,8 +263,7 @@ bool DemoHttpServer::process_and_close_socket(socket_t sock)
     // Beyond the connections held and those that may wait for room, a new one is refused at once,
     // so that the server's files never run out.
     if (m_open + m_arriving >= m_limits.connections + m_limits.waitingForRoom) {
-        answerAndHangUp(sock, "503 Service Unavailable");
-        ::close(sock);
+        refuseAndClose(sock);
         return false;
     }
     {
@@ -316,7 +326,8 @@ void DemoHttpServer::stopWatching()
     m_wake = m_epoll = -1;
 }
 
-// Under m_handOverMutex, or on the watcher's thread: the watcher's wake-up is open while it watches.
+// The wake-up is open while the watcher runs: the other threads call this under m_handOverMutex
+// while it watches, or stop it.
 void DemoHttpServer::wake()
 {
     const std::uint64_t one = 1;
@@ -400,8 +411,7 @@ void DemoHttpServer::admitNewcomers(Clock::time_point now)
         admit(newcomer.sock, now);
     }
     while (!m_waitingForRoom.empty() && now - m_waitingForRoom.front().arrived >= m_limits.roomWait) {
-        answerAndHangUp(m_waitingForRoom.front().sock, "503 Service Unavailable");
-        ::close(m_waitingForRoom.front().sock);
+        refuseAndClose(m_waitingForRoom.front().sock);
         m_waitingForRoom.pop_front();
         --m_arriving;
     }
