@@ -3,6 +3,8 @@ JOBS ?= $(shell nproc)
 TEST_DIR := build/test
 RELEASE_DIR := build/release
 FUZZ_DIR := build/fuzz
+TSAN_DIR := build/tsan
+PLAIN_DIR := build/plain
 # Seconds each fuzz target runs: a few in `make fuzz-check` (CI's weekly run), over the seed corpus
 # with a fixed seed, to prove that they build and pass; longer in `make fuzz`. `make test` replays
 # each seed corpus once in the test build instead.
@@ -24,7 +26,7 @@ BUILD_ALL_TYPES ?= Debug RelWithDebInfo Release
 BUILD_ALL_JOBS ?= $(JOBS)
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
-.PHONY: deps test run bench fuzz fuzz-check build-all configure-test configure-release configure-fuzz
+.PHONY: deps test run bench fuzz fuzz-check build-all plain-build tsan configure-test configure-release configure-fuzz configure-tsan
 
 deps:
 	@bash scripts/install-deps.sh
@@ -38,6 +40,11 @@ configure-test: deps
 configure-release: deps
 	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON >/dev/null
 
+# ThreadSanitizer cannot share a build with the other sanitizers; -O1 keeps its runs from crawling.
+configure-tsan: deps
+	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DGAMEBOX_SANITIZE_THREAD=ON \
+		-DGAMEBOX_WERROR=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
+
 configure-fuzz: deps
 	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DGAMEBOX_FUZZ=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
@@ -45,6 +52,23 @@ configure-fuzz: deps
 test: configure-test
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The video player's threads against the main thread under ThreadSanitizer: the player's tests and
+# the feed's on real GStreamer, and the end-to-end tour that swipes from a looping video to one that
+# is missing and on. Any report fails it. CI runs it after `make test`.
+tsan: configure-tsan
+	@bash scripts/build-quietly.sh $(TSAN_DIR) $(JOBS) test_platform_gstreamer test_video test_e2e
+	cd $(TSAN_DIR) && ctest --output-on-failure -j $(JOBS) -R '^test_(platform_gstreamer|video)/'
+	cd $(TSAN_DIR) && GTEST_FILTER='EndToEndTest.Videos*' ctest --output-on-failure -j $(JOBS) -R '^test_e2e/'
+
+# Every source compiled on its own, as a plain CMake build compiles it: the unity build of the other
+# targets puts a folder's sources into one file, where a source that does not include what it uses
+# still compiles. Everything builds, warnings as errors, without optimisation, debug information or
+# sanitizers: only whether it compiles and links counts. CI runs it after `make test`.
+plain-build: deps
+	@cmake -S . -B $(PLAIN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g0" -DGAMEBOX_WERROR=ON \
+		-DCMAKE_UNITY_BUILD=OFF $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)) >/dev/null
+	@bash scripts/build-quietly.sh $(PLAIN_DIR) $(JOBS) all benchmarks make-artwork
 
 fuzz-check: configure-fuzz
 	@bash scripts/build-quietly.sh $(FUZZ_DIR) $(JOBS) fuzzers

@@ -5,6 +5,7 @@
 #include "platform/ui/Anchors.h"
 #include "platform/ui/Label.h"
 #include "platform/web/WebView.h"
+#include "web/RecoveringWebView.h"
 
 using namespace platform::ui;
 
@@ -29,7 +30,7 @@ void JOVAgreeWKWebView::setMainView()
     m_back = made.backButton;
     m_title->setText(titleStr);
 
-    wkWebview = View::make<platform::web::WebView>();
+    wkWebview = View::make<RecoveringWebView>();
     wkWebview->setBackgroundColor(Color::white());
     auto self = std::static_pointer_cast<JOVAgreeWKWebView>(shared_from_this());
     wkWebview->setNavigationDelegate(std::static_pointer_cast<platform::web::NavigationDelegate>(self));

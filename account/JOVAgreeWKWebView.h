@@ -17,7 +17,8 @@ class WebView;
 
 // One agreement page (privacy policy or registration agreement) over the whole window, with its own
 // title bar and back button; closing it uncovers whatever lay beneath. Every navigation inside it is
-// allowed; the page's panels and new-window requests get no answer.
+// allowed; the page's panels and new-window requests get no answer. A page whose engine ended loads
+// again, or gives way to the failure view under the bar (see RecoveringWebView).
 class JOVAgreeWKWebView : public JOVBaseView, public platform::web::NavigationDelegate, public platform::web::UIDelegate {
 public:
     // Sized to the screen, loading at once; the caller adds it to the key window.

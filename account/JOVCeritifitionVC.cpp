@@ -3,6 +3,7 @@
 #include "account/AccountForm.h"
 #include "account/LoginFlowStack.h"
 #include "account/RealNameCheck.h"
+#include "foundation/net/LostProfileChange.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
@@ -195,13 +196,12 @@ void JOVCeritifitionVC::clickSubmitBtn()
     auto self = std::static_pointer_cast<JOVCeritifitionVC>(shared_from_this());
     m_authRequest.post(realAuthPath, { { "real_name", name }, { "idcard", idCard } }, [self](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
-            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
             // The server may have verified the account all the same: its record says so, and the
             // form then gives way to it.
-            RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply, self->m_authRequest, [self](const nlohmann::json& record) {
-                if (RequestHttpEngine::resultIsSuccess(record))
-                    self->showStoredVerification();
-            });
+            LostProfileChange::settle(
+                reply, self->m_authRequest, ResponseEnvelope::msg(reply),
+                [](const BaseUserInfomation& user) { return !user.real_name.isEmpty() && !user.idcard.isEmpty(); },
+                [self] { self->showStoredVerification(); });
             return;
         }
         JOVBaseTipsView::showWithTitle("认证成功！");

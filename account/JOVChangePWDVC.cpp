@@ -32,6 +32,15 @@ const char* passwordIconName(bool filled)
     return filled ? "set_input_ico_password_s" : "set_input_ico_password_n";
 }
 
+// The account whose password changes: the login's, else the user record's.
+std::string loggedInAccount()
+{
+    if (const auto login = JOVLoginInfoTools::getUserLoginInfo(); login && !login->account.isEmpty())
+        return login->account.str();
+    const auto user = JOVLoginInfoTools::getUserInformation();
+    return user ? user->account.str() : std::string();
+}
+
 } // namespace
 
 JOVChangePWDVC::JOVChangePWDVC()
@@ -164,8 +173,9 @@ void JOVChangePWDVC::requestForkUserUserUpdateData()
             return;
         }
         // Without the new token the old login stays: storing an empty one would log the user out.
-        JOVBaseTipsView::showWithTitle(RequestHttpEngine::resultIsSuccess(reply) ? unconfirmedMessage : ResponseEnvelope::msg(reply));
-        self->m_session.afterChange(reply, self->m_updateRequest, [self] { self->logInAgain(); });
+        const std::string failure = RequestHttpEngine::resultIsSuccess(reply) ? unconfirmedMessage : ResponseEnvelope::msg(reply);
+        self->m_session.afterChange(reply, self->m_updateRequest, { .account = loggedInAccount(), .failureMessage = failure },
+            [self] { self->logInAgain(); });
     });
 }
 

@@ -4,6 +4,7 @@
 #include "account/JOVGT3VerifyManager.h"
 #include "account/JOVRegisterVC.h"
 #include "account/JOVYkLoginDialogView.h"
+#include "account/LoginFlowStack.h"
 #include "account/LoginReply.h"
 #include "account/YiDunLoginManager.h"
 #include "foundation/net/RequestHttpEngine.h"
@@ -326,8 +327,14 @@ void JOVLoginBaseVC::thirdLogin(const RequestParameters& fields, RequestResultBl
             return;
         }
         JOVLoginInfoTools::saveUserLoginInfo(*login);
-        self->clickBackBtn();
+        self->closeAfterLogin();
     });
+}
+
+void JOVLoginBaseVC::closeAfterLogin()
+{
+    if (LoginFlowStack::isOnTop(*this))
+        clickBackBtn();
 }
 
 void JOVLoginBaseVC::clickYidunBtn()
@@ -340,7 +347,7 @@ void JOVLoginBaseVC::clickYidunBtn()
         if (code != 0)
             return;
         platform::core::MainQueue::post([weak] {
-            if (auto self = weak.lock())
+            if (auto self = weak.lock(); self && LoginFlowStack::isOnTop(*self))
                 self->closeAfterOneTapLogin();
         });
     });

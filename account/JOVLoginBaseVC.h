@@ -90,6 +90,10 @@ protected:
     virtual void setMainView() = 0;
     // After a one-tap login made on this screen.
     virtual void closeAfterOneTapLogin() = 0;
+    // After a login this screen asked for is stored: the screen closes by its back rule, but only
+    // while it is the screen the user sees. One the user went on from (to password recovery, to
+    // registration) or left stays where it is, and so does the screen on top.
+    void closeAfterLogin();
 
     void addGreeting();
     // Row `row`: its icon `gapPx` below `above`, its field (tagged `row`) and its separator.

@@ -41,10 +41,15 @@ void JOVLoginVC::setMainView()
     loginBtn->addAction([this] { clickLoginBtn(); });
 
     const Text lastAccount = JOVLoginInfoTools::getUserAccountName();
-    if (!lastAccount.isEmpty()) {
-        accountTF->setText(lastAccount.str());
-        btnViewMutArr[0]->setSelected(true);
-    }
+    if (!lastAccount.isEmpty())
+        showAccount(lastAccount.str());
+}
+
+void JOVLoginVC::showAccount(const std::string& account)
+{
+    accountTF->setText(account);
+    btnViewMutArr[0]->setSelected(!account.empty());
+    setLoginButtonEnabled(!accountTF->text().empty() && !pwdTF->text().empty());
 }
 
 void JOVLoginVC::addPasswordButtons(const std::shared_ptr<View>& rowIcon)
@@ -128,7 +133,7 @@ void JOVLoginVC::requestForkUserLogin()
             return;
         }
         JOVLoginInfoTools::saveUserLoginInfo(*login);
-        self->clickBackBtn();
+        self->closeAfterLogin();
     });
 }
 

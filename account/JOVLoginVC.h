@@ -30,6 +30,8 @@ public:
     void clickTypeBtn(const platform::ui::Button& button) override;
     // The password login, once the captcha step let it through.
     void requestForkUserLogin();
+    // Puts `account` in the account field, as a launch puts the last account there.
+    void showAccount(const std::string& account);
     // Starts the one-tap service here before the login, so that its token is fetched ahead.
     void clickYidunBtn() override;
     // The close rule: stops the one-tap token prefetch, then back to the opener, or to the mine tab

@@ -189,8 +189,11 @@ void JOVMsgLoginVC::requestForkUserPhoneLogin()
 
 void JOVMsgLoginVC::setRequestDataWithkUserPhoneLoginData(const nlohmann::json& data)
 {
-    // A number without an account registers on the next screen; nothing is stored here.
+    // A number without an account registers on the next screen; nothing is stored here. The next
+    // screen goes only over this one, not over a screen the user went on to meanwhile.
     if (JsonRecord::textOfEntry(data, "is_register") == Text("1")) {
+        if (!LoginFlowStack::isOnTop(*this))
+            return;
         auto setPassword = std::make_shared<JOVSetPWDVC>();
         setPassword->setIsRegister(true);
         setPassword->setDataDic({ { "phone", accountTF->text() }, { "code", codeTF->text() } });
@@ -203,7 +206,9 @@ void JOVMsgLoginVC::setRequestDataWithkUserPhoneLoginData(const nlohmann::json& 
         return;
     }
     JOVLoginInfoTools::saveUserLoginInfo(data);
-    closeLoginVC();
+    // A screen the user went on to meanwhile stays on top.
+    if (LoginFlowStack::isOnTop(*this))
+        closeLoginVC();
 }
 
 void JOVMsgLoginVC::clickTypeBtn(const Button& button)

@@ -75,7 +75,11 @@ void JOVRegisterVC::viewDidLoad()
     canNext = false;
     isPhoneRegistr = true;
     m_captchaPicture = std::make_unique<CaptchaPicture>(view());
-    m_registration = std::make_unique<RegistrationSender>([this] { closeLoginVC(); });
+    // A screen the user went on to meanwhile (an agreement page) stays on top of the stored login.
+    m_registration = std::make_unique<RegistrationSender>([this] {
+        if (LoginFlowStack::isOnTop(*this))
+            closeLoginVC();
+    });
     setBaseMainView();
     btnViewMutArr.clear();
     setPhoneMainView();

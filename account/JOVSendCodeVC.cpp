@@ -7,6 +7,7 @@
 #include "account/LoginFlowStack.h"
 #include "account/SmsCodeRequest.h"
 #include "account/VerifyCodeView.h"
+#include "foundation/net/LostProfileChange.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
@@ -214,22 +215,17 @@ void JOVSendCodeVC::requestForBindOrUnBind()
             self->bindOrUNBindedSuc();
             return;
         }
-        JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
         // The server may have made the change all the same: the user record it sends tells, and a
         // change made goes on as if its answer had come.
-        RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply, self->m_bindRequest, [self](const nlohmann::json& record) {
-            if (RequestHttpEngine::resultIsSuccess(record) && self->recordShowsTheChange())
-                self->showNextStep();
-        });
+        LostProfileChange::settle(
+            reply, self->m_bindRequest, ResponseEnvelope::msg(reply),
+            [self](const BaseUserInfomation& user) { return self->recordShowsTheChange(user); }, [self] { self->showNextStep(); });
     });
 }
 
-bool JOVSendCodeVC::recordShowsTheChange() const
+bool JOVSendCodeVC::recordShowsTheChange(const BaseUserInfomation& user) const
 {
-    const auto user = JOVLoginInfoTools::getUserInformation();
-    if (!user)
-        return false;
-    const Text& bound = isPhone ? user->phone : user->email;
+    const Text& bound = isPhone ? user.phone : user.email;
     return bound == Text(isBinded ? std::string() : numberStr);
 }
 

@@ -3,6 +3,7 @@
 #include "account/BindingStep.h"
 #include "foundation/net/OneRequestAtATime.h"
 #include "foundation/net/RequestTypes.h"
+#include "foundation/store/BaseUserInfomation.h"
 #include "foundation/ui/JOVBaseViewController.h"
 
 #include <functional>
@@ -80,9 +81,8 @@ public:
 
 private:
     void setMainView();
-    // Whether the stored user record holds the number this screen binds, or no longer the one it
-    // unbinds.
-    bool recordShowsTheChange() const;
+    // Whether the user record holds the number this screen binds, or no longer the one it unbinds.
+    bool recordShowsTheChange(const BaseUserInfomation& user) const;
     // After a change made: the form for the next number, or the success page.
     void showNextStep();
     void addPictureCodeRow();

@@ -46,7 +46,11 @@ void JOVSetPWDVC::viewDidLoad()
     JOVBaseViewController::viewDidLoad();
     setNavTitle("");
     lineView->setHidden(true);
-    m_registration = std::make_unique<RegistrationSender>([this] { closeLoginVC(); });
+    // A screen the user went on to meanwhile (an agreement page) stays on top of the stored login.
+    m_registration = std::make_unique<RegistrationSender>([this] {
+        if (LoginFlowStack::isOnTop(*this))
+            closeLoginVC();
+    });
     auto& content = *bContentView;
 
     const auto title = AccountForm::addTitle(content, "设置密码");

@@ -1,5 +1,6 @@
 #include "account/JOVYkLoginDialogView.h"
 
+#include "account/JOVLoginVC.h"
 #include "account/LoginReply.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
@@ -127,16 +128,21 @@ void JOVYkLoginDialogView::updateYKLogiinInfo()
             self->popHostScreen();
             return;
         }
-        JOVBaseTipsView::showWithTitle(LoginReply::failureText(reply));
-        // Ended, the session leaves the login screen behind the dialog to log in with; still alive
-        // with the account renamed, it is the renamed account's, as after a success.
+        // Ended, the session leaves the login screen behind the dialog to log in with the new account;
+        // still alive with the account renamed, it is the renamed account's, as after a success.
         self->m_session.afterChange(
-            reply, self->m_editRequest, [self] { self->removeFromSuperview(); },
+            reply, self->m_editRequest, { .account = account, .failureMessage = LoginReply::failureText(reply) },
+            [self, account] {
+                if (auto* loginScreen = dynamic_cast<JOVLoginVC*>(self->viewController()))
+                    loginScreen->showAccount(account);
+                self->removeFromSuperview();
+            },
             [self, account](const nlohmann::json& record) {
-                if (RequestHttpEngine::resultIsSuccess(record) && JOVLoginInfoTools::getUserInformation()->account == Text(account)) {
-                    JOVLoginInfoTools::saveYKAccount(account);
-                    self->popHostScreen();
-                }
+                if (!RequestHttpEngine::resultIsSuccess(record) || JOVLoginInfoTools::getUserInformation()->account != Text(account))
+                    return false;
+                JOVLoginInfoTools::saveYKAccount(account);
+                self->popHostScreen();
+                return true;
             });
     });
 }

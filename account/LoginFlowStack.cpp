@@ -12,6 +12,12 @@ bool LoginFlowStack::holds(const platform::ui::ViewController& screen)
             [&screen](const auto& each) { return each.get() == &screen; });
 }
 
+bool LoginFlowStack::isOnTop(const platform::ui::ViewController& screen)
+{
+    auto* navigation = screen.navigationController();
+    return navigation && navigation->topViewController() == &screen;
+}
+
 void LoginFlowStack::popPast(platform::ui::ViewController& screen, const std::function<bool(const platform::ui::ViewController&)>& isFlowScreen)
 {
     if (!holds(screen))

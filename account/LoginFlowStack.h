@@ -14,6 +14,9 @@ public:
 
     // Whether `screen` is still on its navigation controller's stack (a popped screen is not).
     static bool holds(const platform::ui::ViewController& screen);
+    // Whether `screen` is the top of its navigation controller's stack: the screen the user sees, not
+    // one the user went on from (to password recovery, say) or left.
+    static bool isOnTop(const platform::ui::ViewController& screen);
 
     // Pops `screen`'s navigation controller, animated, to the last screen that is none of the flow's
     // (the kinds `Flow...`): the opener. A screen no longer on its stack, or a stack of flow screens

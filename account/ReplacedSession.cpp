@@ -9,11 +9,15 @@ struct ReplacedSession::State {
     std::string endedMessage;
     // A change went out whose outcome no answer has settled: the session may have ended with it.
     bool outcomeOpen { false };
+    // The account of that change.
+    std::string account;
 
-    // Ended here, the request client finds no login of its own left to end.
+    // Ended here, the request client finds no login of its own left to end, and says nothing.
     void end() const
     {
         JOVLoginInfoTools::removeLoginInfo();
+        if (!account.empty())
+            JOVLoginInfoTools::saveUserAccountName({ { "account", account } });
         JOVBaseTipsView::showWithTitle(endedMessage);
     }
 };
@@ -24,7 +28,8 @@ ReplacedSession::ReplacedSession(std::string endedMessage)
     m_state->endedMessage = std::move(endedMessage);
 }
 
-void ReplacedSession::afterChange(const nlohmann::json& reply, OneRequestAtATime& action, std::function<void()> ended, RequestResultBlock lives)
+void ReplacedSession::afterChange(const nlohmann::json& reply, OneRequestAtATime& action, Change change, std::function<void()> ended,
+    MadeAfterAll madeAfterAll)
 {
     if (ResponseEnvelope::isLoginExpired(reply)) {
         if (m_state->outcomeOpen)
@@ -34,11 +39,15 @@ void ReplacedSession::afterChange(const nlohmann::json& reply, OneRequestAtATime
             ended();
         return;
     }
-    if (!RequestHttpEngine::resultIsSuccess(reply) && !ResponseEnvelope::isOutcomeUnknown(reply))
+    if (!RequestHttpEngine::resultIsSuccess(reply) && !ResponseEnvelope::isOutcomeUnknown(reply)) {
+        JOVBaseTipsView::showWithTitle(change.failureMessage);
         return;
+    }
     m_state->outcomeOpen = true;
+    m_state->account = change.account;
     RequestHttpEngine::requestForkUserUserInfo(action,
-        [state = m_state, ended = std::move(ended), lives = std::move(lives)](const nlohmann::json& record) {
+        [state = m_state, failureMessage = std::move(change.failureMessage), ended = std::move(ended),
+            madeAfterAll = std::move(madeAfterAll)](const nlohmann::json& record) {
             if (ResponseEnvelope::isLoginExpired(record)) {
                 state->outcomeOpen = false;
                 state->end();
@@ -50,7 +59,7 @@ void ReplacedSession::afterChange(const nlohmann::json& reply, OneRequestAtATime
             // could not be had leaves the question open.
             if (RequestHttpEngine::resultIsSuccess(record))
                 state->outcomeOpen = false;
-            if (lives)
-                lives(record);
+            if (!madeAfterAll || !madeAfterAll(record))
+                JOVBaseTipsView::showWithTitle(failureMessage);
         });
 }

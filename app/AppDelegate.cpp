@@ -29,6 +29,8 @@ bool AppDelegate::didFinishLaunching(const nlohmann::json&)
 {
     // The splash shows the launch image first: it decodes while the rest of the launch goes on.
     JOVViewController::prepareLaunchImage();
+    // Before anything reads the login: one that an earlier run ended stays ended.
+    JOVLoginInfoTools::forgetLoginEndedEarlier();
     // Before any screen: the base screens open the login screen through these.
     AccountLoginHooks::install();
     // The window and the first screen, as the app's interface description would make them.

@@ -158,11 +158,7 @@ void JOVViewController::reloadMainView()
 void JOVViewController::requestForkGameGuide()
 {
     auto self = std::static_pointer_cast<JOVViewController>(shared_from_this());
-    // A reply dropped because the login changed meanwhile (a launch request ended it) still owes the
-    // user a guide: the app's own pages, as for a failed reply.
-    RequestHttpEngine::httpPOSTWithUrl(
-        "game/guide", {}, [self](const nlohmann::json& reply) { self->showGuideViewWithData(reply); },
-        [self] { self->showGuideViewWithData(nlohmann::json()); });
+    RequestHttpEngine::httpPOSTWithUrl("game/guide", {}, [self](const nlohmann::json& reply) { self->showGuideViewWithData(reply); });
 }
 
 void JOVViewController::showGuideViewWithData(const nlohmann::json& reply)
@@ -193,24 +189,16 @@ void JOVViewController::requestForkGameOpenAdv()
         return;
     m_advertRequested = true;
     auto self = std::static_pointer_cast<JOVViewController>(shared_from_this());
-    auto showAdvertOrTabBar = [self] {
+    RequestHttpEngine::httpPOSTWithUrl("game/open_adv", {}, [self](const nlohmann::json& reply) {
+        if (RequestHttpEngine::resultIsSuccess(reply))
+            self->model = JsonRecord::read<JOVGameOpenAdvModel>(RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply)));
         platform::core::MainQueue::post([self] {
             if (!self->model.data.isEmpty())
                 self->setMainView();
             else
                 self->setTabBarVC();
         });
-    };
-    // A reply dropped because the login changed meanwhile (a launch request ended it) leaves no
-    // advert: the splash goes on to the tab bar, as after a failed reply.
-    RequestHttpEngine::httpPOSTWithUrl(
-        "game/open_adv", {},
-        [self, showAdvertOrTabBar](const nlohmann::json& reply) {
-            if (RequestHttpEngine::resultIsSuccess(reply))
-                self->model = JsonRecord::read<JOVGameOpenAdvModel>(RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply)));
-            showAdvertOrTabBar();
-        },
-        showAdvertOrTabBar);
+    });
 }
 
 void JOVViewController::setMainView()

@@ -269,12 +269,14 @@ void JOVCusCommentListView::replyTapped(int section, int item)
 
 // ---- Loading ----
 
-void JOVCusCommentListView::requestForkGameGetAllComment(const PageCursor::Request& request)
+void JOVCusCommentListView::requestForkGameGetAllComment(const PageCursor::Request& request, std::function<void()> answered)
 {
     m_page = request.page;
     std::weak_ptr<JOVCusCommentListView> weak = std::static_pointer_cast<JOVCusCommentListView>(shared_from_this());
     RequestHttpEngine::httpPOSTWithUrl("game/get_all_comment", { { "game_id", m_gameId }, { "page", request.pageText() } },
-        [weak, request](const nlohmann::json& reply) {
+        [weak, request, answered = std::move(answered)](const nlohmann::json& reply) {
+            if (answered)
+                answered();
             // A list that fails changes nothing, and nothing shows once the sheet is gone.
             auto self = weak.lock();
             if (self && RequestHttpEngine::resultIsSuccess(reply))
@@ -316,19 +318,23 @@ void JOVCusCommentListView::requestForkGameCommentFollowWithIndex(int section)
     if (!comment)
         return;
     std::weak_ptr<JOVCusCommentListView> weak = std::static_pointer_cast<JOVCusCommentListView>(shared_from_this());
-    m_followRequests.post(comment->top_id.str(), "game/comment_follow",
-        { { "comment_id", comment->top_id.str() }, { "comment_user_id", comment->user_id.str() } },
-        [weak](const nlohmann::json& reply) {
+    const std::string commentId = comment->top_id.str();
+    m_followRequests.post(commentId, "game/comment_follow", { { "comment_id", commentId }, { "comment_user_id", comment->user_id.str() } },
+        [weak, commentId](const nlohmann::json& reply) {
             const bool liked = RequestHttpEngine::resultIsSuccess(reply);
             if (!liked)
                 JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
             // The new count and state come with the list, also after a lost answer, when only the
-            // server knows whether the like counted. Asking for the current page again would append
-            // a loaded page twice, so the list starts over.
-            if (!liked && !ResponseEnvelope::isOutcomeUnknown(reply))
+            // server knows whether the like counted: until that list is in, the comment likes nothing
+            // more. Asking for the current page again would append a loaded page twice, so the list
+            // starts over.
+            const bool outcomeUnknown = ResponseEnvelope::isOutcomeUnknown(reply);
+            if (!liked && !outcomeUnknown)
                 return;
-            if (auto self = weak.lock(); self && !self->m_isClosing)
-                self->requestForkGameGetAllComment(self->m_cursor.first());
+            auto self = weak.lock();
+            if (!self || self->m_isClosing)
+                return;
+            self->requestForkGameGetAllComment(self->m_cursor.first(), outcomeUnknown ? self->m_followRequests.hold(commentId) : nullptr);
         });
 }
 
@@ -338,10 +344,15 @@ void JOVCusCommentListView::requestForkGameCommentWithData(const RequestParamete
     parameters["game_id"] = m_gameId;
     const bool sent = m_commentRequest.post(
         "game/comment", parameters,
-        [done](const nlohmann::json& reply) {
+        [done, weak = std::weak_ptr<JOVCusCommentListView>(std::static_pointer_cast<JOVCusCommentListView>(shared_from_this()))](
+            const nlohmann::json& reply) {
             // Comments wait for the operator's review, so the list stays as it is.
             const bool accepted = RequestHttpEngine::resultIsSuccess(reply);
             JOVBaseTipsView::showWithTitle(accepted ? "评论发表成功，请等待平台审核~" : ResponseEnvelope::msg(reply));
+            // After a lost answer the comment may be on its way to review: the same text sent again
+            // would be a second one. Nothing more is sent until the server has been asked for the list.
+            if (auto self = weak.lock(); self && ResponseEnvelope::isOutcomeUnknown(reply))
+                self->requestForkGameGetAllComment(self->m_cursor.first(), self->m_commentRequest.hold());
             if (done)
                 done(accepted);
         },

@@ -500,15 +500,16 @@ void JOVGameDetailVC::clickReceiveOrCopyBtn(Button& sender)
 void JOVGameDetailVC::requestForkGiftGetGiftWithID(const std::string& giftId)
 {
     auto self = std::static_pointer_cast<JOVGameDetailVC>(shared_from_this());
-    m_claimRequests.post(giftId, "gift/getgift", { { "gift_id", giftId } }, [self](const nlohmann::json& reply) {
+    m_claimRequests.post(giftId, "gift/getgift", { { "gift_id", giftId } }, [self, giftId](const nlohmann::json& reply) {
         if (RequestHttpEngine::resultIsSuccess(reply)) {
             self->setRequestDataWithReceiveData(reply);
             return;
         }
         toastOfMsg(reply);
-        // The server may have handed out the code all the same: the list it sends shows it.
+        // The server may have handed out the code all the same: the list it sends shows it, and the
+        // pack claims nothing more until it is in.
         if (ResponseEnvelope::isOutcomeUnknown(reply))
-            self->reloadGiftsFromFirstPage();
+            self->reloadGiftsFromFirstPage(self->m_claimRequests.hold(giftId));
     });
 }
 
@@ -521,11 +522,13 @@ void JOVGameDetailVC::setRequestDataWithReceiveData(const nlohmann::json& reply)
     reloadGiftsFromFirstPage();
 }
 
-void JOVGameDetailVC::reloadGiftsFromFirstPage()
+void JOVGameDetailVC::reloadGiftsFromFirstPage(std::function<void()> answered)
 {
     // Another tab's list may be on its way; the gift list starts over anyway when its tab comes back.
     if (m_gameDetailType == gifts)
-        requestForkGameGetDetailGift(m_page.first());
+        requestForkGameGetDetailGift(m_page.first(), std::move(answered));
+    else if (answered)
+        answered();
 }
 
 // ---- Bar actions ----
@@ -543,11 +546,26 @@ void JOVGameDetailVC::requestForkGameCollectOption()
 {
     auto self = std::static_pointer_cast<JOVGameDetailVC>(shared_from_this());
     m_collectRequest.post("game/collect_option", { { "game_id", m_gameId } }, [self](const nlohmann::json& reply) {
-        // The icon follows the fresh record only; it is never changed here. After a lost answer only
-        // that record tells whether the toggle was made.
-        if (RequestHttpEngine::resultIsSuccess(reply) || ResponseEnvelope::isOutcomeUnknown(reply))
-            self->requestForkGameGetDetail();
-        toastOfMsg(reply);
+        // The icon follows the fresh record only; it is never changed here. The page stays whatever
+        // that record brings: the game was shown, and only its icon is in question.
+        if (RequestHttpEngine::resultIsSuccess(reply)) {
+            self->requestDetail(DetailFailure::keepsThePage);
+            toastOfMsg(reply);
+            return;
+        }
+        if (!ResponseEnvelope::isOutcomeUnknown(reply)) {
+            toastOfMsg(reply);
+            return;
+        }
+        // After a lost answer only the record tells whether the toggle was made: until it is in, a
+        // tap toggles nothing more, and a toggle it shows made is told by the icon alone.
+        const bool collectedBefore = self->collectBtn->isSelected();
+        self->requestDetail(DetailFailure::keepsThePage, self->m_collectRequest.hold(), [self, collectedBefore, reply](const nlohmann::json& record) {
+            const auto& game = RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(record));
+            const bool toggled = RequestHttpEngine::resultIsSuccess(record) && (JsonRecord::textOfEntry(game, "is_collect") == Text("1")) != collectedBefore;
+            if (!toggled)
+                toastOfMsg(reply);
+        });
     });
 }
 
@@ -639,11 +657,21 @@ void JOVGameDetailVC::openCloudGameClick()
 
 void JOVGameDetailVC::requestForkGameGetDetail()
 {
+    requestDetail(DetailFailure::leavesThePage);
+}
+
+void JOVGameDetailVC::requestDetail(DetailFailure failure, std::function<void()> answered, RequestResultBlock settled)
+{
     const auto ticket = m_detailRequests.issue();
     auto self = std::static_pointer_cast<JOVGameDetailVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(
-        "game/getdetail", { { "game_id", m_gameId } },
-        [self, ticket](const nlohmann::json& reply) {
+    // A detail asked under a login that lapsed meanwhile is asked again by the request road, as
+    // anyone's: the game shows whichever reply comes first.
+    RequestHttpEngine::httpPOSTWithUrl("game/getdetail", { { "game_id", m_gameId } },
+        [self, ticket, failure, answered = std::move(answered), settled = std::move(settled)](const nlohmann::json& reply) {
+            if (answered)
+                answered();
+            if (settled)
+                settled(reply);
             // A newer detail request is on its way: this reply would bring back an older record.
             if (!self->m_detailRequests.isNewest(ticket))
                 return;
@@ -651,18 +679,14 @@ void JOVGameDetailVC::requestForkGameGetDetail()
                 self->setRequestDataWithkGameGetDetailData(reply);
                 return;
             }
+            if (failure == DetailFailure::keepsThePage)
+                return;
             toastOfMsg(reply);
             std::weak_ptr<JOVGameDetailVC> weak = self;
             self->m_backTimer = platform::core::Timer::scheduled(failedDetailBackDelay, platform::core::Timer::Repeats::no, [weak] {
                 if (auto page = weak.lock())
                     page->clickBackBtn();
             });
-        },
-        // The login changed meanwhile: the game is still there, and the page asks for it again under
-        // the login now stored rather than stay without it.
-        [self, ticket] {
-            if (self->m_detailRequests.isNewest(ticket))
-                self->requestForkGameGetDetail();
         });
 }
 
@@ -688,11 +712,13 @@ void JOVGameDetailVC::setRequestDataWithkGameGetDetailData(const nlohmann::json&
 
 template<typename Record>
 void JOVGameDetailVC::requestList(const std::string& path, const PageCursor::Request& request,
-    std::vector<Record> JOVGameDetailVC::*list)
+    std::vector<Record> JOVGameDetailVC::*list, std::function<void()> answered)
 {
     auto self = std::static_pointer_cast<JOVGameDetailVC>(shared_from_this());
     RequestHttpEngine::httpPOSTWithUrl(path, { { "game_id", m_gameId }, { "page", request.pageText() }, { "limit", "10" } },
-        [self, request, list](const nlohmann::json& reply) {
+        [self, request, list, answered = std::move(answered)](const nlohmann::json& reply) {
+            if (answered)
+                answered();
             // List requests fail without a word, and a reply that its list no longer wants is dropped.
             if (!RequestHttpEngine::resultIsSuccess(reply) || !self->m_page.take(request))
                 return;
@@ -718,9 +744,9 @@ void JOVGameDetailVC::requestForkGameGetDetailServer(const PageCursor::Request& 
     requestList("game/getdetailserver", request, &JOVGameDetailVC::m_serverDataArr);
 }
 
-void JOVGameDetailVC::requestForkGameGetDetailGift(const PageCursor::Request& request)
+void JOVGameDetailVC::requestForkGameGetDetailGift(const PageCursor::Request& request, std::function<void()> answered)
 {
-    requestList("game/getdetailgift", request, &JOVGameDetailVC::m_giftDataArr);
+    requestList("game/getdetailgift", request, &JOVGameDetailVC::m_giftDataArr, std::move(answered));
 }
 
 // ---- Back ----

@@ -4,6 +4,7 @@
 #include "foundation/net/OneRequestAtATime.h"
 #include "foundation/net/OneRequestPerItem.h"
 #include "foundation/net/PageCursor.h"
+#include "foundation/net/RequestTypes.h"
 #include "foundation/store/OptionalRecord.h"
 #include "foundation/ui/JOVBaseViewController.h"
 #include "game/JOVGameDetailArticleModel.h"
@@ -99,7 +100,8 @@ public:
     void setRequestDataWithkGameGetDetailData(const nlohmann::json& reply);
     void requestForkGameGetDetailArticle(const PageCursor::Request& request);
     void requestForkGameGetDetailServer(const PageCursor::Request& request);
-    void requestForkGameGetDetailGift(const PageCursor::Request& request);
+    // `answered`, when given, runs once the reply is in, whatever it is.
+    void requestForkGameGetDetailGift(const PageCursor::Request& request, std::function<void()> answered = {});
     void requestForkGiftGetGiftWithID(const std::string& giftId);
     void setRequestDataWithReceiveData(const nlohmann::json& reply);
     void requestForkGameCollectOption();
@@ -114,20 +116,28 @@ public:
     void clickBackBtn() override;
 
 private:
+    // What a detail request that fails does: the page's own request leaves the page, a request after a
+    // collect toggle leaves it as it is.
+    enum class DetailFailure { leavesThePage, keepsThePage };
+    // Asks for the game's record. `answered` runs when the reply is in, whatever it is and whether or
+    // not a newer request replaced it; `settled` then hears that reply.
+    void requestDetail(DetailFailure failure, std::function<void()> answered = {}, RequestResultBlock settled = {});
     void buildTopBar();
     void buildBottomBar();
     void buildTable();
     void setStartButtonsWithModel();
     // Asks a list of `path` for `request`; a reply that its list still wants replaces or extends it.
     template<typename Record>
-    void requestList(const std::string& path, const PageCursor::Request& request, std::vector<Record> JOVGameDetailVC::*list);
+    void requestList(const std::string& path, const PageCursor::Request& request, std::vector<Record> JOVGameDetailVC::*list,
+        std::function<void()> answered = {});
     std::shared_ptr<platform::ui::View> sectionHeader(platform::ui::TableView& table);
     std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table, int row);
     int numberOfRows() const;
     double heightForRow(int row);
     void didSelectRow(int row);
     // Asks the gift list again from its first page, while it is the list shown.
-    void reloadGiftsFromFirstPage();
+    // `answered` runs once that list is in, or at once when another tab's list is shown.
+    void reloadGiftsFromFirstPage(std::function<void()> answered = {});
 
     std::string m_gameId;
     bool m_isStartIcon { false };

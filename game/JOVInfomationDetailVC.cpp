@@ -7,6 +7,7 @@
 #include "platform/core/MainQueue.h"
 #include "platform/ui/Anchors.h"
 #include "platform/web/WebView.h"
+#include "web/RecoveringWebView.h"
 
 using namespace platform::ui;
 namespace web = platform::web;
@@ -19,7 +20,7 @@ void JOVInfomationDetailVC::viewDidLoad()
 
 void JOVInfomationDetailVC::setMainView()
 {
-    wkWebView = View::make<web::WebView>();
+    wkWebView = View::make<RecoveringWebView>();
     wkWebView->setNavigationDelegate(std::static_pointer_cast<JOVInfomationDetailVC>(shared_from_this()));
     bContentView->addSubview(wkWebView);
     wkWebView->anchors().edges(parent());

@@ -18,7 +18,8 @@ class WebView;
 // page and the search: the bar without a title over a web view, which loads the address that
 // "article/articledetail" gives for the id. A record without a loadable address (or a page opened
 // without an id) says so and leaves; a failed request leaves the page empty under its bar. Links
-// stay inside the page, new windows included.
+// stay inside the page, new windows included. A page whose engine ended loads again, or gives way to
+// the failure view under the bar (see RecoveringWebView).
 class JOVInfomationDetailVC : public JOVBaseViewController, public platform::web::NavigationDelegate {
 public:
     static constexpr char detailPath[] = "article/articledetail";

@@ -106,11 +106,13 @@ void GiftPackListView::setMainView()
     }));
 }
 
-void GiftPackListView::requestForkGiftGift()
+void GiftPackListView::requestForkGiftGift(std::function<void()> answered)
 {
     const auto ticket = m_listRequests.issue();
     std::weak_ptr<View> weak = weak_from_this();
-    RequestHttpEngine::httpPOSTWithUrl(listPath, { { "vip", "0" } }, [weak, ticket](const nlohmann::json& reply) {
+    RequestHttpEngine::httpPOSTWithUrl(listPath, { { "vip", "0" } }, [weak, ticket, answered = std::move(answered)](const nlohmann::json& reply) {
+        if (answered)
+            answered();
         auto list = std::static_pointer_cast<GiftPackListView>(weak.lock());
         // A reply that a newer request superseded would bring back what that one replaced.
         if (!list || !list->m_listRequests.isNewest(ticket))
@@ -235,15 +237,16 @@ void GiftPackListView::requestForkGiftGetGiftWithID(const std::string& giftId)
 {
     // The claim is the user's: its outcome is told even if the list went meanwhile.
     auto self = std::static_pointer_cast<GiftPackListView>(shared_from_this());
-    m_claimRequests.post(giftId, claimPath, { { "gift_id", giftId } }, [self](const nlohmann::json& reply) {
+    m_claimRequests.post(giftId, claimPath, { { "gift_id", giftId } }, [self, giftId](const nlohmann::json& reply) {
         if (RequestHttpEngine::resultIsSuccess(reply)) {
             self->setRequestDataWithReceiveData(reply);
             return;
         }
         JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
-        // The server may have handed out the code all the same: the list it sends shows it.
+        // The server may have handed out the code all the same: the list it sends shows it, and the
+        // pack claims nothing more until it is in.
         if (ResponseEnvelope::isOutcomeUnknown(reply))
-            self->requestForkGiftGift();
+            self->requestForkGiftGift(self->m_claimRequests.hold(giftId));
     });
 }
 

@@ -62,7 +62,8 @@ public:
     // The groups, one a section, in reply order.
     std::vector<JOVTabGiftListsModel> dataArr;
 
-    void requestForkGiftGift();
+    // `answered`, when given, runs once the reply is in, whatever it is.
+    void requestForkGiftGift(std::function<void()> answered = {});
     // Takes any reply of "gift/gift": the groups of a successful one's "data" array, else none.
     void setRequestDataWithData(const nlohmann::json& reply);
     // Empties the list on screen at once and asks for it again: the rows of another login or content

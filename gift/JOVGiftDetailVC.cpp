@@ -117,14 +117,19 @@ void JOVGiftDetailVC::setMainView()
     bContentView->addSubview(tableView);
 }
 
-void JOVGiftDetailVC::requestForkGiftGiftDetail()
+void JOVGiftDetailVC::requestForkGiftGiftDetail(std::function<void()> answered)
 {
     // Every opener names a pack; without one there is nothing to ask for.
-    if (m_giftId.empty())
+    if (m_giftId.empty()) {
+        if (answered)
+            answered();
         return;
+    }
     const auto ticket = m_detailRequests.issue();
     auto self = std::static_pointer_cast<JOVGiftDetailVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(detailPath, { { "gift_id", m_giftId } }, [self, ticket](const nlohmann::json& reply) {
+    RequestHttpEngine::httpPOSTWithUrl(detailPath, { { "gift_id", m_giftId } }, [self, ticket, answered = std::move(answered)](const nlohmann::json& reply) {
+        if (answered)
+            answered();
         // An older reply, such as the first load's arriving after the reload of a claim, would show
         // the pack unclaimed again.
         if (!self->m_detailRequests.isNewest(ticket))
@@ -243,9 +248,9 @@ void JOVGiftDetailVC::requestForkGiftGetGift()
         }
         JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
         // The server may have handed out the code all the same: the pack it sends shows it, and the
-        // opener's list is asked again as after a claim.
+        // opener's list is asked again as after a claim. Until the pack is in, it claims nothing more.
         if (ResponseEnvelope::isOutcomeUnknown(reply))
-            self->reloadAfterClaim();
+            self->reloadAfterClaim(self->m_claimRequest.hold());
     });
 }
 
@@ -255,9 +260,9 @@ void JOVGiftDetailVC::setRequestDataWithReceiveData(const nlohmann::json& reply)
     reloadAfterClaim();
 }
 
-void JOVGiftDetailVC::reloadAfterClaim()
+void JOVGiftDetailVC::reloadAfterClaim(std::function<void()> answered)
 {
-    requestForkGiftGiftDetail();
+    requestForkGiftGiftDetail(std::move(answered));
     if (m_block)
         m_block();
 }

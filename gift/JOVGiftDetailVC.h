@@ -54,7 +54,8 @@ public:
     void viewDidLoad() override;
     void setMainView();
 
-    void requestForkGiftGiftDetail();
+    // `answered`, when given, runs once the reply is in, whatever it is.
+    void requestForkGiftGiftDetail(std::function<void()> answered = {});
     void setRequestDataWithData(const nlohmann::json& reply);
     void clickReceiveBtn();
     void requestForkGiftGetGift();
@@ -73,7 +74,7 @@ private:
     // The height that the block's text takes in the block label across the page.
     double fittedBlockHeight(const std::string& heading);
     // The pack again, and the opener's list, as they stand after a claim.
-    void reloadAfterClaim();
+    void reloadAfterClaim(std::function<void()> answered = {});
 
     std::string m_giftId;
     std::function<void()> m_block;

@@ -114,11 +114,13 @@ void JOVMyGiftListsView::setMainView()
     }));
 }
 
-void JOVMyGiftListsView::requestForkUserGift()
+void JOVMyGiftListsView::requestForkUserGift(std::function<void()> answered)
 {
     const auto request = ++m_latestRequest;
     std::weak_ptr<View> weak = weak_from_this();
-    RequestHttpEngine::httpPOSTWithUrl(listPath, {}, [weak, request](const nlohmann::json& reply) {
+    RequestHttpEngine::httpPOSTWithUrl(listPath, {}, [weak, request, answered = std::move(answered)](const nlohmann::json& reply) {
+        if (answered)
+            answered();
         auto page = std::static_pointer_cast<JOVMyGiftListsView>(weak.lock());
         if (!page || request != page->m_latestRequest)
             return;
@@ -188,13 +190,15 @@ void JOVMyGiftListsView::requestForkGiftDeleteGiftWithID(const std::string& gift
 {
     std::weak_ptr<View> weak = weak_from_this();
     // The outcome is told even when the user has left the page meanwhile; only the reload needs it.
-    m_deleteRequests.post(giftId, deletePath, { { "gift_id", giftId } }, [weak](const nlohmann::json& reply) {
+    m_deleteRequests.post(giftId, deletePath, { { "gift_id", giftId } }, [weak, giftId](const nlohmann::json& reply) {
         const bool deleted = RequestHttpEngine::resultIsSuccess(reply);
         JOVBaseTipsView::showWithTitle(deleted ? "删除成功" : ResponseEnvelope::msg(reply));
-        // After a lost answer only the list the server sends tells whether the gift went.
-        if (!deleted && !ResponseEnvelope::isOutcomeUnknown(reply))
+        // After a lost answer only the list the server sends tells whether the gift went; until it is
+        // in, the gift deletes nothing more.
+        const bool outcomeUnknown = ResponseEnvelope::isOutcomeUnknown(reply);
+        if (!deleted && !outcomeUnknown)
             return;
         if (auto page = std::static_pointer_cast<JOVMyGiftListsView>(weak.lock()))
-            page->requestForkUserGift();
+            page->requestForkUserGift(outcomeUnknown ? page->m_deleteRequests.hold(giftId) : nullptr);
     });
 }

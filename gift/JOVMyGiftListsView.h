@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +46,8 @@ public:
     // The gifts shown; each successful load replaces them whole.
     std::vector<JOVMyGiftListsModel> dataArr;
 
-    void requestForkUserGift();
+    // `answered`, when given, runs once the reply is in, whatever it is.
+    void requestForkUserGift(std::function<void()> answered = {});
     void setRequestDataWithData(const nlohmann::json& reply);
     // A claimed row's "复制": the code of the gift at the button's row.
     void clickCopyBtn(const platform::ui::Button& button);

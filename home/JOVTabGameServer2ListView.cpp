@@ -63,8 +63,9 @@ void JOVTabGameServer2ListView::clickSetNoticeBtn(Button& button)
         if (RequestHttpEngine::resultIsSuccess(reply))
             self->noticeToggled(serverId);
         else if (ResponseEnvelope::isOutcomeUnknown(reply))
-            // Whether the reminder flipped is the server's to say: the list starts over from it.
-            self->requestFirstPage();
+            // Whether the reminder flipped is the server's to say: the list starts over from it, and
+            // the reminder flips nothing more until it is in.
+            self->requestFirstPage(self->m_noticeRequests.hold(serverId));
     });
 }
 

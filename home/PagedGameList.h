@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,12 +39,15 @@ public:
     const std::shared_ptr<platform::ui::CollectionView>& collectionView() const { return m_collectionView; }
     const std::shared_ptr<platform::ui::Label>& emptyLab() const { return m_emptyLab; }
 
-    void requestPage(const PageCursor::Request& request)
+    // `answered`, when given, runs once the reply is in, whatever it is.
+    void requestPage(const PageCursor::Request& request, std::function<void()> answered = {})
     {
         m_page = request.page;
         std::weak_ptr<PagedGameList> weak = std::static_pointer_cast<PagedGameList>(shared_from_this());
         RequestHttpEngine::httpPOSTWithUrl(m_listPath, { { "type", m_typeStr }, { "page", request.pageText() }, { "limit", "10" } },
-            [weak, request](const nlohmann::json& reply) {
+            [weak, request, answered = std::move(answered)](const nlohmann::json& reply) {
+                if (answered)
+                    answered();
                 if (auto self = weak.lock())
                     self->setRequestDataWithData(reply, request);
             });
@@ -66,7 +70,7 @@ public:
     }
 
     // Starts the list over from page 1.
-    void requestFirstPage() { requestPage(m_cursor.first()); }
+    void requestFirstPage(std::function<void()> answered = {}) { requestPage(m_cursor.first(), std::move(answered)); }
     // The pull-down and the pull-up; each control closes as soon as its request is out.
     void reloadFirstPage()
     {

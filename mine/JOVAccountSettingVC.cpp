@@ -6,6 +6,7 @@
 #include "account/JOVLoginVC.h"
 #include "account/JOVToBindPhoneTipsView.h"
 #include "foundation/net/BaseNetManager.h"
+#include "foundation/net/LostProfileChange.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/net/UploadImage.h"
@@ -375,20 +376,34 @@ void JOVAccountSettingVC::requestForExitAccount()
 {
     auto self = std::static_pointer_cast<JOVAccountSettingVC>(shared_from_this());
     m_exitAccountRequest.post(unsubscribePath, { { "type", "0" } }, [self](const nlohmann::json& reply) {
+        const std::string message = JsonRecord::textOfEntry(reply, "msg").str();
         if (RequestHttpEngine::resultIsSuccess(reply)) {
             RequestHttpEngine::requestForkUserUserInfo();
             self->reloadLater();
-        } else {
-            // Whether the closure is still pending is the record's to say; the row follows it.
-            RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply, self->m_exitAccountRequest);
+            JOVBaseTipsView::showWithTitle(message);
+            return;
         }
-        JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg").str());
+        // Whether the closure is still pending is the record's to say; the row follows it, and only a
+        // closure that stays pending is told as a failure.
+        LostProfileChange::settle(
+            reply, self->m_exitAccountRequest, message,
+            [](const BaseUserInfomation& user) { return user.is_unsubscribe != Text(KZCloseAccountView::closurePending); },
+            [self] { self->reloadLater(); });
     });
 }
 
 void JOVAccountSettingVC::clickExitBtn()
 {
-    JOVLoginInfoTools::removeLoginInfo();
+    switch (JOVLoginInfoTools::removeLoginInfo()) {
+    case JOVLoginInfoTools::EndedLogin::written:
+        break;
+    case JOVLoginInfoTools::EndedLogin::keptByKeychain:
+        JOVBaseTipsView::showWithTitle(logOutUnsavedMessage);
+        break;
+    case JOVLoginInfoTools::EndedLogin::notKept:
+        JOVBaseTipsView::showWithTitle(logOutNotKeptMessage);
+        break;
+    }
     goToLoginVC();
 }
 

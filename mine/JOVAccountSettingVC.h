@@ -32,6 +32,10 @@ class JOVAccountSettingVC : public JOVBaseViewController {
 public:
     static constexpr const char* protocolPath = "user/get_protocol";
     static constexpr const char* unsubscribePath = "user/unsubscribe";
+    // What a log-out tells when the settings could not be written: the log-out holds all the same
+    // (the keychain keeps it), or, with the keychain failing too, it may not outlast the app.
+    static constexpr const char* logOutUnsavedMessage = "已退出登录，但本机存储写入失败，请检查存储空间";
+    static constexpr const char* logOutNotKeptMessage = "退出登录未能保存到本机，请检查存储空间后重新退出";
 
     std::string className() const override { return "JOVAccountSettingVC"; }
 

@@ -1,8 +1,11 @@
 #include "mine/JOVAddressDetailVC.h"
 
+#include "foundation/net/LostProfileChange.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
+#include "foundation/store/ReceiveAddressModel.h"
+#include "foundation/store/Text.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "foundation/ui/UILabelAttribute.h"
@@ -195,19 +198,34 @@ void JOVAddressDetailVC::clickPreserveBtn()
     };
     // The reply keeps the form alive until it is shown, as the saved address must still refresh the
     // user record when the form has gone meanwhile; the pop then finds nothing to pop.
+    const ReceiveAddressModel saved {
+        .address_name = Text(nameTF->text()),
+        .address_phone = Text(phoneTF->text()),
+        .consignee_address = Text(areaTF->text()),
+        .address_detail = Text(detailTextView->text()),
+    };
     auto form = std::static_pointer_cast<JOVAddressDetailVC>(shared_from_this());
-    m_saveRequest.post(editPath, fields, [form](const nlohmann::json& reply) {
+    m_saveRequest.post(editPath, fields, [form, saved](const nlohmann::json& reply) {
         if (RequestHttpEngine::resultIsSuccess(reply)) {
             RequestHttpEngine::requestForkUserUserInfo();
-            std::weak_ptr<ViewController> weak = form;
-            form->m_popTimer = platform::core::Timer::scheduled(popDelay, platform::core::Timer::Repeats::no, [weak] {
-                if (auto leaving = std::static_pointer_cast<JOVAddressDetailVC>(weak.lock()))
-                    leaving->clickBack();
-            });
-        } else {
-            RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply, form->m_saveRequest);
+            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+            form->leaveSaved();
+            return;
         }
-        JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+        // After a lost answer the address may be saved all the same: a user record that holds it
+        // closes the form as the answer would have.
+        LostProfileChange::settle(
+            reply, form->m_saveRequest, ResponseEnvelope::msg(reply),
+            [saved](const BaseUserInfomation& user) { return user.addressModel && *user.addressModel == saved; }, [form] { form->leaveSaved(); });
+    });
+}
+
+void JOVAddressDetailVC::leaveSaved()
+{
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    m_popTimer = platform::core::Timer::scheduled(popDelay, platform::core::Timer::Repeats::no, [weak] {
+        if (auto leaving = std::static_pointer_cast<JOVAddressDetailVC>(weak.lock()))
+            leaving->clickBack();
     });
 }
 

@@ -57,6 +57,8 @@ private:
     std::string failedCheck() const;
     // Whether every field still holds the cached address's value.
     bool isUnchanged() const;
+    // The address is saved: the form goes back a moment later.
+    void leaveSaved();
 
     std::unique_ptr<platform::core::Timer> m_popTimer;
     std::weak_ptr<platform::ui::View> m_prompt;

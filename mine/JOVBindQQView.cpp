@@ -1,5 +1,6 @@
 #include "mine/JOVBindQQView.h"
 
+#include "foundation/net/LostProfileChange.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/store/JsonRecord.h"
@@ -121,20 +122,31 @@ void JOVBindQQView::clickButton(const Button& button)
 void JOVBindQQView::requestForkUserUserUpdateData()
 {
     auto self = std::static_pointer_cast<JOVBindQQView>(shared_from_this());
-    m_updateRequest.post(updatePath, { { "qq", textField->text() }, { "code_type", "qq" } }, [self](const nlohmann::json& reply) {
-        JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg").str());
-        if (!RequestHttpEngine::resultIsSuccess(reply)) {
-            RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply, self->m_updateRequest);
+    const std::string qq = textField->text();
+    m_updateRequest.post(updatePath, { { "qq", qq }, { "code_type", "qq" } }, [self, qq](const nlohmann::json& reply) {
+        const std::string message = JsonRecord::textOfEntry(reply, "msg").str();
+        if (RequestHttpEngine::resultIsSuccess(reply)) {
+            JOVBaseTipsView::showWithTitle(message);
+            RequestHttpEngine::requestForkUserUserInfo();
+            self->closeBound();
             return;
         }
-        RequestHttpEngine::requestForkUserUserInfo();
-        if (auto block = self->m_block)
-            block();
-        // Owned by the overlay: once it is closed and let go, the close never comes.
-        std::weak_ptr<JOVBindQQView> weak = self;
-        self->m_closeTimer = platform::core::Timer::scheduled(1.0, platform::core::Timer::Repeats::no, [weak] {
-            if (auto overlay = weak.lock())
-                overlay->clickExitBtn();
-        });
+        // After a lost answer the number may be bound all the same: a user record that holds it
+        // closes the card as the answer would have.
+        LostProfileChange::settle(
+            reply, self->m_updateRequest, message, [qq](const BaseUserInfomation& user) { return user.qq == Text(qq); },
+            [self] { self->closeBound(); });
+    });
+}
+
+void JOVBindQQView::closeBound()
+{
+    if (auto block = m_block)
+        block();
+    // Owned by the overlay: once it is closed and let go, the close never comes.
+    std::weak_ptr<JOVBindQQView> weak = std::static_pointer_cast<JOVBindQQView>(shared_from_this());
+    m_closeTimer = platform::core::Timer::scheduled(1.0, platform::core::Timer::Repeats::no, [weak] {
+        if (auto overlay = weak.lock())
+            overlay->clickExitBtn();
     });
 }

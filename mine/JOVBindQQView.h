@@ -42,6 +42,8 @@ public:
 
 private:
     void setMainView();
+    // The number is bound: the block runs, and the card closes a second later.
+    void closeBound();
 
     std::function<void()> m_block;
     std::unique_ptr<platform::core::Timer> m_closeTimer;

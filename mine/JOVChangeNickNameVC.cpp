@@ -1,9 +1,11 @@
 #include "mine/JOVChangeNickNameVC.h"
 
 #include "account/AccountForm.h"
+#include "foundation/net/LostProfileChange.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/store/JsonRecord.h"
+#include "foundation/store/Text.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "foundation/ui/UILabelAttribute.h"
@@ -16,6 +18,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+
+#include <string>
 
 using namespace platform::ui;
 using namespace design;
@@ -118,21 +122,29 @@ void JOVChangeNickNameVC::requestForkUserUserUpdateData()
 {
     // The reply keeps the page alive until it comes, as a changed name is worth announcing anyway.
     auto self = std::static_pointer_cast<JOVChangeNickNameVC>(shared_from_this());
-    m_updateRequest.post(updatePath, { { "nickname", textField->text() }, { "code_type", "nickname" } },
-        [self](const nlohmann::json& reply) {
-            if (!RequestHttpEngine::resultIsSuccess(reply)) {
-                JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg").str());
-                RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply, self->m_updateRequest);
-                return;
-            }
-            JOVBaseTipsView::showWithTitle("昵称修改成功");
+    const std::string nickname = textField->text();
+    m_updateRequest.post(updatePath, { { "nickname", nickname }, { "code_type", "nickname" } }, [self, nickname](const nlohmann::json& reply) {
+        if (RequestHttpEngine::resultIsSuccess(reply)) {
             RequestHttpEngine::requestForkUserUserInfo();
-            std::weak_ptr<JOVChangeNickNameVC> weak = self;
-            self->m_closeTimer = platform::core::Timer::scheduled(1.0, platform::core::Timer::Repeats::no, [weak] {
-                if (auto screen = weak.lock())
-                    screen->closeAfterSuccess();
-            });
-        });
+            self->showChanged();
+            return;
+        }
+        // After a lost answer the name may have changed all the same: the user record tells, and a
+        // record with the new name closes the page as the answer would have.
+        LostProfileChange::settle(
+            reply, self->m_updateRequest, JsonRecord::textOfEntry(reply, "msg").str(),
+            [nickname](const BaseUserInfomation& user) { return user.nickname == Text(nickname); }, [self] { self->showChanged(); });
+    });
+}
+
+void JOVChangeNickNameVC::showChanged()
+{
+    JOVBaseTipsView::showWithTitle("昵称修改成功");
+    std::weak_ptr<JOVChangeNickNameVC> weak = std::static_pointer_cast<JOVChangeNickNameVC>(shared_from_this());
+    m_closeTimer = platform::core::Timer::scheduled(1.0, platform::core::Timer::Repeats::no, [weak] {
+        if (auto screen = weak.lock())
+            screen->closeAfterSuccess();
+    });
 }
 
 void JOVChangeNickNameVC::closeAfterSuccess()

@@ -37,6 +37,8 @@ public:
     void requestForkUserUserUpdateData();
 
 private:
+    // Tells the user that the name changed, and closes a second later.
+    void showChanged();
     // Goes back once the change is through, unless the page was left meanwhile.
     void closeAfterSuccess();
 

@@ -1,8 +1,10 @@
 #include "mine/KZCloseAccountView.h"
 
+#include "foundation/net/LostProfileChange.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JsonRecord.h"
+#include "foundation/store/Text.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "foundation/ui/UIButtonAttribute.h"
@@ -78,14 +80,6 @@ std::shared_ptr<Button> addClosureFilledButton(View& card, const std::string& ti
 std::string closureCodeMessage(const std::string& shownNumber)
 {
     return "已向" + shownNumber + "发送验证码，请注意查收";
-}
-
-// A step the server did not take shows its message; after a lost answer the closure may have been
-// asked all the same, which the settings row learns from the user record.
-void showRefusal(const nlohmann::json& reply, OneRequestAtATime& action)
-{
-    JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg").str());
-    RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply, action);
 }
 
 } // namespace
@@ -181,7 +175,7 @@ void KZCloseAccountView::logoutVerifyRerquest()
     auto self = std::static_pointer_cast<KZCloseAccountView>(shared_from_this());
     m_verifyRequest.post(verifyUnsubPath, {}, [self](const nlohmann::json& reply) {
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
-            showRefusal(reply, self->m_verifyRequest);
+            self->showFailure(reply);
             return;
         }
         const auto& data = RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply));
@@ -256,12 +250,22 @@ void KZCloseAccountView::submitLogout()
     m_verifyRequest.post(verifyCodePath, { { "type", m_verifyType }, { "phone", m_sendPhoneOrEmail }, { "code", code } },
         [self](const nlohmann::json& reply) {
             if (!RequestHttpEngine::resultIsSuccess(reply)) {
-                showRefusal(reply, self->m_verifyRequest);
+                self->showFailure(reply);
                 return;
             }
             RequestHttpEngine::requestForkUserUserInfo();
             self->setSucBaseViewMainView();
         });
+}
+
+void KZCloseAccountView::showFailure(const nlohmann::json& reply)
+{
+    // After a lost answer the server may have taken the closure all the same: the user record says
+    // whether it is pending, and a pending closure is the success the answer would have told.
+    auto self = std::static_pointer_cast<KZCloseAccountView>(shared_from_this());
+    LostProfileChange::settle(
+        reply, m_verifyRequest, JsonRecord::textOfEntry(reply, "msg").str(),
+        [](const BaseUserInfomation& user) { return user.is_unsubscribe == Text(closurePending); }, [self] { self->setSucBaseViewMainView(); });
 }
 
 void KZCloseAccountView::setSucBaseViewMainView()

@@ -3,6 +3,8 @@
 #include "foundation/net/OneRequestAtATime.h"
 #include "foundation/ui/JOVBaseView.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +27,8 @@ public:
     static constexpr const char* verifyCodePath = "user/verifyCode";
     // The reply's "type" for a closure taken without a code.
     static constexpr const char* acceptedWithoutCode = "3";
+    // The user record's "is_unsubscribe" while a closure is pending.
+    static constexpr const char* closurePending = "1";
 
     explicit KZCloseAccountView(platform::ui::Rect frame);
     ~KZCloseAccountView() override;
@@ -58,6 +62,8 @@ private:
     void setSendSMSBaseViewMainView(const std::string& phone);
     void setSucBaseViewMainView();
     void removeSelf();
+    // A step the server did not take: its message, or, after a lost answer, what the user record says.
+    void showFailure(const nlohmann::json& reply);
 
     std::string m_verifyType;
     std::string m_sendPhoneOrEmail;

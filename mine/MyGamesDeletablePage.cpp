@@ -43,7 +43,7 @@ void MyGamesDeletablePage::addDeleteBar()
     deleteBtn->anchors().left(parent().left(), w(324)).right(parent().right(), -w(324)).top(parent().top()).bottom(parent().bottom());
 }
 
-void MyGamesDeletablePage::reloadViewWithType(bool isDelete)
+void MyGamesDeletablePage::reloadViewWithType(bool isDelete, std::function<void()> answered)
 {
     m_isDelete = isDelete;
     bottomView->setHidden(!isDelete);
@@ -52,14 +52,16 @@ void MyGamesDeletablePage::reloadViewWithType(bool isDelete)
     // Nothing stays chosen across a switch; the marks show or go at once, the fresh list follows.
     m_choices.fillAll(recordIds(), false);
     reloadList();
-    requestList();
+    requestList(std::move(answered));
 }
 
-void MyGamesDeletablePage::requestList()
+void MyGamesDeletablePage::requestList(std::function<void()> answered)
 {
     const auto ticket = m_listRequests.issue();
     std::weak_ptr<View> weak = weak_from_this();
-    RequestHttpEngine::httpPOSTWithUrl(m_listPath, {}, [weak, ticket](const nlohmann::json& reply) {
+    RequestHttpEngine::httpPOSTWithUrl(m_listPath, {}, [weak, ticket, answered = std::move(answered)](const nlohmann::json& reply) {
+        if (answered)
+            answered();
         auto page = std::static_pointer_cast<MyGamesDeletablePage>(weak.lock());
         // A newer request is on its way: this older list could bring back games deleted since.
         if (!page || !page->m_listRequests.isNewest(ticket))
@@ -106,9 +108,9 @@ void MyGamesDeletablePage::requestDeleteWithIDs(const std::string& ids)
             return;
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             // Only the list the server sends tells which games went: the page starts from it, with
-            // nothing chosen.
+            // nothing chosen, and deletes nothing more until it is in.
             if (ResponseEnvelope::isOutcomeUnknown(reply))
-                page->reloadViewWithType(page->m_isDelete);
+                page->reloadViewWithType(page->m_isDelete, page->m_deleteRequest.hold());
             return;
         }
         if (page->chooseAllBtn->isSelected()) {

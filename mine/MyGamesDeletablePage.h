@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,8 @@ public:
 
     // Delete mode on or off: the bar, "全选" cleared, the list clear of the bar, nothing chosen, and
     // the list fetched again.
-    void reloadViewWithType(bool isDelete);
+    // `answered`, when given, runs once the fresh list is in, whatever came.
+    void reloadViewWithType(bool isDelete, std::function<void()> answered = {});
     // "全选": every game chosen, or none.
     void clickChooseAllBtn();
     // "删除": the chosen games' ids, or the toast that none is chosen.
@@ -47,7 +49,7 @@ protected:
 
     // Adds the bar over the page's list; the page calls it after adding its list.
     void addDeleteBar();
-    void requestList();
+    void requestList(std::function<void()> answered = {});
     void requestDeleteWithIDs(const std::string& ids);
     // The choice mark of one game tapped: it flips, unless the game has no id to send.
     void chooseGame(platform::ui::Button& button, std::size_t group, std::size_t item, const Text& recordId);

@@ -81,18 +81,12 @@ void JOVVideoBaseView::requestForkGameVideoList()
     if (requestedPage == "1")
         m_listTicket = m_listStarts.issue();
     auto self = std::static_pointer_cast<JOVVideoBaseView>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(
-        listPath, { { "page", requestedPage }, { "limit", "10" } },
+    RequestHttpEngine::httpPOSTWithUrl(listPath, { { "page", requestedPage }, { "limit", "10" } },
         [self, requestedPage, ticket = m_listTicket](const nlohmann::json& reply) {
             // A reply to a list that was started over since is no longer this list's.
             if (!self->m_listStarts.isNewest(ticket))
                 return;
             self->setRequestDataWithData(reply, requestedPage);
-        },
-        // A reply of a login that ended meanwhile is a page that did not come: it is asked for again.
-        [self, requestedPage, ticket = m_listTicket] {
-            if (self->m_listStarts.isNewest(ticket))
-                self->setRequestDataWithData(nlohmann::json(), requestedPage);
         });
 }
 

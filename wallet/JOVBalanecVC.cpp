@@ -20,15 +20,6 @@
 using namespace platform::ui;
 using namespace design;
 
-namespace {
-
-bool isOn(const Text& value)
-{
-    return value == Text("1");
-}
-
-} // namespace
-
 void JOVBalanecVC::viewDidLoad()
 {
     JOVBaseViewController::viewDidLoad();
@@ -188,8 +179,8 @@ void JOVBalanecVC::setRequestCashOutDataWithData(const nlohmann::json& reply)
     if (!RequestHttpEngine::resultIsSuccess(reply))
         return;
     m_model = JsonRecord::read<JOVCashOutSetModel>(ResponseEnvelope::data(reply));
-    const bool recharge = isOn(m_model->app_recharge_switch);
-    const bool withdraw = isOn(m_model->tx_status);
+    const bool recharge = JOVCashOutSetModel::isOn(m_model->app_recharge_switch);
+    const bool withdraw = JOVCashOutSetModel::isOn(m_model->tx_status);
     rechargeBtn->setHidden(!recharge);
     withdrawBtn->setHidden(!withdraw);
     // Alone, "提现" takes the place of "充值".

@@ -19,6 +19,9 @@ struct JOVCashOutSetModel {
     // "1": the balance screen shows "充值".
     Text app_recharge_switch {};
 
+    // Whether one of the switches above is on.
+    static bool isOn(const Text& value) { return value == Text("1"); }
+
     static const RecordFields<JOVCashOutSetModel>& jsonFields();
     friend bool operator==(const JOVCashOutSetModel&, const JOVCashOutSetModel&) = default;
 };

@@ -52,14 +52,19 @@ void JOVGameCouponVC::setMainView()
     requestForkGameCouponList();
 }
 
-void JOVGameCouponVC::requestForkGameCouponList()
+void JOVGameCouponVC::requestForkGameCouponList(std::function<void()> answered)
 {
     // Coupons belong to a game: without one there is nothing to ask, and the empty row stays.
-    if (m_gameId.empty())
+    if (m_gameId.empty()) {
+        if (answered)
+            answered();
         return;
+    }
     const auto ticket = m_listRequests.issue();
     std::weak_ptr<JOVGameCouponVC> weak = std::static_pointer_cast<JOVGameCouponVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(listPath, { { "game_id", m_gameId } }, [weak, ticket](const nlohmann::json& reply) {
+    RequestHttpEngine::httpPOSTWithUrl(listPath, { { "game_id", m_gameId } }, [weak, ticket, answered = std::move(answered)](const nlohmann::json& reply) {
+        if (answered)
+            answered();
         auto self = weak.lock();
         // An older list arriving last would show a claimed coupon unclaimed again.
         if (!self || !self->m_listRequests.isNewest(ticket) || !RequestHttpEngine::resultIsSuccess(reply))
@@ -100,13 +105,15 @@ void JOVGameCouponVC::clickReceiveBtn(const Text& couponId)
 void JOVGameCouponVC::requestForkGameGetCoupon(const std::string& couponId)
 {
     std::weak_ptr<JOVGameCouponVC> weak = std::static_pointer_cast<JOVGameCouponVC>(shared_from_this());
-    m_claimRequests.post(couponId, claimPath, { { "coupon_id", couponId } }, [weak](const nlohmann::json& reply) {
+    m_claimRequests.post(couponId, claimPath, { { "coupon_id", couponId } }, [weak, couponId](const nlohmann::json& reply) {
         const bool claimed = RequestHttpEngine::resultIsSuccess(reply);
         JOVBaseTipsView::showWithTitle(claimed ? "领取成功" : ResponseEnvelope::msg(reply));
-        // After a lost answer only the list the server sends tells whether the coupon is the user's.
-        if (!claimed && !ResponseEnvelope::isOutcomeUnknown(reply))
+        // After a lost answer only the list the server sends tells whether the coupon is the user's;
+        // until it is in, the coupon claims nothing more.
+        const bool outcomeUnknown = ResponseEnvelope::isOutcomeUnknown(reply);
+        if (!claimed && !outcomeUnknown)
             return;
         if (auto self = weak.lock())
-            self->requestForkGameCouponList();
+            self->requestForkGameCouponList(outcomeUnknown ? self->m_claimRequests.hold(couponId) : nullptr);
     });
 }

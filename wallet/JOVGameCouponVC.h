@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,8 @@ public:
 
     void viewDidLoad() override;
     void setMainView();
-    void requestForkGameCouponList();
+    // `answered`, when given, runs once the reply is in, whatever it is (at once without a game).
+    void requestForkGameCouponList(std::function<void()> answered = {});
     // A successful list reply: its coupons replace the list.
     void setRequestDataWithData(const nlohmann::json& reply);
     // A tap on a row's "领取", with the id of the coupon the row shows.

@@ -31,11 +31,6 @@ namespace {
 
 constexpr char hintFormat[] = "可提现%@元，全部提现(手续费%@%%，最低%@元)";
 
-bool isOn(const Text& value)
-{
-    return value == Text("1");
-}
-
 std::string storedBalance()
 {
     const auto user = JOVLoginInfoTools::getUserInformation();
@@ -126,10 +121,10 @@ void JOVWithdrawVC::setMainView()
     auto methodTitle = addFormLabel(*baseView, "提现方式", 30, 20, 50);
 
     std::vector<std::pair<int, std::pair<const char*, const char*>>> methods;
-    const bool alipay = m_model && isOn(m_model->alipay_show);
+    const bool alipay = m_model && JOVCashOutSetModel::isOn(m_model->alipay_show);
     if (alipay)
         methods.push_back({ alipayTag, { "支付宝", "ico_alipay" } });
-    if (m_model && isOn(m_model->weixin_show))
+    if (m_model && JOVCashOutSetModel::isOn(m_model->weixin_show))
         methods.push_back({ weChatTag, { "微信", "ico_wechat" } });
     const double screenWidth = JOVDeviceFacts::screenBounds().width();
     const double count = static_cast<double>(methods.size());
@@ -363,16 +358,13 @@ void JOVWithdrawVC::reloadBalanceAndSettings()
     m_reloadsOut += 2;
     // A stored record shows its balance in the hint through the change notice.
     RequestHttpEngine::requestForkUserUserInfo(reloaded);
-    RequestHttpEngine::httpPOSTWithUrl(
-        JOVCashOutSetModel::requestPath, {},
-        [weak, reloaded](const nlohmann::json& reply) {
-            if (auto self = weak.lock(); self && RequestHttpEngine::resultIsSuccess(reply)) {
-                self->m_model = JsonRecord::read<JOVCashOutSetModel>(ResponseEnvelope::data(reply));
-                self->setNowPTBNumberLab();
-            }
-            reloaded();
-        },
-        reloaded);
+    RequestHttpEngine::httpPOSTWithUrl(JOVCashOutSetModel::requestPath, {}, [weak, reloaded](const nlohmann::json& reply) {
+        if (auto self = weak.lock(); self && RequestHttpEngine::resultIsSuccess(reply)) {
+            self->m_model = JsonRecord::read<JOVCashOutSetModel>(ResponseEnvelope::data(reply));
+            self->setNowPTBNumberLab();
+        }
+        reloaded();
+    });
 }
 
 void JOVWithdrawVC::statusCenterUserInfoChange(const platform::core::Notification&)

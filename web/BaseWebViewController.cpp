@@ -15,6 +15,7 @@
 #include "mine/JOVAccountSettingVC.h"
 #include "mine/JOVChangeNickNameVC.h"
 #include "web/JOVWkWebViewVC.h"
+#include "web/RecoveringWebView.h"
 #include "web/ZHALiPayManager.h"
 #include "web/ZHQQManager.h"
 #include "web/ZHWechatManager.h"
@@ -93,7 +94,7 @@ void BaseWebViewController::setMainView()
     configuration.setAllowsInlineMediaPlayback(true);
     configuration.setMediaTypesRequiringUserActionForPlayback(MediaTypes::none);
 
-    auto webView = View::make<WebView>(frameClearOfHomeIndicator(), configuration);
+    auto webView = View::make<RecoveringWebView>(frameClearOfHomeIndicator(), configuration);
 
     if (Device::current().isSystemVersionAtLeast("11")) {
         setAdditionalSafeAreaInsets({});
@@ -117,8 +118,9 @@ void BaseWebViewController::statusAccountLoginInfoChange(const platform::core::N
 
 std::vector<std::string> BaseWebViewController::handedOutAddresses() const
 {
+    // The address the server leads the page to, as it is written there.
     if (m_isFullScreen)
-        return { m_webUrl };
+        return { handOffTarget() };
     return {};
 }
 

@@ -119,20 +119,30 @@ void JOVPlayGameWkWebViewVC::viewWillAppear(bool animated)
     if (auto* tabs = tabBarController())
         tabs->tabBar().setHidden(true);
     Application::current().setIdleTimerDisabled(true);
+    m_onScreen = true;
     if (isLandscapeGame()) {
         // Back from a screen the game opened (which turned the app to portrait when it came): the
         // game's page was laid out sideways and stays so.
         if (Device::current().orientation() != landscapeHomeButtonRight)
             turnApp(true);
-        // A landscape game cannot be swiped away: the edge is part of its playing field.
-        if (navigation)
-            navigation->setInteractivePopEnabled(false);
+        updateSwipeBack();
     }
+}
+
+void JOVPlayGameWkWebViewVC::updateSwipeBack()
+{
+    if (!isLandscapeGame() || !m_onScreen)
+        return;
+    // A landscape game cannot be swiped away, the edge being part of its playing field; a page that
+    // shows nothing has no field and no controls, and the swipe is the way out.
+    if (auto* navigation = navigationController())
+        navigation->setInteractivePopEnabled(!wkWebview() || !wkWebview()->hasPaintedContent());
 }
 
 void JOVPlayGameWkWebViewVC::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
+    m_onScreen = false;
     if (isLandscapeGame()) {
         if (auto* navigation = navigationController())
             navigation->setInteractivePopEnabled(true);
@@ -154,10 +164,17 @@ void JOVPlayGameWkWebViewVC::setWKWebView()
         webView->setContentInsetAdjustment(ContentInsetAdjustment::never);
     }
     webView->setScrollEnabled(false);
+    std::weak_ptr<JOVPlayGameWkWebViewVC> weak = std::static_pointer_cast<JOVPlayGameWkWebViewVC>(shared_from_this());
+    webView->onPageChange = [weak](WebView&) {
+        if (auto self = weak.lock())
+            self->pageDidChange();
+    };
     view()->addSubview(webView);
     adoptWebView(std::move(webView), std::static_pointer_cast<JOVPlayGameWkWebViewVC>(shared_from_this()),
         scriptMessageNames());
     setUserAgent();
+    // The game's time runs from here: its page code is part of what it waits for.
+    armLoadDeadline();
     // The page code does not wait for the agent: the game page loads only once the code is here.
     requestForkUserGetAuthCode();
 }
@@ -238,9 +255,18 @@ void JOVPlayGameWkWebViewVC::decidePolicyForNavigationResponse(WebView&, const N
     decisionHandler(errorPage ? NavigationResponsePolicy::cancel : NavigationResponsePolicy::allow);
 }
 
+void JOVPlayGameWkWebViewVC::didStartProvisionalNavigation(WebView&)
+{
+    m_loadUnderway = true;
+    // A later page has its own time; a page started again after its process ended keeps its own.
+    armLoadDeadline();
+}
+
 void JOVPlayGameWkWebViewVC::didFinishNavigation(WebView&)
 {
     m_pageLoaded = true;
+    m_loadUnderway = false;
+    settleLoadDeadline();
 }
 
 void JOVPlayGameWkWebViewVC::didFailNavigation(WebView&, const WebError& error)
@@ -252,9 +278,51 @@ void JOVPlayGameWkWebViewVC::didFailNavigation(WebView&, const WebError& error)
 
 void JOVPlayGameWkWebViewVC::didFailProvisionalNavigation(WebView&, const WebError& error)
 {
-    // Nothing of the new page came: a game that showed keeps its page, and its way out.
-    if (error.code != WebError::cancelledCode && !m_pageLoaded)
+    if (error.code == WebError::cancelledCode)
+        return;
+    if (!m_pageLoaded) {
         closeForFailure(loadFailureMessage);
+        return;
+    }
+    // Nothing of the new page came: a game that showed keeps its page, and its way out.
+    m_loadUnderway = false;
+    settleLoadDeadline();
+}
+
+bool JOVPlayGameWkWebViewVC::gameShows() const
+{
+    return m_pageLoaded && !m_loadUnderway && wkWebview() && wkWebview()->hasPaintedContent();
+}
+
+void JOVPlayGameWkWebViewVC::armLoadDeadline()
+{
+    if (m_loadDeadline && m_loadDeadline->isValid())
+        return;
+    std::weak_ptr<JOVPlayGameWkWebViewVC> weak = std::static_pointer_cast<JOVPlayGameWkWebViewVC>(shared_from_this());
+    m_loadDeadline = platform::core::Timer::scheduled(loadDeadlineSeconds, platform::core::Timer::Repeats::no, [weak] {
+        if (auto self = weak.lock())
+            self->loadDeadlinePassed();
+    });
+}
+
+void JOVPlayGameWkWebViewVC::settleLoadDeadline()
+{
+    if (gameShows())
+        m_loadDeadline.reset();
+}
+
+void JOVPlayGameWkWebViewVC::loadDeadlinePassed()
+{
+    m_loadDeadline.reset();
+    // Still coming, or come and blank: the game's controls are not there, whatever the engine says.
+    if (!gameShows())
+        closeForFailure(loadFailureMessage);
+}
+
+void JOVPlayGameWkWebViewVC::pageDidChange()
+{
+    settleLoadDeadline();
+    updateSwipeBack();
 }
 
 void JOVPlayGameWkWebViewVC::webContentProcessDidTerminate(WebView&)
@@ -334,11 +402,13 @@ void JOVPlayGameWkWebViewVC::addGameToDesktop(const nlohmann::json& body)
 {
     if (!body.is_object())
         return;
-    const std::string url = JsonRecord::textOfEntry(body, "url").str();
-    // The token opens the account: only the operator's own site (its port too) may receive it.
-    if (!acceptsAddressFromPage(url, WebBridgeMessage::Add_game_to_desktop))
-        return;
-    Application::current().openURL(url + "/token/" + JOVLoginInfoTools::getUserInfomationToken().str());
+    // The token opens the account: only the operator's own site (its port too) may receive it, as
+    // the browser will read the whole address that carries it.
+    const auto address = addressFromPage(JsonRecord::textOfEntry(body, "url").str() + "/token/"
+            + JOVLoginInfoTools::getUserInfomationToken().str(),
+        WebBridgeMessage::Add_game_to_desktop);
+    if (address)
+        Application::current().openURL(*address);
 }
 
 void JOVPlayGameWkWebViewVC::decidePolicyForNavigationAction(WebView& webView, const NavigationAction& action,

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/core/Timer.h"
 #include "platform/ui/ViewController.h"
 #include "web/WebPageHost.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,12 +16,16 @@
 // back to portrait whenever it disappears; the screen stays awake while it is shown. The game's
 // pages mark their requests with the player's own agent and call back through script messages.
 //
-// The player has no bar, and a landscape one no swipe back: the game's own controls are its way
-// out. A game that cannot show them closes the player, upright again, with a toast over the screen
-// below: a start page that fails to load (an error page of the server counts as a failure), any page
-// that broke off half way (what came of it need not hold the controls), and a game whose process
-// ended (a crash, or a hang that was ended). A later load that fails before its page came leaves the
-// game's page, and its controls, in place.
+// The player has no bar, and a landscape one no swipe back once its game shows: the game's own
+// controls are its way out. Until the page has painted something, the swipe back (Escape in the
+// window) leaves a landscape player too. A game that cannot show its controls closes the player,
+// upright again, with a toast over the screen below: a start page that fails to load (an error page
+// of the server counts as a failure), any page that broke off half way (what came of it need not hold
+// the controls), a page that has not both loaded and painted something by its deadline (from the
+// player's start, and from the start of each later page; whatever the engine says meanwhile: a page
+// that trickles in, or one whose connection ended early without an error), and a game whose process
+// ended once it had come, or twice as it loaded (a crash, or a hang that was ended). A later load that
+// fails before its page came leaves the game's page, and its controls, in place.
 //
 // Main thread only.
 class JOVPlayGameWkWebViewVC : public platform::ui::ViewController, public WebPageHost {
@@ -30,6 +36,9 @@ public:
     static constexpr char userAgentDefaultsKey[] = "UserAgent";
     // How long a game that failed waits before the player closes.
     static constexpr double errorCloseDelay = 1.0;
+    // How long the game's page has, from the player's start or a later page's start, to load and
+    // paint something.
+    static constexpr double loadDeadlineSeconds = 30;
     // Said as the player closes because the game's page did not load, or because the game's process
     // ended.
     static constexpr char loadFailureMessage[] = "游戏加载失败，请稍后再试~";
@@ -77,6 +86,7 @@ public:
     // An error page of the server (a status of 400 or above) is not shown: its load fails.
     void decidePolicyForNavigationResponse(platform::web::WebView& webView, const platform::web::NavigationResponse& response,
         platform::web::NavigationResponseDecisionHandler decisionHandler) override;
+    void didStartProvisionalNavigation(platform::web::WebView& webView) override;
     void didFinishNavigation(platform::web::WebView& webView) override;
     void didFailNavigation(platform::web::WebView& webView, const platform::web::WebError& error) override;
     void didFailProvisionalNavigation(platform::web::WebView& webView, const platform::web::WebError& error) override;
@@ -108,6 +118,16 @@ private:
     bool isLandscapeGame() const { return m_screenType == "1"; }
     // Closes the player, if it is still on its stack, and says why over the screen below.
     void closeForFailure(const char* message);
+    // Whether the game's page has come and painted something, with no later page on its way.
+    bool gameShows() const;
+    // Starts the deadline, unless one runs; lets it go once the game shows.
+    void armLoadDeadline();
+    void settleLoadDeadline();
+    void loadDeadlinePassed();
+    // What the page shows changed: the deadline and the swipe back follow.
+    void pageDidChange();
+    // A landscape player on screen can be swiped away only while its page has painted nothing.
+    void updateSwipeBack();
     void setWKWebView();
     // Asks the web view for its own agent and, once it answers, registers and sets the player's.
     void setUserAgent();
@@ -122,7 +142,11 @@ private:
     std::string m_screenType;
     std::string m_fullscreen;
     std::function<void()> m_block;
+    // Whether a page of the game has come, and whether a page is on its way now.
     bool m_pageLoaded { false };
+    bool m_loadUnderway { false };
+    std::unique_ptr<platform::core::Timer> m_loadDeadline;
+    bool m_onScreen { false };
     bool m_reLoginAsked { false };
     // Whether the web view's own agent has answered (or failed to), and the page code that waits for it.
     bool m_userAgentSettled { false };

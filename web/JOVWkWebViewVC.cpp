@@ -16,7 +16,7 @@
 #include "platform/core/Pasteboard.h"
 #include "platform/ui/Window.h"
 #include "web/WebLinkRules.h"
-#include "web/WebPageFailureView.h"
+#include "web/RecoveringWebView.h"
 #include "web/ZHQQManager.h"
 
 using namespace platform::web;
@@ -137,7 +137,10 @@ void JOVWkWebViewVC::viewWillDisappear(bool animated)
 
 void JOVWkWebViewVC::setMainView()
 {
-    auto webView = View::make<WebView>();
+    auto webView = View::make<RecoveringWebView>();
+    // Under the bar, also for the pages that lie over it: its back button is the way out of a page
+    // that went.
+    webView->setFailurePlace(bContentView);
     if (Device::current().isSystemVersionAtLeast("11")) {
         setAdditionalSafeAreaInsets({ safeAreaTopShift, 0, 0, 0 });
         webView->setContentInsetAdjustment(ContentInsetAdjustment::scrollableAxes);
@@ -179,12 +182,6 @@ void JOVWkWebViewVC::reloadWebView()
             requestForkUserGetAuthCode();
         return;
     }
-}
-
-void JOVWkWebViewVC::placeFailureView(WebPageFailureView& failure)
-{
-    bContentView->addSubview(failure.shared_from_this());
-    failure.anchors().edges(parent());
 }
 
 void JOVWkWebViewVC::reloadWebViewWithCode(const std::string& code)
@@ -267,8 +264,16 @@ void JOVWkWebViewVC::decidePolicyForNavigationAction(WebView& webView, const Nav
         decisionHandler(NavigationActionPolicy::cancel);
         return;
     }
+    auto& application = platform::core::Application::current();
     if (decision.handedOn)
-        platform::core::Application::current().openURL(*decision.handedOn);
+        application.openURL(*decision.handedOn);
+    if (decision.allow && platform::core::Application::schemeOf(action.request.url) == "tel") {
+        // A phone number is no page: the engine shows nothing for it, and the system offers the call,
+        // as it does for the page's "kefuPhone".
+        decisionHandler(NavigationActionPolicy::cancel);
+        application.openURL(action.request.url);
+        return;
+    }
     if (decision.allow) {
         decisionHandler(NavigationActionPolicy::allow);
         return;

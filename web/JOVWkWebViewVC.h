@@ -88,8 +88,6 @@ protected:
     std::vector<std::string> handedOutAddresses() const override;
     // The page's one load, again.
     void reloadAfterFailure() override { reloadWebView(); }
-    // Under the bar, also for the pages that lie over it: its back button is the way out.
-    void placeFailureView(WebPageFailureView& failure) override;
 
 private:
     // Types 2-12 lie over the bar and have no title.

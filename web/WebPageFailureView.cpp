@@ -16,7 +16,8 @@ WebPageFailureView::WebPageFailureView(std::function<void()> reload)
     setAlwaysBounceVertical(true);
     setShowsVerticalScrollIndicator(false);
     m_button = View::make<Button>();
-    buttonTitle(*m_button, failureText, fontPt(42), hex("#D2D2D2"));
+    // In the body text's colour: a list's light grey of an empty state is hard to read on white.
+    buttonTitle(*m_button, failureText, fontPt(42), hex("#333333"));
     m_button->setTitleNumberOfLines(0);
     m_button->addAction([this] { askForReload(); });
     addSubview(m_button);

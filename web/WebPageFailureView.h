@@ -9,9 +9,9 @@ namespace platform::ui {
 class Button;
 }
 
-// What a web page host shows in the place of a page that went for good (its process crashed or hung
-// and was ended): a short grey text, as a list's empty state has, that loads the page anew when it
-// is tapped, or when the view is pulled down as a list is. Main thread only.
+// What a web page shows in the place of a page that went for good (its process crashed or hung and
+// was ended): a short text in the middle, in the body text's colour, that loads the page anew when
+// it is tapped, or when the view is pulled down as a list is. Main thread only.
 class WebPageFailureView : public platform::ui::ScrollView {
 public:
     static constexpr char failureText[] = "页面开小差啦，点击重试";

@@ -22,6 +22,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "web/JOVShareView.h"
+#include "web/RecoveringWebView.h"
 #include "web/WebPageFailureView.h"
 #include "web/ShareTarget.h"
 #include "web/ZHALiPayManager.h"
@@ -29,7 +30,6 @@
 #include "web/ZHWechatManager.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 namespace {
@@ -88,31 +88,18 @@ private:
     std::weak_ptr<WebPageHost> m_host;
 };
 
-namespace {
-
-// A site as an address names it: scheme and host in lower case, and the port (the scheme's own when
-// none is written); nothing for an address that names no host.
-std::optional<std::string> siteOf(const std::string& url)
-{
-    const auto parts = platform::net::Url::parse(url);
-    if (!parts || parts->host.empty())
-        return std::nullopt;
-    std::string site = parts->scheme + "://" + parts->host + ":" + std::to_string(parts->port);
-    std::transform(site.begin(), site.end(), site.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return site;
-}
-
-} // namespace
-
 bool WebPageHost::isOperatorPage(const std::string& url) const
 {
-    const auto site = siteOf(url);
-    if (!site)
+    // Origins as the engine reads the addresses: an address another reader takes for the operator's
+    // site is not enough.
+    const std::string origin = platform::net::Url::origin(url);
+    if (origin == "null")
         return false;
-    if (site == siteOf(SYGetBaseSettingTools::getAPPBaseURLStr()))
+    if (origin == platform::net::Url::origin(SYGetBaseSettingTools::getAPPBaseURLStr()))
         return true;
     const auto handedOut = handedOutAddresses();
-    return std::any_of(handedOut.begin(), handedOut.end(), [&](const std::string& address) { return site == siteOf(address); });
+    return std::any_of(handedOut.begin(), handedOut.end(),
+        [&](const std::string& address) { return origin == platform::net::Url::origin(address); });
 }
 
 bool WebPageHost::mayLeaveAppFrom(const platform::web::NavigationSource& source) const
@@ -134,14 +121,14 @@ bool WebPageHost::mayLeaveAppFrom(const platform::web::NavigationSource& source)
     return true;
 }
 
-bool WebPageHost::acceptsAddressFromPage(const std::string& url, const std::string& messageName) const
+std::optional<std::string> WebPageHost::addressFromPage(const std::string& url, const std::string& messageName) const
 {
-    const auto scheme = platform::core::Application::schemeOf(url);
-    if ((scheme == "http" || scheme == "https") && isOperatorPage(url))
-        return true;
+    const auto parts = platform::net::Url::parse(url);
+    if (parts && (parts->scheme == "http" || parts->scheme == "https") && !parts->hasCredentials && isOperatorPage(parts->href))
+        return parts->href;
     platform::core::Log::warning("a page's message \"" + messageName + "\" was refused: " + masked(url)
         + " is no address of the operator's");
-    return false;
+    return std::nullopt;
 }
 
 void WebPageHost::openNewWindowHere(platform::web::WebView& webView, const platform::web::NavigationAction& action,
@@ -257,9 +244,13 @@ void WebPageHost::showShareSheet(const nlohmann::json& body)
 {
     const auto field = [&body](const char* key) { return JsonRecord::textOfEntry(body, key).str(); };
     // The link is what the user hands their friends under the app's name.
-    const std::string link = field("url");
-    if (!link.empty() && !acceptsAddressFromPage(link, WebBridgeMessage::zadav_shareFriends))
-        return;
+    std::string link = field("url");
+    if (!link.empty()) {
+        const auto address = addressFromPage(link, WebBridgeMessage::zadav_shareFriends);
+        if (!address)
+            return;
+        link = *address;
+    }
     // A page that asks again while its sheet is up gets the one sheet.
     if (auto shown = m_shareSheet.lock(); shown && shown->window())
         return;
@@ -294,8 +285,10 @@ bool WebPageHost::runSharedMessage(const std::string& name, const nlohmann::json
     } else if (name == M::sy_app_kzkf_url) {
         // The empty text stands for the service page of the app information, the server's own.
         const std::string page = bodyTextForm(body);
-        if (page.empty() || acceptsAddressFromPage(page, name))
+        if (page.empty())
             ZHQQManager::shareInstance()->clickToServicePageWithURL(page, &screen);
+        else if (const auto address = addressFromPage(page, name))
+            ZHQQManager::shareInstance()->clickToServicePageWithURL(*address, &screen);
     } else if (name == M::chatQQGroup) {
         ZHQQManager::shareInstance()->launcherQQGroupByNumber(bodyTextForm(body));
     } else if (name == M::zadav_toCertificate) {
@@ -379,32 +372,13 @@ void WebPageHost::runJavaScriptTextInputPanel(platform::web::WebView& webView, c
         (*shared)(std::nullopt);
 }
 
-void WebPageHost::webContentProcessDidTerminate(platform::web::WebView& webView)
+void WebPageHost::loadAgainAfterProcessEnded(platform::web::WebView&)
 {
-    if (m_failureView)
-        return;
-    std::weak_ptr<WebPageHost> weak = m_self;
-    m_failureView = platform::ui::View::make<WebPageFailureView>([weak] {
-        if (auto host = weak.lock())
-            host->reloadAfterFailure();
-    });
-    // The page shows nothing any more: the failure view is all there is in its place.
-    webView.setHidden(true);
-    placeFailureView(*m_failureView);
+    reloadAfterFailure();
 }
 
-void WebPageHost::placeFailureView(WebPageFailureView& failure)
+std::shared_ptr<WebPageFailureView> WebPageHost::failureView() const
 {
-    if (auto* place = m_wkWebview ? m_wkWebview->superview() : nullptr) {
-        place->addSubview(failure.shared_from_this());
-        failure.setFrame(m_wkWebview->frame());
-    }
-}
-
-void WebPageHost::didStartProvisionalNavigation(platform::web::WebView& webView)
-{
-    if (!m_failureView)
-        return;
-    webView.setHidden(false);
-    std::exchange(m_failureView, nullptr)->removeFromSuperview();
+    const auto* recovering = dynamic_cast<const RecoveringWebView*>(m_wkWebview.get());
+    return recovering ? recovering->failureView() : nullptr;
 }

@@ -39,11 +39,15 @@ class WebPageFailureView;
 //   the operator's; one that names no page (the app's own load) never does. A load the host makes
 //   on a page's behalf (a new window) names that page and frame;
 // - an address a message hands to the app (the service page, the desktop shortcut, a share link) is
-//   taken only when it is an http or https address of the operator's site.
+//   taken only when it is an http or https address of the operator's site that names no user, and
+//   goes on as the engine reads it.
+// Addresses are read as the engine reads them (a "\\" in an http address is a "/", the host is what
+// follows the last "@"), for the checks and for what is loaded or handed on alike.
 // Whatever is refused is dropped with a log line.
 //
-// When the process that runs the page ends (a crash, or a hang that was ended), the page's place
-// shows a failure view that loads the page anew when tapped or pulled, until the next page starts.
+// When the process that runs the page ends (a crash, or a hang that was ended), the page loads anew
+// through a new page code: at once when it had not come yet, else when the failure view that takes
+// its place is tapped or pulled (see RecoveringWebView), unless the host says otherwise.
 //
 // Main thread only.
 class WebPageHost : public platform::web::ScriptMessageHandler,
@@ -72,12 +76,10 @@ public:
     // Runs when the server's page code is no text, so that no page will load.
     virtual void didReceiveNoPageCode() { }
 
-    // The page went with its process: the failure view takes its place.
-    void webContentProcessDidTerminate(platform::web::WebView& webView) override;
-    // A page is on its way: the failure view, if one shows, goes.
-    void didStartProvisionalNavigation(platform::web::WebView& webView) override;
-    // The failure view, while one shows.
-    const std::shared_ptr<WebPageFailureView>& failureView() const { return m_failureView; }
+    // The page went with its process and is to load again: as reloadAfterFailure says.
+    void loadAgainAfterProcessEnded(platform::web::WebView& webView) override;
+    // The failure view of the host's web view, while one shows.
+    std::shared_ptr<WebPageFailureView> failureView() const;
 
     // The page's calls shared by the hosts. Payments: this host becomes the bridge's delegate, then
     // the bridge takes the body.
@@ -110,9 +112,11 @@ public:
     // and its frame are the operator's. Any other (the app's own loads, which name no page, among
     // them) is refused with a log line.
     bool mayLeaveAppFrom(const platform::web::NavigationSource& source) const;
-    // Whether `url`, handed to the app by the message `messageName`, may be opened or handed on: an
-    // http or https address of the operator's site; any other is refused with a log line.
-    bool acceptsAddressFromPage(const std::string& url, const std::string& messageName) const;
+    // The address `url` that the message `messageName` hands to the app, as the engine reads it (see
+    // platform::net::Url::parse), when it may be opened or handed on: an http or https address of
+    // the operator's site that names no user. What is checked is what goes on, so no other reader of
+    // the text can take it elsewhere. Nothing for any other, with a log line.
+    std::optional<std::string> addressFromPage(const std::string& url, const std::string& messageName) const;
 
 protected:
     // The screen this host is: it pushes the pages that messages open and presents the panels.
@@ -125,8 +129,6 @@ protected:
     // Loads the host's page anew after its process ended: with a new page code unless the host
     // says otherwise.
     virtual void reloadAfterFailure() { requestForkUserGetAuthCode(); }
-    // Puts the failure view where the page was: over the web view, unless the host says otherwise.
-    virtual void placeFailureView(WebPageFailureView& failure);
 
     // The messages more than one host serves in the same way; false for a name that is not one.
     bool runSharedMessage(const std::string& name, const nlohmann::json& body);
@@ -153,7 +155,6 @@ private:
     class OperatorGate;
 
     std::shared_ptr<platform::web::WebView> m_wkWebview;
-    std::shared_ptr<WebPageFailureView> m_failureView;
     // Registered under the host's names in its place: it hands the host the operator's messages only.
     std::shared_ptr<OperatorGate> m_gate;
     std::weak_ptr<WebPageHost> m_self;

@@ -12,6 +12,8 @@
 #include "platform/core/Environment.h"
 #include "platform/net/Url.h"
 
+#include <optional>
+
 using platform::net::HttpRequest;
 using platform::net::HttpResponse;
 
@@ -62,6 +64,20 @@ void endExpiredLogin(const nlohmann::json& reply, const std::string& sentUnder)
     JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
 }
 
+// A read as it was asked, kept so that it can be asked again under another login.
+struct ReadRequest {
+    std::string path;
+    RequestParameters parameters;
+};
+
+void post(const std::string& path, const RequestParameters& parameters, std::function<void(HttpResponse)> completion)
+{
+    // The address and the parameters read the settings many times over: one request, one version.
+    const platform::core::Bundle::OneReading reading(platform::core::Bundle::current());
+    const auto address = platform::net::Url::percentEncodeOnly(apiAddress(path), addressCharactersToEncode);
+    send(HttpRequest::formPost(address, formFields(CommonRequestParameters::forRequest(parameters))), std::move(completion));
+}
+
 // What a request holds until its exchange ends: whom to tell, and the login it went out under.
 struct Delivery {
     enum class ExpiredLogin { ends, isTheCallers };
@@ -70,35 +86,59 @@ struct Delivery {
     RequestDroppedBlock dropped;
     ExpiredLogin expiredLogin;
     std::string sentUnder = storedLogin();
+    // Only for a read: what to send again when the login it went out under is gone.
+    std::optional<ReadRequest> read {};
+    // A read asked again because the login it first went out under is gone. Sent as anyone's, its
+    // "1002" ends no login: the user has been told already, or has logged out.
+    bool askedAgain = false;
 
-    // The reply goes to the block only while it belongs to the stored login; otherwise `dropped`
-    // alone hears that the request is over.
+    // The reply goes to the block only while it belongs to the stored login. Otherwise a read is asked
+    // again under the login stored now, and `dropped` alone hears that an action is over.
     void deliver(const HttpResponse& response) const
     {
         if (storedLogin() != sentUnder) {
-            if (dropped)
+            if (read)
+                askAgain();
+            else if (dropped)
                 dropped();
             return;
         }
         const auto reply = replyOf(response);
+        // The login a read went out under has lapsed: it ends here, and the read is asked as anyone's.
+        if (read && !sentUnder.empty() && ResponseEnvelope::isLoginExpired(reply)) {
+            endExpiredLogin(reply, sentUnder);
+            askAgain();
+            return;
+        }
         if (block)
             block(reply);
-        if (expiredLogin == ExpiredLogin::ends)
+        if (expiredLogin == ExpiredLogin::ends && !(askedAgain && sentUnder.empty()))
             endExpiredLogin(reply, sentUnder);
+    }
+
+    void askAgain() const
+    {
+        Delivery again { .block = block, .dropped = {}, .expiredLogin = expiredLogin, .read = read, .askedAgain = true };
+        post(read->path, read->parameters, [again = std::move(again)](HttpResponse response) { again.deliver(response); });
     }
 };
 
 } // namespace
 
+void BaseNetManager::httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block)
+{
+    Delivery delivery { .block = std::move(block),
+        .dropped = {},
+        .expiredLogin = Delivery::ExpiredLogin::ends,
+        .read = ReadRequest { .path = path, .parameters = parameters } };
+    post(path, parameters, [delivery = std::move(delivery)](HttpResponse response) { delivery.deliver(response); });
+}
+
 void BaseNetManager::httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block,
     RequestDroppedBlock dropped)
 {
-    // The address and the parameters read the settings many times over: one request, one version.
-    const platform::core::Bundle::OneReading reading(platform::core::Bundle::current());
-    const auto address = platform::net::Url::percentEncodeOnly(apiAddress(path), addressCharactersToEncode);
-    auto request = HttpRequest::formPost(address, formFields(CommonRequestParameters::forRequest(parameters)));
     Delivery delivery { .block = std::move(block), .dropped = std::move(dropped), .expiredLogin = Delivery::ExpiredLogin::ends };
-    send(std::move(request), [delivery = std::move(delivery)](HttpResponse response) { delivery.deliver(response); });
+    post(path, parameters, [delivery = std::move(delivery)](HttpResponse response) { delivery.deliver(response); });
 }
 
 void BaseNetManager::uploadHeadIconPOSTWithImgDtat(const UploadImage& image, RequestResultBlock block, RequestDroppedBlock dropped)

@@ -17,9 +17,19 @@
 // out, the empty one when no one was logged in. When that is still the stored token as the reply
 // arrives, the block runs with it, exactly once, on the main thread, even when the screen that sent
 // the request is gone. When it is not (a log-out, another login or a renewed token came meanwhile),
-// the reply speaks of an account the user has left: nothing of it reaches the block, nothing is
-// stored or shown, and only the `dropped` block, when given, hears that the request is over. A login's
-// own request goes out under the login it replaces, which is still stored when its reply arrives.
+// the reply speaks of an account the user has left: nothing of it is stored or shown, and what becomes
+// of the request depends on what it does on the server:
+// - A read (a list's page, a detail, a feed) changes nothing there, and what it asks is of use to
+//   whoever is logged in now: it is asked again under the login stored now, and its block hears that
+//   reply. The same holds for a read whose own reply says that the login it went out under has lapsed
+//   ("1002", "1003"): the login ends, and the read is asked again as anyone's. So a screen that asked
+//   is never left waiting by a change of login, and never shows the end of a login as its own failure.
+// - An action (a claim, a save, a login, a code sent) is never sent twice by the road: only its
+//   `dropped` block hears that it is over. Every action is sent through its once-only guard
+//   (OneRequestAtATime, OneRequestPerItem), which hands the road its `dropped` block: a request with
+//   one is an action, a request without one is a read.
+// A login's own request goes out under the login it replaces, which is still stored when its reply
+// arrives.
 //
 // Main thread only.
 class BaseNetManager {
@@ -32,8 +42,12 @@ public:
     // outside 200-299. After the block, an object reply with code "1002" or "1003" removes the stored
     // login and shows the reply's "msg" in a toast, when the stored token is still the one the request
     // was sent under.
+    //
+    // A read: asked again when the login it went out under is gone (see above).
+    static void httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block);
+    // An action: never sent again; `dropped` (which may be empty) hears when its login is gone.
     static void httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block,
-        RequestDroppedBlock dropped = {});
+        RequestDroppedBlock dropped);
 
     // Uploads the avatar as the multipart part "head_imag" ("head_imag.png" as image/png when the
     // image has a PNG form, else "head_imag.jpg" as image/jpeg) to "user/head_imag", with the

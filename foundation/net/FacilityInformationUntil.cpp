@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string_view>
 
 using platform::core::Device;
 
@@ -25,7 +26,8 @@ struct KnownDeviceIdentifier {
 
 struct MarketingName {
     const char* name;
-    std::initializer_list<const char*> machineIdentifiers;
+    // Views, so that the search of every request compares lengths before bytes.
+    std::initializer_list<std::string_view> machineIdentifiers;
 };
 
 // Machine identifiers of the models the operator knows, with the names its server expects; the

@@ -21,16 +21,24 @@ bool OneRequestAtATime::post(const std::string& path, const RequestParameters& p
     return true;
 }
 
-OneRequestAtATime::Completions OneRequestAtATime::take(RequestResultBlock block, RequestDroppedBlock dropped)
+std::function<void()> OneRequestAtATime::hold()
 {
     if (*m_out)
         return {};
     *m_out = true;
+    // The owner may be gone by the time the answer comes: then there is nothing to open.
     std::weak_ptr<bool> out = m_out;
-    const auto open = [out] {
+    return [out] {
         if (auto action = out.lock())
             *action = false;
     };
+}
+
+OneRequestAtATime::Completions OneRequestAtATime::take(RequestResultBlock block, RequestDroppedBlock dropped)
+{
+    auto open = hold();
+    if (!open)
+        return {};
     return {
         .block = [open, block = std::move(block)](const nlohmann::json& reply) {
             open();

@@ -40,6 +40,12 @@ public:
     // nothing and the caller sends nothing.
     Completions take(RequestResultBlock block, RequestDroppedBlock dropped = {});
 
+    // After an answer that was lost, the action may have been carried out: while the owner asks the
+    // server what it holds (a list, a record, through a request of its own), the action stays closed,
+    // so that a second tap cannot act twice. Marks the action out and gives what opens it again, to
+    // run once the answer that settles it is in; gives nothing when the action is out already.
+    std::function<void()> hold();
+
 private:
     std::shared_ptr<bool> m_out;
 };

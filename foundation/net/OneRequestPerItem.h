@@ -2,6 +2,7 @@
 
 #include "foundation/net/OneRequestAtATime.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -17,8 +18,12 @@ public:
     // OneRequestAtATime::post for the item's own action.
     bool post(const std::string& item, const std::string& path, const RequestParameters& parameters, RequestResultBlock block,
         RequestDroppedBlock dropped = {});
+    // OneRequestAtATime::hold for the item's own action.
+    std::function<void()> hold(const std::string& item);
 
 private:
+    OneRequestAtATime& action(const std::string& item);
+
     // Only items whose request is out, or was until their answer came.
     std::map<std::string, OneRequestAtATime> m_items;
 };

@@ -79,6 +79,11 @@ bool isWebAddress(std::string_view text)
 
 } // namespace
 
+void RequestHttpEngine::httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block)
+{
+    BaseNetManager::httpPOSTWithUrl(path, parameters, std::move(block));
+}
+
 void RequestHttpEngine::httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block,
     RequestDroppedBlock dropped)
 {
@@ -123,14 +128,11 @@ void RequestHttpEngine::requestForkUserUserInfo(std::function<void()> done)
         return;
     }
     // The road hands over only a record of the login still stored: another account's never lands.
-    httpPOSTWithUrl(
-        userInfoPath, {},
-        [done](const nlohmann::json& reply) {
-            storeUserRecord(reply);
-            if (done)
-                done();
-        },
-        done);
+    httpPOSTWithUrl(userInfoPath, {}, [done = std::move(done)](const nlohmann::json& reply) {
+        storeUserRecord(reply);
+        if (done)
+            done();
+    });
 }
 
 void RequestHttpEngine::requestForkUserUserInfo(OneRequestAtATime& action, RequestResultBlock read)

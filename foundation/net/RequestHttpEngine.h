@@ -23,9 +23,12 @@ public:
     static constexpr char userInfoPath[] = "user/userinfo";
 
     // BaseNetManager::httpPOSTWithUrl, unchanged: the block runs once, on the main thread, with a reply
-    // of the login still stored; a reply of an earlier login reaches only `dropped`.
+    // of the login still stored. A read (no `dropped`) whose login changed or lapsed meanwhile is asked
+    // again under the login stored now; an action (sent through its once-only guard, which gives
+    // `dropped`) is not, and only `dropped` hears of it.
+    static void httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block);
     static void httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block,
-        RequestDroppedBlock dropped = {});
+        RequestDroppedBlock dropped);
 
     // An object whose "code", as text, is "200".
     static bool resultIsSuccess(const nlohmann::json& reply);
@@ -45,8 +48,9 @@ public:
 
     // With a stored token, asks for the user record ("user/userinfo") and stores a successful reply's
     // "data" (which announces kDAZADAINFOForUserInfoChange). Without a token, or on a failed reply,
-    // nothing happens; a reply that comes after a log-out or another login stores nothing. `done`,
-    // when given, runs once the request is over, however it ended (at once without a token).
+    // nothing happens; a record of a login that went meanwhile is never stored (the road asks again
+    // under the login stored then). `done`, when given, runs once the request is over, however it
+    // ended (at once without a token).
     static void requestForkUserUserInfo(std::function<void()> done = {});
     // After an action whose answer was lost: asks for the user record through the action itself, so
     // that the action sends nothing more until the server has told what it holds. A successful reply

@@ -19,11 +19,13 @@ using RequestParameters = std::map<std::string, std::string>;
 // RequestHttpEngine's readers (resultIsSuccess, requestFail, dataDicWithData) accept every kind.
 //
 // A reply counts only for the login its request went out under: when a log-out or another login
-// came meanwhile, the block is not called at all (see RequestDroppedBlock).
+// came meanwhile, the block of an action is not called at all (see RequestDroppedBlock), and a read is
+// asked again under the login stored now, whose reply the block then hears.
 using RequestResultBlock = std::function<void(const nlohmann::json& reply)>;
 
-// What a request's owner hears, in place of its block, when the reply came for a login that is no
-// longer the stored one: nothing of the reply, only that the request is over. For what the owner keeps
-// about its requests (an action in flight, a "sending" state), never for screens: what was asked
-// belongs to an account the user has left.
+// What the owner of an action hears, in place of its block, when the reply came for a login that is
+// no longer the stored one: nothing of the reply, only that the request is over. For what the owner
+// keeps about its action (an action in flight, a "sending" state), never for screens: what was asked
+// belongs to an account the user has left. A request that gives one is an action and is never sent
+// again by the request road; a read gives none.
 using RequestDroppedBlock = std::function<void()>;

@@ -3,6 +3,7 @@
 #include "foundation/store/JsonRecord.h"
 #include "foundation/store/LoginHooks.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/Keychain.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/NotificationCenter.h"
@@ -26,6 +27,8 @@ constexpr char gameGetModelKey[] = "kJOVGameGetModelInfomation";
 constexpr char userProtocolKey[] = "kJOVUserProtocolModelNotification";
 constexpr char modelStatusKey[] = "kRURAVOBaseModelStatus";
 constexpr char guestAccountKey[] = "kRURAVOYkLoginAccount";
+// The keychain item of a login that ended while the settings could not be written.
+constexpr char endedLoginKey[] = "kJOVEndedLoginToken";
 
 // The JSON text under which a record object is stored, or nothing when the value cannot be one.
 // Only the key is logged: records carry tokens and passwords.
@@ -126,16 +129,41 @@ bool JOVLoginInfoTools::isLoggedIn()
     return !getUserInfomationToken().isEmpty();
 }
 
-void JOVLoginInfoTools::removeLoginInfo()
+JOVLoginInfoTools::EndedLogin JOVLoginInfoTools::removeLoginInfo()
 {
-    // Each removal is on disk at once: a login that ended must not come back after a crash.
     auto& defaults = UserDefaults::current();
+    const std::string ended = defaults.stringForKey(tokenKey).value_or("");
     defaults.removeObjectForKey(loginInfoKey);
     defaults.removeObjectForKey(userInformationKey);
     defaults.removeObjectForKey(tokenKey);
+    // On disk at once: a login that ended must not come back after a crash. When the settings cannot
+    // be written, the keychain, a store of its own, keeps which login ended.
+    auto result = EndedLogin::written;
+    if (!defaults.synchronize() && !ended.empty()) {
+        auto& keychain = platform::core::Keychain::current();
+        keychain.remove(endedLoginKey, endedLoginKey);
+        const bool kept = keychain.add(endedLoginKey, endedLoginKey, ended) == platform::core::Keychain::Status::success;
+        result = kept ? EndedLogin::keptByKeychain : EndedLogin::notKept;
+        platform::core::Log::error(kept ? "the ended login is kept in the keychain until the settings can be written"
+                                        : "the ended login could not be kept: the next launch may find it again");
+    }
     // The web pages' own login and what they cached (their addresses carry the token) go with it.
     platform::web::WebView::removeAllWebsiteData();
     postLoginChange();
+    return result;
+}
+
+void JOVLoginInfoTools::forgetLoginEndedEarlier()
+{
+    auto& keychain = platform::core::Keychain::current();
+    const auto ended = keychain.load(endedLoginKey, endedLoginKey);
+    if (!ended)
+        return;
+    // Another login stored since is the user's, and stays. The item goes once the settings hold
+    // the end themselves; a write that fails again keeps it for the next launch.
+    if (!ended->empty() && getUserInfomationToken() == Text(*ended) && removeLoginInfo() != EndedLogin::written)
+        return;
+    keychain.remove(endedLoginKey, endedLoginKey);
 }
 
 void JOVLoginInfoTools::saveUserInfo(const nlohmann::json& data)

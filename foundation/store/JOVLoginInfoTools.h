@@ -52,11 +52,26 @@ public:
     // login record.
     static bool isLoggedIn();
 
-    // Ends the login: removes the login record, the user record and the token (each written to disk
-    // at once) and posts the change pair before returning. Everything else stays: the account name,
-    // the guest account, the app information, the switches, the agreements, the content mode and
-    // the consent marks.
-    static void removeLoginInfo();
+    // Where an ended login is recorded, so that it stays ended at the next launch.
+    enum class EndedLogin {
+        // The settings file no longer holds it (or there was none to end).
+        written,
+        // The settings file could not be written and still holds it; the keychain keeps the ended
+        // token, and the next launch ends that login before anything reads it
+        // (forgetLoginEndedEarlier). The settings store tries its write again meanwhile.
+        keptByKeychain,
+        // Neither could be written: the next launch may find the login again.
+        notKept,
+    };
+
+    // Ends the login: removes the login record, the user record and the token, writes the settings
+    // to disk at once, and posts the change pair before returning. Everything else stays: the
+    // account name, the guest account, the app information, the switches, the agreements, the
+    // content mode and the consent marks. The login is gone for this run whatever the disk says.
+    static EndedLogin removeLoginInfo();
+    // At launch, before anything reads the login: a login that an earlier run ended while its
+    // settings could not be written is ended now.
+    static void forgetLoginEndedEarlier();
 
     // The largest record text stored: far above any real record, far below what would slow every
     // settings write and every read of the record.

@@ -6,6 +6,7 @@
 #include "platform/ui/Anchors.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
 
 using namespace platform::ui;
 using platform::graphics::Font;

@@ -41,6 +41,14 @@ public:
         return bytes;
     }
 
+    // The value of a hexadecimal digit of either case; -1 for any other character.
+    static int digitValue(char c)
+    {
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return nibble(c);
+    }
+
 private:
     static int nibble(char c)
     {

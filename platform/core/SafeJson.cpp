@@ -1,5 +1,7 @@
 #include "platform/core/SafeJson.h"
 
+#include "platform/core/JsonReader.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -7,61 +9,6 @@
 namespace platform::core {
 
 namespace {
-
-// Builds the value as nlohmann's own parser does, and gives up as soon as a container opens deeper
-// than the limit, so the guard costs no walk of its own over the text or the value.
-template<typename Json>
-class NestingLimitedBuilder {
-public:
-    explicit NestingLimitedBuilder(Json& result)
-        : m_builder(result, false)
-    {
-    }
-
-    bool null() { return m_builder.null(); }
-    bool boolean(bool value) { return m_builder.boolean(value); }
-    bool number_integer(typename Json::number_integer_t value) { return m_builder.number_integer(value); }
-    bool number_unsigned(typename Json::number_unsigned_t value) { return m_builder.number_unsigned(value); }
-    bool number_float(typename Json::number_float_t value, const typename Json::string_t& text)
-    {
-        return m_builder.number_float(value, text);
-    }
-    bool string(typename Json::string_t& value) { return m_builder.string(value); }
-    bool binary(typename Json::binary_t& value) { return m_builder.binary(value); }
-    bool key(typename Json::string_t& value) { return m_builder.key(value); }
-    bool start_object(std::size_t size) { return enter() && m_builder.start_object(size); }
-    bool end_object() { return leave() && m_builder.end_object(); }
-    bool start_array(std::size_t size) { return enter() && m_builder.start_array(size); }
-    bool end_array() { return leave() && m_builder.end_array(); }
-    template<typename Exception>
-    bool parse_error(std::size_t position, const std::string& token, const Exception& error)
-    {
-        return m_builder.parse_error(position, token, error);
-    }
-
-private:
-    bool enter() { return m_depth++ < SafeJson::maximumNesting; }
-    bool leave()
-    {
-        --m_depth;
-        return true;
-    }
-
-    nlohmann::detail::json_sax_dom_parser<Json> m_builder;
-    int m_depth { 0 };
-};
-
-template<typename Json>
-std::optional<Json> parseLimited(std::string_view text)
-{
-    Json value;
-    NestingLimitedBuilder<Json> builder(value);
-    // The SAX parser keeps its own stack of open containers on the heap; only the builder's count
-    // decides how deep a text may go.
-    if (!Json::sax_parse(text, &builder))
-        return std::nullopt;
-    return value;
-}
 
 template<typename Json>
 int nestingOf(const Json& value)
@@ -95,12 +42,12 @@ std::optional<std::string> writeLimited(const Json& value, int indent)
 
 std::optional<nlohmann::json> SafeJson::parse(std::string_view text)
 {
-    return parseLimited<nlohmann::json>(text);
+    return JsonReader::read<nlohmann::json>(text, maximumNesting);
 }
 
 std::optional<nlohmann::ordered_json> SafeJson::parseOrdered(std::string_view text)
 {
-    return parseLimited<nlohmann::ordered_json>(text);
+    return JsonReader::read<nlohmann::ordered_json>(text, maximumNesting);
 }
 
 int SafeJson::nesting(const nlohmann::json& value)

@@ -14,7 +14,10 @@ UserDefaults::UserDefaults(std::filesystem::path file, std::shared_ptr<RunLoop> 
 {
     load();
     if (m_runLoop) {
-        m_endOfTurnObserver = m_runLoop->addIdleObserver([this] { synchronize(); });
+        m_endOfTurnObserver = m_runLoop->addIdleObserver([this] {
+            if (!m_retryAtNextChange)
+                synchronize();
+        });
     }
 }
 
@@ -99,6 +102,7 @@ void UserDefaults::removeObjectForKey(const std::string& key)
 void UserDefaults::changed()
 {
     m_unwritten = true;
+    m_retryAtNextChange = false;
     if (!m_runLoop)
         synchronize();
 }
@@ -115,7 +119,18 @@ bool UserDefaults::synchronize()
 {
     if (!m_unwritten)
         return true;
-    m_unwritten = false;
+    const bool written = write();
+    m_unwritten = !written;
+    m_retryAtNextChange = !written;
+    if (!written)
+        Log::error("settings file " + m_file.string() + " could not be written; it is tried again with the next change");
+    return written;
+}
+
+bool UserDefaults::write()
+{
+    if (m_failsWrites)
+        return false;
     // Bytes that are not valid UTF-8 are written as U+FFFD rather than failing the whole write.
     const auto text = SafeJson::write(m_values, 2);
     return text && FileIO::writeAtomically(m_file, *text);

@@ -19,7 +19,9 @@ class RunLoop;
 // With a run loop, the changes of one turn of the loop are written together, once, before the turn
 // ends (before the loop would wait): a launch that stores a dozen values pays for one write, and a
 // change is on disk by the time anything else can happen. Without one, every change is written at
-// once. Main thread only.
+// once. A write that fails (a full disk, an I/O error) is not forgotten: what it should have written
+// goes again with the next change, at the next synchronize and before the store ends, so that what
+// the file holds never stays behind what was set. Main thread only.
 class UserDefaults {
 public:
     explicit UserDefaults(std::filesystem::path file, std::shared_ptr<RunLoop> runLoop = nullptr);
@@ -44,16 +46,25 @@ public:
     // value.
     bool synchronize();
 
+    // Makes every write fail, as a full disk or a failing one would; for tests.
+    void setFailsWrites(bool fails) { m_failsWrites = fails; }
+
     const std::filesystem::path& file() const { return m_file; }
 
 private:
     void load();
     void changed();
+    bool write();
 
     std::filesystem::path m_file;
     std::shared_ptr<RunLoop> m_runLoop;
     std::uint64_t m_endOfTurnObserver { 0 };
+    // Set values the file does not hold yet.
     bool m_unwritten { false };
+    // The last write failed, and no change came since: the end of a turn does not try again at once,
+    // which would only fail again each turn of the loop.
+    bool m_retryAtNextChange { false };
+    bool m_failsWrites { false };
     nlohmann::json m_values = nlohmann::json::object();
     nlohmann::json m_registered = nlohmann::json::object();
 };

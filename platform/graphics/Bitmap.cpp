@@ -21,14 +21,22 @@ int pixelsFor(double points, double scale)
     return std::isfinite(pixels) ? static_cast<int>(std::clamp(pixels, 0.0, 1e6)) : 0;
 }
 
+double usableScale(double scale) { return std::isfinite(scale) && scale > 0 ? scale : 1; }
+
 } // namespace
 
 Bitmap::Bitmap(Size size, double scale)
     : m_size(size)
-    , m_scale(std::isfinite(scale) && scale > 0 ? scale : 1)
+    , m_scale(usableScale(scale))
     , m_surface(PixelMemory::newSurface(pixelsFor(size.width, m_scale), pixelsFor(size.height, m_scale)))
 {
     cairo_surface_set_device_scale(m_surface, m_scale, m_scale);
+}
+
+void Bitmap::prepare(Size size, double scale, int count)
+{
+    scale = usableScale(scale);
+    PixelMemory::prepareSurfaces(pixelsFor(size.width, scale), pixelsFor(size.height, scale), count);
 }
 
 Bitmap::~Bitmap() { cairo_surface_destroy(m_surface); }

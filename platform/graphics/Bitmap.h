@@ -20,6 +20,9 @@ class Bitmap {
 public:
     Bitmap(Size size, double scale);
     ~Bitmap();
+    // Has the memory of `count` bitmaps of that size made ready ahead, on a thread (see
+    // PixelMemory::prepareSurfaces): a window's first frames and pictures, while the app launches.
+    static void prepare(Size size, double scale, int count);
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;
 

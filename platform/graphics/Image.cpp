@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -289,6 +292,29 @@ std::shared_ptr<Image> Image::resized(Size size, double scale) const
     cairo_paint(context);
     cairo_destroy(context);
     return adopt(surface, scale);
+}
+
+bool Image::isOneColour() const
+{
+    cairo_surface_flush(m_surface);
+    const unsigned char* data = cairo_image_surface_get_data(m_surface);
+    const int stride = cairo_image_surface_get_stride(m_surface);
+    const int width = pixelWidth();
+    const int height = pixelHeight();
+    if (!data || width <= 0 || height <= 0)
+        return true;
+    std::uint32_t first = 0;
+    std::memcpy(&first, data, sizeof first);
+    for (int row = 0; row < height; ++row) {
+        const unsigned char* pixels = data + static_cast<std::ptrdiff_t>(row) * stride;
+        for (int column = 0; column < width; ++column) {
+            std::uint32_t pixel = 0;
+            std::memcpy(&pixel, pixels + static_cast<std::ptrdiff_t>(column) * 4, sizeof pixel);
+            if (pixel != first)
+                return false;
+        }
+    }
+    return true;
 }
 
 std::shared_ptr<Image> Image::cropped(int x, int y, int width, int height) const

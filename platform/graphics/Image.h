@@ -63,6 +63,8 @@ public:
     // The pixels of the rectangle (in pixels, cut to the image) at the same scale; null when nothing
     // of it lies inside.
     std::shared_ptr<Image> cropped(int x, int y, int width, int height) const;
+    // Whether every pixel holds the same colour: a picture of a plain fill and nothing on it.
+    bool isOneColour() const;
 
     // An ARGB32 surface (premultiplied), for drawing. Never written to.
     cairo_surface_t* surface() const { return m_surface; }

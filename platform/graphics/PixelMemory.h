@@ -18,6 +18,15 @@ public:
     // is unusable or no memory is left.
     static cairo_surface_t* newSurface(int width, int height);
 
+    // Makes the memory of `count` surfaces of that size ready ahead, on a thread of its own: mapped
+    // and faulted in, for the next new surfaces of that size to take. A launch draws a full-screen
+    // picture and a full-screen frame as its very first work, and faulting in a full screen of new
+    // memory costs more than drawing it; done ahead, it passes while the app starts. Memory that no
+    // surface took within `holdSeconds` goes back to the system. Once a process; any thread.
+    static void prepareSurfaces(int width, int height, int count);
+
+    static constexpr double holdSeconds = 3;
+
     // Surfaces from this size on get a mapping of their own.
     static constexpr long ownMappingFrom = 1 << 20;
     static constexpr long largePage = 2 << 20;

@@ -9,11 +9,46 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <utility>
+
+#if defined(__SANITIZE_THREAD__)
+#define PLATFORM_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PLATFORM_THREAD_SANITIZER 1
+#endif
+#endif
+#ifdef PLATFORM_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
+#endif
 
 namespace platform::gstreamer {
 
 namespace {
+
+// GStreamer hands the references on a stream's channel to its threads, and takes them back when the
+// pipeline stops, under locks of its own (GLib's, in libraries built without ThreadSanitizer, which
+// sees nothing of them). These tell ThreadSanitizer of each hand-over, so that it checks our
+// accesses in the order GStreamer guarantees rather than report that order as races. Nothing in
+// other builds.
+void handOver([[maybe_unused]] void* reference)
+{
+#ifdef PLATFORM_THREAD_SANITIZER
+    __tsan_release(reference);
+#endif
+}
+
+void takeOver([[maybe_unused]] void* reference)
+{
+#ifdef PLATFORM_THREAD_SANITIZER
+    __tsan_acquire(reference);
+#endif
+}
 
 // Cairo's ARGB32 pixels are native-endian words: on a little-endian machine the bytes run blue,
 // green, red, alpha, which GStreamer calls BGRA.
@@ -23,9 +58,10 @@ constexpr int playFlags = 0x1 | 0x2;
 // Decoded frames waiting for the sink: the one it shows next is enough.
 constexpr guint decodedFramesQueued = 1;
 
-// A sample's picture, mapped for as long as an image shows it.
+// A decoded picture, mapped for as long as an image shows it. The mapping holds a reference of its
+// own on the buffer (GStreamer's frame mapping takes one), which keeps the buffer unchanged and out of
+// its pool until the last holder of the image lets it go.
 struct MappedFrame {
-    GstSample* sample;
     GstVideoFrame frame;
 };
 
@@ -33,20 +69,21 @@ void releaseMappedFrame(void* data)
 {
     auto* mapped = static_cast<MappedFrame*>(data);
     gst_video_frame_unmap(&mapped->frame);
-    gst_sample_unref(mapped->sample);
     delete mapped;
 }
 
-// The sample's picture as an image, without a copy: the image keeps the sample, and so its buffer out
-// of the pipeline's pool, until its last holder lets it go. Null when it cannot be read.
-std::shared_ptr<graphics::Image> streamFrameImage(GstSample* sample)
+// The sample's picture as an image, without a copy of its pixels and without a hold on the sample:
+// the sink reuses its sample for the frames that follow, and sets their caps and buffers on it, which
+// it can only do while nobody else holds it. Null when the picture cannot be read.
+std::shared_ptr<graphics::Image> frameImage(GstSample* sample)
 {
+    GstCaps* caps = gst_sample_get_caps(sample);
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
     GstVideoInfo info;
-    if (!gst_video_info_from_caps(&info, gst_sample_get_caps(sample)))
+    if (!caps || !buffer || !gst_video_info_from_caps(&info, caps) || GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGRA)
         return nullptr;
-    auto* mapped = new MappedFrame { gst_sample_ref(sample), {} };
-    if (!gst_video_frame_map(&mapped->frame, &info, gst_sample_get_buffer(sample), GST_MAP_READ)) {
-        gst_sample_unref(mapped->sample);
+    auto* mapped = new MappedFrame {};
+    if (!gst_video_frame_map(&mapped->frame, &info, buffer, GST_MAP_READ)) {
         delete mapped;
         return nullptr;
     }
@@ -84,136 +121,86 @@ void boundElement(GstElement* element)
 
 } // namespace
 
-GStreamerStream::GStreamerStream(std::uint64_t id, GStreamerVideoPlayer& player, std::weak_ptr<void> playerAlive,
-    std::shared_ptr<core::RunLoop> runLoop)
-    : m_id(id)
-    , m_player(player)
-    , m_playerAlive(std::move(playerAlive))
-    , m_runLoop(runLoop)
-{
-}
-
-std::unique_ptr<GStreamerStream> GStreamerStream::open(const std::string& url, std::uint64_t id, GStreamerVideoPlayer& player,
-    std::weak_ptr<void> playerAlive, std::shared_ptr<core::RunLoop> runLoop)
-{
-    std::unique_ptr<GStreamerStream> stream(new GStreamerStream(id, player, std::move(playerAlive), std::move(runLoop)));
-    GstElement* pipeline = gst_element_factory_make("playbin", nullptr);
-    GstElement* video = gst_element_factory_make("appsink", nullptr);
-    GstElement* audio = gst_element_factory_make("fakesink", nullptr);
-    if (!pipeline || !video || !audio) {
-        for (GstElement* element : { pipeline, video, audio }) {
-            if (element)
-                gst_object_unref(gst_object_ref_sink(element));
-        }
-        return nullptr;
-    }
-    stream->m_pipeline = pipeline;
-
-    GstCaps* caps = gst_caps_from_string(frameCaps);
-    gst_app_sink_set_caps(GST_APP_SINK(video), caps);
-    gst_caps_unref(caps);
-    GstAppSinkCallbacks callbacks {};
-    callbacks.new_preroll = [](GstAppSink* sink, gpointer data) {
-        static_cast<GStreamerStream*>(data)->deliverFrame(GST_ELEMENT(sink), true);
-        return GST_FLOW_OK;
-    };
-    callbacks.new_sample = [](GstAppSink* sink, gpointer data) {
-        static_cast<GStreamerStream*>(data)->deliverFrame(GST_ELEMENT(sink), false);
-        return GST_FLOW_OK;
-    };
-    gst_app_sink_set_callbacks(GST_APP_SINK(video), &callbacks, stream.get(), nullptr);
-    // The picture shown is the player's: the sink need not keep a copy of the last frame.
-    g_object_set(video, "enable-last-sample", FALSE, nullptr);
-    // The sound keeps time like a real output would, and is dropped.
-    g_object_set(audio, "sync", TRUE, nullptr);
-    // Picture and sound only: no subtitles, and no deinterlacing or colour balance stages, each of
-    // which would hold frames of its own.
-    g_object_set(pipeline, "uri", url.c_str(), "video-sink", video, "audio-sink", audio, "flags", playFlags, nullptr);
-    g_signal_connect(pipeline, "element-setup", G_CALLBACK(+[](GstElement*, GstElement* element, gpointer) { boundElement(element); }), nullptr);
-
-    GstBus* bus = gst_element_get_bus(pipeline);
-    gst_bus_set_sync_handler(bus, [](GstBus*, GstMessage* message, gpointer data) {
-        static_cast<GStreamerStream*>(data)->deliverMessage(message);
-        gst_message_unref(message);
-        return GST_BUS_DROP;
-    }, stream.get(), nullptr);
-    gst_object_unref(bus);
-
-    if (gst_element_set_state(pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
-        return nullptr;
-    return stream;
-}
-
-GStreamerStream::~GStreamerStream()
-{
-    if (!m_pipeline)
-        return;
-    // Returns once the streaming threads have stopped: nothing calls back into this object after.
-    gst_element_set_state(m_pipeline, GST_STATE_NULL);
-    GstBus* bus = gst_element_get_bus(m_pipeline);
-    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-    gst_object_unref(bus);
-    gst_object_unref(m_pipeline);
-}
-
-void GStreamerStream::setPlaying(bool playing)
-{
-    m_pauseDue = false;
-    if (playing) {
-        if (std::exchange(m_letPlay, true))
-            return;
-        setPlayedSinceLetPlay(false);
-        gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
-        return;
-    }
-    if (!m_letPlay)
-        return;
-    bool played = false;
+// What GStreamer's threads reach of a stream: they hand frames and the bus's news to it, and it takes
+// them to the player on the main run loop. The sink's callbacks and the bus's handler each hold a
+// reference on it, and so does every task on its way to the main thread; only the main thread reads
+// the player, and only while the player lives.
+class GStreamerStream::Channel : public std::enable_shared_from_this<Channel> {
+public:
+    Channel(std::uint64_t id, GStreamerVideoPlayer& player, std::weak_ptr<void> playerAlive, std::weak_ptr<core::RunLoop> runLoop)
+        : m_id(id)
+        , m_player(&player)
+        , m_playerAlive(std::move(playerAlive))
+        , m_runLoop(std::move(runLoop))
     {
-        const std::lock_guard hold(m_frames->lock);
-        played = m_frames->playedSinceLetPlay;
     }
-    // The sink's played frame is on its way to the main thread, which calls framePlayed() with it.
-    if (!played) {
-        m_pauseDue = true;
+
+    // A reference of GStreamer's own, for a callback's data, and the function that lets it go.
+    gpointer reference() { return new std::shared_ptr<Channel>(shared_from_this()); }
+    static void release(gpointer data) { delete static_cast<std::shared_ptr<Channel>*>(data); }
+    // One of GStreamer's calls, on whichever thread, with the channel of the reference `data`.
+    template<typename Call>
+    static void visit(gpointer data, Call&& call)
+    {
+        takeOver(data);
+        call(**static_cast<std::shared_ptr<Channel>*>(data));
+        handOver(data);
+    }
+
+    // Main thread: nothing more goes to the player, whatever GStreamer's threads still hand over.
+    void close() { m_open.store(false); }
+
+    // Any thread: the frame the sink holds, and the bus's news of the end, errors and buffering.
+    void takeFrame(GstAppSink* sink, bool preroll);
+    void takeMessage(GstMessage* message);
+
+    bool playedSinceLetPlay()
+    {
+        const std::lock_guard hold(m_lock);
+        return m_playedSinceLetPlay;
+    }
+    void setPlayedSinceLetPlay(bool played)
+    {
+        const std::lock_guard hold(m_lock);
+        m_playedSinceLetPlay = played;
+    }
+
+private:
+    // Runs `task` with the player on the main thread, unless the channel was closed or the player is
+    // gone by then.
+    void deliver(std::function<void(GStreamerVideoPlayer&)> task);
+
+    const std::uint64_t m_id;
+    GStreamerVideoPlayer* const m_player;
+    const std::weak_ptr<void> m_playerAlive;
+    const std::weak_ptr<core::RunLoop> m_runLoop;
+    std::atomic<bool> m_open { true };
+
+    // The frame on its way to the main thread.
+    std::mutex m_lock;
+    std::shared_ptr<graphics::Image> m_frame;
+    bool m_framePlaying { false };
+    bool m_framePosted { false };
+    // The sink played a frame since the pipeline was let play or flushed.
+    bool m_playedSinceLetPlay { false };
+};
+
+void GStreamerStream::Channel::deliver(std::function<void(GStreamerVideoPlayer&)> task)
+{
+    if (!m_open.load())
         return;
-    }
-    m_letPlay = false;
-    gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
-}
-
-void GStreamerStream::framePlayed()
-{
-    if (m_pauseDue)
-        setPlaying(false);
-}
-
-void GStreamerStream::setPlayedSinceLetPlay(bool played)
-{
-    const std::lock_guard hold(m_frames->lock);
-    m_frames->playedSinceLetPlay = played;
-}
-
-bool GStreamerStream::seekToStart()
-{
-    // After the flush the sink prerolls again, playing or not.
-    setPlayedSinceLetPlay(false);
-    return gst_element_seek_simple(m_pipeline, GST_FORMAT_TIME,
-        static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
-}
-
-void GStreamerStream::deliver(std::function<void(GStreamerVideoPlayer&)> task) const
-{
     const auto runLoop = m_runLoop.lock();
     if (!runLoop)
         return;
-    runLoop->post([alive = m_playerAlive, player = &m_player, task = std::move(task)] {
-        if (alive.lock())
-            task(*player);
+    runLoop->post([channel = shared_from_this(), task = std::move(task)] {
+        if (!channel->m_open.load())
+            return;
+        if (channel->m_playerAlive.lock())
+            task(*channel->m_player);
     });
 }
 
-void GStreamerStream::deliverMessage(GstMessage* message) const
+void GStreamerStream::Channel::takeMessage(GstMessage* message)
 {
     const std::uint64_t id = m_id;
     switch (GST_MESSAGE_TYPE(message)) {
@@ -239,35 +226,155 @@ void GStreamerStream::deliverMessage(GstMessage* message) const
     }
 }
 
-void GStreamerStream::deliverFrame(GstElement* sink, bool preroll) const
+void GStreamerStream::Channel::takeFrame(GstAppSink* sink, bool preroll)
 {
-    GstSample* sample = preroll ? gst_app_sink_pull_preroll(GST_APP_SINK(sink)) : gst_app_sink_pull_sample(GST_APP_SINK(sink));
+    if (!m_open.load())
+        return;
+    GstSample* sample = preroll ? gst_app_sink_pull_preroll(sink) : gst_app_sink_pull_sample(sink);
     if (!sample)
         return;
-    auto frame = streamFrameImage(sample);
+    auto frame = frameImage(sample);
     gst_sample_unref(sample);
     if (!frame)
         return;
     {
-        const std::lock_guard hold(m_frames->lock);
-        m_frames->frame = std::move(frame);
-        m_frames->playing = !preroll;
-        m_frames->playedSinceLetPlay = m_frames->playedSinceLetPlay || !preroll;
-        if (std::exchange(m_frames->posted, true))
+        const std::lock_guard hold(m_lock);
+        m_frame = std::move(frame);
+        m_framePlaying = !preroll;
+        m_playedSinceLetPlay = m_playedSinceLetPlay || !preroll;
+        if (std::exchange(m_framePosted, true))
             return;
     }
-    deliver([id = m_id, slot = m_frames](GStreamerVideoPlayer& player) {
+    deliver([id = m_id, channel = shared_from_this()](GStreamerVideoPlayer& player) {
         std::shared_ptr<graphics::Image> newest;
         bool playing = false;
         {
-            const std::lock_guard hold(slot->lock);
-            newest = std::move(slot->frame);
-            playing = slot->playing;
-            slot->posted = false;
+            const std::lock_guard hold(channel->m_lock);
+            newest = std::move(channel->m_frame);
+            playing = channel->m_framePlaying;
+            channel->m_framePosted = false;
         }
         if (newest)
             player.takeFrame(id, std::move(newest), playing);
     });
+}
+
+GStreamerStream::GStreamerStream(std::uint64_t id, std::shared_ptr<Channel> channel)
+    : m_id(id)
+    , m_channel(std::move(channel))
+{
+}
+
+std::unique_ptr<GStreamerStream> GStreamerStream::open(const std::string& url, std::uint64_t id, GStreamerVideoPlayer& player,
+    std::weak_ptr<void> playerAlive, std::shared_ptr<core::RunLoop> runLoop)
+{
+    GstElement* pipeline = gst_element_factory_make("playbin", nullptr);
+    GstElement* video = gst_element_factory_make("appsink", nullptr);
+    GstElement* audio = gst_element_factory_make("fakesink", nullptr);
+    if (!pipeline || !video || !audio) {
+        for (GstElement* element : { pipeline, video, audio }) {
+            if (element)
+                gst_object_unref(gst_object_ref_sink(element));
+        }
+        return nullptr;
+    }
+    auto channel = std::make_shared<Channel>(id, player, std::move(playerAlive), std::move(runLoop));
+    std::unique_ptr<GStreamerStream> stream(new GStreamerStream(id, channel));
+    stream->m_pipeline = pipeline;
+    stream->m_videoSink = video;
+
+    GstCaps* caps = gst_caps_from_string(frameCaps);
+    gst_app_sink_set_caps(GST_APP_SINK(video), caps);
+    gst_caps_unref(caps);
+    GstAppSinkCallbacks callbacks {};
+    callbacks.new_preroll = [](GstAppSink* sink, gpointer data) {
+        Channel::visit(data, [sink](Channel& to) { to.takeFrame(sink, true); });
+        return GST_FLOW_OK;
+    };
+    callbacks.new_sample = [](GstAppSink* sink, gpointer data) {
+        Channel::visit(data, [sink](Channel& to) { to.takeFrame(sink, false); });
+        return GST_FLOW_OK;
+    };
+    stream->m_references[0] = channel->reference();
+    gst_app_sink_set_callbacks(GST_APP_SINK(video), &callbacks, stream->m_references[0], &Channel::release);
+    // The picture shown is the player's: the sink need not keep a copy of the last frame.
+    g_object_set(video, "enable-last-sample", FALSE, nullptr);
+    // The sound keeps time like a real output would, and is dropped.
+    g_object_set(audio, "sync", TRUE, nullptr);
+    // Picture and sound only: no subtitles, and no deinterlacing or colour balance stages, each of
+    // which would hold frames of its own.
+    g_object_set(pipeline, "uri", url.c_str(), "video-sink", video, "audio-sink", audio, "flags", playFlags, nullptr);
+    g_signal_connect(pipeline, "element-setup", G_CALLBACK(+[](GstElement*, GstElement* element, gpointer) { boundElement(element); }), nullptr);
+
+    GstBus* bus = gst_element_get_bus(pipeline);
+    stream->m_references[1] = channel->reference();
+    gst_bus_set_sync_handler(bus, [](GstBus*, GstMessage* message, gpointer data) {
+        Channel::visit(data, [message](Channel& to) { to.takeMessage(message); });
+        gst_message_unref(message);
+        return GST_BUS_DROP;
+    }, stream->m_references[1], &Channel::release);
+    gst_object_unref(bus);
+
+    for (void* reference : stream->m_references)
+        handOver(reference);
+
+    if (gst_element_set_state(pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+        return nullptr;
+    return stream;
+}
+
+GStreamerStream::~GStreamerStream()
+{
+    if (!m_pipeline)
+        return;
+    m_channel->close();
+    // Returns once the streaming threads have stopped.
+    gst_element_set_state(m_pipeline, GST_STATE_NULL);
+    for (void* reference : m_references)
+        takeOver(reference);
+    // The handlers go with their references on the channel; one that another thread may still be in
+    // keeps its reference until it returns.
+    GstAppSinkCallbacks none {};
+    gst_app_sink_set_callbacks(GST_APP_SINK(m_videoSink), &none, nullptr, nullptr);
+    GstBus* bus = gst_element_get_bus(m_pipeline);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
+    gst_object_unref(m_pipeline);
+}
+
+void GStreamerStream::setPlaying(bool playing)
+{
+    m_pauseDue = false;
+    if (playing) {
+        if (std::exchange(m_letPlay, true))
+            return;
+        m_channel->setPlayedSinceLetPlay(false);
+        gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
+        return;
+    }
+    if (!m_letPlay)
+        return;
+    // The sink's played frame is on its way to the main thread, which calls framePlayed() with it.
+    if (!m_channel->playedSinceLetPlay()) {
+        m_pauseDue = true;
+        return;
+    }
+    m_letPlay = false;
+    gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
+}
+
+void GStreamerStream::framePlayed()
+{
+    if (m_pauseDue)
+        setPlaying(false);
+}
+
+bool GStreamerStream::seekToStart()
+{
+    // After the flush the sink prerolls again, playing or not.
+    m_channel->setPlayedSinceLetPlay(false);
+    return gst_element_seek_simple(m_pipeline, GST_FORMAT_TIME,
+        static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
 }
 
 } // namespace platform::gstreamer

@@ -1,20 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 typedef struct _GstElement GstElement;
-typedef struct _GstMessage GstMessage;
 
 namespace platform::core {
 class RunLoop;
-}
-
-namespace platform::graphics {
-class Image;
 }
 
 namespace platform::gstreamer {
@@ -25,8 +19,14 @@ class GStreamerVideoPlayer;
 // sound into a sink that drops it. What GStreamer's threads see (frames, the end, errors, buffering)
 // goes to the player on the main run loop, tagged with the stream's id, and only while the player
 // lives. Frames wait for the main thread one at a time: a newer frame replaces one not yet taken, so
-// a busy main thread never makes them pile up. Destroying the stream stops the pipeline and waits
-// for its threads, so nothing of it is sent afterwards. Made, driven and destroyed on the main thread.
+// a busy main thread never makes them pile up. A frame keeps a reference of its own on its buffer,
+// never on the sink's sample, which the sink reuses for the frames after it.
+//
+// GStreamer's threads reach only the stream's channel, which the sink's callbacks and the bus's
+// handler each hold a reference on, so a call still under way when the stream goes finds it intact.
+// Destroying the stream closes the channel, stops the pipeline (which waits for its streaming
+// threads) and takes the callbacks back: nothing of it reaches the player afterwards. Made, driven
+// and destroyed on the main thread.
 class GStreamerStream {
 public:
     // Paused once its first frame is decoded; setPlaying() lets it play. Null when GStreamer cannot
@@ -48,33 +48,18 @@ public:
     bool seekToStart();
 
 private:
-    GStreamerStream(std::uint64_t id, GStreamerVideoPlayer& player, std::weak_ptr<void> playerAlive,
-        std::shared_ptr<core::RunLoop> runLoop);
+    class Channel;
 
-    // Any thread: runs `task` with the player on the main thread, unless the player is gone by then.
-    void deliver(std::function<void(GStreamerVideoPlayer&)> task) const;
-    // Any thread: the frame the sink holds, and the bus's news of the end, errors and buffering.
-    void deliverFrame(GstElement* sink, bool preroll) const;
-    void deliverMessage(GstMessage* message) const;
-
-    // The frame on its way to the main thread, shared with the task that takes it there.
-    struct FrameSlot {
-        std::mutex lock;
-        std::shared_ptr<graphics::Image> frame;
-        bool playing { false };
-        bool posted { false };
-        // The sink played a frame since the pipeline was let play or flushed.
-        bool playedSinceLetPlay { false };
-    };
-
-    void setPlayedSinceLetPlay(bool played);
+    GStreamerStream(std::uint64_t id, std::shared_ptr<Channel> channel);
 
     std::uint64_t m_id;
-    std::shared_ptr<FrameSlot> m_frames { std::make_shared<FrameSlot>() };
-    GStreamerVideoPlayer& m_player;
-    std::weak_ptr<void> m_playerAlive;
-    std::weak_ptr<core::RunLoop> m_runLoop;
+    std::shared_ptr<Channel> m_channel;
     GstElement* m_pipeline { nullptr };
+    // The pipeline's own reference keeps it; the stream takes its callbacks back from it at the end.
+    GstElement* m_videoSink { nullptr };
+    // The references on the channel that the sink's callbacks and the bus's handler hold; GStreamer
+    // lets them go.
+    std::array<void*, 2> m_references {};
     // The pipeline was last set playing; a pause waits for the sink's next played frame.
     bool m_letPlay { false };
     bool m_pauseDue { false };

@@ -12,6 +12,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/core/WorkQueue.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/host/HeadlessLoop.h"
 #include "platform/host/HostOptions.h"
@@ -229,6 +230,11 @@ int Host::main(int argc, char** argv, const HostConfiguration& configuration)
     // loads while the app starts. The app's other fonts load when first used.
     graphics::TextLayout::prepareFonts({ graphics::Font::system(17, graphics::Font::Weight::semibold) });
     auto environment = makeEnvironment(options);
+    // The first frame fills the screen, and so does the launch image it shows: their memory is
+    // faulted in on a thread while the app launches, where each took a full screen of page faults
+    // on the way to the first frame.
+    const auto& screen = environment->device->profile();
+    graphics::Bitmap::prepare({ screen.screenWidth, screen.screenHeight }, screen.scale, 2);
     if (options.webEngine == HostOptions::WebEngineKind::webkit && configuration.makeWebEngines)
         environment->webEngines = configuration.makeWebEngines();
     if (configuration.makeVideoPlayers)

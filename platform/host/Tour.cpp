@@ -40,6 +40,12 @@ bool readIndex(std::string_view text, std::size_t& index)
 Tour::Parsed Tour::parseLine(std::string_view rawLine, int lineNumber)
 {
     Parsed parsed;
+    // Whatever a step carries reaches the app's texts, its pages and its JSON: only text may.
+    if (!core::Unicode::isValidUtf8(rawLine)) {
+        parsed.error = "line " + std::to_string(lineNumber) + ": not UTF-8 text: "
+            + core::Unicode::sanitized(core::Unicode::trimmingWhitespaceAndNewlines(rawLine));
+        return parsed;
+    }
     const std::string_view line = core::Unicode::trimmingWhitespaceAndNewlines(rawLine);
     if (line.empty() || line.front() == '#')
         return parsed;

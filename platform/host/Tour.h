@@ -36,7 +36,8 @@ class Tour {
 public:
     struct Parsed;
 
-    // Blank lines and lines starting with "#" are skipped; anything else must be a step.
+    // Blank lines and lines starting with "#" are skipped; anything else must be a step. A line that
+    // is not UTF-8 text is refused, whatever it holds.
     static Parsed parse(std::string_view text);
     // One step, or the reason the line is not one. Blank and comment lines give neither.
     static Parsed parseLine(std::string_view line, int lineNumber);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
+#include "platform/core/SafeJson.h"
 #include "platform/host/HostLoop.h"
 #include "platform/host/ScreenWords.h"
 #include "platform/host/WindowActivity.h"
@@ -18,8 +19,19 @@
 #include <cstdio>
 #include <optional>
 #include <ostream>
+#include <string>
 
 namespace platform::host {
+
+namespace {
+
+// A text as a string of the page's script; a byte that is not UTF-8 is written as U+FFFD.
+std::string scriptString(const std::string& text)
+{
+    return core::SafeJson::write(nlohmann::json(text)).value_or("\"\"");
+}
+
+} // namespace
 
 TourRunner::TourRunner(WindowDriver& driver, HostLoop& loop, std::filesystem::path shots, Options options)
     : m_driver(driver)
@@ -226,11 +238,11 @@ DriveResult TourRunner::drivePage(const TourStep& step)
             return m_driver.failure("the page has no handler for \"" + step.text + "\"");
     } else if (step.kind == Kind::pageLink) {
         if (!page->simulateLinkNavigation(step.text))
-            page->evaluateJavaScript("window.location.href = " + nlohmann::json(step.text).dump() + ";");
+            page->evaluateJavaScript("window.location.href = " + scriptString(step.text) + ";");
     } else if (!page->recordingEngine()) {
         // A real page opens its panel from its own script, and waits in it for the answer.
         const std::string panel = step.text == "alert" || step.text == "confirm" ? step.text : std::string("prompt");
-        page->evaluateJavaScript(panel + "(" + nlohmann::json(step.detail).dump() + ")");
+        page->evaluateJavaScript(panel + "(" + scriptString(step.detail) + ")");
     } else if (step.text == "alert") {
         page->runJavaScriptAlert(step.detail);
     } else if (step.text == "confirm") {

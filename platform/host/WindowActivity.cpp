@@ -17,6 +17,14 @@ std::string counted(std::size_t count, const std::string& one, const std::string
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// A page loads, or has loaded and is not drawn yet: the engine draws it later than it loads, and its
+// picture may come later still than the engine said it would (one that runs in another process tells
+// of the picture after the load).
+bool isOnItsWay(const web::WebView& page)
+{
+    return page.isLoading() || page.isPicturePending() || page.isAwaitingPicture();
+}
+
 } // namespace
 
 std::vector<std::string> WindowActivity::busy(const WindowDriver& driver)
@@ -40,7 +48,7 @@ std::vector<std::string> WindowActivity::busy(const WindowDriver& driver)
             ++moving;
         if (const auto* scroll = dynamic_cast<const ui::ScrollView*>(view); scroll && (scroll->isDecelerating() || scroll->isScrollingAnimated()))
             ++scrolling;
-        if (const auto* page = dynamic_cast<const web::WebView*>(view); page && (page->isLoading() || page->isPicturePending()))
+        if (const auto* page = dynamic_cast<const web::WebView*>(view); page && isOnItsWay(*page))
             pages.push_back(page->url());
     }
     if (moving)
@@ -58,8 +66,7 @@ bool WindowActivity::awaitsPagePicture(const WindowDriver& driver)
     if (!window)
         return false;
     for (ui::View* view : driver.walk(window.get(), true)) {
-        if (const auto* page = dynamic_cast<const web::WebView*>(view);
-            page && !page->recordingEngine() && (page->isLoading() || page->isPicturePending()))
+        if (const auto* page = dynamic_cast<const web::WebView*>(view); page && !page->recordingEngine() && isOnItsWay(*page))
             return true;
     }
     return false;

@@ -19,8 +19,8 @@ public:
     // window has settled.
     static std::vector<std::string> busy(const WindowDriver& driver);
     // Whether a web page on screen has yet to show its first picture: it loads, or it has loaded and
-    // is not drawn yet. A page of the recording engine is drawn from its address alone and waits for
-    // nothing.
+    // is not drawn yet, whatever its engine said of the picture. A page of the recording engine is
+    // drawn from its address alone and waits for nothing.
     static bool awaitsPagePicture(const WindowDriver& driver);
     // The items joined with commas.
     static std::string describe(const std::vector<std::string>& items);

@@ -4,6 +4,7 @@
 #include "platform/core/Environment.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Pasteboard.h"
+#include "platform/core/SafeJson.h"
 #include "platform/sdk/AlipayApi.h"
 #include "platform/sdk/QQApi.h"
 #include "platform/sdk/WechatApi.h"
@@ -114,7 +115,10 @@ nlohmann::ordered_json WindowDump::make(const WindowDriver& driver)
 
 bool WindowDump::write(const WindowDriver& driver, const std::filesystem::path& path)
 {
-    return core::FileIO::writeAtomically(path, make(driver).dump(2) + "\n");
+    // A text on screen that is not UTF-8 (one cut in the middle of a character, say) is written with
+    // U+FFFD in place of its stray bytes rather than losing the whole dump.
+    const auto text = core::SafeJson::write(make(driver), 2);
+    return text && core::FileIO::writeAtomically(path, *text + "\n");
 }
 
 } // namespace platform::host

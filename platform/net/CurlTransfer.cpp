@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <random>
 #include <string_view>
 #include <utility>
@@ -228,48 +227,27 @@ void CurlTransfer::setBody(const HttpRequest& request)
         m_body = Url::formEncode(request.form);
     }
     setHeaders(headers);
-    setOption(CURLOPT_POST, 1L);
+    m_sendsOnce = true;
+    // Handed over whole, libcurl writes a short body in one piece with the request's head, as any
+    // client does; a body read through a callback would go out in a write of its own.
     setOption(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_body.size()));
-    setOption(CURLOPT_READFUNCTION, &CurlTransfer::readBody);
-    setOption(CURLOPT_READDATA, this);
-    setOption(CURLOPT_SEEKFUNCTION, &CurlTransfer::seekBody);
-    setOption(CURLOPT_SEEKDATA, this);
-}
-
-std::size_t CurlTransfer::readBody(char* buffer, std::size_t size, std::size_t count, void* transfer)
-{
-    auto* self = static_cast<CurlTransfer*>(transfer);
-    const std::size_t length = std::min(size * count, self->m_body.size() - self->m_bodyOffset);
-    std::copy_n(self->m_body.data() + self->m_bodyOffset, length, buffer);
-    self->m_bodyOffset += length;
-    return length;
-}
-
-int CurlTransfer::seekBody(void* transfer, curl_off_t offset, int origin)
-{
-    auto* self = static_cast<CurlTransfer*>(transfer);
-    if (offset != 0 || origin != SEEK_SET)
-        return CURL_SEEKFUNC_CANTSEEK;
-    // Back to the start for a redirect that keeps the POST; but after bytes of the body went out and
-    // no answer came, only a second copy of the request would follow.
-    if (self->m_bodyOffset > 0 && !self->m_answered) {
-        self->m_notRepeated = true;
-        return CURL_SEEKFUNC_CANTSEEK;
-    }
-    self->m_bodyOffset = 0;
-    return CURL_SEEKFUNC_OK;
+    setOption(CURLOPT_POSTFIELDS, m_body.data());
 }
 
 int CurlTransfer::beforeRequest(void* transfer, char*, char*, int, int)
 {
     auto* self = static_cast<CurlTransfer*>(transfer);
+    // The bytes of requests written so far, over every attempt of this transfer.
+    long written = 0;
+    curl_easy_getinfo(self->m_easy, CURLINFO_REQUEST_SIZE, &written);
     // An attempt after one that got no answer is libcurl's retry on a fresh connection: harmless only
-    // while nothing of the body has left, and then once.
+    // while nothing of a POST had been written, and then once.
     const bool retry = self->m_attempts > 0 && !self->m_answered;
-    if (retry && (self->m_retried || self->m_bodyOffset > 0)) {
+    if (retry && (self->m_retried || (self->m_sendsOnce && written > self->m_writtenBeforeAttempt))) {
         self->m_notRepeated = true;
         return CURL_PREREQFUNC_ABORT;
     }
+    self->m_writtenBeforeAttempt = written;
     self->m_retried = self->m_retried || retry;
     ++self->m_attempts;
     self->m_answered = false;
@@ -301,7 +279,7 @@ void CurlTransfer::runAgain()
 {
     m_newSocket = CURL_SOCKET_BAD;
     m_closedBeforeSending = false;
-    m_bodyOffset = 0;
+    m_writtenBeforeAttempt = 0;
     m_attempts = 0;
     m_answered = false;
     m_retried = false;

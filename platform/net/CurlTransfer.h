@@ -12,12 +12,11 @@ namespace platform::net {
 // One request on its own easy handle, set up for a multi handle to run: the transport adds easy() to
 // its multi handle and, when libcurl says the exchange is done, reads the response with finish().
 //
-// A POST's body (a form, a multipart form or raw bytes) is handed to libcurl from here, so that it is
-// sent once: libcurl sends a request again on a fresh connection when a kept one ends without a byte
-// of answer, which for a POST the server may well have read and acted on. Its body is therefore given
-// back from the start only for a redirect (an answer came), and a request goes out again at most once,
-// and only when none of its body had left: a connection found dead before the body was written. Any
-// other end without an answer is a transport failure.
+// A POST (a form, a multipart form or raw bytes) is sent once: libcurl sends a request again on a
+// fresh connection when a kept one ends without a byte of answer, which for a POST the server may
+// well have read and acted on. A POST therefore goes out again only after an answer (a redirect that
+// keeps it), or once when none of its bytes had been written: a connection found dead before the
+// request went out. Any other end without an answer is a transport failure.
 //
 // Made, run and destroyed on one thread.
 class CurlTransfer {
@@ -67,17 +66,17 @@ private:
     static int onNewSocket(void* transfer, curl_socket_t socket, curlsocktype purpose);
     static std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* transfer);
     static std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* transfer);
-    // libcurl's calls for a POST's body (the next bytes, a move back to the start), and for a new
-    // attempt at the request about to be made on a connection.
-    static std::size_t readBody(char* buffer, std::size_t size, std::size_t count, void* transfer);
-    static int seekBody(void* transfer, curl_off_t offset, int origin);
+    // libcurl's call for a new attempt at the request, about to be made on a connection.
     static int beforeRequest(void* transfer, char* remoteAddress, char* localAddress, int remotePort, int localPort);
 
     CURL* m_easy { nullptr };
     curl_slist* m_headerList { nullptr };
-    // A POST's body, which libcurl reads through readBody() for the whole exchange.
+    // A POST's body, which libcurl reads in place for the whole exchange.
     std::string m_body;
-    std::size_t m_bodyOffset { 0 };
+    // Whether the request must not reach the server twice (anything but a GET), and the bytes of
+    // requests libcurl had written when its last attempt began.
+    bool m_sendsOnce { false };
+    long m_writtenBeforeAttempt { 0 };
     // The attempts libcurl made at the request, whether an answer began since the last one, and
     // whether one was made again after an attempt that got none.
     int m_attempts { 0 };

@@ -20,16 +20,21 @@ std::unique_ptr<httplib::Server> makeTlsServer(const LoopbackServer::Tls& tls)
 } // namespace
 
 LoopbackServer::LoopbackServer()
-    : LoopbackServer(std::make_unique<httplib::Server>(), "http")
+    : LoopbackServer(std::make_unique<httplib::Server>(), "http", {})
+{
+}
+
+LoopbackServer::LoopbackServer(const Routes& routes)
+    : LoopbackServer(std::make_unique<httplib::Server>(), "http", routes)
 {
 }
 
 LoopbackServer::LoopbackServer(const Tls& tls)
-    : LoopbackServer(makeTlsServer(tls), "https")
+    : LoopbackServer(makeTlsServer(tls), "https", {})
 {
 }
 
-LoopbackServer::LoopbackServer(std::unique_ptr<httplib::Server> server, std::string scheme)
+LoopbackServer::LoopbackServer(std::unique_ptr<httplib::Server> server, std::string scheme, const Routes& routes)
     : m_server(std::move(server))
     , m_scheme(std::move(scheme))
 {
@@ -43,6 +48,8 @@ LoopbackServer::LoopbackServer(std::unique_ptr<httplib::Server> server, std::str
         m_clientPorts.insert(request.remote_port);
         return httplib::Server::HandlerResponse::Unhandled;
     });
+    if (routes)
+        routes(*m_server);
     m_port = m_server->bind_to_any_port("127.0.0.1");
     if (m_port <= 0)
         throw std::runtime_error("LoopbackServer cannot bind a port on 127.0.0.1");

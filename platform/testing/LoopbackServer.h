@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -17,8 +18,11 @@ namespace platform::testing {
 // its own threads from the moment the constructor returns; the destructor stops it and waits for the
 // handlers that are still running.
 //
-// Add routes on the test's thread before sending the requests that use them. Handlers run on the
-// server's threads: what they share with the test needs a lock or an atomic.
+// Routes given to the constructor are in place before its threads start, which therefore see them
+// and all that was made before without further synchronisation; a route added later goes in on the
+// test's thread before the requests that use it, which only a request from another process orders
+// (a thread sanitizer sees no order there). Handlers run on the server's threads: what they share
+// with the test after the start needs a lock or an atomic.
 class LoopbackServer {
 public:
     // The PEM files of a server speaking HTTPS.
@@ -26,8 +30,11 @@ public:
         std::filesystem::path certificateFile;
         std::filesystem::path privateKeyFile;
     };
+    // Sets the routes (and anything else of the server's) before it answers.
+    using Routes = std::function<void(httplib::Server&)>;
 
     LoopbackServer();
+    explicit LoopbackServer(const Routes& routes);
     explicit LoopbackServer(const Tls& tls);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
@@ -42,7 +49,7 @@ public:
     std::size_t connectionCount() const;
 
 private:
-    explicit LoopbackServer(std::unique_ptr<httplib::Server> server, std::string scheme);
+    LoopbackServer(std::unique_ptr<httplib::Server> server, std::string scheme, const Routes& routes);
 
     std::unique_ptr<httplib::Server> m_server;
     std::string m_scheme;

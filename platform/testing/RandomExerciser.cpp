@@ -1,9 +1,12 @@
 #include "platform/testing/RandomExerciser.h"
 
 #include "platform/core/Application.h"
+#include "platform/core/Environment.h"
 #include "platform/core/RunLoop.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/Url.h"
+#include "platform/sdk/VideoPictureView.h"
+#include "platform/testing/RecordingVideoPlayerFactory.h"
 #include "platform/ui/BannerCarousel.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Control.h"
@@ -98,6 +101,13 @@ std::string RandomExerciser::step()
     m_lastScreen = screen;
     if (m_actsOnLastScreen > 12 && m_random.chance(0.3)) {
         std::string done = leaveScreen();
+        m_driver.pump();
+        return done;
+    }
+    // A video on screen goes on whatever the person does: now and then its stream has news. (Drawn
+    // only while one shows, so that the acts of a seed that meets none stay as they were.)
+    if (const auto video = videoOnScreen(); video && m_random.chance(0.3)) {
+        std::string done = actOnVideo(*video);
         m_driver.pump();
         return done;
     }
@@ -314,6 +324,87 @@ std::string RandomExerciser::actOnPage()
             return endLoad(*page);
         return letTimePass();
     }
+}
+
+std::string RandomExerciser::actOnVideo(RecordingVideoPlayer& player)
+{
+    switch (m_random.below(6)) {
+    case 0:
+        return showFirstFrame(player) ? "the video shows its first frame" : "the video has shown its first frame";
+    case 1:
+        player.deliverEvent(sdk::VideoPlayEvent::loading);
+        return "the video waits for data";
+    case 2:
+        if (!player.isPlaying())
+            return "the video, paused, does not end";
+        player.deliverEvent(sdk::VideoPlayEvent::playEnd);
+        return "the video ends";
+    case 3:
+        player.deliverEvent(sdk::VideoPlayEvent::connectionFailed);
+        return "the video's stream fails";
+    default:
+        return loopAndSwipeToAFailingVideo(player);
+    }
+}
+
+std::string RandomExerciser::loopAndSwipeToAFailingVideo(RecordingVideoPlayer& player)
+{
+    // A second pass of the video that plays: it ends, and the app plays it again from its start.
+    showFirstFrame(player);
+    bool looped = false;
+    if (player.isPlaying()) {
+        player.deliverEvent(sdk::VideoPlayEvent::playEnd);
+        m_runLoop.advance(m_random.between(0.1, 0.5));
+        m_driver.pump();
+        looped = player.isPlaying();
+        if (looped)
+            player.deliverEvent(sdk::VideoPlayEvent::playBegin);
+    }
+    const std::string first = looped ? "the video loops, and a swipe " : "the video, not playing, is left by a swipe ";
+    // On to the next video, which the app starts once it comes to rest, and whose stream fails.
+    const auto direction = m_random.chance(0.7) ? ui::SwipeDirection::up : ui::SwipeDirection::down;
+    m_driver.swipeWindow(direction);
+    m_runLoop.advance(m_random.between(0.1, 0.6));
+    m_driver.pump();
+    const auto next = videoOnScreen();
+    const std::string swiped = first + (direction == ui::SwipeDirection::up ? "up" : "down");
+    if (!next)
+        return swiped + " leaves it for no video";
+    next->deliverEvent(sdk::VideoPlayEvent::loading);
+    if (next->isStarted())
+        next->deliverEvent(sdk::VideoPlayEvent::connectionFailed);
+    return swiped + " moves on to one whose stream fails";
+}
+
+bool RandomExerciser::showFirstFrame(RecordingVideoPlayer& player)
+{
+    if (player.pictureView()->picture())
+        return false;
+    player.deliverEvent(sdk::VideoPlayEvent::loading);
+    if (!player.isStarted())
+        return false;
+    const bool lying = m_random.chance(0.3);
+    player.deliverSize(lying ? 64 : 36, lying ? 36 : 64);
+    if (!player.isStarted())
+        return false;
+    player.deliverFrame(graphics::Image::filled(lying ? 64 : 36, lying ? 36 : 64, graphics::Color::fromRGB(0x1E3A8A)));
+    if (player.isPlaying())
+        player.deliverEvent(sdk::VideoPlayEvent::playBegin);
+    return true;
+}
+
+std::shared_ptr<RecordingVideoPlayer> RandomExerciser::videoOnScreen() const
+{
+    const auto* players = dynamic_cast<const RecordingVideoPlayerFactory*>(core::Environment::current().videoPlayers.get());
+    const auto window = m_driver.window();
+    if (!players || !window)
+        return nullptr;
+    for (auto& player : players->players()) {
+        const auto& picture = player->pictureView();
+        if (player->isStarted() && picture->window() == window.get() && picture->isEffectivelyVisible())
+            return player;
+    }
+    return nullptr;
 }
 
 std::optional<std::string> RandomExerciser::someFrameOrigin()

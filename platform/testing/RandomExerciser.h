@@ -27,14 +27,18 @@ class WebView;
 
 namespace platform::testing {
 
+class RecordingVideoPlayer;
+
 // Plays a person who does anything at all to the key window, at random from a seed: taps on whatever
 // a finger reaches (and on random points), swipes, drags and pulls of lists, typing into fields, the
 // back swipe, tab changes, time passing, the app sent to the background and back, other apps opening
 // it, and, on a web page, loads that finish or fail, script messages and links (from the page, or
 // from a frame of another site inside it; links in the page or to a new window) and the page's
-// panels. The same seed on the same app gives the same acts. How pages load, what they show
-// meanwhile, and what else befalls them (a real engine's hangs and crashes), is the page stand-in's
-// to say.
+// panels; and, on a video on screen whose player records (a test's), what its stream does: a first
+// frame, a wait for data, the end, a failure, and a video that ends, plays again and is left by a
+// swipe for one whose stream fails. The same seed on the same app gives the same acts. How pages
+// load, what they show meanwhile, and what else befalls them (a real engine's hangs and crashes), is
+// the page stand-in's to say.
 //
 // After each act it can say whether the person is stuck: no tab bar, no back, nothing a finger can
 // reach, or a screen left on the window by one that has gone. It gives the app time first (answers
@@ -76,6 +80,13 @@ private:
     std::string changeTab();
     std::string letTimePass();
     std::string actOnPage();
+    // What the stream of the video on screen does next.
+    std::string actOnVideo(RecordingVideoPlayer& player);
+    // The video playing ends, plays again from its start, and a swipe moves on to the next, whose
+    // stream fails.
+    std::string loopAndSwipeToAFailingVideo(RecordingVideoPlayer& player);
+    // The stream's first news and frame, unless its picture shows one already; whether it did.
+    bool showFirstFrame(RecordingVideoPlayer& player);
     std::string visitAnotherApp();
     std::string beOpenedByAnotherApp();
     // Leaves the screen on top: by its way back or another tab.
@@ -85,6 +96,8 @@ private:
     // Who inside the page acts: nothing for the page itself, else the origin of one of its frames.
     std::optional<std::string> someFrameOrigin();
 
+    // The started recording player whose picture shows on the window, if any.
+    std::shared_ptr<RecordingVideoPlayer> videoOnScreen() const;
     // Views a finger may act on: controls, rows and views with gestures, visible now.
     std::vector<ui::View*> actionableViews() const;
     bool isActionable(const ui::View& view) const;

@@ -25,19 +25,38 @@ std::optional<std::string> RecordingPageStandIn::endLoad(web::WebView& page, dou
         page.failProvisionalLoad(cannotConnect);
         return "the page's server is out of reach";
     }
-    if (blankPage || draw < 0.75) {
-        markShown(page);
+    if (isEndless(page))
+        return "the page still trickles in";
+    if (blankPage || draw < 0.7) {
+        markShown(page, true);
         page.finishLoad("页面");
         return "the page loads";
     }
-    if (draw < 0.9) {
+    if (draw < 0.75) {
+        markShown(page, false);
+        page.finishLoad("页面", web::PageContent::nothing);
+        return "the page's connection ends early without an error: it loads, and shows nothing";
+    }
+    if (draw < 0.88) {
         page.failProvisionalLoad(cannotConnect);
         return "the page cannot connect";
     }
-    // The new page had begun to show: as much of it as came stays in sight.
-    markShown(page);
-    page.failLoad(web::WebError { -1005, "The network connection was lost." });
-    return "the page fails half way";
+    if (draw < 0.95) {
+        // The new page had begun to show: as much of it as came stays in sight.
+        markShown(page, true);
+        page.failLoad(web::WebError { -1005, "The network connection was lost." });
+        return "the page fails half way";
+    }
+    std::erase_if(m_endlessLoads, [](const auto& endless) { return endless.first.expired(); });
+    m_endlessLoads.emplace_back(std::static_pointer_cast<const web::WebView>(page.shared_from_this()), page.loadedRequests().size());
+    return "the page trickles in and never ends";
+}
+
+bool RecordingPageStandIn::isEndless(const web::WebView& page) const
+{
+    return std::any_of(m_endlessLoads.begin(), m_endlessLoads.end(), [&](const auto& endless) {
+        return endless.first.lock().get() == &page && endless.second == page.loadedRequests().size();
+    });
 }
 
 bool RecordingPageStandIn::showsPage(const web::WebView& page) const
@@ -45,10 +64,10 @@ bool RecordingPageStandIn::showsPage(const web::WebView& page) const
     return std::any_of(m_pagesShown.begin(), m_pagesShown.end(), [&](const auto& shown) { return shown.lock().get() == &page; });
 }
 
-void RecordingPageStandIn::markShown(const web::WebView& page)
+void RecordingPageStandIn::markShown(const web::WebView& page, bool shown)
 {
-    std::erase_if(m_pagesShown, [](const auto& shown) { return shown.expired(); });
-    if (!showsPage(page))
+    std::erase_if(m_pagesShown, [&](const auto& each) { return each.expired() || (!shown && each.lock().get() == &page); });
+    if (shown && !showsPage(page))
         m_pagesShown.push_back(std::static_pointer_cast<const web::WebView>(page.shared_from_this()));
 }
 

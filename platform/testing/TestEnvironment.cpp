@@ -10,13 +10,14 @@
 #include "platform/core/Reachability.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/core/WorkQueue.h"
-
+#include "platform/testing/LibraryWarnings.h"
 
 namespace platform::testing {
 
 TestEnvironment::TestEnvironment(const std::filesystem::path& bundleSource)
     : m_folder(std::make_unique<TemporaryFolder>())
     , m_environment(std::make_shared<core::Environment>())
+    , m_libraryWarningsMark(LibraryWarnings::watch())
 {
     auto& environment = *m_environment;
     environment.files.dataFolder = folder() / "data";
@@ -52,6 +53,8 @@ TestEnvironment::~TestEnvironment()
     // Work still queued may refer to this environment; finish it before the folder goes.
     m_environment->globalQueue.reset();
     m_scope.reset();
+    for (const auto& warning : LibraryWarnings::since(m_libraryWarningsMark))
+        ADD_FAILURE() << "a library logged through GLib while the test ran: " << warning;
 }
 
 bool TestEnvironment::runUntil(const std::function<bool()>& condition, double limitSeconds)

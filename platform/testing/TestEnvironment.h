@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 
@@ -15,7 +16,9 @@ namespace platform::testing {
 
 // A fresh environment for one test: a manual clock, a fake server, recording video players, settings,
 // keychain and files in a new temporary folder, and a bundle (an empty one, or a copy of a given folder so a test may edit
-// its settings). Installed for the object's lifetime; the previous environment comes back after.
+// its settings). Installed for the object's lifetime; the previous environment comes back after. A
+// warning or critical that a library logs through GLib meanwhile (a GStreamer assertion that failed
+// on one of its threads, say) fails the test when the environment goes.
 class TestEnvironment {
 public:
     explicit TestEnvironment(const std::filesystem::path& bundleSource = {});
@@ -49,6 +52,7 @@ private:
     std::shared_ptr<FakeServer> m_server;
     std::shared_ptr<RecordingVideoPlayerFactory> m_videoPlayers;
     std::unique_ptr<core::EnvironmentScope> m_scope;
+    std::size_t m_libraryWarningsMark;
 };
 
 // A GoogleTest fixture that owns a TestEnvironment.

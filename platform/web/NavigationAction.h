@@ -21,10 +21,11 @@ enum class NavigationActionPolicy {
 };
 
 // Who asked for a navigation: a page, and which of its frames; both empty when the app asked for it
-// on its own (a load, a move through the history).
+// on its own (a load, a move through the history). A server's redirect is asked for by whoever asked
+// for the navigation it redirects.
 struct NavigationSource {
-    // The address of the page the navigation leaves from (a link followed, a script's move, a server's
-    // redirect, a new window), or of the page a load was made on behalf of.
+    // The address of the page the navigation leaves from (a link followed, a script's move, a new
+    // window), or of the page a load was made on behalf of.
     std::string pageURL;
     // The origin of that page's frame that asked ("scheme://host[:port]", "null" when opaque): the
     // page's own for its main frame, another's for a frame of another site inside it; "" when the

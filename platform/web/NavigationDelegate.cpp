@@ -1,5 +1,7 @@
 #include "platform/web/NavigationDelegate.h"
 
+#include "platform/web/WebView.h"
+
 namespace platform::web {
 
 void NavigationDelegate::decidePolicyForNavigationAction(WebView&, const NavigationAction&,
@@ -12,6 +14,11 @@ void NavigationDelegate::decidePolicyForNavigationResponse(WebView&, const Navig
     NavigationResponseDecisionHandler decisionHandler)
 {
     decisionHandler(NavigationResponsePolicy::allow);
+}
+
+void NavigationDelegate::loadAgainAfterProcessEnded(WebView& webView)
+{
+    webView.reload();
 }
 
 } // namespace platform::web

@@ -19,7 +19,9 @@ using NavigationDecisionHandler = std::function<void(NavigationActionPolicy)>;
 //
 // Every navigation that starts ends in exactly one of didFinishNavigation, didFailNavigation or
 // didFailProvisionalNavigation; one replaced by a newer navigation gets didFailNavigation with
-// WebError::cancelled(). When the process that runs the page ends, what was under way ends with it
+// WebError::cancelled(). When the process that runs the page ends, what was under way ends with it,
+// unreported: a page whose load had not finished is loaded again, once, through
+// loadAgainAfterProcessEnded; a page that had come (or that ended again as it loaded anew) is gone,
 // and webContentProcessDidTerminate alone says so.
 class NavigationDelegate {
 public:
@@ -39,6 +41,11 @@ public:
     // The process that ran the page ended: it crashed, was killed, or stopped answering and was
     // ended. The page is gone; the web view's next load starts it anew.
     virtual void webContentProcessDidTerminate(WebView&) { }
+    // The page is to load again on a new engine after its process ended: the web view's own second
+    // try of a load that had not finished, or a person's ask. By default the web view loads anew the
+    // address it showed or was loading (WebView::reload); a delegate whose pages need more than their
+    // address (a fresh page code) loads them its own way, now or once it has what they need.
+    virtual void loadAgainAfterProcessEnded(WebView& webView);
 };
 
 } // namespace platform::web

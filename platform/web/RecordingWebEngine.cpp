@@ -55,6 +55,7 @@ struct RecordingWebEngine::Load {
     std::vector<HistoryItem> historyBefore;
     int historyIndexBefore { -1 };
     std::string titleBefore;
+    bool paintedBefore { false };
 };
 
 RecordingWebEngine::RecordingWebEngine(WebEngineClient& client)
@@ -209,6 +210,7 @@ void RecordingWebEngine::startLoad(const std::shared_ptr<Navigation>& navigation
     load->historyBefore = m_history;
     load->historyIndexBefore = m_historyIndex;
     load->titleBefore = m_title;
+    load->paintedBefore = m_paintedContent;
 
     if (navigation->historyIndex) {
         m_historyIndex = *navigation->historyIndex;
@@ -221,6 +223,7 @@ void RecordingWebEngine::startLoad(const std::shared_ptr<Navigation>& navigation
     m_currentLoad = std::move(load);
     m_title = currentItem()->title;
     m_estimatedProgress = 0;
+    m_paintedContent = false;
 
     URLRequest sent = currentItem()->request;
     const bool hasAgent = std::any_of(sent.headers.begin(), sent.headers.end(),
@@ -345,7 +348,7 @@ std::shared_ptr<const NavigationDecision> RecordingWebEngine::simulateLinkNaviga
         std::nullopt);
 }
 
-bool RecordingWebEngine::finishLoad(std::optional<std::string> title)
+bool RecordingWebEngine::finishLoad(std::optional<std::string> title, PageContent content)
 {
     if (!m_currentLoad)
         return false;
@@ -353,6 +356,7 @@ bool RecordingWebEngine::finishLoad(std::optional<std::string> title)
         m_title = *title;
         m_history[static_cast<std::size_t>(m_historyIndex)].title = *title;
     }
+    m_paintedContent = content == PageContent::painted;
     endLoad([this] { m_client.didFinishNavigation(); });
     return true;
 }
@@ -361,6 +365,7 @@ bool RecordingWebEngine::failLoad(const WebError& error)
 {
     if (!m_currentLoad)
         return false;
+    m_paintedContent = true;
     endLoad([this, &error] { m_client.didFailNavigation(error); });
     return true;
 }
@@ -372,6 +377,7 @@ bool RecordingWebEngine::failProvisionalLoad(const WebError& error)
     m_history = std::move(m_currentLoad->historyBefore);
     m_historyIndex = m_currentLoad->historyIndexBefore;
     m_title = std::move(m_currentLoad->titleBefore);
+    m_paintedContent = m_currentLoad->paintedBefore;
     ++m_historyGeneration;
     endLoad([this, &error] { m_client.didFailProvisionalNavigation(error); });
     return true;
@@ -400,6 +406,7 @@ void RecordingWebEngine::terminateWebContentProcess()
     if (std::exchange(m_ended, true))
         return;
     m_currentLoad.reset();
+    m_paintedContent = false;
     m_client.webContentProcessDidTerminate();
 }
 
@@ -409,6 +416,13 @@ void RecordingWebEngine::setPageTitle(const std::string& title)
         return;
     m_title = title;
     m_history[static_cast<std::size_t>(m_historyIndex)].title = title;
+    pageDidChange();
+}
+
+void RecordingWebEngine::paintContent()
+{
+    if (m_ended || m_historyIndex < 0 || std::exchange(m_paintedContent, true))
+        return;
     pageDidChange();
 }
 

@@ -17,6 +17,13 @@ enum class LinkTarget {
     newWindow,
 };
 
+// What a page that came shows: something a person can see, or nothing but its background (a page
+// cut short where its content begins, say).
+enum class PageContent {
+    painted,
+    nothing,
+};
+
 // An engine without pages: it keeps the state a real one would have (the loaded request, the
 // back-forward list, title, progress, user agent) and asks its client what a real one asks, while
 // tests play the page through the hooks below.
@@ -54,6 +61,9 @@ public:
     std::string title() const override { return m_title; }
     double estimatedProgress() const override { return m_estimatedProgress; }
     bool isLoading() const override { return m_currentLoad != nullptr; }
+    // A page that came paints at once, unless a test said it shows nothing; one that failed half way
+    // shows what came of it.
+    bool hasPaintedContent() const override { return !m_ended && m_paintedContent; }
 
     std::string platformUserAgent() const override { return builtInUserAgent; }
     // An agent that is not a valid one is refused, as a standards-keeping engine refuses it: the
@@ -69,6 +79,7 @@ public:
     // There is no page to draw: a plain panel shows the title and the address, so a person looking at
     // a screenshot can tell which page is open.
     bool draw(graphics::Canvas& canvas, graphics::Rect bounds) const override;
+    bool canDraw() const override { return !m_ended; }
     std::string pageText() const override { return {}; }
     // A page that comes on screen is drawn.
     void setOnScreen(bool onScreen) override
@@ -93,7 +104,7 @@ public:
         std::optional<std::string> frameOrigin = std::nullopt);
     // End the current load; false when nothing is loading. finishLoad without a title keeps the one
     // the page had in the back-forward list.
-    bool finishLoad(std::optional<std::string> title);
+    bool finishLoad(std::optional<std::string> title, PageContent content = PageContent::painted);
     bool failLoad(const WebError& error);
     bool failProvisionalLoad(const WebError& error);
     // The current load's response comes and is put to the client; a cancelled one fails the load
@@ -103,6 +114,8 @@ public:
     // engine has ended.
     void terminateWebContentProcess();
     void setPageTitle(const std::string& title);
+    // The page shown, which had painted nothing, paints something a person can see.
+    void paintContent();
 
     void setScriptResult(const std::string& script, nlohmann::json result);
     void setScriptFailure(const std::string& script, WebError error);
@@ -139,6 +152,7 @@ private:
     std::unique_ptr<Load> m_currentLoad;
     std::string m_title;
     double m_estimatedProgress { 0 };
+    bool m_paintedContent { false };
     std::string m_userAgent;
     bool m_ended { false };
 

@@ -52,6 +52,7 @@ public:
     double estimatedProgress() const override { return m_state.estimatedProgress; }
     bool isLoading() const override { return m_state.loading; }
     bool isPicturePending() const override { return m_onScreen && m_state.picturePending; }
+    bool hasPaintedContent() const override { return !m_ended && m_state.paintedContent; }
 
     std::string platformUserAgent() const override { return m_platformUserAgent; }
     void setUserAgent(const std::string& agent) override;
@@ -60,6 +61,7 @@ public:
 
     void setViewSize(graphics::Size points) override;
     bool draw(graphics::Canvas& canvas, graphics::Rect bounds) const override;
+    bool canDraw() const override { return m_picture != nullptr; }
     std::string pageText() const override { return m_state.pageText; }
     void setOnScreen(bool onScreen) override;
 

@@ -106,6 +106,11 @@ public:
     // Whether the page that last finished loading has yet to be drawn (an engine that draws later
     // than it loads says so until it has).
     virtual bool isPicturePending() const { return false; }
+    // Whether the page shown has painted anything a person can see beyond a plain background (text,
+    // a picture, a drawing): not from when a new page takes the old one's place until its first such
+    // paint, nor once the process ended. An engine that draws the page tells only while its web view
+    // is in a window; one that cannot tell takes a page that came for painted.
+    virtual bool hasPaintedContent() const { return !hasEnded() && !isLoading() && !url().empty(); }
 
     // The engine's own agent, which a web view uses when neither it nor the defaults name one.
     virtual std::string platformUserAgent() const = 0;
@@ -118,6 +123,8 @@ public:
     // yet), and its text as a person reads it ("" when the engine cannot tell).
     virtual void setViewSize(graphics::Size points) = 0;
     virtual bool draw(graphics::Canvas& canvas, graphics::Rect bounds) const = 0;
+    // Whether draw() has something of the page to draw now.
+    virtual bool canDraw() const = 0;
     virtual std::string pageText() const = 0;
     // Whether the web view is in a window, where it can be seen: an engine keeps what drawing and
     // reading the page need only while it is, and takes them again when it comes back.

@@ -15,7 +15,8 @@ NLOHMANN_JSON_SERIALIZE_ENUM(NavigationType, {
 WebPageState WebPageState::of(const WebEngine& engine)
 {
     return { engine.url(), engine.title(), engine.estimatedProgress(), engine.isLoading(), engine.canGoBack(),
-        engine.canGoForward(), engine.backList(), engine.forwardList(), engine.pageText(), engine.isPicturePending(), 0 };
+        engine.canGoForward(), engine.backList(), engine.forwardList(), engine.pageText(), engine.isPicturePending(),
+        engine.hasPaintedContent(), 0 };
 }
 
 void to_json(nlohmann::json& json, const BackForwardItem& item)
@@ -85,7 +86,8 @@ void to_json(nlohmann::json& json, const WebPageState& state)
     json = { { "url", state.url }, { "title", state.title }, { "progress", state.estimatedProgress },
         { "loading", state.loading }, { "canGoBack", state.canGoBack }, { "canGoForward", state.canGoForward },
         { "backList", state.backList }, { "forwardList", state.forwardList }, { "text", state.pageText },
-        { "picturePending", state.picturePending }, { "navigationsTold", state.navigationsTold } };
+        { "picturePending", state.picturePending }, { "paintedContent", state.paintedContent },
+        { "navigationsTold", state.navigationsTold } };
 }
 
 void from_json(const nlohmann::json& json, WebPageState& state)
@@ -93,7 +95,8 @@ void from_json(const nlohmann::json& json, WebPageState& state)
     state = { messageField<std::string>(json, "url"), messageField<std::string>(json, "title"), messageField<double>(json, "progress"),
         messageField<bool>(json, "loading"), messageField<bool>(json, "canGoBack"), messageField<bool>(json, "canGoForward"),
         messageField<std::vector<BackForwardItem>>(json, "backList"), messageField<std::vector<BackForwardItem>>(json, "forwardList"),
-        messageField<std::string>(json, "text"), messageField<bool>(json, "picturePending"), messageField<std::uint64_t>(json, "navigationsTold") };
+        messageField<std::string>(json, "text"), messageField<bool>(json, "picturePending"), messageField<bool>(json, "paintedContent"),
+        messageField<std::uint64_t>(json, "navigationsTold") };
 }
 
 } // namespace platform::web

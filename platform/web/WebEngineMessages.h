@@ -26,6 +26,7 @@ struct WebPageState {
     std::vector<BackForwardItem> forwardList;
     std::string pageText;
     bool picturePending { false };
+    bool paintedContent { false };
     // The newest navigation the app asked for that the engine had been told of when this was read:
     // an address read before it is older than the one the app already shows.
     std::uint64_t navigationsTold { 0 };

@@ -4,11 +4,14 @@
 
 #include "platform/core/Device.h"
 #include "platform/core/Environment.h"
+#include "platform/core/MainQueue.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/net/Url.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/web/WebEngineFactory.h"
+
+#include <utility>
 
 namespace platform::web {
 
@@ -56,9 +59,42 @@ void WebView::makeEngine()
 
 WebEngine& WebView::loadingEngine()
 {
-    if (m_engine->hasEnded())
-        makeEngine();
+    if (!m_engine->hasEnded()) {
+        // Another page than the one that went: it gets its own second try.
+        m_loadingAgain = false;
+        return *m_engine;
+    }
+    makeEngine();
+    const auto alive = weak_from_this();
+    endedPageDidChange();
+    if (!alive.expired())
+        pageDidChange();
     return *m_engine;
+}
+
+std::shared_ptr<const NavigationDecision> WebView::asked(const std::function<std::shared_ptr<const NavigationDecision>()>& navigate)
+{
+    const auto alive = weak_from_this();
+    auto decision = navigate();
+    // The delegate may have let go of this web view as it decided. An address that is no web page
+    // loads nothing, allowed or not.
+    if (!alive.expired() && decision && decision->action.request.opensInWebEngine())
+        m_askedLoad = decision;
+    return decision;
+}
+
+void WebView::loadDidEnd()
+{
+    m_navigationUnderway = false;
+    m_askedLoad.reset();
+    m_loadingAgain = false;
+}
+
+void WebView::pageDidChange()
+{
+    // Held for the call: the callback may replace itself.
+    if (auto notify = onPageChange)
+        notify(*this);
 }
 
 std::optional<std::string> WebView::registeredUserAgent()
@@ -109,7 +145,9 @@ std::shared_ptr<const NavigationDecision> WebView::load(const URLRequest& reques
         return offerCall(request, source);
     if (!request.hasLoadableURL())
         return nullptr;
-    return loadingEngine().load(request, source);
+    m_lastRequest = request;
+    m_lastSource = source;
+    return asked([&] { return loadingEngine().load(request, source); });
 }
 
 std::shared_ptr<const NavigationDecision> WebView::offerCall(const URLRequest& request, const NavigationSource& source)
@@ -130,18 +168,58 @@ std::shared_ptr<const NavigationDecision> WebView::loadHTMLString(const std::str
 {
     if (!baseURL.empty() && !URLRequest { baseURL, {} }.hasLoadableURL())
         return nullptr;
-    return loadingEngine().loadHTMLString(html, baseURL);
+    return asked([&] { return loadingEngine().loadHTMLString(html, baseURL); });
+}
+
+std::shared_ptr<const NavigationDecision> WebView::goBack()
+{
+    return asked([this] { return m_engine->goBack(); });
+}
+
+std::shared_ptr<const NavigationDecision> WebView::goForward()
+{
+    return asked([this] { return m_engine->goForward(); });
 }
 
 std::shared_ptr<const NavigationDecision> WebView::reload()
 {
     if (!m_engine->hasEnded())
-        return m_engine->reload();
-    // The page went with its process: a new one loads its address.
+        return asked([this] { return m_engine->reload(); });
+    // The page went with its process: a new one loads the address it showed or was on its way to.
     const std::string shown = m_engine->url();
     if (shown.empty())
-        return nullptr;
-    return loadingEngine().load({ shown, {} }, {});
+        return m_lastRequest.url.empty() ? nullptr : load(URLRequest(m_lastRequest), NavigationSource(m_lastSource));
+    return asked([&] { return loadingEngine().load({ shown, {} }, {}); });
+}
+
+void WebView::loadAgainOnNewEngine()
+{
+    // The app loaded a page of its own meanwhile.
+    if (!m_engine->hasEnded())
+        return;
+    const auto alive = weak_from_this();
+    loadAgainAfterProcessEnded();
+    // A delegate that loads once it has what the page needs leaves it gone meanwhile.
+    if (alive.expired() || !m_engine->hasEnded())
+        return;
+    endedPageDidChange();
+    if (!alive.expired())
+        pageDidChange();
+}
+
+void WebView::loadAgainAfterProcessEnded()
+{
+    if (auto delegate = m_navigationDelegate.lock())
+        delegate->loadAgainAfterProcessEnded(*this);
+    else
+        reload();
+}
+
+void WebView::stopLoading()
+{
+    m_engine->stopLoading();
+    m_navigationUnderway = false;
+    m_askedLoad.reset();
 }
 
 void WebView::evaluateJavaScript(const std::string& script, JavaScriptCompletion completion)
@@ -216,7 +294,7 @@ void WebView::drawContent(graphics::Canvas& canvas) const
 {
     // A page asked for and not drawn yet (the engine still starts, or the page is on its way) shows
     // that it is coming; a page whose process ended is not coming.
-    if (!m_engine->draw(canvas, bounds()) && !url().empty() && !m_engine->hasEnded()) {
+    if (!m_engine->draw(canvas, bounds()) && isAwaitingPicture()) {
         const auto middle = bounds();
         ui::ActivityIndicator::drawWheel(canvas, { middle.midX() - waitingWheelSize / 2, middle.midY() - waitingWheelSize / 2,
                                                      waitingWheelSize, waitingWheelSize },
@@ -272,21 +350,29 @@ void WebView::tellNavigationDelegate(const std::function<void(NavigationDelegate
 
 void WebView::didStartProvisionalNavigation()
 {
+    m_navigationUnderway = true;
+    m_askedLoad.reset();
     tellNavigationDelegate([this](NavigationDelegate& delegate) { delegate.didStartProvisionalNavigation(*this); });
 }
 
 void WebView::didFinishNavigation()
 {
+    loadDidEnd();
     tellNavigationDelegate([this](NavigationDelegate& delegate) { delegate.didFinishNavigation(*this); });
 }
 
 void WebView::didFailNavigation(const WebError& error)
 {
+    // A navigation replaced by a newer one ends as that one goes on.
+    if (error.code != WebError::cancelledCode)
+        loadDidEnd();
     tellNavigationDelegate([this, &error](NavigationDelegate& delegate) { delegate.didFailNavigation(*this, error); });
 }
 
 void WebView::didFailProvisionalNavigation(const WebError& error)
 {
+    if (error.code != WebError::cancelledCode)
+        loadDidEnd();
     tellNavigationDelegate([this, &error](NavigationDelegate& delegate) { delegate.didFailProvisionalNavigation(*this, error); });
 }
 
@@ -299,6 +385,27 @@ void WebView::didReceiveScriptMessage(const ScriptMessage& message)
 
 void WebView::webContentProcessDidTerminate()
 {
+    const bool wasLoading = m_navigationUnderway || (m_askedLoad && !m_askedLoad->isCancelled());
+    m_navigationUnderway = false;
+    m_askedLoad.reset();
+    const auto alive = weak_from_this();
+    // Nothing of the page had come: it is tried again, on a new engine, once. On the next turn: the
+    // engine that ended is still telling of it, and goes once a new one takes its place.
+    if (wasLoading && !std::exchange(m_loadingAgain, true)) {
+        core::MainQueue::post([alive] {
+            if (auto view = alive.lock())
+                std::static_pointer_cast<WebView>(view)->loadAgainOnNewEngine();
+        });
+        pageDidChange();
+        return;
+    }
+    m_loadingAgain = false;
+    endedPageDidChange();
+    if (alive.expired())
+        return;
+    pageDidChange();
+    if (alive.expired())
+        return;
     tellNavigationDelegate([this](NavigationDelegate& delegate) { delegate.webContentProcessDidTerminate(*this); });
 }
 
@@ -389,9 +496,9 @@ std::shared_ptr<const NavigationDecision> WebView::simulateLinkNavigation(const 
     return m_recordingEngine ? m_recordingEngine->simulateLinkNavigation(url, target, std::move(frameOrigin)) : nullptr;
 }
 
-bool WebView::finishLoad(std::optional<std::string> title)
+bool WebView::finishLoad(std::optional<std::string> title, PageContent content)
 {
-    return m_recordingEngine && m_recordingEngine->finishLoad(std::move(title));
+    return m_recordingEngine && m_recordingEngine->finishLoad(std::move(title), content);
 }
 
 bool WebView::failLoad(const WebError& error)
@@ -419,6 +526,12 @@ void WebView::setPageTitle(const std::string& title)
 {
     if (m_recordingEngine)
         m_recordingEngine->setPageTitle(title);
+}
+
+void WebView::paintContent()
+{
+    if (m_recordingEngine)
+        m_recordingEngine->paintContent();
 }
 
 void WebView::setScriptResult(const std::string& script, nlohmann::json result)

@@ -36,9 +36,12 @@ enum class ContentInsetAdjustment {
 //
 // Every navigation is put to the navigation delegate (no delegate: allowed); an allowed navigation
 // without a target frame is offered to the UI delegate as a new web view. When the process that runs
-// the page ends, the navigation delegate hears it, the page shows nothing, and the next load (or
-// reload) starts on a new engine, in a new process where the old one is gone. Nothing is called back
-// once the web view is gone, and delegates are held weakly. Main thread only.
+// the page ends, the page shows nothing, and the next load (or reload) starts on a new engine, in a
+// new process where the old one is gone. A page whose load had not finished by then loads again on
+// the next turn, on a new engine, as the navigation delegate says (loadAgainAfterProcessEnded), once:
+// a page that had come, or that ended again before it came, is gone until the next load, and the
+// navigation delegate hears it (webContentProcessDidTerminate). Nothing is called back once the web
+// view is gone, and delegates are held weakly. Main thread only.
 class WebView : public ui::View, private WebEngineClient {
 public:
     using JavaScriptCompletion = web::JavaScriptCompletion;
@@ -69,11 +72,14 @@ public:
     std::shared_ptr<const NavigationDecision> load(const URLRequest& request, const NavigationSource& source = {});
     // Shows `html` as the page at `baseURL` ("" for a blank page's address).
     std::shared_ptr<const NavigationDecision> loadHTMLString(const std::string& html, const std::string& baseURL = {});
-    std::shared_ptr<const NavigationDecision> goBack() { return m_engine->goBack(); }
-    std::shared_ptr<const NavigationDecision> goForward() { return m_engine->goForward(); }
-    // After the page's process ended, loads the address it showed anew.
+    std::shared_ptr<const NavigationDecision> goBack();
+    std::shared_ptr<const NavigationDecision> goForward();
+    // After the page's process ended, loads the address it showed, or was loading, anew.
     std::shared_ptr<const NavigationDecision> reload();
-    void stopLoading() { m_engine->stopLoading(); }
+    // Loads the page that went with its process again, as the navigation delegate says (by default,
+    // reload()).
+    void loadAgainAfterProcessEnded();
+    void stopLoading();
     bool canGoBack() const { return m_engine->canGoBack(); }
     bool canGoForward() const { return m_engine->canGoForward(); }
     // In the order visited: the back list ends next to the current page, the forward list starts there.
@@ -90,6 +96,18 @@ public:
     double estimatedProgress() const { return m_engine->estimatedProgress(); }
     bool isLoading() const { return m_engine->isLoading(); }
     bool isPicturePending() const { return m_engine->isPicturePending(); }
+    // Whether the page shown has painted anything a person can see beyond a plain background: not
+    // while a new page that took the old one's place has painted nothing yet, nor once it went with
+    // its process. Told only while the web view is in a window.
+    bool hasPaintedContent() const { return m_engine->hasPaintedContent(); }
+    // Whether the page is on its way to the screen: asked for, its process alive, and nothing of it
+    // to draw yet, so that the web view shows that it is coming. A page can have loaded and still be
+    // on its way: its engine draws it later.
+    bool isAwaitingPicture() const { return !url().empty() && !m_engine->hasEnded() && !m_engine->canDraw(); }
+
+    // Runs whenever what the page shows or says of itself may have changed: its address, title,
+    // progress, history or text, its picture, whether it painted anything, whether it went.
+    std::function<void(WebView&)> onPageChange;
 
     // The custom agent replaces the default one; the empty text means none.
     const std::string& customUserAgent() const { return m_customUserAgent; }
@@ -163,7 +181,7 @@ public:
     // false, null or nothing.
     std::shared_ptr<const NavigationDecision> simulateLinkNavigation(const std::string& url,
         LinkTarget target = LinkTarget::thisFrame, std::optional<std::string> frameOrigin = std::nullopt);
-    bool finishLoad(std::optional<std::string> title = std::nullopt);
+    bool finishLoad(std::optional<std::string> title = std::nullopt, PageContent content = PageContent::painted);
     bool failLoad(const WebError& error);
     bool failProvisionalLoad(const WebError& error);
     // The current load's response comes, with an HTTP status, and is put to the navigation delegate;
@@ -172,6 +190,8 @@ public:
     // The process that runs the page ends, as a crash ends it.
     void terminateWebContentProcess();
     void setPageTitle(const std::string& title);
+    // The page, which came with nothing painted, paints something a person can see.
+    void paintContent();
     void setScriptResult(const std::string& script, nlohmann::json result);
     void setScriptFailure(const std::string& script, WebError error);
     const std::vector<std::string>& evaluatedScripts() const;
@@ -179,6 +199,10 @@ public:
 
 protected:
     void didMoveToWindow() override;
+    // The page went with its process and nothing loads in its place yet, or a load now replaces the
+    // page that went (see hasEndedPage): a web view that shows something in place of a page that
+    // went shows or takes it away here.
+    virtual void endedPageDidChange() { }
 
 private:
     // What the engine asks and tells, put to the delegates.
@@ -190,6 +214,8 @@ private:
     void didFailProvisionalNavigation(const WebError& error) override;
     void didReceiveScriptMessage(const ScriptMessage& message) override;
     void webContentProcessDidTerminate() override;
+    void pageStateDidChange() override { pageDidChange(); }
+    void pageDidDraw() override { pageDidChange(); }
     void runJavaScriptAlertPanel(const std::string& message, std::function<void()> completion) override;
     void runJavaScriptConfirmPanel(const std::string& message, std::function<void(bool)> completion) override;
     void runJavaScriptTextInputPanel(const std::string& prompt, const std::string& defaultText,
@@ -199,6 +225,14 @@ private:
     void makeEngine();
     // The engine to load with: a new one in place of one whose process ended.
     WebEngine& loadingEngine();
+    // Notes a load the app asked for (or a move through the history): under way until it ends,
+    // unless the navigation delegate cancels it first.
+    std::shared_ptr<const NavigationDecision> asked(const std::function<std::shared_ptr<const NavigationDecision>()>& navigate);
+    // The navigation under way ended: it came, or failed and will not come.
+    void loadDidEnd();
+    // The page's second try after its process ended, unless a load took its place first.
+    void loadAgainOnNewEngine();
+    void pageDidChange();
     void openNewWindow(const NavigationAction& action);
     // Puts a call to the navigation delegate, and hands it to the system once allowed.
     std::shared_ptr<const NavigationDecision> offerCall(const URLRequest& request, const NavigationSource& source);
@@ -213,6 +247,15 @@ private:
     std::weak_ptr<UIDelegate> m_uiDelegate;
     std::unique_ptr<WebEngine> m_engine;
     RecordingWebEngine* m_recordingEngine { nullptr };
+    // Whether a navigation started and has not ended; the decision on the load the app asked for
+    // last, until a navigation starts or ends; and whether what loads is the page's second try after
+    // its process ended.
+    bool m_navigationUnderway { false };
+    std::shared_ptr<const NavigationDecision> m_askedLoad;
+    bool m_loadingAgain { false };
+    // The request and source of the app's last load, for a page whose engine cannot tell its address.
+    URLRequest m_lastRequest;
+    NavigationSource m_lastSource;
 
     std::string m_defaultUserAgent;
     std::string m_customUserAgent;

@@ -105,6 +105,22 @@ constexpr const char* messageHandlersScript = R"JS((function () {
     Object.defineProperty(window, 'webkit', { value: freeze({ messageHandlers: handlers }) });
 })();)JS";
 
+// In the page's world of every frame, before any script of the page runs: "document.domain" can no
+// longer be set, so no two frames of one host's different ports or subdomains ever agree on a wider
+// origin that lets one script the other (the operator's page would hand its "webkit" to the other).
+// The getter stays; the setter does nothing, and no script of the page can put the old one back.
+constexpr const char* originLockScript = R"JS((function () {
+    var domain = Object.getOwnPropertyDescriptor(Document.prototype, 'domain');
+    if (!domain || !domain.get)
+        return;
+    Object.defineProperty(Document.prototype, 'domain', {
+        get: domain.get,
+        set: function () {},
+        enumerable: domain.enumerable,
+        configurable: false
+    });
+})();)JS";
+
 // In the relay's world of every frame, before any script of the page runs.
 constexpr const char* messageRelayScript = R"JS((function () {
     function handler(name) {
@@ -153,15 +169,14 @@ constexpr const char* askingFrameScript = R"JS((function () {
 constexpr double askingFrameWaitSeconds = 2;
 
 // Whether WebKit's text of an address is the one the app asked for: WebKit writes an address as
-// its parts say (a lower-case host, a path of "/" for none).
+// the URL Standard reads it (a lower-case host, a path of "/" for none).
 bool sameAddress(const std::string& asked, const std::string& told)
 {
     if (asked == told)
         return true;
     const auto a = net::Url::parse(asked);
     const auto b = net::Url::parse(told);
-    return a && b && a->scheme == b->scheme && net::Url::origin(asked) == net::Url::origin(told) && a->path == b->path
-        && a->query == b->query && a->fragment == b->fragment;
+    return a && b && a->href == b->href;
 }
 
 NavigationType navigationTypeOf(WebKitNavigationType type)
@@ -308,6 +323,8 @@ WebKitWebEngine::WebKitWebEngine(web::WebEngineClient& client, const web::WebVie
 
     m_contentManager = webkit_user_content_manager_new();
     for (WebKitUserScript* script : {
+             webkit_user_script_new(originLockScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr),
              webkit_user_script_new(messageHandlersScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr),
              webkit_user_script_new_for_world(messageRelayScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
@@ -416,6 +433,7 @@ void WebKitWebEngine::processDidTerminate(const char* why)
     m_snapshot.reset();
     m_pageText.clear();
     m_hasPage = false;
+    m_paintedContent = false;
     m_pictureOfLoadPending = false;
     m_expected.reset();
     abandonWaiting();
@@ -576,10 +594,9 @@ void WebKitWebEngine::decide(WebKitPolicyDecision* decision, bool hasTargetFrame
         navigationTypeOf(webkit_navigation_action_get_navigation_type(action)), hasTargetFrame, {} };
 
     const std::uint64_t id = ++m_lastId;
-    m_pendingDecisions[id] = { WEBKIT_POLICY_DECISION(g_object_ref(decision)), asked.request.url, hasTargetFrame };
+    m_pendingDecisions[id] = { WEBKIT_POLICY_DECISION(g_object_ref(decision)), asked.request.url, hasTargetFrame, {} };
     // The first navigation to the address of a load or a move through the history is the one it
-    // asked for, from whoever asked for it; any other leaves the page shown now (or, for a redirect,
-    // the address being redirected).
+    // asked for, from whoever asked for it.
     if (hasTargetFrame && m_expected && asked.navigationType != NavigationType::linkActivated
         && sameAddress(m_expected->action.request.url, asked.request.url)) {
         auto expected = std::exchange(m_expected, nullptr);
@@ -587,10 +604,16 @@ void WebKitWebEngine::decide(WebKitPolicyDecision* decision, bool hasTargetFrame
         askClient(id, asked, std::move(expected));
         return;
     }
-    asked.source.pageURL = url();
+    // A server's redirect of the main frame's load, which WebKit shows at its new address already, is
+    // still the navigation it redirects: it goes from where that one went, asked for by whoever asked
+    // for that one. Any other navigation leaves the page shown now.
+    const bool mainFrameRedirect = hasTargetFrame && webkit_navigation_action_is_redirect(action)
+        && sameAddress(url(), asked.request.url);
+    asked.source = mainFrameRedirect ? m_mainFrameSource : web::NavigationSource { url(), {} };
     // WebKit names no frame that asked. Which one did matters only for an address the engine does
-    // not open itself, one the client may hand to another app: for that, the page is looked at.
-    if (asked.request.opensInWebEngine()) {
+    // not open itself, one the client may hand to another app: for that, the page is looked at. For
+    // a redirect it is still the page the navigation left from: the new one has not come.
+    if (asked.request.opensInWebEngine() || asked.source.pageURL.empty() || !asked.source.frameOrigin.empty()) {
         askClient(id, asked, nullptr);
         return;
     }
@@ -602,6 +625,8 @@ void WebKitWebEngine::decide(WebKitPolicyDecision* decision, bool hasTargetFrame
 
 void WebKitWebEngine::askClient(std::uint64_t id, const web::NavigationAction& asked, std::shared_ptr<NavigationDecision> expected)
 {
+    if (const auto pending = m_pendingDecisions.find(id); pending != m_pendingDecisions.end())
+        pending->second.source = asked.source;
     web::NavigationDecisionHandler handler = [this, alive = std::weak_ptr<char>(m_alive), id, expected](NavigationActionPolicy policy) {
         if (expected && !expected->policy)
             expected->policy = policy;
@@ -641,11 +666,33 @@ void WebKitWebEngine::answer(std::uint64_t id, NavigationActionPolicy policy)
     const PendingDecision pending = found->second;
     m_pendingDecisions.erase(found);
     // A new window is the client's to open, in a web view of its own.
-    if (policy == NavigationActionPolicy::allow && pending.hasTargetFrame && web::URLRequest { pending.url, {} }.opensInWebEngine())
+    if (policy == NavigationActionPolicy::allow && pending.hasTargetFrame && web::URLRequest { pending.url, {} }.opensInWebEngine()) {
+        rememberLoad(pending.url, pending.source);
         webkit_policy_decision_use(pending.decision);
-    else
+    } else {
         webkit_policy_decision_ignore(pending.decision);
+    }
     g_object_unref(pending.decision);
+}
+
+void WebKitWebEngine::rememberLoad(const std::string& address, const web::NavigationSource& source)
+{
+    m_allowedLoads.push_back({ address, source });
+    // Frames' loads that never start in the main frame are forgotten in time.
+    if (m_allowedLoads.size() > allowedLoadsKept)
+        m_allowedLoads.pop_front();
+}
+
+void WebKitWebEngine::mainFrameLoadDidStart()
+{
+    // WebKit names no navigation that a load belongs to, but the main frame's starts at the address
+    // its navigation was allowed for; one that was not asked about has no source.
+    const std::string started = url();
+    const auto found = std::find_if(m_allowedLoads.rbegin(), m_allowedLoads.rend(),
+        [&](const AllowedLoad& load) { return sameAddress(load.url, started); });
+    m_mainFrameSource = found == m_allowedLoads.rend() ? web::NavigationSource {} : found->source;
+    if (found != m_allowedLoads.rend())
+        m_allowedLoads.erase(std::next(found).base());
 }
 
 void WebKitWebEngine::decideResponse(WebKitPolicyDecision* decision)
@@ -687,6 +734,7 @@ void WebKitWebEngine::onLoadChanged(WebKitWebView*, int event, void* engine)
         return;
     switch (static_cast<WebKitLoadEvent>(event)) {
     case WEBKIT_LOAD_STARTED:
+        self->mainFrameLoadDidStart();
         self->m_loadFailed = false;
         self->m_pictureOfLoadPending = false;
         self->m_client.didStartProvisionalNavigation();
@@ -707,6 +755,9 @@ void WebKitWebEngine::onLoadChanged(WebKitWebView*, int event, void* engine)
         return;
     case WEBKIT_LOAD_COMMITTED:
         self->m_hasPage = true;
+        // The new page has painted nothing yet: the old one's pictures show no more of it.
+        self->m_paintedContent = false;
+        ++self->m_pagesCome;
         // A page has come into the web process: from now on it answers for it.
         self->m_session->watchdog().watch(self->m_view);
         return;
@@ -984,6 +1035,7 @@ void WebKitWebEngine::refresh()
     }
     m_refreshing = true;
     m_refreshShowsLoad = m_pictureOfLoadPending;
+    m_pagesComeAtRefresh = m_pagesCome;
     m_lastRefreshMicroseconds = g_get_monotonic_time();
     // What changes from here on shows in a later picture.
     m_pageChanged = false;
@@ -1018,6 +1070,8 @@ void WebKitWebEngine::didTakePicture(cairo_surface_t* surface, std::string text)
         m_snapshot = std::move(copy);
     m_pageText = std::move(text);
     m_refreshing = false;
+    if (!m_paintedContent && m_snapshot && m_pagesComeAtRefresh == m_pagesCome && !m_snapshot->isOneColour())
+        m_paintedContent = true;
     if (m_refreshShowsLoad)
         m_pictureOfLoadPending = false;
     if (std::exchange(m_refreshAgain, false))

@@ -4,6 +4,7 @@
 #include "platform/web/WebViewConfiguration.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -34,11 +35,14 @@ class WebKitSession;
 // Every navigation is put to the client, and only an allowed one with a target frame and an http,
 // https or about address is loaded; any other scheme, and any new window, is left to the client and
 // never opened by WebKit. A navigation names the page it leaves from and, for an address WebKit does
-// not open, the origin of the frame that asked when the page can tell it (see findAskingFrame).
+// not open, the origin of the frame that asked when the page can tell it (see findAskingFrame); a
+// server's redirect of the main frame's load names whoever asked for that load.
 // Pages post messages under exactly the names the configuration's content controller registers, each
 // message with the origin of the frame that posted it; a body that JSON cannot carry is dropped with
-// a log line. Pages read no files. JavaScript panels wait for the client's answer, given at any time, and are closed on a
-// later turn; a panel whose answer can no longer come is dismissed.
+// a log line. No page sets "document.domain", so no frame of another origin ever reaches another's
+// script, and the messages it could post there. Pages read no files. JavaScript panels wait for the
+// client's answer, given at any time, and are closed on a later turn; a panel whose answer can no
+// longer come is dismissed.
 //
 // While the web view is in a window, the page's picture and text are taken again after each load and
 // after it paints, at most thirty times a second; the text is published with a picture taken after
@@ -79,6 +83,8 @@ public:
     bool isLoading() const override;
     // Only a page in a window is drawn, so only its picture can be awaited.
     bool isPicturePending() const override { return m_onScreen && m_pictureOfLoadPending; }
+    // Told by the page's pictures: one that is not a plain fill shows something.
+    bool hasPaintedContent() const override { return !m_ended && m_paintedContent; }
 
     std::string platformUserAgent() const override { return m_platformUserAgent; }
     void setUserAgent(const std::string& agent) override;
@@ -87,6 +93,7 @@ public:
 
     void setViewSize(graphics::Size points) override;
     bool draw(graphics::Canvas& canvas, graphics::Rect bounds) const override;
+    bool canDraw() const override { return m_snapshot != nullptr; }
     std::string pageText() const override { return m_pageText; }
     void setOnScreen(bool onScreen) override;
     std::shared_ptr<const graphics::Image> picture() const override { return m_snapshot; }
@@ -126,6 +133,10 @@ private:
     // when the page cannot tell. Called back only while the engine lives.
     void findAskingFrame(std::function<void(std::string origin)> found);
     void answer(std::uint64_t id, web::NavigationActionPolicy policy);
+    // An allowed load of `address` that WebKit will start, asked for by `source`.
+    void rememberLoad(const std::string& address, const web::NavigationSource& source);
+    // The main frame started a load: whoever asked for it is the source of its redirects.
+    void mainFrameLoadDidStart();
     void decideResponse(WebKitPolicyDecision* decision);
     void answerResponse(std::uint64_t id, web::NavigationResponsePolicy policy);
     // The web process ended: so has the engine, and the client hears of it last.
@@ -172,8 +183,19 @@ private:
         WebKitPolicyDecision* decision;
         std::string url;
         bool hasTargetFrame;
+        // Whoever the client was told asked for it.
+        web::NavigationSource source;
     };
     std::map<std::uint64_t, PendingDecision> m_pendingDecisions;
+    // Loads allowed lately, with whoever asked for each, newest last, until the main frame starts one.
+    struct AllowedLoad {
+        std::string url;
+        web::NavigationSource source;
+    };
+    static constexpr std::size_t allowedLoadsKept = 32;
+    std::deque<AllowedLoad> m_allowedLoads;
+    // Whoever asked for the main frame's load under way (or last made): its redirects are theirs.
+    web::NavigationSource m_mainFrameSource;
     // Responses asked about, and whether WebKit can show each.
     struct PendingResponse {
         WebKitPolicyDecision* decision;
@@ -195,6 +217,11 @@ private:
     bool m_onScreen { false };
     // Whether a page has come (a load committed): before, the view shows nothing of its own.
     bool m_hasPage { false };
+    // Whether a picture of the page that came last showed more than a plain fill; how many pages have
+    // come, and how many had when the picture under way was asked for.
+    bool m_paintedContent { false };
+    std::uint64_t m_pagesCome { 0 };
+    std::uint64_t m_pagesComeAtRefresh { 0 };
     bool m_ended { false };
     // When the page's picture and text were last asked for, on GLib's monotonic clock.
     std::int64_t m_lastRefreshMicroseconds { 0 };

@@ -455,8 +455,8 @@ TEST_F(BindingCodeTest, ADoubleTapOnTheConfirmationSendsItOnce)
 }
 
 // The server binds or unbinds the number and its answer goes missing: the user record it sends says
-// so, and the screen goes on as after a success. Until the record is in, the confirmation sends
-// nothing more.
+// so, and the screen goes on as after a success, with no word of the lost answer. Until the record is
+// in, the confirmation sends nothing more.
 TEST_F(BindingCodeTest, AConfirmationWhoseAnswerWasLostGoesOnWhenTheUserRecordShowsTheChange)
 {
     const struct {
@@ -498,9 +498,8 @@ TEST_F(BindingCodeTest, AConfirmationWhoseAnswerWasLostGoesOnWhenTheUserRecordSh
             ASSERT_TRUE(ui.tap(*screen->nextBtn));
             env.server().deliverHeldReply(each.path, 0);
             ui.pump();
-            EXPECT_EQ(toast(), lost.toast);
+            EXPECT_EQ(toast(), "") << "nothing is told before the record";
             ASSERT_EQ(env.server().heldReplyCount("user/userinfo"), 1u) << "the record is asked once";
-            ui.advance(1.5);
             ASSERT_TRUE(ui.tap(*screen->nextBtn));
             EXPECT_EQ(env.server().requestsTo(each.path).size(), 1u) << "nothing more goes before the record";
 
@@ -509,6 +508,7 @@ TEST_F(BindingCodeTest, AConfirmationWhoseAnswerWasLostGoesOnWhenTheUserRecordSh
             ui.pump();
             ASSERT_NE(stack->topViewController(), nullptr);
             EXPECT_EQ(stack->topViewController()->className(), each.next);
+            EXPECT_EQ(toast(), "");
             const auto stored = JOVLoginInfoTools::getUserInformation();
             EXPECT_EQ((each.isPhone ? stored->phone : stored->email).str(), each.isBinded ? "" : each.number);
             EXPECT_EQ(env.server().requestsTo("user/userinfo").size(), 1u) << "the record in hand needs no second asking";
@@ -519,7 +519,8 @@ TEST_F(BindingCodeTest, AConfirmationWhoseAnswerWasLostGoesOnWhenTheUserRecordSh
     }
 }
 
-// A change the server did not make leaves the screen as a refusal does, ready for another try.
+// A change the server did not make leaves the screen as a refusal does, ready for another try: the lost
+// answer is told once the record has said so, or could not be had.
 TEST_F(BindingCodeTest, AConfirmationWhoseAnswerWasLostStaysWhenTheUserRecordShowsNoChange)
 {
     env.server().route("user/userinfo",
@@ -536,7 +537,7 @@ TEST_F(BindingCodeTest, AConfirmationWhoseAnswerWasLostStaysWhenTheUserRecordSho
         EXPECT_EQ(stack->topViewController(), screen.get());
         EXPECT_EQ(screen->codeStr, "123456");
 
-        // A record that could not be had says nothing either.
+        // A record that could not be had leaves the screen as it is too.
         env.server().route("user/userinfo", lost.reply);
         ui.advance(1.5);
         ASSERT_TRUE(ui.tap(*screen->nextBtn));

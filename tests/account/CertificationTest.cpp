@@ -219,8 +219,8 @@ TEST_F(CertificationTest, ATapWhileTheCheckIsOutSendsNothingAndSaysNothing)
 }
 
 // The server verifies the account and its answer goes missing: the record asked for next shows the
-// verification, the form gives way to it, and the settings row shows it too. A check the server did
-// not make leaves the filled form for another try.
+// verification, the form gives way to it, and the settings row shows it too, with no word of the lost
+// answer. A check the server did not make is told then, and leaves the filled form for another try.
 TEST_F(CertificationTest, ACheckWhoseAnswerWasLostShowsTheRecordTheServerHolds)
 {
     for (const auto& lost : lostAnswers()) {
@@ -241,7 +241,7 @@ TEST_F(CertificationTest, ACheckWhoseAnswerWasLostShowsTheRecordTheServerHolds)
             ASSERT_TRUE(ui.tap(*screen->submitBtn));
             env.server().deliverHeldReply("user/realauth", 0);
             ui.pump();
-            EXPECT_THAT(toasts(), ::testing::ElementsAre("正在认证...", lost.toast));
+            EXPECT_THAT(toasts(), ::testing::ElementsAre("正在认证..."));
             ui.advance(1.5);
             ASSERT_TRUE(ui.tap(*screen->submitBtn));
             EXPECT_EQ(env.server().requestsTo("user/realauth").size(), 1u) << "nothing more goes before the record";
@@ -250,6 +250,7 @@ TEST_F(CertificationTest, ACheckWhoseAnswerWasLostShowsTheRecordTheServerHolds)
             env.server().deliverHeldReply("user/userinfo", 0);
             ui.pump();
             EXPECT_EQ(stack->topViewController(), screen.get());
+            EXPECT_THAT(toasts(), verified ? std::vector<std::string> {} : std::vector<std::string> { lost.toast });
             if (verified) {
                 EXPECT_EQ(screen->nameTF, nullptr);
                 EXPECT_NE(ui.findText("您已进行过实名认证"), nullptr);
@@ -259,6 +260,7 @@ TEST_F(CertificationTest, ACheckWhoseAnswerWasLostShowsTheRecordTheServerHolds)
             } else {
                 EXPECT_EQ(screen->certifiedView, nullptr);
                 EXPECT_EQ(screen->nameTF->text(), "李华");
+                ui.advance(1.5);
                 ASSERT_TRUE(ui.tap(*screen->submitBtn));
                 EXPECT_EQ(env.server().requestsTo("user/realauth").size(), 2u) << "the user may try again";
             }

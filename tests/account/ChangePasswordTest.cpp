@@ -16,6 +16,7 @@
 #include "tests/support/AppTest.h"
 #include "tests/support/DoubleTap.h"
 #include "tests/support/LostAnswers.h"
+#include "tests/support/ShownToast.h"
 
 #include <gmock/gmock.h>
 
@@ -62,11 +63,8 @@ protected:
         }
     }
 
-    std::string toast()
-    {
-        const auto shown = ui.findAll<JOVBaseTipsView>();
-        return shown.empty() ? std::string() : shown.back()->label().text();
-    }
+    std::string toast() { return shownToast(ui); }
+    std::vector<std::string> toasts() { return shownToasts(ui); }
 
     std::shared_ptr<JOVAccountSettingVC> settings;
     std::shared_ptr<NavigationController> stack;
@@ -267,9 +265,11 @@ TEST_F(ChangePasswordTest, TheCloseDoesNothingOnceThePageWasLeft)
 
 // The server changes the password, ends the session the change was made under and answers with a new
 // token, and that answer goes missing (or comes without the token). The page asks under the old
-// session: ended, the login goes and the user is told plainly, in place of the request client's words
-// about an expired login, and the login opens as after a log-out; still alive, the password did not
-// change and the page stays for another try. Nothing more is sent before the server has said which.
+// session, and says nothing before it knows: ended, the login goes and the user is told plainly, in
+// one message, in place of the request client's words about an expired login, and the login opens
+// with the account filled in, as after a log-out; still alive, the password did not change, the
+// failure is told and the page stays for another try. Nothing more is sent before the server has said
+// which.
 TEST_F(ChangePasswordTest, AChangeWhoseNewTokenNeverCameAsksWhetherTheSessionLives)
 {
     auto cases = lostAnswers();
@@ -297,10 +297,9 @@ TEST_F(ChangePasswordTest, AChangeWhoseNewTokenNeverCameAsksWhetherTheSessionLiv
             ASSERT_TRUE(ui.tap(*page->submitBtn));
             env.server().deliverHeldReply("user/user_update_data", 0);
             ui.pump();
-            EXPECT_EQ(toast(), each.toast);
+            EXPECT_EQ(toast(), "");
             ASSERT_EQ(env.server().heldReplyCount("user/userinfo"), 1u);
             EXPECT_EQ(env.server().lastRequestTo("user/userinfo")->field("token"), "tk-old");
-            ui.advance(1.5);
             ASSERT_TRUE(ui.tap(*page->submitBtn));
             EXPECT_EQ(env.server().requestsTo("user/user_update_data").size(), 1u) << "nothing more goes before the answer";
 
@@ -308,14 +307,15 @@ TEST_F(ChangePasswordTest, AChangeWhoseNewTokenNeverCameAsksWhetherTheSessionLiv
             env.server().deliverHeldReply("user/userinfo", 0);
             ui.pump();
             if (changed) {
-                EXPECT_EQ(toast(), JOVChangePWDVC::loginEndedMessage);
-                EXPECT_EQ(ui.findText("登录已过期，请重新登录"), nullptr);
+                EXPECT_THAT(toasts(), ::testing::ElementsAre(JOVChangePWDVC::loginEndedMessage));
                 EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
                 EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken().str(), "");
                 auto* login = dynamic_cast<JOVLoginVC*>(stack->topViewController());
                 ASSERT_NE(login, nullptr);
                 EXPECT_TRUE(login->isLoginOut()) << "the next login ends on the mine tab";
+                EXPECT_EQ(login->accountTF->text(), "wanjia2024");
             } else {
+                EXPECT_THAT(toasts(), ::testing::ElementsAre(each.toast));
                 EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken().str(), "tk-old");
                 EXPECT_EQ(stack->topViewController(), page.get());
                 EXPECT_EQ(page->firstPWDTF->text(), "newpass99");

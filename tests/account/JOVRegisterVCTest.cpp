@@ -1,6 +1,7 @@
 #include "account/JOVAuthenticationVC.h"
 #include "account/JOVRegisterVC.h"
 #include "account/JOVSetPWDVC.h"
+#include "account/LoginFlowStack.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/graphics/Image.h"
@@ -529,6 +530,27 @@ TEST_F(RegisterTest, ARegistrationMadeHereStoresTheLoginAndASecondLaterClosesToT
     ui.advance(1);
     EXPECT_NE(dynamic_cast<JOVLoginVC*>(stack->topViewController()), nullptr);
     EXPECT_EQ(stack->viewControllers().size(), 3u);
+}
+
+// A registration answered while the user reads a page opened over the form (an agreement): the login
+// is stored and, a second later, the page the user reads stays on top.
+TEST_F(RegisterTest, ARegistrationAnsweredAfterTheUserWentOnStoresTheLoginAndLeavesTheTopScreen)
+{
+    auto registration = pushRegister();
+    showValidAccountForm(*registration);
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.tap(*registration->nextBtn));
+    ASSERT_EQ(env.server().heldReplyCount("user/register"), 1u);
+    auto agreement = std::make_shared<platform::ui::ViewController>();
+    stack->pushViewController(agreement, false);
+    ui.pump();
+    env.server().setHoldsReplies(false);
+    env.server().deliverHeldReply("user/register", 0);
+    ui.pump();
+    EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken(), Text("tk-registered"));
+    ui.advance(1.1);
+    EXPECT_EQ(stack->topViewController(), agreement.get());
+    EXPECT_TRUE(LoginFlowStack::holds(*registration));
 }
 
 TEST_F(RegisterTest, ARegistrationAnsweredWithoutATokenStoresNothingAndKeepsTheForm)

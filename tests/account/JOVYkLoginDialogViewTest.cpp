@@ -5,7 +5,9 @@
 #include "tests/account/LoginScreenFixture.h"
 #include "tests/support/DoubleTap.h"
 #include "tests/support/LostAnswers.h"
+#include "tests/support/ShownToast.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace login_test;
@@ -156,10 +158,11 @@ TEST_F(GuestDialogTest, ADoubleTapSendsOneChange)
 }
 
 // The server renames the guest, ends the session it renamed under and answers with a new token, and
-// that answer goes missing (or comes without the token). The dialog asks under the old session:
-// ended, the login goes, the user is told plainly, and the login screen behind the dialog is left to
-// log in with the new account; alive with the account renamed (a server that keeps the session), the
-// rename counts as done; alive and not renamed, the dialog stays for another try.
+// that answer goes missing (or comes without the token). The dialog asks under the old session, and
+// says nothing before it knows: ended, the login goes, the user is told plainly in one message, and
+// the login screen behind the dialog is left to log in with the new account, filled in; alive with the
+// account renamed (a server that keeps the session), the rename counts as done; alive and not renamed,
+// the failure is told and the dialog stays for another try.
 TEST_F(GuestDialogTest, ARenameWhoseNewTokenNeverCameAsksWhatBecameOfTheSession)
 {
     enum class Server { endsTheSession, keepsTheSession, renamedNothing };
@@ -190,9 +193,8 @@ TEST_F(GuestDialogTest, ARenameWhoseNewTokenNeverCameAsksWhatBecameOfTheSession)
             ASSERT_TRUE(ui.tap(*dialog->registerBtn));
             env.server().deliverHeldReply(JOVYkLoginDialogView::editPath, 0);
             ui.pump();
-            EXPECT_EQ(toast(), each.toast);
+            EXPECT_EQ(toast(), "");
             ASSERT_EQ(env.server().heldReplyCount("user/userinfo"), 1u);
-            ui.advance(1.5);
             ASSERT_TRUE(ui.tap(*dialog->registerBtn));
             EXPECT_EQ(requestsTo(JOVYkLoginDialogView::editPath), 1u) << "nothing more goes before the answer";
 
@@ -201,18 +203,21 @@ TEST_F(GuestDialogTest, ARenameWhoseNewTokenNeverCameAsksWhatBecameOfTheSession)
             ui.pump();
             switch (server) {
             case Server::endsTheSession:
-                EXPECT_EQ(toast(), JOVYkLoginDialogView::loginEndedMessage);
+                EXPECT_THAT(shownToasts(ui), ::testing::ElementsAre(JOVYkLoginDialogView::loginEndedMessage));
+                EXPECT_EQ(login->accountTF->text(), "wanjia2099");
                 EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
                 EXPECT_EQ(dialog->superview(), nullptr);
                 EXPECT_EQ(stack->topViewController(), login.get()) << "to log in with the new account";
                 EXPECT_EQ(JOVLoginInfoTools::getYKAccount(), "");
                 break;
             case Server::keepsTheSession:
+                EXPECT_EQ(toast(), "");
                 EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken(), Text("tk-guest"));
                 EXPECT_EQ(JOVLoginInfoTools::getYKAccount(), "wanjia2099");
                 EXPECT_EQ(stack->topViewController(), opener.get());
                 break;
             case Server::renamedNothing:
+                EXPECT_THAT(shownToasts(ui), ::testing::ElementsAre(each.toast));
                 EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken(), Text("tk-guest"));
                 EXPECT_EQ(JOVLoginInfoTools::getYKAccount(), "");
                 EXPECT_EQ(stack->topViewController(), login.get());

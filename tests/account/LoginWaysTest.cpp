@@ -1,4 +1,6 @@
+#include "account/JOVForgetPWDVC.h"
 #include "account/JOVYkLoginDialogView.h"
+#include "account/LoginFlowStack.h"
 #include "account/LoginReply.h"
 #include "account/YiDunLoginManager.h"
 #include "foundation/store/JOVLoginInfoTools.h"
@@ -16,6 +18,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <vector>
 
 using namespace login_test;
 using namespace platform::ui;
@@ -74,6 +77,83 @@ protected:
     }
 
     const platform::testing::FakeRequest& lastOauthLogin() { return *env.server().lastRequestTo("user/oauth_login"); }
+
+    // Every way in, from the screen that offers it up to its login request.
+    struct Way {
+        const char* name;
+        const char* path;
+        Screen screen;
+        // Leads the screen up to the request and sends it; `beforeSending` runs right before the tap,
+        // or the answer, that sends it.
+        std::function<void(JOVLoginBaseVC&)> send;
+        // What a success without a token says.
+        const char* failure;
+    };
+    std::vector<Way> loginWays(std::function<void()> beforeSending = [] { })
+    {
+        offerOneTap();
+        env.server().route("user/send_sms", FakeReply::json(reply(200, {}, "发送成功")));
+        return {
+            { "password", "user/login", Screen::password,
+                [this, beforeSending](JOVLoginBaseVC& screen) {
+                    fillIn(dynamic_cast<JOVLoginVC&>(screen));
+                    beforeSending();
+                    ASSERT_TRUE(ui.tap(*screen.loginBtn));
+                },
+                LoginReply::failureMessage },
+            { "SMS code", "user/phone_login", Screen::sms,
+                [this, beforeSending](JOVLoginBaseVC& screen) {
+                    auto& sms = dynamic_cast<JOVMsgLoginVC&>(screen);
+                    ASSERT_TRUE(ui.type(*sms.accountTF, "13800138000"));
+                    ASSERT_TRUE(ui.type(*sms.imgCodeTF, "2468"));
+                    ASSERT_TRUE(ui.type(*sms.codeTF, "123456"));
+                    ASSERT_TRUE(ui.tap(*sms.codeBtn));
+                    ui.advance(1.5);
+                    beforeSending();
+                    ASSERT_TRUE(ui.tap(*sms.loginBtn));
+                },
+                LoginReply::failureMessage },
+            { "QQ", "user/oauth_login", Screen::password,
+                [this, beforeSending](JOVLoginBaseVC&) {
+                    ASSERT_TRUE(tapWay("loading_btn_loading_QQ"));
+                    beforeSending();
+                    platform::sdk::QQApi::current().allowLogin("qq-token", "open-1");
+                    ui.pump();
+                },
+                LoginReply::failureMessage },
+            { "WeChat", "user/oauth_login", Screen::sms,
+                [this, beforeSending](JOVLoginBaseVC&) {
+                    ASSERT_TRUE(tapWay("loading_btn_loading_wechat"));
+                    beforeSending();
+                    weChatAllows("wx-code-9");
+                },
+                LoginReply::failureMessage },
+            { "guest with the device's account", "user/oauth_login", Screen::password,
+                [this, beforeSending](JOVLoginBaseVC&) {
+                    JOVLoginInfoTools::saveYKAccount("yk204518");
+                    beforeSending();
+                    ASSERT_TRUE(tapWay("home_login_btn_tourist"));
+                },
+                LoginReply::failureMessage },
+            { "new guest", "user/oauth_login", Screen::sms,
+                [this, beforeSending](JOVLoginBaseVC&) {
+                    JOVLoginInfoTools::saveYKAccount("");
+                    beforeSending();
+                    ASSERT_TRUE(tapWay("home_login_btn_tourist"));
+                },
+                LoginReply::failureMessage },
+            { "one-tap", "user/one_click_login", Screen::password,
+                [this, beforeSending](JOVLoginBaseVC& screen) {
+                    ASSERT_TRUE(ui.tap(*screen.yidunBtn));
+                    carrierGivesTokens();
+                    const auto page = CarrierLogin::current().page();
+                    ASSERT_NE(page, nullptr);
+                    beforeSending();
+                    ASSERT_TRUE(ui.tap(page->loginButton()));
+                },
+                YiDunLoginManager::failureMessage },
+        };
+    }
 };
 
 } // namespace
@@ -379,8 +459,6 @@ TEST_F(LoginWaysTest, OnTheSmsScreenAWeChatLoginLeavesThePasswordScreenOnTopLogg
 // stored record without a token would count as logged out while the screen had closed as logged in.
 TEST_F(LoginWaysTest, ASuccessWithoutATokenIsAFailedLoginOnEveryWay)
 {
-    offerOneTap();
-    env.server().route("user/send_sms", FakeReply::json(reply(200, {}, "发送成功")));
     auto& carrier = CarrierLogin::current();
     const nlohmann::json tokenless[] = {
         { { "user_id", "10001" }, { "account", "wanjia2024" } },
@@ -390,66 +468,7 @@ TEST_F(LoginWaysTest, ASuccessWithoutATokenIsAFailedLoginOnEveryWay)
         nlohmann::json::array({ "tk-new" }),
         "tk-new",
     };
-    struct Way {
-        const char* name;
-        const char* path;
-        Screen screen;
-        // Leads the screen up to the request and sends it.
-        std::function<void(JOVLoginBaseVC&)> send;
-        const char* failure;
-    };
-    const Way ways[] = {
-        { "password", "user/login", Screen::password,
-            [&](JOVLoginBaseVC& screen) {
-                fillIn(dynamic_cast<JOVLoginVC&>(screen));
-                ASSERT_TRUE(ui.tap(*screen.loginBtn));
-            },
-            LoginReply::failureMessage },
-        { "SMS code", "user/phone_login", Screen::sms,
-            [&](JOVLoginBaseVC& screen) {
-                auto& sms = dynamic_cast<JOVMsgLoginVC&>(screen);
-                ASSERT_TRUE(ui.type(*sms.accountTF, "13800138000"));
-                ASSERT_TRUE(ui.type(*sms.imgCodeTF, "2468"));
-                ASSERT_TRUE(ui.type(*sms.codeTF, "123456"));
-                ASSERT_TRUE(ui.tap(*sms.codeBtn));
-                ui.advance(1.5);
-                ASSERT_TRUE(ui.tap(*sms.loginBtn));
-            },
-            LoginReply::failureMessage },
-        { "QQ", "user/oauth_login", Screen::password,
-            [&](JOVLoginBaseVC&) {
-                ASSERT_TRUE(tapWay("loading_btn_loading_QQ"));
-                platform::sdk::QQApi::current().allowLogin("qq-token", "open-1");
-                ui.pump();
-            },
-            LoginReply::failureMessage },
-        { "WeChat", "user/oauth_login", Screen::sms,
-            [&](JOVLoginBaseVC&) {
-                ASSERT_TRUE(tapWay("loading_btn_loading_wechat"));
-                weChatAllows("wx-code-9");
-            },
-            LoginReply::failureMessage },
-        { "guest with the device's account", "user/oauth_login", Screen::password,
-            [&](JOVLoginBaseVC&) {
-                JOVLoginInfoTools::saveYKAccount("yk204518");
-                ASSERT_TRUE(tapWay("home_login_btn_tourist"));
-            },
-            LoginReply::failureMessage },
-        { "new guest", "user/oauth_login", Screen::sms,
-            [&](JOVLoginBaseVC&) {
-                JOVLoginInfoTools::saveYKAccount("");
-                ASSERT_TRUE(tapWay("home_login_btn_tourist"));
-            },
-            LoginReply::failureMessage },
-        { "one-tap", "user/one_click_login", Screen::password,
-            [&](JOVLoginBaseVC& screen) {
-                ASSERT_TRUE(ui.tap(*screen.yidunBtn));
-                carrierGivesTokens();
-                ASSERT_NE(carrier.page(), nullptr);
-                ASSERT_TRUE(ui.tap(carrier.page()->loginButton()));
-            },
-            YiDunLoginManager::failureMessage },
-    };
+    const auto ways = loginWays();
     for (const auto& way : ways) {
         for (const auto& data : tokenless) {
             SCOPED_TRACE(std::string(way.name) + " " + data.dump());
@@ -481,5 +500,49 @@ TEST_F(LoginWaysTest, ADoubleTapOnAWayInSendsOneLogin)
         open(screen);
         EXPECT_EQ(requestsOfADoubleTap(env, "user/oauth_login", [&] { ASSERT_TRUE(tapWay("home_login_btn_tourist")); }), 1u);
         EXPECT_TRUE(JOVLoginInfoTools::isLoggedIn());
+    }
+}
+
+// A login reply acts only on the login screen that asked for it while the user still sees it: when
+// the user has gone on meanwhile (to password recovery, say), the login is stored and the screen on
+// top stays, on every way in.
+TEST_F(LoginWaysTest, ALoginThatComesAfterTheUserWentOnIsStoredAndLeavesTheTopScreen)
+{
+    env.server().route("user/phone_login", FakeReply::json(reply(200, loginData)));
+    env.server().route("user/one_click_login", FakeReply::json(reply(200, loginData)));
+    env.server().route("user/oauth_login", FakeReply::json(reply(200, loginData)));
+    auto& carrier = CarrierLogin::current();
+    const auto ways = loginWays([this] { env.server().setHoldsReplies(true); });
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        JOVLoginInfoTools::removeLoginInfo();
+        auto shown = open(way.screen);
+        way.send(*shown);
+        ASSERT_EQ(env.server().heldReplyCount(way.path), 1u);
+        // The user goes on, as "找回密码" does on the password screen; where the carrier's page covers
+        // the link, the recovery screen is pushed all the same.
+        if (way.screen == Screen::password && !carrier.page()) {
+            ASSERT_TRUE(ui.tapText("找回密码"));
+        } else {
+            stack->pushViewController(std::make_shared<JOVForgetPWDVC>(), false);
+        }
+        ui.pump();
+        auto* recovery = dynamic_cast<JOVForgetPWDVC*>(stack->topViewController());
+        ASSERT_NE(recovery, nullptr);
+
+        env.server().deliverHeldReply(way.path, 0);
+        ui.pump();
+        ui.advance(1.5);
+        EXPECT_TRUE(JOVLoginInfoTools::isLoggedIn()) << "the login is stored";
+        EXPECT_EQ(stack->topViewController(), recovery) << "the screen on top stays";
+        EXPECT_EQ(tabs->selectedIndex(), 0u);
+        EXPECT_TRUE(LoginFlowStack::holds(*shown));
+
+        env.server().setHoldsReplies(false);
+        while (env.server().heldReplyCount() > 0)
+            env.server().deliverHeldReply(0);
+        if (carrier.page())
+            carrier.closePage([] { });
+        ui.advance(1.5);
     }
 }

@@ -40,7 +40,6 @@ protected:
     RegistrationOverHttpTest()
     {
         env.environment().transport = std::make_shared<platform::net::CurlTransport>(env.environment().runLoop);
-        demoServer.attach(loopback.server());
         env.setBundleSettings({ { "VAROBASEURL", loopback.baseURL() } });
         JOVLoginInfoTools::savekGameGetModel({ { "real_register", "0" } });
         ui.boot(stack);
@@ -67,7 +66,7 @@ protected:
 
     platform::testing::TemporaryFolder folder { "gamebox-registration" };
     demo::DemoServer demoServer { fixturesWithoutRealName(folder), demo::DemoServerOptions { .fixedCodes = true } };
-    platform::testing::LoopbackServer loopback;
+    platform::testing::LoopbackServer loopback { [this](httplib::Server& http) { demoServer.attach(http); } };
     platform::testing::UiDriver ui { env };
     std::shared_ptr<platform::ui::ViewController> root = std::make_shared<platform::ui::ViewController>();
     std::shared_ptr<NavigationController> stack = std::make_shared<NavigationController>(root);

@@ -201,8 +201,7 @@ void RandomExerciserTest::exercise(PageEngine engine)
     platform::testing::TestEnvironment env(sourceFolder / "resources");
     // The operator's server outlives the loopback server's thread, which may still answer a page.
     demo::DemoServer operatorServer(sourceFolder / "server" / "fixtures", demo::DemoServerOptions { .fixedCodes = true });
-    platform::testing::LoopbackServer server;
-    operatorServer.attach(server.server());
+    platform::testing::LoopbackServer server([&operatorServer](httplib::Server& http) { operatorServer.attach(http); });
     const std::string base = server.baseURL();
     env.setBundleSettings({ { "VAROBASEURL", base } });
 

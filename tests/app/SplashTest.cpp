@@ -512,7 +512,7 @@ TEST_F(SplashTest, TappingTheGuidesButtonTwiceAsksForOneAdvert)
 // A launch request answered "1002" ends the stored login while the guide or the advert is asked for:
 // their replies, sent under the ended login, are dropped, and the splash goes on as after a failed
 // reply: the app's own guide pages, or the tab bar.
-TEST_F(SplashTest, AReplyDroppedByALoginEndedAtLaunchStillLeadsOn)
+TEST_F(SplashTest, AReplyDroppedByALoginEndedAtLaunchIsAskedForAgainAndLeadsOn)
 {
     env.server().route("game/getModel", FakeReply::json({ { "code", 1002 }, { "msg", "登录已过期" } }));
     env.server().route("game/guide", FakeReply::json({ { "code", 200 }, { "data", { "http://box.example/images/g1.png" } } }));
@@ -521,6 +521,7 @@ TEST_F(SplashTest, AReplyDroppedByALoginEndedAtLaunchStillLeadsOn)
         if (!newBuild)
             oldBuild();
         JOVLoginInfoTools::saveUserInfomationToken({ { "token", "tk1" } });
+        env.server().clearRequests();
         env.server().setHoldsReplies(true);
         const auto before = tabBarsMade();
         launch();
@@ -533,6 +534,8 @@ TEST_F(SplashTest, AReplyDroppedByALoginEndedAtLaunchStillLeadsOn)
         ASSERT_FALSE(JOVLoginInfoTools::isLoggedIn());
         env.server().deliverHeldReply(asked, 0);
         ui->pump();
+        // Asked again as anyone's, since the login it went out under has ended.
+        ASSERT_EQ(env.server().requestsTo(asked).size(), 2u);
         while (env.server().heldReplyCount() > 0) {
             env.server().deliverHeldReply(0);
             ui->pump();
@@ -541,13 +544,14 @@ TEST_F(SplashTest, AReplyDroppedByALoginEndedAtLaunchStillLeadsOn)
         if (newBuild) {
             auto* guide = dynamic_cast<JOVGuideVC*>(root());
             ASSERT_NE(guide, nullptr) << ui->outline();
-            ASSERT_EQ(guide->pageViews().size(), 3u);
-            ASSERT_TRUE(guide->pageViews()[0]->image());
-            EXPECT_EQ(guide->pageViews()[0]->image()->name(), "guild_img_1one");
+            ASSERT_EQ(guide->pageViews().size(), 1u) << "the server's own guide";
             // The login's end was told in a toast, which covers the guide while it shows.
             ui->advance(3);
-            ASSERT_TRUE(ui->scrollTo(*guide->scrollView, { 750, 0 }));
             ASSERT_TRUE(ui->tapText("立即体验"));
+            ui->advance(3.5);
+        } else {
+            // The server's advert, asked for again, has its countdown.
+            ASSERT_TRUE(splash->countDownBtn);
             ui->advance(3.5);
         }
         EXPECT_TRUE(onTabBar()) << ui->outline();

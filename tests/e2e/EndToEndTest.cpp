@@ -49,12 +49,14 @@ protected:
         ASSERT_TRUE(platform::core::FileIO::writeAtomically(file, reply.dump(2)));
         // Known codes, as `make run` has them without a display.
         demo = std::make_unique<demo::DemoServer>(folder / "fixtures", demo::DemoServerOptions { .fixedCodes = true });
-        // Connections kept as the demo server's own program keeps them (set before the app connects).
-        server.server().set_keep_alive_timeout(5);
-        server.server().set_keep_alive_max_count(100);
-        demo->attach(server.server(), [this](const std::string& line) {
-            std::lock_guard lock(logMutex);
-            log.push_back(line);
+        server.emplace([this](httplib::Server& http) {
+            // Connections kept as the demo server's own program keeps them.
+            http.set_keep_alive_timeout(5);
+            http.set_keep_alive_max_count(100);
+            demo->attach(http, [this](const std::string& line) {
+                std::lock_guard lock(logMutex);
+                log.push_back(line);
+            });
         });
     }
 
@@ -69,7 +71,7 @@ protected:
     std::unique_ptr<platform::testing::ChildProcess> startApp(const std::string& name, std::vector<std::string> options)
     {
         // Verbose: every step and where it left the app, which the tests read.
-        std::vector<std::string> arguments { "--headless", "--verbose", "--base-url", server.baseURL(), "--data",
+        std::vector<std::string> arguments { "--headless", "--verbose", "--base-url", server->baseURL(), "--data",
             (folder / "data").string(), "--shots", shotsFolder().string(), "--dump", (folder / (name + ".json")).string() };
         arguments.insert(arguments.end(), options.begin(), options.end());
         return std::make_unique<platform::testing::ChildProcess>(GAMEBOX_BINARY, arguments);
@@ -121,7 +123,7 @@ protected:
     std::vector<std::string> log;
     // The server's routes call into the demo, so the demo goes after the server.
     std::unique_ptr<demo::DemoServer> demo;
-    platform::testing::LoopbackServer server;
+    std::optional<platform::testing::LoopbackServer> server;
 };
 
 const nlohmann::json everyTab { { "trade_show", "1" }, { "video_show", "1" }, { "zhuanjin", "1" } };
@@ -251,7 +253,7 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     ASSERT_EQ(run.status, 0) << run.output;
     // The demo game is not installed: its page hands the install manifest to the system.
     EXPECT_EQ(run.dump["openedURLs"],
-        nlohmann::json({ "jianxiafengyun://", "itms-services://?action=download-manifest&url=" + server.baseURL() + "/download/manifest/1001.plist" }));
+        nlohmann::json({ "jianxiafengyun://", "itms-services://?action=download-manifest&url=" + server->baseURL() + "/download/manifest/1001.plist" }));
     EXPECT_TRUE(serverLogged("POST /app/game/getdetail 200"));
     // The recharge page paid once with each app, and Alipay's return ended its payment.
     EXPECT_EQ(run.dump["sdk"]["wechat"]["payments"].size(), 1u) << run.dump["sdk"];
@@ -320,6 +322,42 @@ TEST_F(EndToEndTest, TheHeadlessTourOfMakeRunPassesAgainstTheShippedFixtures)
     // QQ and WeChat logged their users in with what their stand-ins handed back.
     EXPECT_NE(run.output.find("expect 账号：qq\n  on JOVTabMineVC, tab 4 of 5"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("expect 账号：wx\n  on JOVTabMineVC, tab 4 of 5"), std::string::npos) << run.output;
+}
+
+TEST_F(EndToEndTest, VideosSwipedFromALoopToOneThatIsMissingAndOnPlayWithoutAGStreamerComplaint)
+{
+    // The feed's second video answers 404.
+    const auto videosFile = folder / "fixtures" / "videos.json";
+    auto videos = nlohmann::json::parse(*platform::core::FileIO::read(videosFile));
+    videos["videos"][1]["video_url"] = "{{BASE}}/videos/missing.webm";
+    ASSERT_TRUE(platform::core::FileIO::writeAtomically(videosFile, videos.dump(2)));
+    serveWithSwitches({ { "trade_show", "0" }, { "video_show", "1" }, { "zhuanjin", "0" } });
+    const auto run = runTour("videos", R"(swipe left
+swipe left
+tap 立即体验
+expect 温馨提示
+tap 同意
+tap-tab 1
+expect-video
+# The first video plays: four seconds, then again from its start.
+tap-at 187 420
+wait 6
+# From its second pass to the missing one, which fails and leaves its page as it was.
+swipe up
+wait 2
+swipe up
+expect-video
+swipe down
+wait 1
+swipe down
+expect-video
+)");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("a video cannot play"), std::string::npos) << run.output;
+    // GLib prints GStreamer's failed assertions and warnings as "GStreamer-CRITICAL **" and the like.
+    for (const char* complaint : { "CRITICAL **", "WARNING **" })
+        EXPECT_EQ(run.output.find(complaint), std::string::npos) << run.output;
+    EXPECT_TRUE(serverLogged("GET /videos/missing.webm 404"));
 }
 
 TEST_F(EndToEndTest, AFailingTourEndsWithStatusOneTheStepAndTheWindowsOutlineAndStillDumps)
@@ -398,6 +436,9 @@ TEST_F(EndToEndTest, ACommandLineItCannotRunWithEndsWithStatusTwoAndSaysWhy)
     ASSERT_TRUE(platform::core::FileIO::writeAtomically(blocked / "Library" / "Preferences", "not a folder"));
     const auto badTour = folder / "bad.tour";
     ASSERT_TRUE(platform::core::FileIO::writeAtomically(badTour, "wait 1\njump 3\n"));
+    // A tour written in another encoding than UTF-8: "tap 领取" in GBK.
+    const auto foreignTour = folder / "foreign.tour";
+    ASSERT_TRUE(platform::core::FileIO::writeAtomically(foreignTour, "wait 1\nwait 1\ntap \xc1\xec\xc8\xa1\n"));
     struct Case {
         const char* name;
         std::vector<std::string> arguments;
@@ -409,6 +450,8 @@ TEST_F(EndToEndTest, ACommandLineItCannotRunWithEndsWithStatusTwoAndSaysWhy)
             "cannot keep the app's files in \"" + (blocked / "Library" / "Preferences").string() + "\"" },
         { "a tour with a line that is no step", { "--headless", "--data", (folder / "data").string(), "--tour", badTour.string() },
             "bad.tour, line 2: unknown step: jump 3" },
+        { "a tour with a line that is not UTF-8", { "--headless", "--data", (folder / "data").string(), "--tour", foreignTour.string() },
+            "foreign.tour, line 3: not UTF-8 text: tap \xef\xbf\xbd" },
         { "an option it does not know", { "--fast" }, "unknown option --fast" },
     };
     for (const auto& item : cases) {

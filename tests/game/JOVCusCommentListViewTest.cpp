@@ -11,6 +11,7 @@
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/TextView.h"
 #include "tests/game/CommentFixture.h"
+#include "tests/support/LostAnswers.h"
 
 #include <gtest/gtest.h>
 
@@ -278,7 +279,69 @@ TEST_F(CommentSheetTest, APostToastsAndLeavesTheListAndAFailedOneKeepsItsTextFor
     const auto posts = sent("game/comment");
     ASSERT_EQ(posts.size(), 4u);
     EXPECT_EQ(posts.back().fieldMap().at("content"), text);
-    EXPECT_EQ(pagesAsked(), (std::vector<std::string> { "1" }));
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string> { "1", "1" })) << "the list is asked again after the lost post only";
+}
+
+// A post whose answer was lost may be on its way to review all the same: "发送" pressed again with the
+// same text sends nothing until the list has been asked for again, so that one text does not become
+// two comments; the bar keeps the text. Once the list is in, the user may send it again. A like whose
+// answer was lost likes nothing more until the list that tells its state is in.
+TEST_F(CommentSheetTest, ALostPostOrLikeSendsNothingMoreUntilTheListHasBeenAsked)
+{
+    answerPages({ { "1", comments(1, 3) } });
+    for (const auto& lost : lostAnswers()) {
+        SCOPED_TRACE(lost.what);
+        auto& sheet = openSheet();
+        env.server().clearRequests();
+        env.server().route("game/comment", lost.reply);
+        const std::string text = "这个游戏的剧情非常精彩，推荐大家都来玩";
+        ASSERT_TRUE(ui.tapText("发表"));
+        auto* bar = inputBar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(ui.type(*bar->textView, text));
+        env.server().setHoldsReplies(true);
+        ASSERT_TRUE(ui.tap(*bar->sendButton));
+        env.server().deliverHeldReply("game/comment", 0);
+        ui.advance(JOVCommentInputView::initialKeyboardDuration);
+        EXPECT_EQ(toastText(), lost.toast);
+        ASSERT_EQ(inputBar(), bar);
+        EXPECT_EQ(bar->textView->text(), text);
+        ASSERT_EQ(env.server().heldReplyCount("game/get_all_comment"), 1u);
+        ui.advance(JOVBaseTipsView::lifetime);
+        ASSERT_TRUE(ui.tap(*bar->sendButton));
+        ui.advance(JOVCommentInputView::initialKeyboardDuration);
+        EXPECT_EQ(sent("game/comment").size(), 1u) << "the same text is not sent again before the list";
+        EXPECT_EQ(bar->textView->text(), text);
+
+        env.server().setHoldsReplies(false);
+        env.server().deliverHeldReply("game/get_all_comment", 0);
+        ui.pump();
+        ASSERT_TRUE(ui.tap(*bar->sendButton));
+        ui.advance(JOVCommentInputView::initialKeyboardDuration);
+        EXPECT_EQ(sent("game/comment").size(), 2u) << "once the list is in, the user may send it again";
+        ui.advance(JOVBaseTipsView::lifetime);
+        if (auto* open = inputBar())
+            open->removeFromSuperview();
+
+        env.server().route("game/comment_follow", lost.reply);
+        env.server().setHoldsReplies(true);
+        ASSERT_TRUE(ui.scrollTo(*sheet.collectionView, { 0, 0 }));
+        ASSERT_TRUE(ui.tap(*footerOf(sheet, 0).followImgView));
+        env.server().deliverHeldReply("game/comment_follow", 0);
+        ui.pump();
+        ASSERT_EQ(env.server().heldReplyCount("game/get_all_comment"), 1u);
+        ui.advance(JOVBaseTipsView::lifetime);
+        ASSERT_TRUE(ui.tap(*footerOf(sheet, 0).followImgView));
+        EXPECT_EQ(sent("game/comment_follow").size(), 1u) << "the like waits for the list";
+        env.server().setHoldsReplies(false);
+        env.server().deliverHeldReply("game/get_all_comment", 0);
+        ui.pump();
+        ASSERT_TRUE(ui.tap(*footerOf(sheet, 0).followImgView));
+        EXPECT_EQ(sent("game/comment_follow").size(), 2u);
+        ui.advance(JOVBaseTipsView::lifetime);
+        sheet.removeFromSuperview();
+        ui.pump();
+    }
 }
 
 TEST_F(CommentSheetTest, ADoubleTapOnSendPostsOneCommentAndALikeIsSentOnceUntilItsAnswer)

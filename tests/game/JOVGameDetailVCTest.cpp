@@ -1,3 +1,4 @@
+#include "foundation/net/RequestHttpEngine.h"
 #include "foundation/ui/DesignUnits.h"
 #include "game/JOVCusCommentListView.h"
 #include "game/JOVGameDetailHeaderView.h"
@@ -11,8 +12,10 @@
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/Window.h"
 #include "tests/game/GameDetailFixture.h"
+#include "tests/support/LostAnswers.h"
 #include "web/JOVShareView.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
@@ -148,6 +151,46 @@ TEST_F(GameDetailPageTest, ADetailAskedForUnderALoginThatEndedIsAskedForAgainAnd
     EXPECT_EQ(detail->titleLab->text(), "剑侠风云");
 }
 
+// The stored login lapses while a game page is opened (a restarted server): the server ends it with
+// "1002", either on the detail itself or on another request first. Either way the game's detail,
+// which anyone may see, is asked again as anyone's and the page shows the game; the user is told once
+// that the login ended.
+TEST_F(GameDetailPageTest, AGameOpenedWhileTheStoredLoginLapsesShowsItsPublicDetailWhicheverReplyComesFirst)
+{
+    const auto expired = FakeReply::json({ { "code", 1002 }, { "msg", "登录已过期，请重新登录" } });
+    env.server().route("game/getdetail", [&](const platform::testing::FakeRequest& request) {
+        return request.hasField("token") ? expired : FakeReply::json(success(nativeGame()));
+    });
+    env.server().route("user/userinfo", expired);
+    for (const bool detailFirst : { true, false }) {
+        SCOPED_TRACE(detailFirst ? "the detail's 1002 first" : "another request's 1002 first");
+        JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tk-lapsed" }, { "user_id", "10001" } });
+        ui.pump();
+        env.server().clearRequests();
+        env.server().setHoldsReplies(true);
+        RequestHttpEngine::requestForkUserUserInfo();
+        auto detail = open();
+        env.server().deliverHeldReply(detailFirst ? "game/getdetail" : "user/userinfo", 0);
+        ui.pump();
+        while (env.server().heldReplyCount() > 0) {
+            env.server().deliverHeldReply(0);
+            ui.pump();
+        }
+        env.server().setHoldsReplies(false);
+        EXPECT_THAT(shownToasts(ui), ::testing::ElementsAre("登录已过期，请重新登录"));
+        ui.advance(1);
+        EXPECT_EQ(ui.topScreen(), detail.get());
+        EXPECT_EQ(detail->titleLab->text(), "剑侠风云");
+        const auto asked = sent("game/getdetail");
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[0].field("token"), "tk-lapsed");
+        EXPECT_FALSE(asked[1].hasField("token"));
+        EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+        navigation->popToRootViewController(false);
+        ui.advance(1);
+    }
+}
+
 TEST_F(GameDetailPageTest, FromTheAdvertAFailedDetailInstallsTheTabBarFirstAndAGonePageDoesNothing)
 {
     env.server().route("game/getdetail", FakeReply::json({ { "code", 0 }, { "msg", "该游戏已下架" } }));
@@ -252,16 +295,68 @@ TEST_F(GameDetailPageTest, CollectNeedsALoginAndTheIconFollowsOnlyTheFreshRecord
     ui.advance(1);
 
     // The toggle is made and its answer lost: only the record asked for again tells, and the icon
-    // follows it.
+    // follows it; a toggle made is told by the icon alone.
     env.server().route("game/collect_option", [&](const platform::testing::FakeRequest&) {
         answerDetail(nativeGame());
         return platform::testing::FakeReply::transportFailure(platform::net::TransportError::Kind::timedOut, "The request timed out.");
     });
     ASSERT_TRUE(ui.tap(*detail->collectBtn));
     ui.pump();
-    EXPECT_EQ(toastText(), "盒子开小差啦");
+    EXPECT_EQ(toastText(), "");
     EXPECT_EQ(sent("game/getdetail").size(), 3u);
     EXPECT_FALSE(detail->collectBtn->isSelected());
+}
+
+// A collect toggle whose answer was lost: only the record asked for again tells whether it was made,
+// and until it is in a tap toggles nothing more. Whatever that record brings, a failure included, the
+// user stays on the game page; the icon follows what the server holds, and the lost answer is told
+// only when the record does not show the toggle made.
+TEST_F(GameDetailPageTest, ACollectWhoseAnswerWasLostKeepsThePageAndTogglesNothingMoreUntilTheRecordIsIn)
+{
+    logIn();
+    for (const auto& lost : lostAnswers()) {
+        for (const bool made : { true, false }) {
+            for (const bool recordComes : { true, false }) {
+                SCOPED_TRACE(lost.what + (made ? ", made" : ", not made") + (recordComes ? "" : ", the record lost too"));
+                answerDetail(nativeGame());
+                auto detail = open();
+                ASSERT_FALSE(detail->collectBtn->isSelected());
+                env.server().route("game/collect_option", [&](const platform::testing::FakeRequest&) {
+                    auto game = nativeGame();
+                    game["is_collect"] = made ? "1" : "0";
+                    if (recordComes)
+                        answerDetail(game);
+                    else
+                        env.server().route("game/getdetail", lost.reply);
+                    return lost.reply;
+                });
+                env.server().setHoldsReplies(true);
+                ASSERT_TRUE(ui.tap(*detail->collectBtn));
+                env.server().deliverHeldReply("game/collect_option", 0);
+                ui.pump();
+                EXPECT_EQ(toastText(), "") << "nothing is told before the record";
+                ASSERT_EQ(env.server().heldReplyCount("game/getdetail"), 1u);
+                ASSERT_TRUE(ui.tap(*detail->collectBtn));
+                EXPECT_EQ(sent("game/collect_option").size(), 1u) << "a second tap toggles nothing while the outcome is unknown";
+
+                env.server().deliverHeldReply("game/getdetail", 0);
+                env.server().setHoldsReplies(false);
+                ui.pump();
+                EXPECT_EQ(detail->collectBtn->isSelected(), made && recordComes);
+                EXPECT_EQ(toastText(), made && recordComes ? "" : lost.toast);
+                ui.advance(1.5);
+                EXPECT_EQ(ui.topScreen(), detail.get()) << "the page stays";
+                answerDetail(nativeGame());
+                env.server().route("game/collect_option", FakeReply::json(success({}, "收藏成功")));
+                ASSERT_TRUE(ui.tap(*detail->collectBtn));
+                EXPECT_EQ(sent("game/collect_option").size(), 2u) << "once the record is in, the user may toggle again";
+                ui.advance(1.5);
+                navigation->popToRootViewController(false);
+                env.server().clearRequests();
+                ui.pump();
+            }
+        }
+    }
 }
 
 TEST_F(GameDetailPageTest, OnlyTheNewestDetailReplyIsApplied)

@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "tests/gift/GiftListTest.h"
+#include "tests/support/LostAnswers.h"
 
 #include <gmock/gmock.h>
 
@@ -266,6 +267,47 @@ TEST_F(GiftDetailVCTest, AClaimWhoseAnswerWasLostShowsThePackAsTheServerHoldsIt)
     EXPECT_THAT(callbacks, ElementsAre(2u));
     EXPECT_TRUE(claimButton().isHidden());
     EXPECT_EQ(cellAt(0, 1).noviceLab().text(), "激活码：JXZZ-3TL2-ZHDF");
+}
+
+// Whatever a lost claim's answer was, the pack asked for next shows it as the server holds it, and
+// until the pack is in, "领取" sends nothing more.
+TEST_F(GiftDetailVCTest, ALostClaimClaimsNothingMoreUntilThePackIsIn)
+{
+    logIn("tk1", "5");
+    for (const auto& lost : lostAnswers()) {
+        for (const bool claimed : { true, false }) {
+            SCOPED_TRACE(lost.what + (claimed ? ", claimed" : ", not claimed"));
+            answerDetail(detailPack());
+            open();
+            env.server().route(JOVGiftDetailVC::claimPath, [&](const platform::testing::FakeRequest&) {
+                if (claimed)
+                    answerDetail(detailPack({ { "received", "1" }, { "novice", "JXZZ-3TL2-ZHDF" } }));
+                return lost.reply;
+            });
+            env.server().clearRequests();
+            env.server().setHoldsReplies(true);
+            ASSERT_TRUE(ui.tap(claimButton()));
+            env.server().deliverHeldReply(JOVGiftDetailVC::claimPath, 0);
+            ui.pump();
+            EXPECT_EQ(toast(), lost.toast);
+            ASSERT_EQ(env.server().heldReplyCount(JOVGiftDetailVC::detailPath), 1u);
+            ui.advance(1.1);
+            ASSERT_TRUE(ui.tap(claimButton()));
+            EXPECT_EQ(requestsTo(JOVGiftDetailVC::claimPath), 1u) << "nothing more goes before the pack";
+
+            env.server().setHoldsReplies(false);
+            env.server().deliverHeldReply(JOVGiftDetailVC::detailPath, 0);
+            ui.pump();
+            EXPECT_EQ(claimButton().isHidden(), claimed);
+            if (!claimed) {
+                ASSERT_TRUE(ui.tap(claimButton()));
+                EXPECT_EQ(requestsTo(JOVGiftDetailVC::claimPath), 2u) << "the user may try again";
+            }
+            ui.advance(1.1);
+            firstTab->popToRootViewController(false);
+            ui.pump();
+        }
+    }
 }
 
 TEST_F(GiftDetailVCTest, OpenedFromTheSearchAClaimRunsNoCallback)

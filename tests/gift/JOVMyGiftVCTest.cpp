@@ -378,6 +378,32 @@ TEST_F(MyGiftVCTest, ADeletionWhoseAnswerWasLostShowsTheListTheServerHolds)
     EXPECT_THAT(texts(1), Contains("萌宠消消乐周年庆礼包"));
 }
 
+// After a lost deletion answer the list asked for next tells whether the gift went; until it is in,
+// the gift deletes nothing more.
+TEST_F(MyGiftVCTest, ALostDeletionDeletesNothingMoreUntilTheListIsIn)
+{
+    open();
+    showExpiredPage();
+    env.server().route("gift/deleteGift", FakeReply::text("Bad Gateway", 502));
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.tap(rowButton(1, 1, "删除")));
+    ASSERT_TRUE(ui.tapText("确认"));
+    env.server().deliverHeldReply("gift/deleteGift", 0);
+    ui.pump();
+    ASSERT_EQ(env.server().heldReplyCount("user/gift"), 1u);
+    ui.advance(1.1);
+    ASSERT_TRUE(ui.tap(rowButton(1, 1, "删除")));
+    ASSERT_TRUE(ui.tapText("确认"));
+    EXPECT_EQ(deletedIds(), (std::vector<std::string> { "7102" })) << "nothing more goes before the list";
+    env.server().setHoldsReplies(false);
+    env.server().deliverHeldReply("user/gift", 0);
+    ui.pump();
+    ui.advance(1.1);
+    ASSERT_TRUE(ui.tap(rowButton(1, 1, "删除")));
+    ASSERT_TRUE(ui.tapText("确认"));
+    EXPECT_EQ(deletedIds(), (std::vector<std::string> { "7102", "7102" }));
+}
+
 // One deletion on its way holds only its own gift: another row deletes meanwhile.
 TEST_F(MyGiftVCTest, ADeletionOnItsWayLeavesTheOtherRowsFree)
 {

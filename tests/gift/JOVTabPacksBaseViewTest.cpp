@@ -10,6 +10,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/gift/GiftListTest.h"
+#include "tests/support/LostAnswers.h"
 
 #include <gmock/gmock.h>
 
@@ -330,6 +331,49 @@ TEST_F(TabPacksBaseViewTest, AClaimWhoseAnswerWasLostShowsWhatTheServerDid)
     EXPECT_EQ(listRequests(), 3u);
 }
 
+// Whatever a lost claim's answer was, the list asked for next settles the row as the server holds it,
+// and until that list is in, the pack claims nothing more: a second tap sends nothing while the
+// outcome is unknown. A claim the server did not make can be tried again afterwards.
+TEST_F(TabPacksBaseViewTest, ALostClaimClaimsNothingMoreUntilTheListIsIn)
+{
+    logIn();
+    for (const auto& lost : lostAnswers()) {
+        for (const bool claimed : { true, false }) {
+            SCOPED_TRACE(lost.what + (claimed ? ", claimed" : ", not claimed"));
+            bool handedOut = false;
+            env.server().route(GiftPackListView::listPath, [&](const platform::testing::FakeRequest&) {
+                const char* code = handedOut ? "ZMKH-3XQW-9LTT" : "";
+                return FakeReply::json(packList(nlohmann::json::array({ group("A", nlohmann::json::array({ pack("5010", "周末狂欢礼包", { { "novice", code } }) })) })));
+            });
+            env.server().route(GiftPackListView::claimPath, [&](const platform::testing::FakeRequest&) {
+                handedOut = claimed;
+                return lost.reply;
+            });
+            open();
+            env.server().clearRequests();
+            env.server().setHoldsReplies(true);
+            ASSERT_TRUE(ui.tap(buttonAt(list(), 0, 0)));
+            env.server().deliverHeldReply(GiftPackListView::claimPath, 0);
+            ui.pump();
+            EXPECT_EQ(toast(), lost.toast);
+            ASSERT_EQ(env.server().heldReplyCount(GiftPackListView::listPath), 1u);
+            ui.advance(1.1);
+            ASSERT_TRUE(ui.tap(buttonAt(list(), 0, 0)));
+            EXPECT_EQ(requestsTo(GiftPackListView::claimPath), 1u) << "nothing more goes before the list";
+
+            env.server().setHoldsReplies(false);
+            env.server().deliverHeldReply(GiftPackListView::listPath, 0);
+            ui.pump();
+            EXPECT_EQ(buttonAt(list(), 0, 0).currentTitle(), claimed ? "复制" : "领取");
+            if (!claimed) {
+                ASSERT_TRUE(ui.tap(buttonAt(list(), 0, 0)));
+                EXPECT_EQ(requestsTo(GiftPackListView::claimPath), 2u) << "the user may try again";
+            }
+            ui.advance(1.1);
+        }
+    }
+}
+
 // A claim on its way holds only its own row: another pack claims meanwhile, while a second tap on the
 // first sends nothing.
 TEST_F(TabPacksBaseViewTest, OnePacksClaimOnItsWayLeavesTheOtherRowsFree)
@@ -373,7 +417,9 @@ TEST_F(TabPacksBaseViewTest, RepliesOfAnAccountLoggedOutMeanwhileChangeNothing)
     EXPECT_EQ(texts(), std::vector<std::string> { "~暂无礼包~" });
     EXPECT_EQ(ui.find<JOVReceiveSucView>(), nullptr);
     EXPECT_EQ(toast(), "");
-    EXPECT_EQ(listRequests(), 3u);
+    // The list of the account left is asked again under no login; the newer list asked at the log-out
+    // still decides what shows.
+    EXPECT_EQ(listRequests(), 4u);
 
     env.server().deliverHeldReply(0);
     ui.pump();

@@ -15,6 +15,7 @@
 #include "platform/ui/TextView.h"
 #include "tests/mine/MineScreenTest.h"
 #include "tests/support/DoubleTap.h"
+#include "tests/support/LostAnswers.h"
 
 #include <string>
 
@@ -296,6 +297,46 @@ TEST_F(AddressScreensTest, ASaveShowsTheMessageAtOnceAndLeavesASecondLaterWhileA
     stack->popViewController(false);
     ui.advance(1.1);
     EXPECT_EQ(top<JOVMyAddressVC>(), list.get());
+}
+
+// The address is saved and the answer goes missing: the user record asked for next says so, and the
+// form leaves as after a success, with no word of the lost answer; a record without the typed address
+// tells the lost answer and keeps the form. "保存" sends nothing before the record is in.
+TEST_F(AddressScreensTest, ASaveWhoseAnswerWasLostLeavesWhenTheUserRecordHoldsTheAddress)
+{
+    for (const auto& lost : lostAnswers()) {
+        for (const bool saved : { true, false }) {
+            SCOPED_TRACE(lost.what + (saved ? ", saved" : ", not saved"));
+            nlohmann::json record = { { "account", "wanjia2024" }, { "receive_address", storedAddress } };
+            env.server().route(JOVAddressDetailVC::editPath, [&](const platform::testing::FakeRequest& request) {
+                if (saved)
+                    record["receive_address"] = request.fieldMap();
+                return lost.reply;
+            });
+            env.server().route("user/userinfo", [&](const platform::testing::FakeRequest&) { return FakeReply::json(reply(200, record)); });
+            auto& screen = openForm();
+            retype(*screen.detailTextView, "体育东路 8 号");
+            env.server().clearRequests();
+            env.server().setHoldsReplies(true);
+            ASSERT_TRUE(ui.tapText("保存"));
+            env.server().deliverHeldReply(JOVAddressDetailVC::editPath, 0);
+            ui.pump();
+            EXPECT_EQ(toast(), "");
+            ASSERT_TRUE(ui.tapText("保存"));
+            EXPECT_EQ(requestsTo(JOVAddressDetailVC::editPath), 1u) << "nothing more goes before the record";
+            env.server().setHoldsReplies(false);
+            env.server().deliverHeldReply("user/userinfo", 0);
+            ui.pump();
+            EXPECT_EQ(toast(), saved ? "" : lost.toast);
+            ui.advance(1.1);
+            if (saved) {
+                EXPECT_EQ(top<JOVMyAddressVC>(), list.get());
+            } else {
+                EXPECT_EQ(form(), &screen);
+            }
+            ui.advance(1.1);
+        }
+    }
 }
 
 TEST_F(AddressScreensTest, BackLeavesAtOnceWithoutChangesAndOtherwiseAsksWhetherToSave)

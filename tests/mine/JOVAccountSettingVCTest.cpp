@@ -13,6 +13,8 @@
 #include "mine/KZCloseAccountView.h"
 #include "platform/core/Application.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/Keychain.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/WebImageLoader.h"
 #include "platform/ui/AlertController.h"
@@ -356,7 +358,8 @@ TEST_F(AccountSettingsTest, APendingClosureIsWithdrawnAtOnceAndTheReplysMessageS
 
 // The server withdraws the pending closure, or keeps it, and its answer goes missing: the record asked
 // for next says which, and the row reads "注销账号" or "取消注销" by it. Until the record is in, a tap on
-// the row sends nothing more.
+// the row sends nothing more, and nothing is said; a closure still pending is then told as a failure,
+// a withdrawn one is shown by the row alone.
 TEST_F(AccountSettingsTest, AWithdrawalWhoseAnswerWasLostShowsWhetherTheClosureIsStillPending)
 {
     open(settingsUserWith({ { "is_unsubscribe", "1" } }));
@@ -377,9 +380,8 @@ TEST_F(AccountSettingsTest, AWithdrawalWhoseAnswerWasLostShowsWhetherTheClosureI
             tapRow("注销账号");
             env.server().deliverHeldReply(JOVAccountSettingVC::unsubscribePath, 0);
             ui.pump();
-            EXPECT_EQ(toast(), lost.toast);
+            EXPECT_EQ(toast(), "");
             ASSERT_EQ(env.server().heldReplyCount(RequestHttpEngine::userInfoPath), 1u);
-            waitOutToast();
             tapRow("注销账号");
             EXPECT_EQ(requestsTo(JOVAccountSettingVC::unsubscribePath), 1u) << "nothing more goes before the record";
 
@@ -387,7 +389,9 @@ TEST_F(AccountSettingsTest, AWithdrawalWhoseAnswerWasLostShowsWhetherTheClosureI
             env.server().deliverHeldReply(RequestHttpEngine::userInfoPath, 0);
             ui.pump();
             EXPECT_EQ(row("注销账号").leftTitleLab().text(), withdrawn ? "注销账号" : "取消注销");
+            EXPECT_EQ(toast(), withdrawn ? "" : lost.toast);
             EXPECT_EQ(ui.find<KZCloseAccountView>(), nullptr);
+            waitOutToast();
             env.server().clearRequests();
         }
     }
@@ -684,6 +688,45 @@ TEST_F(AccountSettingsTest, TheUpdateCheckSaysUpToDateOrOpensTheLinkAsItCalls)
             EXPECT_EQ(opened.size(), openedBefore);
         }
         waitOutToast();
+    }
+}
+
+// A log-out whose settings write fails: the login goes now, the user is told, and the next launch is
+// logged out, whether the store takes the write at its next try or never again in this run. Only when
+// the keychain cannot keep the log-out either does the message say that it may not hold.
+TEST_F(AccountSettingsTest, ALogOutWhoseSettingsWriteFailsTellsTheUserAndTheNextLaunchIsLoggedOut)
+{
+    struct Case {
+        const char* name;
+        bool storeRefusesToTheEnd;
+        bool keychainFails;
+        const char* told;
+        bool loggedInAtTheNextLaunch;
+    };
+    const Case cases[] = {
+        { "a store that refuses one write", false, false, JOVAccountSettingVC::logOutUnsavedMessage, false },
+        { "a store that refuses every write", true, false, JOVAccountSettingVC::logOutUnsavedMessage, false },
+        { "the keychain failing too", true, true, JOVAccountSettingVC::logOutNotKeptMessage, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        auto& defaults = platform::core::UserDefaults::current();
+        defaults.setFailsWrites(true);
+        platform::core::Keychain::current().setFailsWrites(c.keychainFails);
+        ASSERT_TRUE(ui.tap(row("").exitBtn()));
+        EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+        EXPECT_EQ(toast(), c.told);
+        EXPECT_NE(dynamic_cast<JOVLoginVC*>(stack->topViewController()), nullptr);
+        ui.pump();
+        if (!c.storeRefusesToTheEnd)
+            defaults.setFailsWrites(false);
+        platform::core::Keychain::current().setFailsWrites(false);
+
+        env.relaunchDefaults();
+        JOVLoginInfoTools::forgetLoginEndedEarlier();
+        EXPECT_EQ(JOVLoginInfoTools::isLoggedIn(), c.loggedInAtTheNextLaunch);
+        ui.advance(1.5);
     }
 }
 

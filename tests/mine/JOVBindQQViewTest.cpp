@@ -6,6 +6,7 @@
 #include "platform/ui/Window.h"
 #include "tests/mine/MineScreenTest.h"
 #include "tests/support/DoubleTap.h"
+#include "tests/support/LostAnswers.h"
 
 using namespace platform::ui;
 using namespace mine_test;
@@ -114,6 +115,46 @@ TEST_F(BindQQTest, AFailureShowsItsMessageAndKeepsTheCardAndTheNumber)
     ui.pump();
     EXPECT_EQ(requestsTo(JOVBindQQView::updatePath), 2u);
     EXPECT_EQ(toast(), "盒子开小差啦");
+}
+
+// The number is bound and the answer goes missing: the user record asked for next says so, and the
+// card closes as after a success, with no word of the lost answer; a record without the number tells
+// the lost answer and keeps the card. "保存" sends nothing before the record is in.
+TEST_F(BindQQTest, ASaveWhoseAnswerWasLostClosesWhenTheUserRecordHoldsTheNumber)
+{
+    for (const auto& lost : lostAnswers()) {
+        for (const bool bound : { true, false }) {
+            SCOPED_TRACE(lost.what + (bound ? ", bound" : ", not bound"));
+            nlohmann::json record = { { "account", "wanjia2024" }, { "qq", "" } };
+            env.server().route(JOVBindQQView::updatePath, [&](const platform::testing::FakeRequest& request) {
+                if (bound)
+                    record["qq"] = request.field("qq");
+                return lost.reply;
+            });
+            env.server().route(RequestHttpEngine::userInfoPath, [&](const platform::testing::FakeRequest&) { return FakeReply::json(reply(200, record)); });
+            auto& view = open("");
+            int blockRuns = 0;
+            view.setBlock([&blockRuns] { ++blockRuns; });
+            ASSERT_TRUE(ui.type(*view.textField, "87654321"));
+            env.server().clearRequests();
+            env.server().setHoldsReplies(true);
+            ASSERT_TRUE(ui.tap(*view.saveBtn));
+            env.server().deliverHeldReply(JOVBindQQView::updatePath, 0);
+            ui.pump();
+            EXPECT_EQ(toast(), "");
+            ASSERT_TRUE(ui.tap(*view.saveBtn));
+            EXPECT_EQ(requestsTo(JOVBindQQView::updatePath), 1u) << "nothing more goes before the record";
+            env.server().setHoldsReplies(false);
+            env.server().deliverHeldReply(RequestHttpEngine::userInfoPath, 0);
+            ui.pump();
+            EXPECT_EQ(toast(), bound ? "" : lost.toast);
+            EXPECT_EQ(blockRuns, bound ? 1 : 0);
+            ui.advance(1.1);
+            EXPECT_EQ(isShown(), !bound);
+            overlay->removeFromSuperview();
+            ui.advance(1.1);
+        }
+    }
 }
 
 TEST_F(BindQQTest, CancelAndTheCloseButtonCloseWithoutARequestWhateverWasTyped)

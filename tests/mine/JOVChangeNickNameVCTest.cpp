@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextField.h"
 #include "tests/mine/MineScreenTest.h"
+#include "tests/support/LostAnswers.h"
 
 using namespace platform::ui;
 using namespace mine_test;
@@ -226,4 +227,54 @@ TEST_F(NicknameTest, AChangeWhoseConnectionDropsReachesTheServerOnceAndShowsTheT
     EXPECT_EQ(stack->topViewController(), screen.get());
     EXPECT_EQ(page.textField->text(), "新的名字");
     env.environment().transport.reset();
+}
+
+// The server changes the name and its answer goes missing: the user record asked for next says
+// whether it did. Until it is in, "确定" sends nothing and nothing is said. A record with the new
+// name closes the page as the answer would have ("昵称修改成功", back a second later); one without it
+// tells the lost answer, and the page stays with the text for another try.
+TEST_F(NicknameTest, AChangeWhoseAnswerWasLostClosesWithTheNewNameWhenTheRecordShowsIt)
+{
+    for (const auto& lost : lostAnswers()) {
+        for (const bool changed : { true, false }) {
+            SCOPED_TRACE(lost.what + (changed ? ", changed" : ", not changed"));
+            nlohmann::json record = nicknameUser;
+            env.server().route(JOVChangeNickNameVC::updatePath, [&](const platform::testing::FakeRequest& request) {
+                if (changed)
+                    record["nickname"] = request.field("nickname");
+                return lost.reply;
+            });
+            env.server().route(RequestHttpEngine::userInfoPath, [&](const platform::testing::FakeRequest&) { return FakeReply::json(reply(200, record)); });
+            auto& page = open();
+            ASSERT_TRUE(ui.clear(*page.textField));
+            ASSERT_TRUE(ui.type(*page.textField, "云中君"));
+            env.server().clearRequests();
+            env.server().setHoldsReplies(true);
+            ASSERT_TRUE(ui.tap(*page.confirmBtn));
+            env.server().deliverHeldReply(JOVChangeNickNameVC::updatePath, 0);
+            ui.pump();
+            EXPECT_EQ(toast(), "") << "nothing is told before the record";
+            ASSERT_EQ(env.server().heldReplyCount(RequestHttpEngine::userInfoPath), 1u);
+            ASSERT_TRUE(ui.tap(*page.confirmBtn));
+            EXPECT_EQ(requestsTo(JOVChangeNickNameVC::updatePath), 1u) << "nothing more goes before the record";
+
+            env.server().setHoldsReplies(false);
+            env.server().deliverHeldReply(RequestHttpEngine::userInfoPath, 0);
+            ui.pump();
+            EXPECT_EQ(JOVLoginInfoTools::getUserInformation()->nickname.str(), changed ? "云中君" : "逍遥玩家");
+            if (changed) {
+                EXPECT_EQ(toast(), "昵称修改成功");
+                ui.advance(1.1);
+                EXPECT_EQ(stack->viewControllers().size(), 1u) << "the page closed";
+            } else {
+                EXPECT_EQ(toast(), lost.toast);
+                ui.advance(1.1);
+                EXPECT_EQ(stack->topViewController(), screen.get());
+                EXPECT_EQ(page.textField->text(), "云中君");
+                ASSERT_TRUE(ui.tap(*page.confirmBtn));
+                EXPECT_EQ(requestsTo(JOVChangeNickNameVC::updatePath), 2u) << "the user may try again";
+            }
+            ui.advance(1.5);
+        }
+    }
 }

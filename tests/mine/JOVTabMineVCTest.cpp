@@ -439,6 +439,8 @@ TEST_F(MineTabTest, AUserRecordAnsweredAfterTheLoginChangedIsNeverShownNorStored
 {
     const nlohmann::json xiaoyu = { { "account", "xiaoyu88" }, { "nickname", "小雨" }, { "phone", "13900139000" }, { "balance", "66" } };
     env.server().route(RequestHttpEngine::userInfoPath, [&](const platform::testing::FakeRequest& request) {
+        if (!request.hasField("token"))
+            return FakeReply::json({ { "code", 1002 }, { "msg", "请先登录" } });
         return FakeReply::json(reply(200, request.field("token") == "tk-A" ? wanjia : xiaoyu));
     });
     const auto logInAs = [this](const char* token, const char* account) {
@@ -458,6 +460,10 @@ TEST_F(MineTabTest, AUserRecordAnsweredAfterTheLoginChangedIsNeverShownNorStored
     showTheTabAgain();
     JOVLoginInfoTools::removeLoginInfo();
     ui.pump();
+    ASSERT_EQ(env.server().heldReplyCount(RequestHttpEngine::userInfoPath), 1u);
+    env.server().deliverHeldReply(RequestHttpEngine::userInfoPath, 0);
+    ui.pump();
+    // Asked again under no login, which has no record to give.
     ASSERT_EQ(env.server().heldReplyCount(RequestHttpEngine::userInfoPath), 1u);
     env.server().deliverHeldReply(RequestHttpEngine::userInfoPath, 0);
     ui.pump();

@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "tests/mine/MineScreenTest.h"
+#include "tests/support/LostAnswers.h"
 
 #include <vector>
 
@@ -272,4 +273,70 @@ TEST_F(CloseAccountTest, ADoubleTapOnEachButtonSendsItsRequestOnce)
     env.server().deliverHeldReply(KZCloseAccountView::verifyCodePath, 0);
     ui.pump();
     EXPECT_TRUE(showsTitle("注销申请成功"));
+}
+
+// The server takes the closure and the answer goes missing, on the code card or on the confirm card:
+// the user record asked for next says whether the closure is pending. Until it is in, "确定" and
+// "确认注销" send nothing and nothing is said; a pending closure then shows the success card, as the
+// answer would have, and nothing more is sent. A closure the record does not show is told as the
+// failure it was, and the card stays for another try.
+TEST_F(CloseAccountTest, AClosureWhoseAnswerWasLostSettlesByTheUserRecord)
+{
+    enum class Step { confirm, code };
+    for (const auto& lost : lostAnswers()) {
+        for (const auto step : { Step::confirm, Step::code }) {
+            for (const bool taken : { true, false }) {
+                SCOPED_TRACE(lost.what + (step == Step::code ? ", the code" : ", the confirmation") + (taken ? ", taken" : ", not taken"));
+                bool pending = false;
+                env.server().route(RequestHttpEngine::userInfoPath, [&](const platform::testing::FakeRequest&) {
+                    return FakeReply::json(reply(200, { { "account", "wanjia2024" }, { "is_unsubscribe", pending ? "1" : "0" } }));
+                });
+                const auto lose = [&](const platform::testing::FakeRequest&) {
+                    pending = taken;
+                    return lost.reply;
+                };
+                auto& view = open();
+                const char* path = step == Step::code ? KZCloseAccountView::verifyCodePath : KZCloseAccountView::verifyUnsubPath;
+                if (step == Step::code) {
+                    reachCodeCard();
+                    ASSERT_TRUE(ui.type(*view.codeField, "482913"));
+                }
+                env.server().route(path, lose);
+                env.server().clearRequests();
+                env.server().setHoldsReplies(true);
+                const char* button = step == Step::code ? "确定" : "确认注销";
+                ASSERT_TRUE(ui.tapText(button));
+                env.server().deliverHeldReply(path, 0);
+                ui.pump();
+                EXPECT_EQ(toast(), "") << "nothing is told before the record";
+                ASSERT_EQ(env.server().heldReplyCount(RequestHttpEngine::userInfoPath), 1u);
+                ASSERT_TRUE(ui.tapText(button));
+                EXPECT_EQ(requestsTo(path), 1u) << "nothing more goes before the record";
+
+                env.server().setHoldsReplies(false);
+                env.server().deliverHeldReply(RequestHttpEngine::userInfoPath, 0);
+                ui.pump();
+                EXPECT_EQ(requestsTo(path), 1u);
+                if (taken) {
+                    EXPECT_TRUE(showsTitle("注销申请成功"));
+                    ASSERT_TRUE(view.sucBaseView);
+                    EXPECT_FALSE(view.sucBaseView->isHidden());
+                    EXPECT_EQ(toast(), "");
+                    EXPECT_EQ(requestsTo(RequestHttpEngine::userInfoPath), 1u);
+                    ASSERT_TRUE(ui.tapText("我知道了"));
+                    EXPECT_EQ(blockCodes, std::vector<int> { 2 });
+                } else {
+                    EXPECT_EQ(toast(), lost.toast);
+                    EXPECT_EQ(view.sucBaseView, nullptr);
+                    ui.advance(1.1);
+                    ASSERT_TRUE(ui.tapText(button));
+                    EXPECT_EQ(requestsTo(path), 2u) << "the user may try again";
+                    ui.advance(1.1);
+                    ASSERT_TRUE(ui.tapText(step == Step::code ? "取消" : "我再想想"));
+                }
+                ui.advance(1.1);
+                blockCodes.clear();
+            }
+        }
+    }
 }

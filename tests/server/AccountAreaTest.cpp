@@ -24,10 +24,6 @@ struct AccountServer {
     explicit AccountServer(const std::filesystem::path& folder = fixtures, demo::DemoServer::Options options = {})
         : demo(folder, options)
     {
-        demo.attach(loopback.server(), [this](const std::string& line) {
-            std::lock_guard lock(logMutex);
-            log.push_back(line);
-        });
     }
 
     // The lines of the log that hold `part`; a note is written before its request is answered.
@@ -72,7 +68,12 @@ struct AccountServer {
     std::mutex logMutex;
     std::vector<std::string> log;
     demo::DemoServer demo;
-    platform::testing::LoopbackServer loopback;
+    platform::testing::LoopbackServer loopback { [this](httplib::Server& http) {
+        demo.attach(http, [this](const std::string& line) {
+            std::lock_guard lock(logMutex);
+            log.push_back(line);
+        });
+    } };
     httplib::Client client { "127.0.0.1", loopback.port() };
 };
 

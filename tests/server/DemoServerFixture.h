@@ -127,11 +127,6 @@ protected:
     explicit DemoServerOverHttp(demo::DemoServer::Options options = {})
         : demoServer(fixtures, withClock(std::move(options), time))
     {
-        demoServer.attach(loopback.server(), [this](const std::string& line) {
-            std::lock_guard lock(m_logMutex);
-            m_log.push_back(line);
-            m_logChanged.notify_all();
-        });
     }
 
     nlohmann::json post(const std::string& path, const demo::Fields& fields)
@@ -187,7 +182,13 @@ private:
 protected:
     ManualClock time;
     demo::DemoServer demoServer;
-    platform::testing::LoopbackServer loopback;
+    platform::testing::LoopbackServer loopback { [this](httplib::Server& http) {
+        demoServer.attach(http, [this](const std::string& line) {
+            std::lock_guard lock(m_logMutex);
+            m_log.push_back(line);
+            m_logChanged.notify_all();
+        });
+    } };
     httplib::Client client { "127.0.0.1", loopback.port() };
 };
 

@@ -11,15 +11,12 @@ class DemoClips {
 public:
     static constexpr int framesPerSecond = 25;
 
-    DemoClips()
-    {
-        m_server.server().set_file_extension_and_mimetype_mapping("webm", "video/webm");
-        m_server.server().set_mount_point("/videos", (std::filesystem::path(GAMEBOX_SOURCE_DIR) / "server" / "fixtures" / "videos").string());
-    }
-
     // "clip-1.webm" to "clip-4.webm"; any other name is missing.
     std::string url(const std::string& name) const { return m_server.baseURL() + "/videos/" + name; }
 
 private:
-    platform::testing::LoopbackServer m_server;
+    platform::testing::LoopbackServer m_server { [](httplib::Server& http) {
+        http.set_file_extension_and_mimetype_mapping("webm", "video/webm");
+        http.set_mount_point("/videos", (std::filesystem::path(GAMEBOX_SOURCE_DIR) / "server" / "fixtures" / "videos").string());
+    } };
 };

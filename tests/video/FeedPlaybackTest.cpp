@@ -5,6 +5,7 @@
 #include "platform/testing/PixelCount.h"
 #include "platform/testing/PlaybackWitness.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/DemoClips.h"
 #include "tests/video/VideoScreenTest.h"
@@ -49,10 +50,10 @@ public:
             feed->destoryPlayer();
     }
 
-    nlohmann::json feedPage() const
+    nlohmann::json feedPage(const std::vector<std::string>& names = { "clip-2.webm", "clip-1.webm", "clip-3.webm" }) const
     {
         auto list = nlohmann::json::array();
-        for (const char* clip : { "clip-2.webm", "clip-1.webm", "clip-3.webm" }) {
+        for (const auto& clip : names) {
             auto record = video(std::to_string(1001 + list.size()));
             record["video_url"] = clips.url(clip);
             list.push_back(record);
@@ -60,9 +61,9 @@ public:
         return reply(200, list);
     }
 
-    void openWithVideos()
+    void openWithVideos(const std::vector<std::string>& names = { "clip-2.webm", "clip-1.webm", "clip-3.webm" })
     {
-        env.server().route(JOVVideoBaseView::listPath, FakeReply::json(feedPage()));
+        env.server().route(JOVVideoBaseView::listPath, FakeReply::json(feedPage(names)));
         feed = show(JOVVideoBaseView::init());
     }
 
@@ -79,6 +80,24 @@ public:
         ASSERT_TRUE(feed->emptyView().isHidden());
     }
 
+    // A finger across most of the page, and the start's wait.
+    void swipeUp()
+    {
+        auto& pages = feed->videoView().scrollView();
+        ASSERT_TRUE(ui.drag(pages, 0, -0.6 * pages.bounds().height()));
+        ui.advance(JOVVideoView::startDelay);
+    }
+    bool waitForStatus(VideoPlayerStatus status)
+    {
+        return env.runUntil([&] { return wrapper().status() == status; }, patience);
+    }
+    // Until the picture has moved on from the one shown now.
+    bool waitForNewFrames()
+    {
+        const auto shown = picture();
+        return shown && env.runUntil([&] { return picture() && !samePixels(*shown, *picture()); }, patience);
+    }
+
     JOVVideoPlayerTools& wrapper() { return feed->videoView().player(); }
     const std::shared_ptr<platform::graphics::Image>& picture() { return wrapper().player().pictureView()->picture(); }
     const platform::ui::Button& playIcon() const { return feed->videoView().topView().playBtn(); }
@@ -88,6 +107,9 @@ public:
         = std::make_shared<platform::gstreamer::GStreamerVideoPlayerFactory>();
     std::shared_ptr<JOVVideoBaseView> feed;
 };
+
+// The same feed, laid out with videos of the test's choice.
+class FeedSwipeTest : public FeedPlaybackTest { };
 
 } // namespace
 
@@ -129,6 +151,35 @@ TEST_P(FeedPlaybackTest, TheFirstVideoHoldsItsFirstFrameUntilATapAndTheBackgroun
     ui.advance(JOVVideoPlayerTools::resumeDelay);
     EXPECT_TRUE(env.runUntil([&] { return !samePixels(*held, *picture()); }, patience));
     EXPECT_EQ(wrapper().status(), VideoPlayerStatus::playing);
+}
+
+// The swipe that once ended the app: from a looping video in its second pass to one whose address
+// answers 404, with the loop's stream torn down while its frames still come. A GStreamer critical on
+// any of its threads fails the test too (the test environment watches GLib's log).
+TEST_F(FeedSwipeTest, AVideoLeftInItsSecondPassForOneThatIsMissingFailsQuietlyAndTheVideoAfterPlays)
+{
+    openWithVideos({ "clip-1.webm", "missing.webm", "clip-3.webm" });
+    ui.advance(JOVVideoView::startDelay);
+    ASSERT_TRUE(env.runUntil([&] { return picture() != nullptr; }, patience));
+    const auto page = feed->videoView().topView().frameInWindow();
+    ASSERT_TRUE(ui.tapAt({ page.midX(), page.midY() }));
+    ui.advance(JOVVideoControlView::singleTapDelay);
+    ASSERT_TRUE(waitForStatus(VideoPlayerStatus::ended));
+    // The feed plays it again from its start, and its frames come again.
+    ui.advance(JOVVideoView::loopDelay);
+    ASSERT_TRUE(waitForStatus(VideoPlayerStatus::playing));
+    ASSERT_TRUE(waitForNewFrames());
+    ASSERT_TRUE(waitForNewFrames());
+
+    swipeUp();
+    ASSERT_TRUE(waitForStatus(VideoPlayerStatus::error));
+    EXPECT_EQ(picture(), nullptr);
+    EXPECT_FALSE(wrapper().isPlaying());
+
+    // The player is not the worse for it: the next video plays.
+    swipeUp();
+    ASSERT_TRUE(env.runUntil([&] { return wrapper().status() == VideoPlayerStatus::playing && picture() != nullptr; }, patience));
+    EXPECT_TRUE(waitForNewFrames());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFirstPage, FeedPlaybackTest,

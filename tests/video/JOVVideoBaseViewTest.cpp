@@ -194,13 +194,11 @@ TEST_F(VideoBaseViewTest, ALaterPageAskedForUnderALoginThatEndedIsAskedForAgain)
     pagerAsks(2, 9);
     JOVLoginInfoTools::removeLoginInfo();
     deliver();
-    // The page never came: the list stays and the pager asks for it again at the last video.
-    EXPECT_EQ(games().size(), 10u);
-    EXPECT_EQ(feed->videoView().page(), 1);
-    pagerAsks(2, 9);
-    deliver();
+    // The page came for a login that has ended: it is asked for again at once, and comes.
     EXPECT_THAT(askedPages(), ElementsAre("1", "2", "2"));
+    deliver();
     EXPECT_EQ(games().size(), 20u);
+    EXPECT_EQ(feed->videoView().page(), 2);
 }
 
 TEST_F(VideoBaseViewTest, AReplyToAListStartedOverSinceIsDropped)

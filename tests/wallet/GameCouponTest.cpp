@@ -186,6 +186,30 @@ TEST_F(GameCouponTest, ASuccessfulClaimToastsAndAsksTheListAgainARefusalChangesN
     EXPECT_EQ(listed, 3) << "after a lost answer the list says whether the coupon is the user's";
 }
 
+// After a lost claim answer the list asked for next tells whether the coupon is the user's; until it
+// is in, the coupon claims nothing more.
+TEST_F(GameCouponTest, ALostClaimClaimsNothingMoreUntilTheListIsIn)
+{
+    logIn();
+    env.server().route(JOVGameCouponVC::listPath, couponList({ coupon("7001"), coupon("7002") }));
+    env.server().route(JOVGameCouponVC::claimPath, FakeReply::transportFailure());
+    open();
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.tap(row(0).receiveBtn()));
+    env.server().deliverHeldReply(JOVGameCouponVC::claimPath, 0);
+    ui.pump();
+    ASSERT_EQ(env.server().heldReplyCount(JOVGameCouponVC::listPath), 1u);
+    ui.advance(1.1);
+    ASSERT_TRUE(ui.tap(row(0).receiveBtn()));
+    EXPECT_EQ(claimsSent(), (std::vector<std::string> { "7001" })) << "nothing more goes before the list";
+    env.server().setHoldsReplies(false);
+    env.server().deliverHeldReply(JOVGameCouponVC::listPath, 0);
+    ui.pump();
+    ui.advance(1.1);
+    ASSERT_TRUE(ui.tap(row(0).receiveBtn()));
+    EXPECT_EQ(claimsSent(), (std::vector<std::string> { "7001", "7001" }));
+}
+
 // A claim on its way holds only its own coupon: another row claims meanwhile, the same row sends
 // nothing more.
 TEST_F(GameCouponTest, OneCouponsClaimOnItsWayLeavesTheOtherRowsFree)

@@ -183,7 +183,9 @@ TEST_F(GamePlayerTest, ALandscapeGameTurnsTheAppWhenBuiltAndPortraitComesBackWhe
     EXPECT_EQ(ui.window().bounds(), (Rect { 0, 0, 812, 375 }));
     EXPECT_EQ(player->wkWebview()->frame(), (Rect { 0, 0, 812, 375 }));
     EXPECT_EQ(player->view()->frame().size, (Size { 812, 375 }));
-    EXPECT_FALSE(stack->isInteractivePopEnabled());
+    EXPECT_TRUE(stack->isInteractivePopEnabled()) << "a game that shows nothing yet can be swiped away";
+    player->wkWebview()->finishLoad("游戏");
+    EXPECT_FALSE(stack->isInteractivePopEnabled()) << "the edge is the game's";
     EXPECT_TRUE(Application::current().isIdleTimerDisabled());
     EXPECT_TRUE(ui.screenshotNamed("player-landscape"));
 
@@ -290,7 +292,14 @@ TEST_F(GamePlayerTest, AGameThatCannotShowItsWayOutClosesUprightWithAToastButOne
         { "failed half way", [](auto&, auto& page) { page.failLoad(WebError { -1005, "connection lost" }); }, notLoaded },
         { "an error page: the address is wrong", [](auto&, auto& page) { page.receiveResponse(400); }, notLoaded },
         { "an error page: the login expired", [](auto&, auto& page) { page.receiveResponse(403); }, notLoaded },
-        { "the process ended while the game loaded", [](auto&, auto& page) { page.terminateWebContentProcess(); }, ended },
+        { "the process ended twice while the game loaded",
+            [&](auto&, auto& page) {
+                page.terminateWebContentProcess();
+                ui.pump();
+                ASSERT_TRUE(page.isLoading()) << "the game starts again once";
+                page.terminateWebContentProcess();
+            },
+            ended },
         { "the process ended while the game played",
             [](auto&, auto& page) {
                 page.finishLoad("游戏");
@@ -381,6 +390,7 @@ TEST_F(GamePlayerTest, ALandscapeGameTurnsSidewaysAgainWhenAScreenItOpenedCloses
     logIn();
     answerCode("code-1");
     auto player = play("0", DeviceProfile::homeIndicator(), "1");
+    player->wkWebview()->finishLoad("游戏");
     ASSERT_TRUE(post(*player, "zadav_toBindPhone"));
     ui.pump();
     ASSERT_NE(stack->topViewController(), player.get());
@@ -541,10 +551,11 @@ TEST_F(GamePlayerTest, ReloadMessagesFetchANewCodeAndCopyPutsTextOnThePasteboard
 }
 
 // The random exerciser's pages behave as the real engine's over a landscape game, which has no bar
-// and no swipe back: a phone number or another app's address loads nothing, a foreign server is out
-// of reach and a later load that fails before it shows anything keeps the game in sight, while one
-// that breaks off half way closes the player. None of these leaves a person stuck, so the exerciser
-// must find no dead end there.
+// and, once its page shows, no swipe back: a phone number or another app's address loads nothing, a
+// foreign server is out of reach and a later load that fails before it shows anything keeps the game
+// in sight, while one that breaks off half way closes the player, and so does one that never ends,
+// once its time is up. None of these leaves a person stuck, so the exerciser must find no dead end
+// there.
 TEST_F(GamePlayerTest, TheExercisersPagesLeaveALandscapeGameInSightWhereTheEngineKeepsIt)
 {
     logIn();
@@ -555,7 +566,7 @@ TEST_F(GamePlayerTest, TheExercisersPagesLeaveALandscapeGameInSightWhereTheEngin
     auto* pages = standIn.get();
     platform::testing::RandomExerciser exerciser(env.runLoop(), 1, {}, std::move(standIn));
     auto& page = *player->wkWebview();
-    EXPECT_TRUE(exerciser.stranded()) << "nothing to see or tap while the game's first load runs";
+    EXPECT_EQ(exerciser.stranded(), std::nullopt) << "the swipe back leaves a game that shows nothing yet";
     ASSERT_EQ(pages->endLoad(page, 0.1), "the page loads");
     const std::string game = page.url();
     EXPECT_EQ(exerciser.stranded(), std::nullopt);
@@ -584,9 +595,177 @@ TEST_F(GamePlayerTest, TheExercisersPagesLeaveALandscapeGameInSightWhereTheEngin
     // out: the player closes, upright, back to the screen it came from.
     page.simulateLinkNavigation(std::string(base) + "/mobile/game/next.html");
     ui.pump();
-    EXPECT_EQ(pages->endLoad(page, 0.95), "the page fails half way");
+    EXPECT_EQ(pages->endLoad(page, 0.9), "the page fails half way");
     ui.pump();
     EXPECT_EQ(stack->viewControllers().size(), 1u);
     EXPECT_NE(ui.findText(JOVPlayGameWkWebViewVC::loadFailureMessage), nullptr);
     EXPECT_FALSE(Device::current().isInterfaceLandscape());
+    ui.advance(JOVBaseTipsView::lifetime + 0.1);
+
+    // A game whose page never ends, or comes with nothing painted, can be swiped away until its time
+    // is up, and then closes.
+    for (const double draw : { 0.97, 0.72 }) {
+        SCOPED_TRACE(draw);
+        auto endless = play("0", DeviceProfile::homeIndicator(), "1");
+        auto& itsPage = *endless->wkWebview();
+        ASSERT_TRUE(pages->endLoad(itsPage, draw));
+        EXPECT_EQ(exerciser.stranded(), std::nullopt);
+        ui.advance(JOVPlayGameWkWebViewVC::loadDeadlineSeconds);
+        EXPECT_EQ(stack->viewControllers().size(), 1u) << "its time is up";
+        EXPECT_FALSE(Device::current().isInterfaceLandscape());
+        ui.advance(JOVBaseTipsView::lifetime + 0.1);
+    }
+}
+
+// The game's page has its time from the player's start: still on its way by then, or come with
+// nothing painted, it has failed, whatever the engine said meanwhile, and the player closes upright
+// with a toast. A page that comes and paints in time plays on; one whose process ended on its way
+// starts again with a new page code, in the time that is left.
+TEST_F(GamePlayerTest, AGameThatHasNotComeAndPaintedByItsDeadlineClosesUprightWithAToast)
+{
+    logIn();
+    answerCode("code-1");
+    using platform::web::PageContent;
+    using platform::web::WebView;
+    constexpr double deadline = JOVPlayGameWkWebViewVC::loadDeadlineSeconds;
+    double elapsed = 0;
+    const auto wait = [&](double seconds) {
+        ui.advance(seconds);
+        elapsed += seconds;
+    };
+    const auto endsOnItsWay = [&](WebView& page) {
+        const auto asked = codeRequests();
+        page.terminateWebContentProcess();
+        ui.pump();
+        EXPECT_EQ(codeRequests(), asked + 1) << "a new page code";
+        EXPECT_TRUE(page.isLoading());
+    };
+    struct Case {
+        const char* name;
+        std::function<void(WebView&)> meanwhile;
+        bool closes;
+    };
+    const Case cases[] = {
+        { "a page that never ends", [](WebView&) {}, true },
+        { "a page that trickles in past its time", [&](WebView& page) { wait(deadline - 1); page.paintContent(); }, true },
+        { "a page whose connection ended early, with nothing painted",
+            [](WebView& page) { page.finishLoad("游戏", PageContent::nothing); }, true },
+        { "a page that came blank and painted in time",
+            [&](WebView& page) {
+                page.finishLoad("游戏", PageContent::nothing);
+                wait(20);
+                page.paintContent();
+            },
+            false },
+        { "a slow page that came in time", [&](WebView& page) {
+             wait(deadline - 2);
+             page.finishLoad("游戏");
+         },
+            false },
+        { "a page whose process ended on its way, then came in time",
+            [&](WebView& page) {
+                wait(10);
+                endsOnItsWay(page);
+                wait(10);
+                page.finishLoad("游戏");
+            },
+            false },
+        { "a page whose process ended on its way, then trickled in", [&](WebView& page) {
+             wait(10);
+             endsOnItsWay(page);
+         },
+            true },
+    };
+    for (const auto& [name, meanwhile, closes] : cases) {
+        SCOPED_TRACE(name);
+        auto player = play("0", DeviceProfile::homeIndicator(), "1");
+        elapsed = 0;
+        meanwhile(*player->wkWebview());
+        ui.advance(deadline - elapsed - 0.5);
+        EXPECT_EQ(stack->topViewController(), player.get()) << "not before its time";
+        ui.advance(1);
+        if (!closes) {
+            ui.advance(deadline);
+            EXPECT_EQ(stack->topViewController(), player.get());
+            EXPECT_EQ(ui.findText(JOVPlayGameWkWebViewVC::loadFailureMessage), nullptr);
+            player->exitView();
+            ui.pump();
+            continue;
+        }
+        EXPECT_EQ(stack->viewControllers().size(), 1u);
+        EXPECT_NE(ui.findText(JOVPlayGameWkWebViewVC::loadFailureMessage), nullptr);
+        EXPECT_FALSE(app->allowRotation);
+        EXPECT_EQ(Device::current().interfaceOrientation(), 1);
+        EXPECT_EQ(ui.window().bounds(), (Rect { 0, 0, 375, 812 }));
+        ui.advance(JOVBaseTipsView::lifetime + 0.1);
+    }
+}
+
+// A later page of the game (a reload after "historyBack", a link) has its own time from its start; one
+// that fails before it came leaves the game's page in place, with no time running.
+TEST_F(GamePlayerTest, EveryLaterPageOfTheGameHasItsOwnDeadline)
+{
+    logIn();
+    answerCode("code-1");
+    constexpr double deadline = JOVPlayGameWkWebViewVC::loadDeadlineSeconds;
+    auto player = play("0", DeviceProfile::homeIndicator(), "1");
+    auto& page = *player->wkWebview();
+    page.finishLoad("游戏");
+    ui.advance(deadline + 5);
+    ASSERT_EQ(stack->topViewController(), player.get());
+
+    page.simulateLinkNavigation("http://box.example/mobile/game/next.html");
+    ASSERT_TRUE(page.isLoading());
+    page.failProvisionalLoad({ -1004, "cannot connect" });
+    ui.advance(deadline + 5);
+    ASSERT_EQ(stack->topViewController(), player.get()) << "the game's page stayed";
+
+    ASSERT_TRUE(post(*player, "historyBack"));
+    ui.pump();
+    ASSERT_TRUE(page.isLoading());
+    ui.advance(deadline - 0.5);
+    EXPECT_EQ(stack->topViewController(), player.get());
+    ui.advance(1);
+    EXPECT_EQ(stack->viewControllers().size(), 1u);
+    EXPECT_NE(ui.findText(JOVPlayGameWkWebViewVC::loadFailureMessage), nullptr);
+}
+
+// A landscape game cannot be swiped away once its page shows, the edge being its field; while the
+// page shows nothing (its code or page still on its way, a page come blank, a new page that took the
+// game's place), the swipe back (Escape in the window) leaves it, upright again.
+TEST_F(GamePlayerTest, WhileItsPageShowsNothingALandscapeGameIsLeftByTheSwipeBack)
+{
+    logIn();
+    answerCode("code-1");
+    using platform::web::WebView;
+    const std::pair<const char*, std::function<void(WebView&)>> moments[] = {
+        { "its page on its way", [](WebView&) {} },
+        { "its page come blank", [](WebView& page) { page.finishLoad("游戏", platform::web::PageContent::nothing); } },
+        { "a new page in the game's place",
+            [](WebView& page) {
+                page.finishLoad("游戏");
+                page.simulateLinkNavigation("http://box.example/mobile/game/next.html");
+            } },
+    };
+    for (const auto& [moment, reach] : moments) {
+        SCOPED_TRACE(moment);
+        auto player = play("0", DeviceProfile::homeIndicator(), "1");
+        reach(*player->wkWebview());
+        ASSERT_TRUE(ui.swipeBack());
+        EXPECT_EQ(stack->viewControllers().size(), 1u);
+        EXPECT_FALSE(app->allowRotation);
+        EXPECT_EQ(ui.window().bounds(), (Rect { 0, 0, 375, 812 }));
+    }
+
+    // Before its page code came.
+    env.server().setHoldsReplies(true);
+    play("0", DeviceProfile::homeIndicator(), "1");
+    EXPECT_TRUE(ui.swipeBack());
+    EXPECT_EQ(stack->viewControllers().size(), 1u);
+    env.server().setHoldsReplies(false);
+
+    auto player = play("0", DeviceProfile::homeIndicator(), "1");
+    player->wkWebview()->finishLoad("游戏");
+    EXPECT_FALSE(ui.swipeBack()) << "the game shows: its edge is its own";
+    EXPECT_EQ(stack->topViewController(), player.get());
 }

@@ -359,6 +359,7 @@ TEST_F(GeneralPageTest, APageWhoseProcessEndedGivesWayToAFailureUnderTheBarWhose
         auto& web = *page->wkWebview();
         ASSERT_EQ(web.loadedRequests().size(), 1u);
         const std::string loaded = web.loadedRequests().front().url;
+        web.finishLoad("页面");
 
         web.terminateWebContentProcess();
         ui.pump();
@@ -373,6 +374,7 @@ TEST_F(GeneralPageTest, APageWhoseProcessEndedGivesWayToAFailureUnderTheBarWhose
         EXPECT_FALSE(page->failureView());
         EXPECT_FALSE(web.isHidden());
 
+        web.finishLoad("页面");
         web.terminateWebContentProcess();
         ui.pump();
         EXPECT_TRUE(ui.tap(*page->bBackBtn));

@@ -1,5 +1,6 @@
 #include "WebHostFixture.h"
 #include "platform/core/Application.h"
+#include "platform/net/Url.h"
 #include "platform/testing/CapturedLog.h"
 #include "platform/testing/LoopbackServer.h"
 #include "platform/ui/NavigationController.h"
@@ -91,6 +92,41 @@ protected:
         otherSite.server().Get("/links", [links](const httplib::Request&, httplib::Response& response) {
             response.set_content("<title>elsewhere</title>" + links, "text/html");
         });
+
+        // An operator's page that widens its origin to the host, as pages do for a sign-on across
+        // subdomains, with a frame of another port that does the same and tries every name through
+        // the operator's page, then says it tried.
+        operatorSite.server().Get("/widened", [this, postAll](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<title>widened</title><script>" + postAll
+                    + " document.domain = '127.0.0.1';"
+                      " addEventListener('message', function (event) { if (event.data === 'tried') document.title = 'tried'; });</script>"
+                      "<iframe src='"
+                    + otherSite.baseURL() + "/widening'></iframe>",
+                "text/html");
+        });
+        otherSite.server().Get("/widening", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<script>document.domain = '127.0.0.1'; " + nlohmann::json(everyName()).dump()
+                    + ".forEach(function (name) { try { parent.webkit.messageHandlers[name].postMessage('1'); } catch (error) {} });"
+                      " parent.postMessage('tried', '*');</script>",
+                "text/html");
+        });
+
+        // A payment page whose own path answers with a redirect to WeChat, as H5 payments do, on the
+        // operator's site and on the other one; the other site's page also leads to the operator's.
+        operatorSite.server().Get("/pay", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("weixin://op-redirect");
+        });
+        otherSite.server().Get("/pay", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("weixin://other-redirect");
+        });
+        operatorSite.server().Get("/payer", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<title>payer</title><a href='/pay'>pay</a><a href='tel:10010'>dial</a>", "text/html");
+        });
+        otherSite.server().Get("/payer", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<title>elsewhere payer</title><a href='/pay'>pay</a><a href='" + operatorSite.baseURL()
+                    + "/pay'>operator pay</a><a href='tel:10010'>dial</a>",
+                "text/html");
+        });
     }
 
     template<typename Host>
@@ -103,6 +139,31 @@ protected:
         auto& web = *host->wkWebview();
         EXPECT_TRUE(env.runUntil([&] { return web.title() == "operator" && !web.isLoading(); }, patience));
         return host;
+    }
+
+    // A host of each kind, opened on the operator's page, that writes down the names it hears.
+    struct Opened {
+        std::string label;
+        std::shared_ptr<WebPageHost> host;
+        std::vector<std::string> names;
+        std::function<std::vector<std::string>()> heard;
+    };
+    std::vector<std::function<Opened()>> listeningHosts()
+    {
+        return {
+            [this] {
+                auto tab = open<Listening<BaseWebViewController>>([](auto& host) { host.setWebUrl("/mobile/trade/index/is_app/1/app_token/"); });
+                return Opened { "trade tab", tab, BaseWebViewController::scriptMessageNames(), [tab] { return tab->heard; } };
+            },
+            [this] {
+                auto page = open<Listening<JOVWkWebViewVC>>([](auto& host) { host.setWkWebViewType(WkWebViewType::coupon); });
+                return Opened { "coupons", page, JOVWkWebViewVC::scriptMessageNames(), [page] { return page->heard; } };
+            },
+            [this] {
+                auto game = open<Listening<JOVPlayGameWkWebViewVC>>([](auto& host) { host.setGame_id("1001"); });
+                return Opened { "player", game, JOVPlayGameWkWebViewVC::scriptMessageNames(), [game] { return game->heard; } };
+            },
+        };
     }
 
     nlohmann::json evaluate(platform::web::WebView& web, const std::string& script)
@@ -152,26 +213,7 @@ protected:
 
 TEST_F(OperatorPagesInWebKitTest, AFrameOfAnotherSiteReachesNoNameOfAnyHostAndTheOperatorsOwnFrameReachesEach)
 {
-    struct Opened {
-        std::string label;
-        std::shared_ptr<WebPageHost> host;
-        std::vector<std::string> names;
-        std::function<std::vector<std::string>()> heard;
-    };
-    const std::vector<std::function<Opened()>> hosts {
-        [this] {
-            auto tab = open<Listening<BaseWebViewController>>([](auto& host) { host.setWebUrl("/mobile/trade/index/is_app/1/app_token/"); });
-            return Opened { "trade tab", tab, BaseWebViewController::scriptMessageNames(), [tab] { return tab->heard; } };
-        },
-        [this] {
-            auto page = open<Listening<JOVWkWebViewVC>>([](auto& host) { host.setWkWebViewType(WkWebViewType::coupon); });
-            return Opened { "coupons", page, JOVWkWebViewVC::scriptMessageNames(), [page] { return page->heard; } };
-        },
-        [this] {
-            auto game = open<Listening<JOVPlayGameWkWebViewVC>>([](auto& host) { host.setGame_id("1001"); });
-            return Opened { "player", game, JOVPlayGameWkWebViewVC::scriptMessageNames(), [game] { return game->heard; } };
-        },
-    };
+    const auto hosts = listeningHosts();
     for (const auto& openHost : hosts) {
         platform::testing::CapturedLog log;
         const auto opened = openHost();
@@ -252,4 +294,170 @@ TEST_F(OperatorPagesInWebKitTest, ANewWindowLeavesTheAppOnlyFromTheOperatorsPage
         stack->popToRootViewController(false);
         ui.pump();
     }
+}
+
+TEST_F(OperatorPagesInWebKitTest, AFrameThatWidensItsOriginReachesNothingAndTheOperatorsPageStillSpeaks)
+{
+    const auto hosts = listeningHosts();
+    for (const auto& openHost : hosts) {
+        const auto opened = openHost();
+        SCOPED_TRACE(opened.label);
+        auto& web = *opened.host->wkWebview();
+        // The hand-off page's frames have posted what they post: this test is about what comes next.
+        env.runLoop().runUntil([] { return false; }, 0.3);
+        const auto heardBefore = opened.heard().size();
+
+        // The other port's frame has tried every name through the operator's page: none arrived.
+        evaluate(web, "location.href = " + nlohmann::json(operatorSite.baseURL() + "/widened").dump() + "; 'going'");
+        ASSERT_TRUE(env.runUntil([&] { return web.title() == "tried"; }, patience));
+        env.runLoop().runUntil([] { return false; }, 0.3);
+        EXPECT_EQ(opened.heard().size(), heardBefore);
+        EXPECT_EQ(evaluate(web, "document.domain"), "127.0.0.1");
+
+        // The operator's page itself still reaches every name.
+        evaluate(web, "postAll(); 'posted'");
+        ASSERT_TRUE(env.runUntil([&] { return opened.heard().size() == heardBefore + opened.names.size(); }, patience));
+        stack->popToRootViewController(false);
+        ui.pump();
+    }
+}
+
+TEST_F(OperatorPagesInWebKitTest, AnAddressAPageHandsOverIsTakenOnlyWhereTheEnginesReadingIsTheOperatorsSite)
+{
+    const auto page = open<JOVWkWebViewVC>([](auto& host) { host.setWkWebViewType(WkWebViewType::coupon); });
+    auto& web = *page->wkWebview();
+    const std::string own = "127.0.0.1:" + std::to_string(operatorSite.port());
+    const std::string other = "127.0.0.1:" + std::to_string(otherSite.port());
+    const struct {
+        std::string address;
+        bool accepted;
+    } cases[] = {
+        { "http://" + own + "/x", true },
+        { "HTTP://" + own + "/X", true },
+        { "http://" + other + "\\@" + own + "/steal", false },
+        { "http://" + own + "\\@" + other + "/steal", true },
+        { "http:/\\" + own + "/x", true },
+        { "http:" + own + "/x", true },
+        { "http://" + other + "#@" + own + "/", false },
+        { "http://" + other + "?@" + own + "/", false },
+        { "http://a@" + own + "/x", false },
+        { "http://" + other + "@" + own + "/x", false },
+        { "http://" + own + "@" + other + "/x", false },
+        { "http://" + own + "%2F@" + other + "/x", false },
+        { "http://" + own + "\t/x\n", true },
+        { " http://127.0.\n0.1:" + std::to_string(operatorSite.port()) + "/x", true },
+        { "http://%31%32%37.0.0.1:" + std::to_string(operatorSite.port()) + "/x", true },
+        { "http://127.1:" + std::to_string(operatorSite.port()) + "/x", true },
+        { "http://0x7f.0.0.1:" + std::to_string(operatorSite.port()) + "/x", true },
+        { "http://127.0.0.1:0" + std::to_string(operatorSite.port()) + "/x", true },
+        { "http://" + own + "/%2e%2e/x", true },
+        { "http://[::1]:" + std::to_string(operatorSite.port()) + "/x", false },
+        { "http://[::ffff:127.0.0.1]:" + std::to_string(operatorSite.port()) + "/x", false },
+        { "http://localhost:" + std::to_string(operatorSite.port()) + "/x", false },
+        { "http://127.0.0.1:80/x", false },
+        { "https://" + own + "/x", false },
+        { "//" + own + "/x", false },
+        { "javascript://" + own + "/%0aalert(1)", false },
+    };
+    std::vector<std::string> addresses;
+    for (const auto& row : cases)
+        addresses.push_back(row.address);
+    // How the engine reads each: its origin and address, and any user it names; null where it reads
+    // no address.
+    const auto read = evaluate(web, nlohmann::json(addresses).dump() + ".map(function (text) { try { var url = new URL(text);"
+                                        " return { origin: url.origin, href: url.href, user: url.username + url.password };"
+                                        " } catch (error) { return null; } })");
+    ASSERT_TRUE(read.is_array());
+    ASSERT_EQ(read.size(), std::size(cases));
+    const std::string operatorOrigin = operatorSite.baseURL();
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const auto& [address, accepted] = cases[index];
+        const auto& engine = read[index];
+        SCOPED_TRACE(address + " read by the engine as " + engine.dump());
+        // One reading: the app's is the engine's.
+        const auto parts = platform::net::Url::parse(address);
+        if (engine.is_object() && engine["origin"] != "null") {
+            ASSERT_TRUE(parts);
+            EXPECT_EQ(parts->href, engine["href"]);
+            EXPECT_EQ(platform::net::Url::origin(address), engine["origin"]);
+        }
+        const auto taken = page->addressFromPage(address, "test");
+        EXPECT_EQ(taken.has_value(), accepted);
+        if (taken) {
+            EXPECT_EQ(engine["origin"], operatorOrigin);
+            EXPECT_EQ(engine["user"], "");
+            EXPECT_EQ(*taken, engine["href"]);
+        }
+    }
+}
+
+TEST_F(OperatorPagesInWebKitTest, APaymentPagesRedirectToWeChatLeavesOnceFromTheOperatorsPageAndNeverFromAnother)
+{
+    struct Host {
+        std::string label;
+        std::function<std::shared_ptr<WebPageHost>()> open;
+    };
+    const std::vector<Host> hosts {
+        { "general page", [this] { return open<JOVWkWebViewVC>([](auto& page) { page.setWkWebViewType(WkWebViewType::coupon); }); } },
+        { "player", [this] { return open<JOVPlayGameWkWebViewVC>([](auto& game) { game.setGame_id("1001"); }); } },
+    };
+    for (const auto& [label, openHost] : hosts) {
+        SCOPED_TRACE(label);
+        platform::testing::CapturedLog log;
+        const auto refusals = [&] { return countOf(log.lines(), "a link that leaves the app was refused"); };
+        const auto before = opened().size();
+        {
+            // The operator's own payment page pays: its redirect goes to WeChat once.
+            const auto host = openHost();
+            auto& web = *host->wkWebview();
+            go(web, operatorSite.baseURL() + "/payer", "payer");
+            web.tapElementShowingText("pay", {});
+            ASSERT_TRUE(env.runUntil([&] { return opened().size() == before + 1; }, patience));
+            env.runLoop().runUntil([] { return false; }, 0.3);
+            EXPECT_EQ(opened().back(), "weixin://op-redirect");
+            EXPECT_EQ(refusals(), 0u);
+            stack->popToRootViewController(false);
+            ui.pump();
+        }
+        {
+            // Another site's page, whether its own path or the operator's redirects: refused.
+            const auto host = openHost();
+            auto& web = *host->wkWebview();
+            const auto* screen = ui.topScreen();
+            go(web, otherSite.baseURL() + "/payer", "elsewhere payer");
+            std::size_t tried = 0;
+            for (const char* link : { "pay", "operator pay" }) {
+                web.tapElementShowingText(link, {});
+                ASSERT_TRUE(env.runUntil([&] { return refusals() == tried + 1; }, patience)) << link;
+                ++tried;
+            }
+            env.runLoop().runUntil([] { return false; }, 0.3);
+            ui.advance(1);
+            EXPECT_EQ(opened().size(), before + 1);
+            EXPECT_EQ(ui.topScreen(), screen);
+            stack->popToRootViewController(false);
+            ui.pump();
+        }
+    }
+}
+
+TEST_F(OperatorPagesInWebKitTest, ADialLinkOfTheOperatorsGeneralPageOffersTheCallAndAnotherSitesDoesNot)
+{
+    platform::testing::CapturedLog log;
+    const auto page = open<JOVWkWebViewVC>([](auto& host) { host.setWkWebViewType(WkWebViewType::coupon); });
+    auto& web = *page->wkWebview();
+    const auto before = opened().size();
+    go(web, otherSite.baseURL() + "/payer", "elsewhere payer");
+    web.tapElementShowingText("dial", {});
+    ASSERT_TRUE(env.runUntil([&] { return countOf(log.lines(), "a link that leaves the app was refused") == 1; }, patience));
+
+    go(web, operatorSite.baseURL() + "/payer", "payer");
+    web.tapElementShowingText("dial", {});
+    ASSERT_TRUE(env.runUntil([&] { return opened().size() == before + 1; }, patience));
+    env.runLoop().runUntil([] { return false; }, 0.3);
+    ui.advance(1);
+    EXPECT_EQ(opened().back(), "tel:10010");
+    EXPECT_EQ(opened().size(), before + 1);
+    EXPECT_EQ(ui.topScreen(), page.get()) << "a call leaves the page where it was";
+    EXPECT_EQ(web.title(), "payer");
 }

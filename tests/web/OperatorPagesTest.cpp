@@ -238,3 +238,18 @@ TEST_F(OperatorPagesTest, ANewWindowLeavesTheAppOnceAndOnlyFromTheOperatorsPageA
         }
     }
 }
+
+TEST_F(OperatorPagesTest, ADialLinkOfTheOperatorsGeneralPageIsOfferedOnceInWhicheverWindowItOpens)
+{
+    const auto& opened = Application::current().openedURLs();
+    auto page = open<JOVWkWebViewVC>("coupons", [](auto& coupons) { coupons.setWkWebViewType(WkWebViewType::coupon); });
+    auto& web = *page.host->wkWebview();
+    for (const auto target : { platform::web::LinkTarget::thisFrame, platform::web::LinkTarget::newWindow }) {
+        const auto before = opened.size();
+        web.simulateLinkNavigation("tel:10010", target);
+        ui.advance(1);
+        ASSERT_EQ(opened.size(), before + 1);
+        EXPECT_EQ(opened.back().url, "tel:10010");
+        EXPECT_EQ(ui.topScreen(), page.screen) << "a call leaves the page where it was";
+    }
+}

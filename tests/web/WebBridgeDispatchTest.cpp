@@ -10,7 +10,9 @@
 #include "platform/core/Application.h"
 #include "platform/core/Pasteboard.h"
 #include "platform/net/Url.h"
+#include "platform/core/FileIO.h"
 #include "platform/sdk/AlipayApi.h"
+#include "platform/sdk/WechatApi.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -26,6 +28,10 @@
 #include "web/ZHWechatManager.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
 
 using namespace platform::ui;
 using platform::core::Application;
@@ -301,7 +307,7 @@ TEST_F(BridgeDispatchTest, ThePlayerHandsTheTokenOnlyToItsOwnServer)
         game->wkWebview()->deliverScriptMessage("Add_game_to_desktop", body);
     EXPECT_TRUE(opened().empty());
     game->wkWebview()->deliverScriptMessage("Add_game_to_desktop", { { "url", "http://BOX.example/mobile/desk/1001" } });
-    EXPECT_THAT(opened(), ::testing::ElementsAre("http://BOX.example/mobile/desk/1001/token/tk1"));
+    EXPECT_THAT(opened(), ::testing::ElementsAre("http://box.example/mobile/desk/1001/token/tk1"));
 
     game->wkWebview()->deliverScriptMessage("chatqq", 123456);
     Application::current().setCanOpenScheme("mqq", false);
@@ -457,6 +463,165 @@ TEST_F(BridgeDispatchTest, TheServicePageOpensOnlyAnAddressOfTheOperatorsSite)
         stack->popToRootViewController(false);
         ui.pump();
     }
+}
+
+TEST_F(BridgeDispatchTest, AnAddressAPageHandsOverGoesOnAsTheEngineReadsItAndOnlyToTheOperatorsSite)
+{
+    // Each address with what goes on (the engine's reading of it), or nothing where that reading is
+    // not the operator's site or names a user before the host.
+    const struct {
+        const char* site;
+        const char* address;
+        const char* takenAs;
+    } cases[] = {
+        { "http://box.example", "http://box.example/a", "http://box.example/a" },
+        { "http://box.example", "HTTP://BOX.Example:80/a", "http://box.example/a" },
+        { "http://box.example", "http://%62ox.example/a", "http://box.example/a" },
+        { "http://box.example", "http://box.exa\tmple/a\n", "http://box.example/a" },
+        { "http://box.example", "http:\\\\box.example\\a", "http://box.example/a" },
+        { "http://box.example", "http://box.example\\@evil.example/a", "http://box.example/@evil.example/a" },
+        { "http://box.example", "http://evil.example\\@box.example/a", nullptr },
+        { "http://box.example", "http://evil.example@box.example/a", nullptr },
+        { "http://box.example", "http://box.example@evil.example/a", nullptr },
+        { "http://box.example", "http://@box.example/a", nullptr },
+        { "http://box.example", "http://box.example\n.evil.example/a", nullptr },
+        { "http://box.example", "http://box.example:8080/a", nullptr },
+        { "http://box.example", "https://box.example/a", nullptr },
+        { "https://box.example", "https://box.example:443/a", "https://box.example/a" },
+        { "http://127.0.0.1:37693", "http://127.0.0.1:38823\\@127.0.0.1:37693/steal", nullptr },
+        { "http://127.0.0.1:37693", "http://127.0.0.1:37693\\@127.0.0.1:38823/a", "http://127.0.0.1:37693/@127.0.0.1:38823/a" },
+        { "http://127.0.0.1:37693", "http://127.1:37693/a", "http://127.0.0.1:37693/a" },
+        { "http://127.0.0.1:37693", "http://%31%32%37.0.0.1:37693/a", "http://127.0.0.1:37693/a" },
+        { "http://127.0.0.1:37693", "http://[::ffff:127.0.0.1]:37693/a", nullptr },
+        { "http://[::1]:37693", "http://[0:0::1]:37693/a", "http://[::1]:37693/a" },
+        { "http://[::1]:37693", "http://[::2]:37693/a", nullptr },
+    };
+    auto page = generalPage();
+    const auto* pageScreen = ui.topScreen();
+    auto game = player();
+    stack->setViewControllers({ stack->viewControllers().front(), page }, false);
+    ui.pump();
+    for (const auto& [site, address, takenAs] : cases) {
+        SCOPED_TRACE(address);
+        env.setBundleSettings({ { "VAROBASEURL", site } });
+        const std::string operatorPage = std::string(site) + "/page";
+        const auto before = opened().size();
+
+        // A desktop shortcut carries the login token: the whole address that carries it is read.
+        game->wkWebview()->deliverScriptMessage("Add_game_to_desktop", { { "url", address } }, operatorPage);
+        if (takenAs) {
+            ASSERT_EQ(opened().size(), before + 1);
+            EXPECT_EQ(opened().back(), std::string(takenAs) + "/token/tk1");
+        } else {
+            EXPECT_EQ(opened().size(), before);
+        }
+
+        page->wkWebview()->deliverScriptMessage("zadav_shareFriends", { { "title", "活动" }, { "url", address } }, operatorPage);
+        ui.pump();
+        auto* sheet = ui.find<JOVShareView>();
+        EXPECT_EQ(sheet ? sheet->urlStr() : std::string(), takenAs ? takenAs : "");
+        if (sheet)
+            sheet->removeFromSuperview();
+
+        page->wkWebview()->deliverScriptMessage("sy_app_kzkf_url", address, operatorPage);
+        ui.pump();
+        if (takenAs) {
+            ASSERT_EQ(topClass(), "JOVWkWebViewVC");
+            ASSERT_NE(ui.topScreen(), pageScreen);
+            EXPECT_EQ(static_cast<JOVWkWebViewVC*>(ui.topScreen())->urlStr(), takenAs);
+            stack->popViewController(false);
+            ui.pump();
+        }
+        EXPECT_EQ(ui.topScreen(), pageScreen);
+    }
+}
+
+TEST_F(BridgeDispatchTest, EveryButtonOfTheDemoPagesPostsWhatItsHostTakesAndItsPaymentsSharesAndInvitationsGo)
+{
+    // Every control of the demo server's pages that posts a message, with its body as the page's
+    // bridge posts it ("" when it names none), the server's address put in as it serves the page.
+    const auto pages = std::filesystem::path(GAMEBOX_SOURCE_DIR) / "server" / "fixtures" / "pages";
+    const std::regex control(R"re(data-message="([^"]+)"(\s+data-body='([^']*)')?)re");
+    struct Posted {
+        std::string page;
+        std::string name;
+        nlohmann::json body;
+    };
+    std::vector<Posted> buttons;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(pages)) {
+        if (entry.path().extension() != ".html")
+            continue;
+        std::string text = platform::core::FileIO::read(entry.path()).value_or("");
+        for (auto at = text.find("{{BASE}}"); at != std::string::npos; at = text.find("{{BASE}}", at))
+            text.replace(at, 8, base);
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), control); match != std::sregex_iterator(); ++match) {
+            const auto body = (*match)[3].matched ? nlohmann::json::parse((*match)[3].str(), nullptr, false) : nlohmann::json("");
+            buttons.push_back({ std::filesystem::relative(entry.path(), pages).string(), (*match)[1], body });
+        }
+    }
+
+    Application::current().setCanOpenScheme("weixin", true);
+    auto tab = tabHost();
+    auto page = generalPage();
+    auto game = player();
+    const auto stackWithHosts = [&] {
+        stack->setViewControllers({ stack->viewControllers().front(), tab, page }, false);
+        ui.pump();
+    };
+    stackWithHosts();
+    const auto& wechat = platform::sdk::WechatApi::current();
+    const auto& alipay = platform::sdk::AlipayApi::current();
+    // What pays, shares or invites, by page.
+    std::vector<std::string> acting;
+    for (const auto& [file, name, body] : buttons) {
+        SCOPED_TRACE(file + ": " + name + " " + body.dump());
+        ASSERT_FALSE(body.is_discarded());
+        // The page's host: the tab host shows the trade and earn tabs and the cloud game, the player
+        // the game, the general page every other page.
+        WebPageHost* host = page.get();
+        std::vector<std::string> names = JOVWkWebViewVC::scriptMessageNames();
+        if (file == "mobile/trade/index.html" || file == "mobile/point/index.html" || file == "mobile/game/cloud_game.html") {
+            host = tab.get();
+            names = BaseWebViewController::scriptMessageNames();
+        } else if (file == "game/open_game.html") {
+            host = game.get();
+            names = JOVPlayGameWkWebViewVC::scriptMessageNames();
+        }
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << "its host does not take it";
+
+        const auto wechatPaid = wechat.payRequests().size();
+        const auto alipayPaid = alipay.payRequests().size();
+        if (name == "wxAppPay" || name == "zfbAppPay") {
+            host->wkWebview()->deliverScriptMessage(name, body, std::string(base) + "/mobile/pay");
+            acting.push_back(file + " " + name);
+            if (name == "wxAppPay") {
+                ASSERT_EQ(wechat.payRequests().size(), wechatPaid + 1) << "WeChat was not asked to pay";
+                ZHWechatManager::shareInstance()->handleOpenURL("wxapp1://pay?errCode=0");
+            } else {
+                ASSERT_EQ(alipay.payRequests().size(), alipayPaid + 1) << "Alipay was not asked to pay";
+                platform::sdk::AlipayApi::current().finishPayment({ { "resultStatus", "9000" } });
+            }
+            toast();
+        } else if (name == "zadav_shareFriends") {
+            host->wkWebview()->deliverScriptMessage(name, body, std::string(base) + "/mobile/share");
+            ui.pump();
+            auto* sheet = ui.find<JOVShareView>();
+            ASSERT_NE(sheet, nullptr) << "no share sheet";
+            acting.push_back(file + " " + name);
+            EXPECT_EQ(sheet->urlStr(), body["url"]);
+            sheet->removeFromSuperview();
+        } else if (name == "shareRegister") {
+            host->wkWebview()->deliverScriptMessage(name, body, std::string(base) + "/mobile/point");
+            ui.pump();
+            ASSERT_EQ(topClass(), "JOVWkWebViewVC");
+            EXPECT_EQ(static_cast<JOVWkWebViewVC*>(ui.topScreen())->wkWebViewType(), WkWebViewType::inviteFriends);
+            acting.push_back(file + " " + name);
+            stackWithHosts();
+        }
+    }
+    EXPECT_THAT(acting, ::testing::IsSupersetOf({ "mobile/trade/index.html wxAppPay", "mobile/mcard/index.html zfbAppPay",
+                            "mobile/mcard/index.html wxAppPay", "mobile/user/invite_friends.html zadav_shareFriends",
+                            "mobile/point/index.html shareRegister", "mobile/pay/pay.html zfbAppPay" }));
 }
 
 TEST_F(BridgeDispatchTest, APageThatAsksForANewLoginTwiceGetsOneLoginScreen)

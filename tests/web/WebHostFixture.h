@@ -3,12 +3,16 @@
 #include "foundation/net/CommonFunc.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "platform/testing/UiDriver.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/web/ScriptMessage.h"
 #include "platform/web/UserContentController.h"
 #include "platform/web/WebView.h"
+#include "web/JOVTabTransViewController.h"
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +41,19 @@ inline std::optional<WebHandOff> readWebHandOff(const std::string& url, const st
         return std::nullopt;
     return WebHandOff { *code, *target };
 }
+
+// Two tabs, each in its stack: a plain screen, and the trade tab on the operator's trade site.
+struct TradeTabs {
+    std::shared_ptr<platform::ui::TabBarController> tabs = std::make_shared<platform::ui::TabBarController>();
+    std::shared_ptr<JOVTabTransViewController> trade = std::make_shared<JOVTabTransViewController>();
+
+    TradeTabs()
+    {
+        trade->setWebUrl(JOVTabTransViewController::sitePath);
+        tabs->setViewControllers({ std::make_shared<platform::ui::NavigationController>(std::make_shared<platform::ui::ViewController>()),
+            std::make_shared<platform::ui::NavigationController>(trade) });
+    }
+};
 
 // A web page host that writes down the names of the messages that reach it, and does nothing else
 // with them.

@@ -1,3 +1,4 @@
+#include "WebHostFixture.h"
 #include "app/AppDelegate.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/JOVBaseTipsView.h"
@@ -8,6 +9,7 @@
 #include "platform/testing/LoopbackServer.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/testing/UiDriver.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -17,12 +19,22 @@
 #include "server/DemoServer.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/WebEngineProcesses.h"
+#include "game/JOVInfomationDetailVC.h"
 #include "web/JOVPlayGameWkWebViewVC.h"
 #include "web/JOVTabTransViewController.h"
+#include "web/JOVWkWebViewVC.h"
 #include "web/WebPageFailureView.h"
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <thread>
+#include <utility>
 
 #include <signal.h>
 
@@ -37,8 +49,10 @@ namespace {
 // The web hosts as a person meets them: the demo server's pages over real HTTP, shown by WebKit in
 // the engine's own process, which takes a page that leaves a question unanswered for a few seconds
 // for stopped. The server can be told to answer the hand-off with an error page, to serve a game
-// that loops forever, or one whose page breaks off half way; a later page of the game, "next",
-// always breaks off half way.
+// that loops forever, one whose page breaks off half way, or one whose page has no length (its end
+// is its connection's close, as under HTTP/1.0) and ends after its first fifth, trickles in for a
+// minute, for good, or for a few seconds. A later page of the game, "next", always breaks off half
+// way; the page "loops" always loops forever.
 class WebPagesOnTheEngineTest : public AppTest {
 protected:
     static constexpr double unresponsiveSeconds = 4;
@@ -47,15 +61,23 @@ protected:
     static constexpr char gameId[] = "1002";
     static constexpr char gameName[] = "萌宠消消乐";
 
-    enum class Fault { none, handOffAnswers400, handOffAnswers403, gameLoops, gameBreaksOff };
+    enum class Fault {
+        none,
+        handOffAnswers400,
+        handOffAnswers403,
+        gameLoops,
+        gameBreaksOff,
+        gameEndsAfterAFifth,
+        gameTricklesForAMinute,
+        gameTricklesForGood,
+        gameTricklesForSeconds,
+    };
     static constexpr char brokenOffPage[] = "/mobile/game/next";
+    static constexpr char loopingPage[] = "/h5/loops";
 
     WebPagesOnTheEngineTest()
     {
         env.environment().transport = std::make_shared<platform::net::CurlTransport>(env.environment().runLoop);
-        loopback.server().set_pre_routing_handler(
-            [this](const httplib::Request& request, httplib::Response& response) { return answerWithFault(request, response); });
-        demoServer.attach(loopback.server());
         env.setBundleSettings({ { "VAROBASEURL", loopback.baseURL() } });
         JOVLoginInfoTools::saveUserLoginInfo({ { "token", demoServer.issueToken("42") }, { "user_id", "42" } });
         engines = std::make_shared<RemoteWebEngineFactory>(
@@ -74,6 +96,8 @@ protected:
 
     ~WebPagesOnTheEngineTest() override
     {
+        // A page still trickling in stops, so that the server need not wait for it.
+        stopping = true;
         ui.boot(std::make_shared<ViewController>());
         env.pump();
         env.environment().webEngines.reset();
@@ -100,7 +124,68 @@ protected:
             breakOffHalfWay(response);
             return httplib::Server::HandlerResponse::Handled;
         }
+        if (request.path == loopingPage) {
+            response.set_content("<title>loops</title><p>loops</p><script>setTimeout(function () { for (;;) { } }, 50)</script>", "text/html");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (request.path.starts_with("/mobile/game/open_game/")) {
+            const auto forGood = std::numeric_limits<double>::infinity();
+            switch (now) {
+            case Fault::gameEndsAfterAFifth:
+                serveWithoutLength(response, 0, true);
+                return httplib::Server::HandlerResponse::Handled;
+            case Fault::gameTricklesForAMinute:
+                serveWithoutLength(response, 60, false);
+                return httplib::Server::HandlerResponse::Handled;
+            case Fault::gameTricklesForGood:
+                serveWithoutLength(response, forGood, false);
+                return httplib::Server::HandlerResponse::Handled;
+            case Fault::gameTricklesForSeconds:
+                serveWithoutLength(response, 3, false);
+                return httplib::Server::HandlerResponse::Handled;
+            default:
+                break;
+            }
+        }
         return httplib::Server::HandlerResponse::Unhandled;
+    }
+
+    // The game's own page, as the demo server makes it.
+    static std::string gamePage()
+    {
+        std::ifstream in(std::filesystem::path(GAMEBOX_SOURCE_DIR) / "server" / "fixtures" / "pages" / "game" / "open_game.html",
+            std::ios::binary);
+        std::string page { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        for (const auto& [mark, value] : { std::pair<std::string, std::string> { "{{GAME_NAME}}", gameName }, { "{{GAME_ID}}", gameId } }) {
+            for (auto at = page.find(mark); at != std::string::npos; at = page.find(mark, at + value.size()))
+                page.replace(at, mark.size(), value);
+        }
+        return page;
+    }
+
+    // Sends the game's page with no length, so that its end is its connection's close, as under
+    // HTTP/1.0: its first fifth at once, then a blank every tenth of a second for `trickleSeconds` of
+    // real time (for good when infinite), then the rest; or, `cut`, the connection ends after the
+    // first fifth, which to a browser is the page's end.
+    void serveWithoutLength(httplib::Response& response, double trickleSeconds, bool cut) const
+    {
+        const std::string page = gamePage();
+        const std::size_t fifth = page.size() / 5;
+        response.set_content_provider("text/html; charset=utf-8",
+            [this, page, fifth, trickleSeconds, cut, started = std::chrono::steady_clock::now()](std::size_t offset, httplib::DataSink& sink) {
+                if (offset == 0)
+                    return sink.write(page.data(), fifth);
+                if (cut || stopping)
+                    return false;
+                if (std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() < trickleSeconds) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    return sink.write(" ", 1);
+                }
+                if (!sink.write(page.data() + fifth, page.size() - fifth))
+                    return false;
+                sink.done();
+                return true;
+            });
     }
 
     // The first half of a game's page comes, then the connection drops, as a network that breaks off
@@ -116,6 +201,27 @@ protected:
                 sink.write(page.data(), sent);
                 return true;
             });
+    }
+
+    // The landscape game's player, pushed on `stack`.
+    std::shared_ptr<JOVPlayGameWkWebViewVC> playLandscapeGame(NavigationController& stack)
+    {
+        auto player = std::make_shared<JOVPlayGameWkWebViewVC>();
+        player->setGame_id(gameId);
+        player->setScreen_type("1");
+        player->setFullscreen("0");
+        stack.pushViewController(player, true);
+        ui.pump();
+        return player;
+    }
+
+    // Waits until what the engine's process told of `page` before now has come: the answer to a
+    // script asked now comes after it.
+    void roundTrip(platform::web::WebView& page)
+    {
+        auto answered = std::make_shared<bool>(false);
+        page.evaluateJavaScript("0", [answered](const nlohmann::json&, const auto&) { *answered = true; });
+        ASSERT_TRUE(env.runUntil([&] { return *answered; }, recoverySeconds));
     }
 
     pid_t engineProcess() const
@@ -134,8 +240,14 @@ protected:
 
     static inline platform::testing::TemporaryFolder websiteData { "gamebox-web-pages-on-the-engine" };
     demo::DemoServer demoServer { std::filesystem::path(GAMEBOX_SOURCE_DIR) / "server" / "fixtures" };
-    platform::testing::LoopbackServer loopback;
+    // Before the server, whose threads read it.
     std::atomic<Fault> fault { Fault::none };
+    std::atomic<bool> stopping { false };
+    platform::testing::LoopbackServer loopback { [this](httplib::Server& http) {
+        http.set_pre_routing_handler(
+            [this](const httplib::Request& request, httplib::Response& response) { return answerWithFault(request, response); });
+        demoServer.attach(http);
+    } };
     std::shared_ptr<RemoteWebEngineFactory> engines;
     std::shared_ptr<AppDelegate> app;
     platform::testing::UiDriver ui { env };
@@ -145,11 +257,8 @@ protected:
 
 TEST_F(WebPagesOnTheEngineTest, TheTradeTabLoadsAgainAfterItsWebProcessOrTheEngineProcessIsKilled)
 {
-    auto trade = std::make_shared<JOVTabTransViewController>();
-    trade->setWebUrl(JOVTabTransViewController::sitePath);
-    auto tabs = std::make_shared<TabBarController>();
-    tabs->setViewControllers({ std::make_shared<NavigationController>(std::make_shared<ViewController>()),
-        std::make_shared<NavigationController>(trade) });
+    const TradeTabs made;
+    const auto& [tabs, trade] = made;
     ui.boot(tabs);
     tabs->userSelected(1);
     ui.pump();
@@ -231,12 +340,7 @@ TEST_F(WebPagesOnTheEngineTest, ALandscapeGameThatFailsClosesAndTheAppIsUprightW
     for (const auto& [name, injected, strike, toast] : cases) {
         SCOPED_TRACE(name);
         fault = injected;
-        auto player = std::make_shared<JOVPlayGameWkWebViewVC>();
-        player->setGame_id(gameId);
-        player->setScreen_type("1");
-        player->setFullscreen("0");
-        stack->pushViewController(player, true);
-        ui.pump();
+        auto player = playLandscapeGame(*stack);
         EXPECT_TRUE(Device::current().isInterfaceLandscape());
         if (strike) {
             ASSERT_TRUE(shows(*player->wkWebview(), gameName));
@@ -253,10 +357,94 @@ TEST_F(WebPagesOnTheEngineTest, ALandscapeGameThatFailsClosesAndTheAppIsUprightW
 
     // The next game plays.
     fault = Fault::none;
-    auto player = std::make_shared<JOVPlayGameWkWebViewVC>();
-    player->setGame_id(gameId);
-    player->setScreen_type("1");
-    stack->pushViewController(player, true);
-    ui.pump();
+    auto player = playLandscapeGame(*stack);
     EXPECT_TRUE(shows(*player->wkWebview(), gameName));
+}
+
+// A page loops forever, and an article opened right after waits behind it in the web process that
+// every page shares: once that process is found stopped and ended, the article, whose page had not
+// come, loads again by itself, and its text shows; the looping page, which had come, is gone and
+// offers to load again.
+TEST_F(WebPagesOnTheEngineTest, AnArticleOpenedWhileAPageLoopsShowsOnceTheStuckProcessIsEnded)
+{
+    auto stack = std::make_shared<NavigationController>(std::make_shared<ViewController>());
+    ui.boot(stack);
+    auto looping = std::make_shared<JOVWkWebViewVC>();
+    looping->setWkWebViewType(WkWebViewType::url);
+    looping->setUrlStr(loopback.baseURL() + loopingPage);
+    stack->pushViewController(looping, true);
+    ui.pump();
+    ASSERT_TRUE(shows(*looping->wkWebview(), "loops"));
+
+    auto article = std::make_shared<JOVInfomationDetailVC>();
+    article->setArticle_id("3002");
+    stack->pushViewController(article, true);
+    ui.pump();
+    auto& page = *article->wkWebView;
+    ASSERT_TRUE(env.runUntil([&] { return page.pageText().find("开放双倍经验") != std::string::npos; }, recoverySeconds))
+        << "the article shows \"" << page.title() << "\" at " << page.url() << ": " << page.pageText();
+    EXPECT_EQ(page.title(), "周末双倍经验活动开启，登录即领礼包");
+    EXPECT_EQ(ui.findText(WebPageFailureView::failureText), nullptr);
+
+    ASSERT_TRUE(ui.tap(*article->bBackBtn));
+    ASSERT_TRUE(env.runUntil([&] { return stack->topViewController() == looping.get(); }, recoverySeconds));
+    EXPECT_NE(looping->failureView(), nullptr);
+    EXPECT_NE(ui.findText(WebPageFailureView::failureText), nullptr);
+}
+
+// The player's page has its time, on the app's clock, to load and paint something: a page whose
+// connection ended after its first fifth (which WebKit takes for a finished page that shows nothing
+// of the game), one that trickles in for a minute, and one that never ends each close the player
+// upright with its toast when the time is up; a slow page that comes in time plays on.
+TEST_F(WebPagesOnTheEngineTest, ALandscapeGameWhosePageHasNotComeInItsTimeClosesUprightAndASlowOneThatCamePlays)
+{
+    auto cameFrom = std::make_shared<ViewController>();
+    auto stack = std::make_shared<NavigationController>(cameFrom);
+    ui.boot(stack);
+    using platform::web::WebView;
+    struct Case {
+        const char* name;
+        Fault fault;
+        // The moment from which the player's time is let run out.
+        std::function<bool(const WebView&)> reached;
+        bool closes;
+    };
+    const Case cases[] = {
+        { "its page's connection ended after a fifth", Fault::gameEndsAfterAFifth,
+            [](const WebView& page) { return page.title() == gameName && !page.isLoading() && !page.isPicturePending() && !page.isAwaitingPicture(); },
+            true },
+        { "its page trickles in for a minute", Fault::gameTricklesForAMinute,
+            [](const WebView& page) { return page.title() == gameName && page.isLoading(); }, true },
+        { "its page never ends", Fault::gameTricklesForGood, [](const WebView& page) { return page.title() == gameName && page.isLoading(); },
+            true },
+        { "its slow page came in time", Fault::gameTricklesForSeconds,
+            [](const WebView& page) { return page.title() == gameName && !page.isLoading() && page.hasPaintedContent(); }, false },
+    };
+    for (const auto& [name, injected, reached, closes] : cases) {
+        SCOPED_TRACE(name);
+        fault = injected;
+        auto player = playLandscapeGame(*stack);
+        auto& page = *player->wkWebview();
+        ASSERT_TRUE(env.runUntil([&] { return reached(page); }, recoverySeconds))
+            << "the page shows \"" << page.title() << "\" at " << page.url() << (page.isLoading() ? ", loading" : "");
+        // The page's state comes ahead of the events that go with it: they are in once a script's
+        // answer, sent after them, is.
+        roundTrip(page);
+        EXPECT_EQ(stack->isInteractivePopEnabled(), closes) << "the swipe back leaves a game that shows nothing";
+
+        ui.advance(JOVPlayGameWkWebViewVC::loadDeadlineSeconds);
+        if (!closes) {
+            EXPECT_EQ(stack->topViewController(), player.get());
+            EXPECT_TRUE(shows(page, gameName));
+            player->exitView();
+            ui.pump();
+            continue;
+        }
+        ASSERT_TRUE(env.runUntil([&] { return stack->topViewController() == cameFrom.get(); }, recoverySeconds));
+        EXPECT_NE(ui.findText(JOVPlayGameWkWebViewVC::loadFailureMessage), nullptr);
+        EXPECT_EQ(Device::current().interfaceOrientation(), 1);
+        EXPECT_EQ(ui.window().bounds(), (Rect { 0, 0, 375, 812 }));
+        EXPECT_FALSE(app->allowRotation);
+        ui.advance(JOVBaseTipsView::lifetime + 0.1);
+    }
 }

@@ -20,7 +20,6 @@ protected:
     WebTabsInTheAppTest()
     {
         env.environment().transport = std::make_shared<platform::net::CurlTransport>(env.environment().runLoop);
-        demoServer.attach(loopback.server());
         env.setBundleSettings({ { "VAROBASEURL", loopback.baseURL() } });
         JOVLoginInfoTools::savekGameGetModel({ { "trade_show", "1" }, { "zhuanjin", "1" } });
     }
@@ -45,7 +44,7 @@ protected:
     ~WebTabsInTheAppTest() override { env.environment().transport.reset(); }
 
     demo::DemoServer demoServer { std::filesystem::path(GAMEBOX_SOURCE_DIR) / "server" / "fixtures" };
-    LoopbackServer loopback;
+    LoopbackServer loopback { [this](httplib::Server& http) { demoServer.attach(http); } };
     platform::testing::UiDriver ui { env };
 };
 

@@ -9,6 +9,9 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 using platform::testing::FakeReply;
 using nlohmann::json;
@@ -34,6 +37,49 @@ protected:
         env.runUntil([&] { return !replies.empty(); });
         env.pump();
         return replies;
+    }
+
+    // A login that changes while a request is out: what it went out under, the change, and the login
+    // stored after it ("" for none).
+    struct LoginChange {
+        const char* name;
+        const char* sentUnder;
+        std::function<void()> meanwhile;
+        const char* storedAfter;
+    };
+    std::vector<LoginChange> loginChanges()
+    {
+        return {
+            { "log-out", "tok-A", [] { JOVLoginInfoTools::removeLoginInfo(); }, "" },
+            { "log-out and a login of another account", "tok-A",
+                [this] {
+                    JOVLoginInfoTools::removeLoginInfo();
+                    storeLogin("tok-B", "43");
+                },
+                "tok-B" },
+            { "a renewed token", "tok-A", [this] { storeLogin("tok-A2", "42"); }, "tok-A2" },
+            { "sent logged out, answered after a login", "", [this] { storeLogin("tok-B", "43"); }, "tok-B" },
+        };
+    }
+
+    // Logged in as `change` sends its request, with nothing else stored.
+    void logInAsSent(const LoginChange& change)
+    {
+        JOVLoginInfoTools::removeLoginInfo();
+        if (*change.sentUnder)
+            storeLogin(change.sentUnder, "42");
+        env.server().clearRequests();
+    }
+
+    // A reply of each kind: a list, an expired login, a refusal, a transport failure.
+    static std::vector<FakeReply> everyKindOfReply()
+    {
+        return {
+            FakeReply::json({ { "code", 200 }, { "msg", "ok" }, { "data", json::array({ { { "gift_id", "7" } } }) } }),
+            FakeReply::json({ { "code", 1002 }, { "msg", "登录已过期，请重新登录" } }),
+            FakeReply::json({ { "code", 0 }, { "msg", "礼包已领完" } }),
+            FakeReply::transportFailure(),
+        };
     }
 
     void addChannelEntries(const std::vector<std::string>& names)
@@ -115,19 +161,23 @@ TEST_F(BaseNetManagerTest, BlockRunsOnceOnALaterTurnOfTheMainLoop)
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(BaseNetManagerTest, ExpiredLoginIsEndedAfterTheBlockAndItsMessageToasted)
+// An action hears the reply that ended its login itself, first.
+TEST_F(BaseNetManagerTest, AnActionsExpiredLoginIsEndedAfterTheBlockAndItsMessageToasted)
 {
     storeLogin("tok-1", "42");
     JOVLoginInfoTools::saveUserInfo({ { "nickname", "n" } });
     platform::core::NotificationCenter::current().clearHistory();
-    env.server().route("user/userinfo", FakeReply::json({ { "code", 1003 }, { "msg", "登录已过期" } }));
+    env.server().route("user/user_update_data", FakeReply::json({ { "code", 1003 }, { "msg", "登录已过期" } }));
 
     std::vector<std::string> seenInBlock;
-    RequestHttpEngine::httpPOSTWithUrl("user/userinfo", {}, [&](const json&) {
-        seenInBlock.push_back(JOVLoginInfoTools::getUserInfomationToken().str());
-        const auto shown = toasts();
-        seenInBlock.insert(seenInBlock.end(), shown.begin(), shown.end());
-    });
+    RequestHttpEngine::httpPOSTWithUrl(
+        "user/user_update_data", {},
+        [&](const json&) {
+            seenInBlock.push_back(JOVLoginInfoTools::getUserInfomationToken().str());
+            const auto shown = toasts();
+            seenInBlock.insert(seenInBlock.end(), shown.begin(), shown.end());
+        },
+        [] { });
     env.pump();
 
     EXPECT_THAT(seenInBlock, ElementsAre("tok-1"));
@@ -165,7 +215,7 @@ TEST_F(BaseNetManagerTest, AnExpiredLoginEndsOnlyWhenTheRequestCarriedTheStoredT
         env.server().route("game/index", FakeReply::json({ { "code", code }, { "msg", "登录已过期，请重新登录" } }));
         env.server().setHoldsReplies(true);
         std::vector<json> replies;
-        RequestHttpEngine::httpPOSTWithUrl("game/index", {}, [&](const json& reply) { replies.push_back(reply); });
+        RequestHttpEngine::httpPOSTWithUrl("game/index", {}, [&](const json& reply) { replies.push_back(reply); }, [] { });
         env.pump();
         ASSERT_EQ(env.server().lastRequestTo("game/index")->field("token"), "tok-A");
 
@@ -189,37 +239,15 @@ TEST_F(BaseNetManagerTest, AnExpiredLoginEndsOnlyWhenTheRequestCarriedTheStoredT
 }
 
 // Every reply belongs to the login its request went out under. Once the stored login is another (a
-// log-out, another login, a renewed token), nothing of the reply reaches its block: only `dropped`
-// hears that the request is over, and nothing is stored or shown, whatever the reply said.
-TEST_F(BaseNetManagerTest, AReplyOfAnotherLoginThanTheStoredOneReachesOnlyDropped)
+// log-out, another login, a renewed token), nothing of an action's reply reaches its block: only
+// `dropped` hears that the request is over, nothing is stored or shown, whatever the reply said, and
+// nothing is sent again.
+TEST_F(BaseNetManagerTest, AnActionsReplyOfAnotherLoginThanTheStoredOneReachesOnlyDropped)
 {
-    struct Case {
-        const char* name;
-        const char* sentUnder;
-        std::function<void()> meanwhile;
-    };
-    const Case cases[] = {
-        { "log-out", "tok-A", [] { JOVLoginInfoTools::removeLoginInfo(); } },
-        { "log-out and a login of another account", "tok-A",
-            [this] {
-                JOVLoginInfoTools::removeLoginInfo();
-                storeLogin("tok-B", "43");
-            } },
-        { "a renewed token", "tok-A", [this] { storeLogin("tok-A2", "42"); } },
-        { "sent logged out, answered after a login", "", [this] { storeLogin("tok-B", "43"); } },
-    };
-    const FakeReply replies[] = {
-        FakeReply::json({ { "code", 200 }, { "msg", "ok" }, { "data", json::array({ { { "gift_id", "7" } } }) } }),
-        FakeReply::json({ { "code", 1002 }, { "msg", "登录已过期，请重新登录" } }),
-        FakeReply::json({ { "code", 0 }, { "msg", "礼包已领完" } }),
-        FakeReply::transportFailure(),
-    };
-    for (const auto& c : cases) {
-        for (const auto& reply : replies) {
+    for (const auto& c : loginChanges()) {
+        for (const auto& reply : everyKindOfReply()) {
             SCOPED_TRACE(std::string(c.name) + ": " + reply.body);
-            JOVLoginInfoTools::removeLoginInfo();
-            if (*c.sentUnder)
-                storeLogin(c.sentUnder, "42");
+            logInAsSent(c);
             env.server().route("gift/gift", reply);
             env.server().setHoldsReplies(true);
             int blocks = 0;
@@ -238,9 +266,95 @@ TEST_F(BaseNetManagerTest, AReplyOfAnotherLoginThanTheStoredOneReachesOnlyDroppe
             EXPECT_EQ(storedBefore, c.sentUnder);
             EXPECT_EQ(blocks, 0);
             EXPECT_EQ(drops, 1);
+            EXPECT_EQ(env.server().requestsTo("gift/gift").size(), 1u);
             EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken().str(), storedNow) << "an expired-login reply ends no login";
             EXPECT_THAT(notices(), IsEmpty());
             EXPECT_THAT(toasts(), IsEmpty());
+        }
+    }
+}
+
+// A read changes nothing on the server, and whoever is logged in now may use its answer: a read whose
+// reply came for a login that is no longer the stored one is asked again under the stored one, and its
+// block hears that answer, once. Nothing of the first reply is stored or shown.
+TEST_F(BaseNetManagerTest, AReadOfAnotherLoginThanTheStoredOneIsAskedAgainUnderTheStoredLogin)
+{
+    for (const auto& c : loginChanges()) {
+        for (const auto& first : everyKindOfReply()) {
+            SCOPED_TRACE(std::string(c.name) + ": " + first.body);
+            logInAsSent(c);
+            env.server().route("gift/gift", [&](const platform::testing::FakeRequest& request) {
+                if (request.field("token") == c.sentUnder)
+                    return first;
+                return FakeReply::json({ { "code", 200 }, { "msg", "ok" }, { "data", { { "for", request.field("token") } } } });
+            });
+            env.server().setHoldsReplies(true);
+            std::vector<json> replies;
+            BaseNetManager::httpPOSTWithUrl("gift/gift", {}, [&](const json& reply) { replies.push_back(reply); });
+            env.pump();
+            c.meanwhile();
+            const std::string storedNow = JOVLoginInfoTools::getUserInfomationToken().str();
+            platform::core::NotificationCenter::current().clearHistory();
+            env.server().setHoldsReplies(false);
+            env.server().deliverHeldReply("gift/gift", 0);
+            env.pump();
+
+            const auto asked = env.server().requestsTo("gift/gift");
+            ASSERT_EQ(asked.size(), 2u);
+            EXPECT_EQ(asked[0].field("token"), c.sentUnder);
+            EXPECT_EQ(asked[1].field("token"), c.storedAfter);
+            ASSERT_EQ(replies.size(), 1u);
+            EXPECT_EQ(replies[0]["data"]["for"], c.storedAfter);
+            EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken().str(), storedNow) << "an expired-login reply ends no login";
+            EXPECT_THAT(notices(), IsEmpty());
+            EXPECT_THAT(toasts(), IsEmpty());
+        }
+    }
+}
+
+// A read answered "1002" or "1003" under the login still stored: that login ends, once, with the
+// server's message, and the read is asked again as anyone's, so that a screen waiting on it shows what
+// anyone may see rather than the end of the login as its own failure. The same holds whichever of two
+// reads in flight comes first: the other one's "1002" comes for a login already gone and is asked
+// again too, without a word.
+TEST_F(BaseNetManagerTest, AReadWhoseLoginLapsedEndsItOnceAndIsAskedAgainAsAnyones)
+{
+    for (const char* code : { "1002", "1003" }) {
+        for (const std::size_t firstDelivered : { 0u, 1u }) {
+            SCOPED_TRACE(std::string(code) + (firstDelivered ? ", the second read first" : ", the first read first"));
+            storeLogin("tok-1", "42");
+            env.server().clearRequests();
+            for (const char* path : { "game/index", "game/rank_list" }) {
+                env.server().route(path, [code, path = std::string(path)](const platform::testing::FakeRequest& request) {
+                    if (request.hasField("token"))
+                        return FakeReply::json({ { "code", code }, { "msg", "登录已过期，请重新登录" } });
+                    return FakeReply::json({ { "code", 200 }, { "msg", "ok" }, { "data", { { "page", path } } } });
+                });
+            }
+            env.server().setHoldsReplies(true);
+            std::map<std::string, std::vector<json>> replies;
+            for (const char* path : { "game/index", "game/rank_list" })
+                BaseNetManager::httpPOSTWithUrl(path, {}, [&replies, path](const json& reply) { replies[path].push_back(reply); });
+            env.pump();
+            ASSERT_EQ(env.server().heldReplyCount(), 2u);
+            env.server().setHoldsReplies(false);
+            env.server().deliverHeldReply(firstDelivered);
+            env.pump();
+            env.server().deliverHeldReply(0);
+            env.pump();
+
+            for (const char* path : { "game/index", "game/rank_list" }) {
+                SCOPED_TRACE(path);
+                ASSERT_EQ(replies[path].size(), 1u);
+                EXPECT_EQ(replies[path][0]["data"]["page"], path);
+                const auto asked = env.server().requestsTo(path);
+                ASSERT_EQ(asked.size(), 2u);
+                EXPECT_EQ(asked[0].field("token"), "tok-1");
+                EXPECT_FALSE(asked[1].hasField("token"));
+            }
+            EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+            EXPECT_THAT(toasts(), ElementsAre("登录已过期，请重新登录"));
+            ui.advance(1.0);
         }
     }
 }

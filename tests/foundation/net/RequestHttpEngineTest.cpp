@@ -7,6 +7,10 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 using platform::testing::FakeReply;
 using nlohmann::json;
@@ -205,35 +209,50 @@ TEST_F(RequestForkUserUserInfoTest, KeepsTheOldRecordOnAFailedReply)
 
 // A record asked for under one login and answered after a log-out, or after another login, is that
 // account's: nothing of it lands, whoever is logged in now.
-TEST_F(RequestForkUserUserInfoTest, ARecordOfAnEarlierLoginIsNeverStored)
+// A record asked for under one login and answered after another was stored is never stored: the
+// record is asked for again under the login stored now, whose record the user then sees (none for no
+// login).
+TEST_F(RequestForkUserUserInfoTest, ARecordOfAnEarlierLoginIsNeverStoredAndTheStoredLoginsIsAskedFor)
 {
-    const json recordOfA = { { "code", 200 }, { "data", { { "nickname", "逍遥玩家" }, { "account", "wanjia2024" }, { "phone", "13800000001" } } } };
+    const std::map<std::string, json> records = {
+        { "tok-A", { { "nickname", "逍遥玩家" }, { "account", "wanjia2024" } } },
+        { "tok-A2", { { "nickname", "逍遥玩家" }, { "account", "wanjia2024" } } },
+        { "tok-B", { { "nickname", "小雨" }, { "account", "xiaoyu88" } } },
+    };
     struct Case {
         const char* name;
         std::function<void()> afterSending;
+        std::vector<std::string> asked;
         std::optional<std::string> nicknameLeft;
     };
     const Case cases[] = {
-        { "log-out", [] { JOVLoginInfoTools::removeLoginInfo(); }, std::nullopt },
+        { "log-out", [] { JOVLoginInfoTools::removeLoginInfo(); }, { "tok-A", "" }, std::nullopt },
         { "log-out, then a login of B",
             [this] {
                 JOVLoginInfoTools::removeLoginInfo();
                 storeLogin("tok-B", "43");
-                JOVLoginInfoTools::saveUserInfo({ { "nickname", "小雨" }, { "account", "xiaoyu88" } });
             },
-            "小雨" },
-        { "a renewed token of the same account", [this] { storeLogin("tok-A2", "42"); }, std::nullopt },
+            { "tok-A", "tok-B" }, "小雨" },
+        { "a renewed token of the same account", [this] { storeLogin("tok-A2", "42"); }, { "tok-A", "tok-A2" }, "逍遥玩家" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         JOVLoginInfoTools::removeLoginInfo();
         storeLogin("tok-A", "42");
-        env.server().route("user/userinfo", FakeReply::json(recordOfA));
+        env.server().clearRequests();
+        // A's record whatever the login, until A's request is answered; then each login's own.
+        bool answeredA = false;
+        env.server().route("user/userinfo", [&](const platform::testing::FakeRequest& request) {
+            const auto record = records.find(answeredA ? request.field("token") : "tok-A");
+            answeredA = true;
+            if (record == records.end())
+                return FakeReply::json({ { "code", 1002 }, { "msg", "请先登录" } });
+            return FakeReply::json({ { "code", 200 }, { "data", record->second } });
+        });
         env.server().setHoldsReplies(true);
         int done = 0;
         RequestHttpEngine::requestForkUserUserInfo([&] { ++done; });
         env.pump();
-        ASSERT_EQ(env.server().lastRequestTo("user/userinfo")->field("token"), "tok-A");
 
         c.afterSending();
         platform::core::NotificationCenter::current().clearHistory();
@@ -241,14 +260,17 @@ TEST_F(RequestForkUserUserInfoTest, ARecordOfAnEarlierLoginIsNeverStored)
         env.server().deliverHeldReply("user/userinfo", 0);
         env.pump();
 
-        EXPECT_EQ(done, 1) << "the request is over all the same";
+        EXPECT_EQ(done, 1) << "the request is over once";
+        std::vector<std::string> asked;
+        for (const auto& request : env.server().requestsTo("user/userinfo"))
+            asked.push_back(request.field("token"));
+        EXPECT_EQ(asked, c.asked);
         const auto stored = JOVLoginInfoTools::getUserInformation();
         EXPECT_EQ(stored.isPresent(), c.nicknameLeft.has_value());
         if (stored && c.nicknameLeft) {
             EXPECT_EQ(stored->nickname, Text(*c.nicknameLeft));
         }
-        EXPECT_THAT(notices(), IsEmpty());
-        EXPECT_THAT(toasts(), IsEmpty());
+        EXPECT_THAT(toasts(), IsEmpty()) << "the login the record was asked under had ended already";
     }
 }
 

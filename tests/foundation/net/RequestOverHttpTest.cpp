@@ -191,14 +191,13 @@ protected:
     RequestToDemoServerTest()
     {
         env.environment().transport = std::make_shared<platform::net::CurlTransport>(env.environment().runLoop);
-        demoServer.attach(loopback.server());
         env.setBundleSettings({ { "VAROBASEURL", loopback.baseURL() } });
     }
 
     ~RequestToDemoServerTest() override { env.environment().transport.reset(); }
 
     demo::DemoServer demoServer { std::filesystem::path(GAMEBOX_SOURCE_DIR) / "server" / "fixtures" };
-    LoopbackServer loopback;
+    LoopbackServer loopback { [this](httplib::Server& http) { demoServer.attach(http); } };
 };
 
 TEST_F(RequestToDemoServerTest, AcceptsWhatTheAppSigns)

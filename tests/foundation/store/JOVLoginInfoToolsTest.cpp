@@ -1,5 +1,6 @@
 #include "foundation/store/CoreArchive.h"
 #include "foundation/store/JOVLoginInfoTools.h"
+#include "platform/core/Keychain.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/NotificationCenter.h"
@@ -210,6 +211,60 @@ TEST_F(JOVLoginInfoToolsTest, RemovingTheLoginKeepsEverythingElseAndPostsAtOnce)
     }
     env.pump();
     EXPECT_THAT(notices(), ElementsAre(loginChanged, accountLoginChanged));
+}
+
+// A log-out whose settings write fails must not come back at the next launch. A write refused once is
+// made again before the app ends; one that fails to the end leaves the login in the settings file, and
+// the keychain, a store of its own, keeps which login ended, so that the next launch ends it before
+// anything reads it. Only with the keychain failing too may the login come back, and the log-out says
+// so.
+TEST_F(JOVLoginInfoToolsTest, ALogOutWhoseWriteFailsNeverComesBackAtTheNextLaunch)
+{
+    struct Case {
+        const char* name;
+        bool failsToTheEnd;
+        bool keychainFails;
+        JOVLoginInfoTools::EndedLogin told;
+        bool loggedInAtTheNextLaunch;
+    };
+    const Case cases[] = {
+        { "one refused write", false, false, JOVLoginInfoTools::EndedLogin::keptByKeychain, false },
+        { "writes failing to the end", true, false, JOVLoginInfoTools::EndedLogin::keptByKeychain, false },
+        { "the keychain failing too", true, true, JOVLoginInfoTools::EndedLogin::notKept, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn();
+        env.pump();
+        UserDefaults::current().setFailsWrites(true);
+        Keychain::current().setFailsWrites(c.keychainFails);
+        EXPECT_EQ(JOVLoginInfoTools::removeLoginInfo(), c.told);
+        EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn()) << "gone for this run whatever the disk says";
+        env.pump();
+        if (!c.failsToTheEnd)
+            UserDefaults::current().setFailsWrites(false);
+        Keychain::current().setFailsWrites(false);
+
+        // The next launch, as the app delegate starts it.
+        env.relaunchDefaults();
+        JOVLoginInfoTools::forgetLoginEndedEarlier();
+        EXPECT_EQ(JOVLoginInfoTools::isLoggedIn(), c.loggedInAtTheNextLaunch);
+        env.relaunchDefaults();
+        JOVLoginInfoTools::forgetLoginEndedEarlier();
+        EXPECT_EQ(JOVLoginInfoTools::isLoggedIn(), c.loggedInAtTheNextLaunch) << "and at the launch after";
+        JOVLoginInfoTools::removeLoginInfo();
+        env.pump();
+    }
+
+    // A login made after the failed log-out is the user's, and stays.
+    logIn();
+    UserDefaults::current().setFailsWrites(true);
+    JOVLoginInfoTools::removeLoginInfo();
+    UserDefaults::current().setFailsWrites(false);
+    logIn({ { "token", "tok-2" }, { "user_id", 43 }, { "account", "player2" } });
+    env.relaunchDefaults();
+    JOVLoginInfoTools::forgetLoginEndedEarlier();
+    EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken(), "tok-2");
 }
 
 TEST_F(JOVLoginInfoToolsTest, SavingTheUserRecordPostsBeforeReturning)

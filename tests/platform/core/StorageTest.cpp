@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <sys/stat.h>
@@ -54,6 +55,50 @@ TEST_F(StorageTest, ATurnsChangesSurviveAKillRightAfterTheTurn)
     EXPECT_EQ(relaunched.stringForKey("kToken"), "abc");
     EXPECT_EQ(relaunched.objectForKey("kRecord")["id"], 7);
     EXPECT_FALSE(relaunched.hasKey("kEarlier"));
+}
+
+// A write that fails (a full disk, an I/O error) is not forgotten: what it should have written goes
+// with the next change, and before the store ends; in between, the end of each turn does not try it
+// again and again.
+TEST_F(StorageTest, AFailedWriteIsTriedAgainAtTheNextChangeAndBeforeTheStoreEnds)
+{
+    platform::testing::CapturedLog log;
+    auto& defaults = UserDefaults::current();
+    defaults.setString("kToken", "abc");
+    env.pump();
+    const auto onDisk = [&defaults](const char* key) { return UserDefaults(defaults.file()).stringForKey(key); };
+    ASSERT_EQ(onDisk("kToken"), "abc");
+
+    defaults.setFailsWrites(true);
+    defaults.removeObjectForKey("kToken");
+    env.pump();
+    env.pump();
+    env.pump();
+    EXPECT_EQ(onDisk("kToken"), "abc") << "the write failed";
+    const auto failures = [&log] {
+        const auto lines = log.lines();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.find("could not be written") != std::string::npos; });
+    };
+    EXPECT_EQ(failures(), 1) << "tried once, not at every turn";
+    EXPECT_FALSE(defaults.synchronize());
+
+    // The disk is back: the next change writes what the failed write held too.
+    defaults.setFailsWrites(false);
+    env.pump();
+    EXPECT_EQ(onDisk("kToken"), "abc") << "nothing changed since: nothing was tried";
+    defaults.setString("kMode", "2");
+    env.pump();
+    EXPECT_FALSE(onDisk("kToken"));
+    EXPECT_EQ(onDisk("kMode"), "2");
+
+    // Or, without a change, before the store ends.
+    defaults.setFailsWrites(true);
+    defaults.removeObjectForKey("kMode");
+    env.pump();
+    EXPECT_EQ(onDisk("kMode"), "2");
+    defaults.setFailsWrites(false);
+    env.relaunchDefaults();
+    EXPECT_FALSE(UserDefaults::current().hasKey("kMode"));
 }
 
 TEST_F(StorageTest, RegistrationDomainIsAFallbackThatIsNeverWritten)

@@ -280,6 +280,50 @@ TEST_F(GStreamerVideoPlayerTest, NothingOfAStoppedStreamArrivesAndTheNextStartsA
     EXPECT_EQ(log->count(VideoPlayEvent::sizeChanged), 2);
 }
 
+TEST_F(GStreamerVideoPlayerTest, AClipLeftInItsSecondPassForAMissingOneFailsOnceAndNothingOfTheLoopArrives)
+{
+    // Players side by side: the loop's stream is torn down while its threads still hand over frames,
+    // which does not go wrong every time it happens. A GStreamer critical on any of their threads
+    // fails the test too.
+    std::vector<Subject> subjects;
+    for (int copy = 0; copy < 3; ++copy) {
+        auto& subject = subjects.emplace_back(factory, "player " + std::to_string(copy));
+        ASSERT_EQ(subject.player->startPlay(clip("clip-1.webm")), 0);
+    }
+    ASSERT_TRUE(env.runUntil([&] {
+        return std::ranges::all_of(subjects, [](const Subject& subject) { return subject.log->count(VideoPlayEvent::playEnd) == 1; });
+    }, patience));
+    for (auto& subject : subjects)
+        subject.player->resume();
+    // Well into the second pass: it began, and its picture moved on.
+    ASSERT_TRUE(env.runUntil([&] {
+        return std::ranges::all_of(subjects, [](Subject& subject) {
+            if (subject.log->count(VideoPlayEvent::playBegin) < 2)
+                return false;
+            if (!subject.first)
+                subject.first = subject.player->pictureView()->picture();
+            return subject.first && !samePixels(*subject.first, *subject.player->pictureView()->picture());
+        });
+    }, patience));
+
+    platform::testing::CapturedLog failures;
+    for (auto& subject : subjects) {
+        subject.log->events.clear();
+        ASSERT_EQ(subject.player->startPlay(clip("missing.webm")), 0);
+    }
+    ASSERT_TRUE(env.runUntil([&] {
+        return std::ranges::all_of(subjects, [](const Subject& subject) { return subject.log->count(VideoPlayEvent::connectionFailed) == 1; });
+    }, patience));
+    runFor(0.5);
+    for (const auto& subject : subjects) {
+        SCOPED_TRACE(subject.name);
+        EXPECT_THAT(subject.log->codes(), ElementsAre(VideoPlayEvent::loading, VideoPlayEvent::connectionFailed));
+        EXPECT_EQ(subject.player->pictureView()->picture(), nullptr);
+        EXPECT_FALSE(subject.player->isPlaying());
+    }
+    EXPECT_EQ(failures.lines().size(), subjects.size());
+}
+
 TEST_F(GStreamerVideoPlayerTest, AStartWithoutAReadableURLIsRefusedAndAStreamThatCannotComeFails)
 {
     for (const char* url : { "", "not a url", "nothing://127.0.0.1/clip.webm" })

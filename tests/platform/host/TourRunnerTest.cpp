@@ -144,6 +144,16 @@ TEST_F(TourRunnerTest, AnExpectationWaitsForWhatATapStartsAndThePicturesAreWritt
     EXPECT_NE(log.str().find("step 2: expect 领取成功\n  on ViewController, tab 0 of 2\n"), std::string::npos) << log.str();
 }
 
+TEST_F(TourRunnerTest, ADumpWritesATextCutInsideACharacterWithAReplacementForItsStrayBytes)
+{
+    // "领取成功" cut after its first byte of "成".
+    answer->setText("领取\xe6");
+    const auto result = runner.run(tour("dump cut\n"), log);
+    ASSERT_TRUE(result) << result.message;
+    const auto dump = nlohmann::json::parse(*platform::core::FileIO::read(env.folder() / "shots" / "cut.json"));
+    EXPECT_NE(dump["window"].dump().find("领取\xef\xbf\xbd"), std::string::npos);
+}
+
 TEST_F(TourRunnerTest, AVideoExpectationWaitsForAVisiblePictureToShowAFrame)
 {
     const auto frame = platform::graphics::Image::filled(36, 64, Color::fromRGB(0x1E3A8A));
@@ -336,7 +346,7 @@ TEST_F(TourRunnerTest, TheTerminalShellCarriesOutStepsAsTheyAreTypedAndListsWhat
 {
     int input[2];
     ASSERT_EQ(::pipe(input), 0);
-    const std::string typed = "list\ntap 领取\nwait 2\nexpect 领取成功\njump\nquit\ntap 领取\n";
+    const std::string typed = "list\ntap 领取\nwait 2\nexpect 领取成功\ntype caf\xe9\njump\nquit\ntap 领取\n";
     ASSERT_EQ(::write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
     ::close(input[1]);
 
@@ -349,6 +359,9 @@ TEST_F(TourRunnerTest, TheTerminalShellCarriesOutStepsAsTheyAreTypedAndListsWhat
     EXPECT_NE(text.find("  领取\n"), std::string::npos) << text;
     EXPECT_NE(text.find("  首页\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("  领取成功\n"), std::string::npos) << text;
+    // A line that is not UTF-8 is refused, typed into nothing, and the shell reads on.
+    EXPECT_NE(text.find("not UTF-8 text: type caf\xef\xbf\xbd"), std::string::npos) << text;
+    EXPECT_EQ(field->text(), "");
     EXPECT_NE(text.find("unknown step: jump"), std::string::npos) << text;
     EXPECT_EQ(answer->text(), "领取成功");
     // Nothing after "quit" ran: the answer was not asked for again.
@@ -558,11 +571,12 @@ TEST_F(TourRunnerTest, AShotRightAfterAScreenOpensWaitsForItsAnswersAndPictures)
 namespace {
 
 // A web engine that draws its page some time after it loads, as the real one's process does; the
-// test says when it has loaded and when it has drawn.
+// test says when it has loaded, whether it said a picture is on its way, and when it has drawn.
 class LateDrawingEngine final : public platform::web::WebEngine {
 public:
     bool loading { false };
     bool picturePending { false };
+    bool drawn { false };
 
     std::shared_ptr<const platform::web::NavigationDecision> load(const platform::web::URLRequest& request, const platform::web::NavigationSource&) override
     {
@@ -592,7 +606,8 @@ public:
             completion(nullptr, std::nullopt);
     }
     void setViewSize(platform::graphics::Size) override { }
-    bool draw(platform::graphics::Canvas&, platform::graphics::Rect) const override { return false; }
+    bool draw(platform::graphics::Canvas&, platform::graphics::Rect) const override { return drawn; }
+    bool canDraw() const override { return drawn; }
     std::string pageText() const override { return {}; }
     void setOnScreen(bool) override { }
     bool tap(platform::graphics::Point) override { return false; }
@@ -637,15 +652,31 @@ TEST_F(TourRunnerTest, AShotOfAWebPageWaitsForItsFirstPictureHoweverLateUpToTheT
         engine.loading = false;
         engine.picturePending = true;
     });
-    auto drawn = Timer::scheduled(7, Timer::Repeats::no, [&] { engine.picturePending = false; });
+    auto drawn = Timer::scheduled(7, Timer::Repeats::no, [&] {
+        engine.picturePending = false;
+        engine.drawn = true;
+    });
     auto result = runner.run(tour("shot article\n"), log);
     ASSERT_TRUE(result) << result.message;
     EXPECT_NEAR(loop.elapsed, 7.0, 0.15) << "the shot waited for the page's first picture";
     EXPECT_EQ(log.str().find("still busy"), std::string::npos) << log.str();
 
+    // An engine in another process has told that the page loaded, and nothing yet of the picture it
+    // draws: the shot waits for the picture all the same, not for a wheel in the page's place.
+    engine.drawn = false;
+    page->load({ "http://box.example/h5/activity", {} });
+    engine.loading = false;
+    env.pump();
+    auto pictured = Timer::scheduled(3, Timer::Repeats::no, [&] { engine.drawn = true; });
+    double before = loop.elapsed;
+    result = runner.run(tour("shot activity\n"), log);
+    ASSERT_TRUE(result) << result.message;
+    EXPECT_NEAR(loop.elapsed - before, 3.0, 0.15) << "the shot waited for the page's picture";
+    EXPECT_EQ(log.str().find("still busy"), std::string::npos) << log.str();
+
     // A page that never draws holds the tour no longer than its patience, and the log says why.
     page->load({ "http://box.example/h5/never", {} });
-    double before = loop.elapsed;
+    before = loop.elapsed;
     result = runner.run(tour("shot never\n"), log);
     ASSERT_TRUE(result) << result.message;
     EXPECT_NEAR(loop.elapsed - before, TourRunner::patienceSeconds, 0.15);

@@ -95,6 +95,21 @@ TEST(TourTest, RefusesALineThatIsNoStepAndSaysWhere)
     }
 }
 
+TEST(TourTest, RefusesALineThatIsNotUtf8AndNamesIt)
+{
+    // A stray byte of another encoding, a character cut short, an overlong form; in a text, in a
+    // command, in a comment.
+    for (const std::string line : { "tap \xc1\xec\xc8\xa1", "type caf\xe9", "expect \xe9\xa2", "tap \xc0\xaf",
+             "sw\xffipe up", "# \xfe" }) {
+        SCOPED_TRACE(line);
+        const auto parsed = Tour::parse("wait 1\n" + line + "\nwait 1");
+        ASSERT_FALSE(parsed.ok());
+        EXPECT_EQ(parsed.error.rfind("line 2: not UTF-8 text: ", 0), 0u) << parsed.error;
+        // The message itself is text: the stray bytes show as U+FFFD.
+        EXPECT_NE(parsed.error.find("\xef\xbf\xbd"), std::string::npos) << parsed.error;
+    }
+}
+
 TEST(TourTest, ReadsTheStepsOfOutsideAppsAndWebPages)
 {
     const auto parsed = Tour::parse("open-url com.gamebox.app://safepay/?resultStatus=9000\n"

@@ -4,7 +4,6 @@
 
 using platform::net::FormFields;
 using platform::net::Url;
-using platform::net::UrlParts;
 
 TEST(UrlTest, FormEncodingGivesBackEveryValueUnchanged)
 {
@@ -56,7 +55,14 @@ TEST(UrlTest, PercentEncodeKeepsTheAskedForCharacters)
 
 struct ParseCase {
     std::string url;
-    UrlParts expected;
+    struct {
+        std::string scheme;
+        std::string host;
+        int port;
+        std::string path;
+        std::string query;
+        std::string fragment;
+    } expected;
 };
 
 TEST(UrlTest, ParseSplitsHostPortPathAndQuery)
@@ -80,6 +86,77 @@ TEST(UrlTest, ParseSplitsHostPortPathAndQuery)
         EXPECT_EQ(parts->path, expected.path);
         EXPECT_EQ(parts->query, expected.query);
         EXPECT_EQ(parts->fragment, expected.fragment);
+    }
+}
+
+TEST(UrlTest, AnAddressIsReadAsABrowserReadsIt)
+{
+    // What a page's engine makes of each text: its host and port decide where the address leads.
+    const struct {
+        const char* url;
+        const char* href;
+        bool hasCredentials;
+    } cases[] = {
+        // "\\" is a "/" in an http address: the host ends before it, and what follows is path.
+        { "http://127.0.0.1:38823\\@127.0.0.1:37693/steal", "http://127.0.0.1:38823/@127.0.0.1:37693/steal", false },
+        { "https:\\\\box.example\\a\\b", "https://box.example/a/b", false },
+        { "http:box.example", "http://box.example/", false },
+        { "http:///box.example//x", "http://box.example//x", false },
+        // The host is what follows the last "@" of the authority.
+        { "http://box.example@evil.example/", "http://box.example@evil.example/", true },
+        { "http://a@b:c@evil.example:81/p", "http://a%40b:c@evil.example:81/p", true },
+        { "http://evil.example/@box.example", "http://evil.example/@box.example", false },
+        // Blanks and controls at the ends go, and tabs and line breaks anywhere.
+        { "  http://box.exa\tmple/\na\rb\x01 ", "http://box.example/ab", false },
+        { "ht\ntp://box.example:8\t0/", "http://box.example/", false },
+        // A host is decoded and lower-cased; one that ends in a number is an IPv4 address.
+        { "http://%62ox.EXAMPLE/", "http://box.example/", false },
+        { "HTTP://BOX.Example:0080/A", "http://box.example/A", false },
+        { "http://%31%32%37.0.0.1:8650/", "http://127.0.0.1:8650/", false },
+        { "http://127.1:8650/", "http://127.0.0.1:8650/", false },
+        { "http://0x7f.0.0.1/", "http://127.0.0.1/", false },
+        { "http://2130706433/", "http://127.0.0.1/", false },
+        { "http://0177.0.0.1./", "http://127.0.0.1/", false },
+        { "http://[0:0:0:0:0:0:0:1]:8080/", "http://[::1]:8080/", false },
+        { "http://[::FFFF:127.0.0.1]/", "http://[::ffff:7f00:1]/", false },
+        { "http://[1:0:0:2:0:0:0:3]/", "http://[1:0:0:2::3]/", false },
+        // A port is dropped where it is the scheme's own.
+        { "https://box.example:443/", "https://box.example/", false },
+        { "https://box.example:80/", "https://box.example:80/", false },
+        { "http://box.example:/", "http://box.example/", false },
+        // Dot segments are resolved, and what a path, query or fragment cannot hold is escaped.
+        { "http://h/a/./b/../c/%2e%2E/d", "http://h/a/d", false },
+        { "http://h/a/..", "http://h/", false },
+        { "http://h/a b/中?q='1 2'#f g", "http://h/a%20b/%E4%B8%AD?q=%271%202%27#f%20g", false },
+        { "http://h/p?#", "http://h/p?#", false },
+        // Other schemes keep their host as written and have no "\\" of their own.
+        { "weixin://dl/business", "weixin://dl/business", false },
+        { "weixin://dl", "weixin://dl", false },
+        { "com.gamebox.app://safepay/?resultStatus=9000", "com.gamebox.app://safepay/?resultStatus=9000", false },
+        { "weixin://a/b\\c", "weixin://a/b\\c", false },
+    };
+    for (const auto& [url, href, hasCredentials] : cases) {
+        SCOPED_TRACE(url);
+        const auto parts = Url::parse(url);
+        ASSERT_TRUE(parts);
+        EXPECT_EQ(parts->href, href);
+        EXPECT_EQ(parts->hasCredentials, hasCredentials);
+        // What a browser writes it reads back as the same address.
+        const auto again = Url::parse(parts->href);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->href, parts->href);
+    }
+}
+
+TEST(UrlTest, ParseRejectsWhatNoBrowserReadsAsAnAddressWithAHost)
+{
+    for (const char* url : { "http://", "http://@/", "http://a@/", "http:// host/", "http://ho%20st/", "http://h%00/",
+             "http://1.2.3.4.5/", "http://256.0.0.1/", "http://1.2.3.0x100/", "http://0x100000000/", "http://[::1/",
+             "http://[1:2:3:4:5:6:7:8:9]/", "http://[::1::2]/", "http://[1:2:3:4:5:6:7:1.2.3.4]/", "http://[::1.2.3]/",
+             "http://h:1:2/", "weixin://a\\b/", "weixin://:80/", "weixin://user:pw@:/x", "http://xn--bcher-kva.example\xff/", "http://bücher.example/", "file:///etc/passwd",
+             "tel:10086", "about:blank", "1http://h/" }) {
+        SCOPED_TRACE(url);
+        EXPECT_FALSE(Url::parse(url));
     }
 }
 
@@ -126,8 +203,11 @@ TEST(UrlTest, AnOriginIsSchemeHostAndAPortOtherThanTheSchemesOwn)
         { "http://127.0.0.1:8650/page", "http://127.0.0.1:8650" },
         { "https://box.example:80/", "https://box.example:80" },
         { "http://user@evil.example/box.example", "http://evil.example" },
+        { "http://box.example\\@evil.example/", "http://box.example" },
+        { "http://[::1]:80/", "http://[::1]" },
         { "about:blank", "null" },
         { "weixin://", "null" },
+        { "weixin://box.example", "null" },
         { "tel:10086", "null" },
         { "", "null" },
     };

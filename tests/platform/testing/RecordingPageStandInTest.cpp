@@ -15,10 +15,13 @@ using platform::web::WebView;
 
 namespace {
 
-// Draws that make a reachable page load, fail before it changes, and fail half way.
+// Draws that make a reachable page load, load with nothing painted, fail before it changes, fail
+// half way, and never end.
 constexpr double loads = 0.1;
+constexpr double loadsBlank = 0.72;
 constexpr double cannotConnect = 0.8;
-constexpr double halfWay = 0.95;
+constexpr double halfWay = 0.9;
+constexpr double neverEnds = 0.97;
 
 class RecordingPageStandInTest : public EnvironmentTest {
 protected:
@@ -74,4 +77,29 @@ TEST_F(RecordingPageStandInTest, AFirstLoadThatFailsBeforeItShowsLeavesNothingAn
     page.reset();
     page = View::make<WebView>();
     EXPECT_FALSE(pages.showsPage(*page));
+}
+
+// A page cut where its content was to begin loads and shows nothing to act on; one that trickles in
+// for good goes on loading whatever is drawn next, until another load takes its place.
+TEST_F(RecordingPageStandInTest, APageThatCameBlankShowsNothingAndOneThatNeverEndsGoesOnLoading)
+{
+    page->load({ "http://box.example/a", {} });
+    EXPECT_EQ(pages.endLoad(*page, loads), "the page loads");
+    ASSERT_TRUE(pages.showsPage(*page));
+    page->load({ "http://box.example/b", {} });
+    EXPECT_EQ(pages.endLoad(*page, loadsBlank), "the page's connection ends early without an error: it loads, and shows nothing");
+    EXPECT_FALSE(page->isLoading());
+    EXPECT_FALSE(page->hasPaintedContent());
+    EXPECT_FALSE(pages.showsPage(*page));
+
+    page->load({ "http://box.example/c", {} });
+    EXPECT_EQ(pages.endLoad(*page, neverEnds), "the page trickles in and never ends");
+    for (const double draw : { loads, loadsBlank, cannotConnect, halfWay }) {
+        EXPECT_EQ(pages.endLoad(*page, draw), "the page still trickles in");
+        EXPECT_TRUE(page->isLoading());
+    }
+    page->load({ "http://box.example/d", {} });
+    EXPECT_EQ(pages.endLoad(*page, loads), "the page loads");
+    EXPECT_TRUE(pages.showsPage(*page));
+    EXPECT_TRUE(page->hasPaintedContent());
 }

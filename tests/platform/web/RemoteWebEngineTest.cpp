@@ -232,6 +232,8 @@ TEST_F(RemoteWebEngineTest, WhenTheServingProcessEndsEveryPageHearsAndTheNextLoa
 {
     webView->load({ "https://h5.example/a", {} });
     ASSERT_TRUE(env.runUntil([&] { return served().isLoading(); }));
+    served().finishLoad("首页");
+    ASSERT_TRUE(env.runUntil([&] { return webView->title() == "首页"; }));
     bool scriptFailed = false;
     std::optional<bool> elementTapped;
     webView->evaluateJavaScript("1 + 1", [&](const nlohmann::json&, const std::optional<WebError>& error) { scriptFailed = error.has_value(); });
@@ -241,7 +243,7 @@ TEST_F(RemoteWebEngineTest, WhenTheServingProcessEndsEveryPageHearsAndTheNextLoa
     serverChannel.reset();
     ASSERT_TRUE(env.runUntil([&] { return scriptFailed && elementTapped.has_value(); }));
     EXPECT_FALSE(*elementTapped);
-    EXPECT_FALSE(webView->isLoading()) << "a page that cannot come stops loading";
+    EXPECT_FALSE(webView->isLoading());
     EXPECT_FALSE(webView->typeText("x")) << "input goes nowhere";
     EXPECT_EQ(navigation->events.back(), "terminated https://h5.example/a") << "the page hears it, last";
     EXPECT_TRUE(webView->hasEndedPage());
@@ -259,6 +261,21 @@ TEST_F(RemoteWebEngineTest, WhenTheServingProcessEndsEveryPageHearsAndTheNextLoa
     EXPECT_EQ(webView->userAgent(), "Played/1.0");
     served().finishLoad("第三页");
     EXPECT_TRUE(env.runUntil([&] { return webView->title() == "第三页" && !webView->hasEndedPage(); }));
+}
+
+// A page still on its way when the serving side ends loads again, once, on another.
+TEST_F(RemoteWebEngineTest, APageOnItsWayWhenTheServingProcessEndsLoadsAgainOnAnother)
+{
+    webView->load({ "https://h5.example/a", {} });
+    ASSERT_TRUE(env.runUntil([&] { return served().isLoading(); }));
+    server.reset();
+    serverChannel.reset();
+    ASSERT_TRUE(env.runUntil([&] { return launches == 2 && !engines->made.empty() && served().isLoading(); }));
+    EXPECT_EQ(served().url(), "https://h5.example/a");
+    EXPECT_FALSE(navigation->heard("terminated"));
+    served().finishLoad("首页");
+    EXPECT_TRUE(env.runUntil([&] { return webView->title() == "首页" && !webView->isLoading(); }));
+    EXPECT_FALSE(webView->hasEndedPage());
 }
 
 TEST_F(RemoteWebEngineTest, APageWhoseProcessEndedShowsNothingAndItsReloadLoadsItAnew)

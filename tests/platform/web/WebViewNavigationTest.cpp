@@ -6,8 +6,10 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace platform::web;
@@ -446,3 +448,133 @@ TEST_F(WebViewNavigationTest, ViewFlagsStartAsAnEngineDoesAndKeepWhatIsSet)
 }
 
 } // namespace
+
+// The process that runs the page ends. A page that had not come yet is tried again at once, on a new
+// engine, asked about anew and only once; a page that had come, or that failed for good, is gone, and
+// the navigation delegate hears it.
+TEST_F(WebViewNavigationTest, APageWhoseProcessEndedBeforeItCameLoadsAgainOnceAndOneThatCameIsGone)
+{
+    const std::string page = "https://example.test/a";
+    struct Case {
+        const char* name;
+        // What became of the load before the process ended.
+        std::function<void(WebView&, RecordingNavigationDelegate&)> meanwhile;
+        bool loadsAgain;
+    };
+    const Case cases[] = {
+        { "asked for, its decision still out", [](WebView&, RecordingNavigationDelegate& asked) { asked.answer = NavigationActionPolicy::allow; }, true },
+        { "on its way", [](WebView&, RecordingNavigationDelegate&) {}, true },
+        { "come", [](WebView& web, RecordingNavigationDelegate&) { web.finishLoad("A"); }, false },
+        { "broken off half way", [](WebView& web, RecordingNavigationDelegate&) { web.failLoad({ -1005, "lost" }); }, false },
+        { "never able to connect", [](WebView& web, RecordingNavigationDelegate&) { web.failProvisionalLoad({ -1004, "cannot connect" }); }, false },
+        { "stopped", [](WebView& web, RecordingNavigationDelegate&) { web.stopLoading(); }, false },
+        { "refused by the delegate",
+            [](WebView&, RecordingNavigationDelegate& asked) { std::exchange(asked.pending, {}).front()(NavigationActionPolicy::cancel); }, false },
+    };
+    for (const auto& [name, meanwhile, loadsAgain] : cases) {
+        SCOPED_TRACE(name);
+        auto web = View::make<WebView>();
+        auto asked = std::make_shared<RecordingNavigationDelegate>();
+        web->setNavigationDelegate(asked);
+        const bool decidesLater = std::string(name) == "asked for, its decision still out" || std::string(name) == "refused by the delegate";
+        if (decidesLater)
+            asked->answer.reset();
+        web->load({ page, {} });
+        meanwhile(*web, *asked);
+        const std::string shown = web->url();
+        asked->events.clear();
+        web->terminateWebContentProcess();
+        env.pump();
+        if (!loadsAgain) {
+            EXPECT_THAT(asked->events, ElementsAre("terminated " + shown));
+            EXPECT_TRUE(web->hasEndedPage());
+            continue;
+        }
+        EXPECT_THAT(asked->events, ElementsAre("decide other " + page, "start " + page)) << "asked about anew";
+        EXPECT_FALSE(web->hasEndedPage());
+        EXPECT_THAT(urls(web->loadedRequests()), ElementsAre(page)) << "on a new engine";
+
+        // Its second try ends as well: the page is gone.
+        asked->events.clear();
+        web->terminateWebContentProcess();
+        env.pump();
+        EXPECT_THAT(asked->events, ElementsAre("terminated " + page));
+        EXPECT_TRUE(web->hasEndedPage());
+
+        // The next page the web view is asked for has its own second try.
+        web->load({ "https://example.test/b", {} });
+        asked->events.clear();
+        web->terminateWebContentProcess();
+        env.pump();
+        EXPECT_THAT(asked->events, ElementsAre("decide other https://example.test/b", "start https://example.test/b"));
+    }
+}
+
+// A delegate whose pages need more than their address loads them its own way; until it does, the
+// page is gone, and the web view says so without telling the delegate that the page is gone for good.
+TEST_F(WebViewNavigationTest, ADelegateThatLoadsItsPageItsOwnWayLeavesItGoneUntilItDoes)
+{
+    struct LoadsLater : RecordingNavigationDelegate {
+        int asked { 0 };
+        void loadAgainAfterProcessEnded(WebView&) override { ++asked; }
+    };
+    auto later = std::make_shared<LoadsLater>();
+    auto web = View::make<WebView>();
+    web->setNavigationDelegate(later);
+    int changes = 0;
+    web->onPageChange = [&](WebView&) { ++changes; };
+    web->load({ "https://example.test/a", {} });
+    later->events.clear();
+    changes = 0;
+
+    web->terminateWebContentProcess();
+    EXPECT_TRUE(web->hasEndedPage());
+    env.pump();
+    EXPECT_EQ(later->asked, 1);
+    EXPECT_TRUE(later->events.empty());
+    EXPECT_TRUE(web->hasEndedPage());
+    EXPECT_GT(changes, 0) << "the page went";
+
+    web->load({ "https://example.test/a?code=2", {} });
+    EXPECT_FALSE(web->hasEndedPage());
+    web->terminateWebContentProcess();
+    env.pump();
+    EXPECT_EQ(later->asked, 1) << "once";
+    EXPECT_EQ(later->events.back(), "terminated https://example.test/a?code=2");
+
+    // A person asks for the page again: the delegate says how.
+    web->loadAgainAfterProcessEnded();
+    EXPECT_EQ(later->asked, 2);
+}
+
+// What a page paints: nothing while a new one takes the old one's place, something once it came, and
+// nothing once its process ended; the view hears of each change.
+TEST_F(WebViewNavigationTest, APageHasPaintedSomethingOnceItCameUnlessItCameBlankAndTheViewHearsEachChange)
+{
+    int changes = 0;
+    webView->onPageChange = [&](WebView&) { ++changes; };
+    EXPECT_FALSE(webView->hasPaintedContent());
+    webView->load({ "https://example.test/a", {} });
+    EXPECT_FALSE(webView->hasPaintedContent());
+    EXPECT_GT(changes, 0);
+    webView->finishLoad("A");
+    EXPECT_TRUE(webView->hasPaintedContent());
+
+    webView->load({ "https://example.test/b", {} });
+    EXPECT_FALSE(webView->hasPaintedContent());
+    webView->failProvisionalLoad({ -1004, "cannot connect" });
+    EXPECT_TRUE(webView->hasPaintedContent()) << "the page before is back";
+
+    webView->load({ "https://example.test/c", {} });
+    webView->finishLoad("C", PageContent::nothing);
+    EXPECT_FALSE(webView->hasPaintedContent());
+    changes = 0;
+    webView->paintContent();
+    EXPECT_TRUE(webView->hasPaintedContent());
+    EXPECT_GT(changes, 0);
+
+    changes = 0;
+    webView->terminateWebContentProcess();
+    EXPECT_FALSE(webView->hasPaintedContent());
+    EXPECT_GT(changes, 0);
+}

@@ -625,16 +625,16 @@ TEST_F(WebKitEngineFailureTest, APageThatLoopsForeverIsEndedAndEveryPageLoadsAga
     ASSERT_EQ(looping.size(), 1u);
 
     // Every page shares the process that now runs the loop: another web view's page waits for it,
-    // until the process is found stopped and ended. Both pages hear it.
+    // until the process is found stopped and ended. The looping page, which had come, is gone; the
+    // other, still on its way, loads again by itself, in a new process.
     auto other = makeWebView();
     ASSERT_TRUE(other->load({ server.baseURL() + "/shop", {} }));
     waitUntilEnded(server.baseURL() + "/game");
     EXPECT_TRUE(webView->hasEndedPage());
-    ASSERT_TRUE(env.runUntil([&] { return other->hasEndedPage() || other->title() == "shop"; }, recoverySeconds));
+    ASSERT_TRUE(env.runUntil([&] { return other->title() == "shop" && !other->isLoading(); }, recoverySeconds));
+    EXPECT_FALSE(other->hasEndedPage());
 
-    // The next loads start a new process, and both pages load.
-    if (other->hasEndedPage())
-        showIn(*other, "/shop", "shop");
+    // The next load of the page that went starts in the new process too.
     ASSERT_TRUE(webView->reload());
     ASSERT_TRUE(env.runUntil([&] { return webView->title() == "game" && !webView->isLoading(); }, recoverySeconds));
     const auto after = webProcesses();
@@ -747,3 +747,21 @@ TEST(GLibEventSourceTest, AnExchangeCompletesWhileTheLoopSleepsInGLibsPoll)
 }
 
 } // namespace
+
+// Whether a page painted something is told by its pictures: a page of its background alone has not,
+// a page with a line of text on it has, from the picture that shows the line; the next page starts
+// again with nothing painted.
+TEST_F(WebKitEngineTest, APageOfItsBackgroundAloneHasPaintedNothingAndOneWithTextHas)
+{
+    const std::string background = "<style>html, body { margin: 0; height: 100%; background: #10162b; }</style>";
+    show(background);
+    ASSERT_TRUE(env.runUntil([&] { return !webView->isPicturePending() && !webView->isAwaitingPicture(); }));
+    EXPECT_FALSE(webView->hasPaintedContent());
+
+    evaluate("document.body.innerHTML = '<p style=\"color: #fff\">开始游戏</p>'; 'written'");
+    EXPECT_TRUE(env.runUntil([&] { return webView->hasPaintedContent(); }));
+
+    show(background + "<body></body>", "http://127.0.0.1:9/next");
+    ASSERT_TRUE(env.runUntil([&] { return !webView->isPicturePending() && !webView->isAwaitingPicture(); }));
+    EXPECT_FALSE(webView->hasPaintedContent());
+}
