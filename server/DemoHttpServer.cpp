@@ -30,6 +30,11 @@ constexpr std::chrono::milliseconds kSleepWhileWaitingForRoom { 20 };
 // connection closes: reading it lets the client see the answer rather than a reset.
 constexpr std::chrono::seconds kDrainTime { 2 };
 constexpr std::size_t kMostDrained = 8 * 1024 * 1024;
+// How long a connection refused for want of room stays open after its answer, and how many may: its
+// client has usually not sent its request yet when it is refused at the door, and a connection
+// closed before the request arrives is reset under the client's write, the answer lost with it.
+constexpr std::chrono::milliseconds kRefusalLinger { 250 };
+constexpr std::size_t kMostLingering = 512;
 // What the system holds of a connection's replies before its client takes them (it doubles it): the
 // system would otherwise grow it to megabytes for each client that does not read, out of memory that
 // all connections share. The rest of a reply waits with the watcher, counted and closed in time.
@@ -72,11 +77,10 @@ void answerAndHangUp(socket_t sock, std::string_view status)
     ::shutdown(sock, SHUT_WR);
 }
 
-// A connection refused for want of room, closed at once. What its client sent is read away first:
-// closed with unread bytes, the connection would be reset, and the client could lose the answer.
-void refuseAndClose(socket_t sock)
+// Reads away what a client sent and closes its connection: closed with unread bytes, the connection
+// would be reset, and the client could lose the answer it was given.
+void drainAndClose(socket_t sock)
 {
-    answerAndHangUp(sock, "503 Service Unavailable");
     std::array<char, 16384> unread {};
     for (int chunk = 0; chunk < 4 && ::recv(sock, unread.data(), unread.size(), MSG_DONTWAIT) > 0; ++chunk) {
     }
@@ -262,12 +266,16 @@ bool DemoHttpServer::process_and_close_socket(socket_t sock)
 {
     // Beyond the connections held and those that may wait for room, a new one is refused at once,
     // so that the server's files never run out.
-    if (m_open + m_arriving >= m_limits.connections + m_limits.waitingForRoom) {
-        refuseAndClose(sock);
-        return false;
-    }
+    const bool full = m_open + m_arriving >= m_limits.connections + m_limits.waitingForRoom;
+    if (full)
+        answerAndHangUp(sock, "503 Service Unavailable");
     {
         std::lock_guard lock(m_handOverMutex);
+        if (m_watching && full) {
+            m_refusedAtTheDoor.push_back(sock);
+            wake();
+            return false;
+        }
         if (m_watching) {
             ++m_arriving;
             m_accepted.push_back({ sock, Clock::now() });
@@ -302,12 +310,19 @@ void DemoHttpServer::stopWatching()
         m_watcher.join();
     std::vector<Newcomer> accepted;
     std::vector<std::unique_ptr<Connection>> answered;
+    std::vector<socket_t> refused;
     {
         std::lock_guard lock(m_handOverMutex);
         m_watching = false;
         accepted.swap(m_accepted);
         answered.swap(m_answered);
+        refused.swap(m_refusedAtTheDoor);
     }
+    for (const socket_t sock : refused)
+        ::close(sock);
+    for (const auto& lingering : m_lingering)
+        ::close(lingering.sock);
+    m_lingering.clear();
     for (const auto& newcomer : accepted) {
         ::close(newcomer.sock);
         --m_arriving;
@@ -339,7 +354,10 @@ void DemoHttpServer::watch()
     std::array<epoll_event, 256> events {};
     while (!m_stopping) {
         auto sleep = m_waitingForRoom.empty() ? kLongestSleep : kSleepWhileWaitingForRoom;
-        if (const auto next = m_waiting.nextDeadline())
+        auto next = m_waiting.nextDeadline();
+        if (!m_lingering.empty())
+            next = std::min(next.value_or(Clock::time_point::max()), m_lingering.front().closeAt);
+        if (next)
             sleep = std::clamp(std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now()), std::chrono::milliseconds(0), sleep);
         const int ready = ::epoll_wait(m_epoll, events.data(), static_cast<int>(events.size()), static_cast<int>(sleep.count()));
         auto now = Clock::now();
@@ -364,6 +382,20 @@ void DemoHttpServer::watch()
         admitNewcomers(now);
         while (const auto lapsed = m_waiting.lapsed(now))
             closeWatched(*lapsed);
+        closeLingering(now);
+    }
+}
+
+void DemoHttpServer::linger(socket_t sock, Clock::time_point now)
+{
+    m_lingering.push_back({ sock, now + kRefusalLinger });
+}
+
+void DemoHttpServer::closeLingering(Clock::time_point now)
+{
+    while (!m_lingering.empty() && (m_lingering.size() > kMostLingering || m_lingering.front().closeAt <= now)) {
+        drainAndClose(m_lingering.front().sock);
+        m_lingering.pop_front();
     }
 }
 
@@ -371,11 +403,15 @@ void DemoHttpServer::takeHandedOver(Clock::time_point now)
 {
     std::vector<Newcomer> accepted;
     std::vector<std::unique_ptr<Connection>> answered;
+    std::vector<socket_t> refused;
     {
         std::lock_guard lock(m_handOverMutex);
         accepted.swap(m_accepted);
         answered.swap(m_answered);
+        refused.swap(m_refusedAtTheDoor);
     }
+    for (const socket_t sock : refused)
+        linger(sock, now);
     for (auto& connection : answered) {
         const int sock = connection->sock;
         auto& held = *(m_held[sock] = std::move(connection));
@@ -411,7 +447,8 @@ void DemoHttpServer::admitNewcomers(Clock::time_point now)
         admit(newcomer.sock, now);
     }
     while (!m_waitingForRoom.empty() && now - m_waitingForRoom.front().arrived >= m_limits.roomWait) {
-        refuseAndClose(m_waitingForRoom.front().sock);
+        answerAndHangUp(m_waitingForRoom.front().sock, "503 Service Unavailable");
+        linger(m_waitingForRoom.front().sock, now);
         m_waitingForRoom.pop_front();
         --m_arriving;
     }

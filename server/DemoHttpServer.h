@@ -118,6 +118,10 @@ private:
     void waitFor(Connection& connection, Wait wait, Clock::time_point now);
     void toWorker(Connection& connection);
     void closeWatched(int sock);
+    // Keeps a refused connection, its answer sent, open a moment for its request to arrive and be
+    // read away; closes those whose moment is over, and the oldest beyond a few hundred.
+    void linger(socket_t sock, Clock::time_point now);
+    void closeLingering(Clock::time_point now);
     void wake();
 
     // The workers' own work.
@@ -146,6 +150,7 @@ private:
     std::mutex m_handOverMutex;
     std::vector<Newcomer> m_accepted;
     std::vector<std::unique_ptr<Connection>> m_answered;
+    std::vector<socket_t> m_refusedAtTheDoor;
     bool m_watching { false };
 
     // The watcher's own.
@@ -156,6 +161,11 @@ private:
     std::unordered_map<int, std::unique_ptr<Connection>> m_held;
     WaitingConnections m_waiting;
     std::deque<Newcomer> m_waitingForRoom;
+    struct Lingering {
+        socket_t sock;
+        Clock::time_point closeAt;
+    };
+    std::deque<Lingering> m_lingering;
 };
 
 } // namespace demo
