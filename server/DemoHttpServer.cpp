@@ -3,10 +3,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,23 +13,32 @@
 #include <cerrno>
 #include <charconv>
 #include <condition_variable>
-#include <deque>
+#include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 namespace demo {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// How often the watcher looks for connections whose time is up.
-constexpr int kWatchTickMilliseconds = 100;
+// How long the watcher sleeps at most, and at most while new connections wait for room (one that has
+// just been opened may make room once it has had its time).
+constexpr std::chrono::milliseconds kLongestSleep { 500 };
+constexpr std::chrono::milliseconds kSleepWhileWaitingForRoom { 20 };
 // How long a refused request's body may go on arriving, and how much of it is read, before the
 // connection closes: reading it lets the client see the answer rather than a reset.
 constexpr std::chrono::seconds kDrainTime { 2 };
 constexpr std::size_t kMostDrained = 8 * 1024 * 1024;
+// How long a connection refused for want of room stays open after its answer, and how many may: its
+// client has usually not sent its request yet when it is refused at the door, and a connection
+// closed before the request arrives is reset under the client's write, the answer lost with it.
+constexpr std::chrono::milliseconds kRefusalLinger { 250 };
+constexpr std::size_t kMostLingering = 512;
+// What the system holds of a connection's replies before its client takes them (it doubles it): the
+// system would otherwise grow it to megabytes for each client that does not read, out of memory that
+// all connections share. The rest of a reply waits with the watcher, counted and closed in time.
+constexpr int kSystemSendBuffer = 64 * 1024;
 
 std::string addressText(const sockaddr_storage& address, int& port)
 {
@@ -62,28 +69,22 @@ std::string localAddress(socket_t sock, int& port)
     return getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length) == 0 ? addressText(address, port) : std::string();
 }
 
-// Waits until the socket has `events`, up to `deadline`: whether it has.
-bool waitFor(socket_t sock, short events, Clock::time_point deadline)
-{
-    while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
-            return false;
-        pollfd watched { sock, events, 0 };
-        const int ready = ::poll(&watched, 1, static_cast<int>(std::min<long long>(left, 60 * 1000)));
-        if (ready > 0)
-            return true;
-        if (ready < 0 && errno != EINTR)
-            return false;
-    }
-}
-
 // A short answer written at once, never waiting on the client.
 void answerAndHangUp(socket_t sock, std::string_view status)
 {
     const std::string reply = "HTTP/1.1 " + std::string(status) + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     ::send(sock, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     ::shutdown(sock, SHUT_WR);
+}
+
+// Reads away what a client sent and closes its connection: closed with unread bytes, the connection
+// would be reset, and the client could lose the answer it was given.
+void drainAndClose(socket_t sock)
+{
+    std::array<char, 16384> unread {};
+    for (int chunk = 0; chunk < 4 && ::recv(sock, unread.data(), unread.size(), MSG_DONTWAIT) > 0; ++chunk) {
+    }
+    ::close(sock);
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
@@ -104,31 +105,32 @@ std::string_view trimmedField(std::string_view value)
 
 } // namespace
 
-// A connection of a client: what it sent that is not answered yet, and when its time is up.
+// A connection of a client: what it sent that is not answered yet, and what of its replies has not
+// gone out. The watcher holds it while it waits, a worker while it is answered; never both.
 struct DemoHttpServer::Connection {
     socket_t sock { INVALID_SOCKET };
-    std::string buffer;
+    std::string received;
+    std::string reply;
+    std::size_t replySent { 0 };
     std::size_t served { 0 };
-    // While it waits for a request: by when the request must begin; while one arrives: by when it
-    // must be whole; while a refused one drains: by when it closes.
-    Clock::time_point deadline;
-    // What the room-making reads of a watched connection, written under the lock or while it is not
-    // watched: when its present wait began (it was accepted, a request began to arrive, or its last
-    // answer went out) and whether a request is arriving.
-    Clock::time_point since;
-    bool arriving { false };
-    // Chosen to make room: shut down, for the watcher to close.
-    bool leaving { false };
-    bool watched { false };
+    bool closeAfterReply { false };
+    // A refused request's body is read away until the connection closes.
     bool draining { false };
     std::size_t drained { 0 };
     // Once the head has arrived: where it ends and how many bytes the whole request takes.
     std::optional<std::size_t> headEnd;
     std::size_t whole { 0 };
+    // What it counts in what all connections hold.
+    std::size_t accounted { 0 };
+    // What the watcher asks the system to tell of it; 0 while it is not watched.
+    std::uint32_t events { 0 };
+
+    bool hasReplyToSend() const { return replySent < reply.size(); }
 };
 
-// The workers that answer whole requests, a fixed number of them; it starts and stops the watcher
-// with the library's listening.
+// The workers that answer whole requests, a fixed number of them. To the library they are its task
+// queue, which it gives each accepted connection; handing one to the watcher takes no time, so that
+// runs on the accepting thread at once.
 class DemoHttpServer::Workers : public httplib::TaskQueue {
 public:
     Workers(DemoHttpServer& server, std::size_t count)
@@ -138,19 +140,22 @@ public:
             m_threads.emplace_back([this] { work(); });
     }
 
-    void enqueue(std::function<void()> job) override
+    void enqueue(std::function<void()> acceptedConnection) override { acceptedConnection(); }
+
+    void serve(std::unique_ptr<Connection> connection)
     {
         {
             std::lock_guard lock(m_mutex);
-            m_jobs.push_back(std::move(job));
+            m_connections.push_back(std::move(connection));
         }
         m_ready.notify_one();
     }
 
-    // The accept loop has ended: every connection is cut short and every worker waited for.
+    // The accept loop has ended: the watcher and every connection it holds end, and the workers
+    // once they have answered what they were given.
     void shutdown() override
     {
-        m_server.stopConnections();
+        m_server.stopWatching();
         {
             std::lock_guard lock(m_mutex);
             m_stopping = true;
@@ -165,135 +170,83 @@ private:
     void work()
     {
         while (true) {
-            std::function<void()> job;
+            std::unique_ptr<Connection> connection;
             {
                 std::unique_lock lock(m_mutex);
-                m_ready.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-                // Jobs left at a stop still run: each closes its connection.
-                if (m_jobs.empty())
+                m_ready.wait(lock, [this] { return m_stopping || !m_connections.empty(); });
+                // Connections left at a stop are still answered, each with its last reply.
+                if (m_connections.empty())
                     return;
-                job = std::move(m_jobs.front());
-                m_jobs.pop_front();
+                connection = std::move(m_connections.front());
+                m_connections.pop_front();
             }
-            job();
+            m_server.serve(std::move(connection));
         }
     }
 
     DemoHttpServer& m_server;
     std::mutex m_mutex;
     std::condition_variable m_ready;
-    std::deque<std::function<void()>> m_jobs;
+    std::deque<std::unique_ptr<Connection>> m_connections;
     std::vector<std::thread> m_threads;
     bool m_stopping { false };
 };
 
-// A connection as the library reads and writes it while a worker answers it: first the bytes that
-// arrived before (a whole request, perhaps the start of the next), then the socket itself, every
-// read and write bounded in time.
+// A connection as the library reads and writes it while a worker answers it: it reads the request
+// that arrived whole, and what it writes is kept as the reply, which goes out once it is made.
 class DemoHttpServer::ConnectionStream : public httplib::Stream {
 public:
-    ConnectionStream(socket_t sock, std::string arrived)
-        : m_sock(sock)
-        , m_buffer(std::move(arrived))
+    explicit ConnectionStream(Connection& connection)
+        : m_connection(connection)
     {
     }
 
-    void beginRequest(std::chrono::milliseconds requestTime, std::chrono::milliseconds replyTime)
+    // Forgets what the library has read: the request it answered.
+    void dropRead()
     {
-        m_readDeadline = Clock::now() + requestTime;
-        m_replyTime = replyTime;
-        m_writeDeadline.reset();
-    }
-
-    // What arrived and was not read.
-    std::string takeUnread()
-    {
-        std::string rest = m_buffer.substr(m_offset);
-        m_buffer.clear();
+        m_connection.received.erase(0, m_offset);
         m_offset = 0;
-        return rest;
     }
 
-    bool is_readable() const override { return m_offset < m_buffer.size() || waitFor(m_sock, POLLIN, m_readDeadline); }
-    bool is_writable() const override { return waitFor(m_sock, POLLOUT, writeDeadline()); }
+    bool is_readable() const override { return m_offset < m_connection.received.size(); }
+    bool is_writable() const override { return true; }
 
+    // The request is whole: wanting more than it holds is its end.
     ssize_t read(char* ptr, size_t size) override
     {
-        if (m_offset == m_buffer.size()) {
-            m_buffer.clear();
-            m_offset = 0;
-            if (!waitFor(m_sock, POLLIN, m_readDeadline))
-                return -1;
-            std::array<char, 4096> chunk {};
-            ssize_t received;
-            do {
-                received = ::recv(m_sock, chunk.data(), chunk.size(), 0);
-            } while (received < 0 && errno == EINTR);
-            if (received <= 0)
-                return received;
-            m_buffer.assign(chunk.data(), static_cast<std::size_t>(received));
-        }
-        const auto taken = std::min(size, m_buffer.size() - m_offset);
-        std::copy_n(m_buffer.data() + m_offset, taken, ptr);
+        const auto taken = std::min(size, m_connection.received.size() - m_offset);
+        std::copy_n(m_connection.received.data() + m_offset, taken, ptr);
         m_offset += taken;
         return static_cast<ssize_t>(taken);
     }
 
     ssize_t write(const char* ptr, size_t size) override
     {
-        if (!is_writable())
-            return -1;
-        ssize_t sent;
-        do {
-            sent = ::send(m_sock, ptr, size, MSG_NOSIGNAL);
-        } while (sent < 0 && errno == EINTR);
-        return sent;
+        m_connection.reply.append(ptr, size);
+        return static_cast<ssize_t>(size);
     }
 
-    void get_remote_ip_and_port(std::string& ip, int& port) const override { ip = peerAddress(m_sock, port); }
-    void get_local_ip_and_port(std::string& ip, int& port) const override { ip = localAddress(m_sock, port); }
-    socket_t socket() const override { return m_sock; }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { ip = peerAddress(m_connection.sock, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { ip = localAddress(m_connection.sock, port); }
+    socket_t socket() const override { return m_connection.sock; }
 
 private:
-    // A reply's time starts with its first write.
-    Clock::time_point writeDeadline() const
-    {
-        if (!m_writeDeadline)
-            m_writeDeadline = Clock::now() + m_replyTime;
-        return *m_writeDeadline;
-    }
-
-    socket_t m_sock;
-    std::string m_buffer;
+    Connection& m_connection;
     std::size_t m_offset { 0 };
-    Clock::time_point m_readDeadline {};
-    std::chrono::milliseconds m_replyTime { 0 };
-    mutable std::optional<Clock::time_point> m_writeDeadline;
 };
 
 DemoHttpServer::DemoHttpServer(ConnectionLimits limits)
     : m_limits(std::move(limits))
+    , m_waiting({ kDrainTime, m_limits.idleTime, m_limits.requestTime, m_limits.replyTime, m_limits.idleTime, m_limits.firstBytesTime })
 {
     new_task_queue = [this] {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopping = false;
-        }
-        m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
-        m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        epoll_event wake { EPOLLIN, {} };
-        wake.data.fd = m_wake;
-        ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wake, &wake);
         m_workers = new Workers(*this, m_limits.workers);
-        m_watcher = std::thread([this] { watch(); });
+        startWatching();
         return m_workers;
     };
     set_keep_alive_max_count(m_limits.requestsPerConnection);
-    set_keep_alive_timeout(std::max<long long>(1, std::chrono::duration_cast<std::chrono::seconds>(m_limits.idleTime).count()));
-    set_read_timeout(std::chrono::duration_cast<std::chrono::seconds>(m_limits.requestTime).count());
-    set_write_timeout(std::chrono::duration_cast<std::chrono::seconds>(m_limits.replyTime).count());
-    // Headers and body go out in separate writes; with Nagle's algorithm the body would wait for the
-    // client's delayed acknowledgement (some 40 ms) on every connection it keeps and reuses.
+    // Headers and body go out in one write; the rest of a reply that does not fit at once follows
+    // without delay when the client can take it.
     set_tcp_nodelay(true);
 }
 
@@ -309,240 +262,378 @@ int DemoHttpServer::bindLoopback(int port)
     return bound;
 }
 
-std::size_t DemoHttpServer::openConnections() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_connections.size();
-}
-
-// Runs on a worker for each accepted connection: it joins the watched ones, or is turned away.
 bool DemoHttpServer::process_and_close_socket(socket_t sock)
 {
-    auto connection = std::make_shared<Connection>();
-    connection->sock = sock;
-    connection->since = Clock::now();
-    connection->deadline = connection->since + m_limits.idleTime;
-    int on = 1;
-    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    bool admitted = false;
-    std::shared_ptr<Connection> makingRoom;
-    {
-        std::lock_guard lock(m_mutex);
-        const bool full = m_connections.size() - m_leaving >= m_limits.connections;
-        if (full && !m_stopping) {
-            makingRoom = roomMaker();
-            if (makingRoom) {
-                makingRoom->leaving = true;
-                ++m_leaving;
-            }
-        }
-        admitted = !m_stopping && (!full || makingRoom);
-        // Watched at once, so that it is never among the connections without being a candidate to
-        // make room until its first request.
-        if (admitted) {
-            m_connections[sock] = connection;
-            admitted = startWatching(connection);
-            if (!admitted)
-                m_connections.erase(sock);
-        }
-    }
-    // The watcher may be reading it this moment: it is shut down here, and the watcher, seeing it
-    // end, closes it, so that its number is not handed to another connection while in use.
-    if (makingRoom)
-        ::shutdown(makingRoom->sock, SHUT_RDWR);
-    if (!admitted) {
+    // Beyond the connections held and those that may wait for room, a new one is refused at once,
+    // so that the server's files never run out.
+    const bool full = m_open + m_arriving >= m_limits.connections + m_limits.waitingForRoom;
+    if (full)
         answerAndHangUp(sock, "503 Service Unavailable");
-        ::close(sock);
-        return false;
-    }
-    return true;
-}
-
-// A connection that is not being answered: first one that never sent a request (what a client that
-// only opens connections holds), then one whose request is still arriving, then one kept between
-// requests (a client that has been answered before), the oldest of its kind. One whose request has
-// come but is not read yet is not waiting: it is passed over.
-std::shared_ptr<DemoHttpServer::Connection> DemoHttpServer::roomMaker() const
-{
-    const auto kindOf = [](const Connection& connection) {
-        if (connection.draining)
-            return 0;
-        if (connection.arriving)
-            return 2;
-        return connection.served == 0 ? 1 : 3;
-    };
-    std::vector<const Connection*> passedOver;
-    while (true) {
-        std::shared_ptr<Connection> chosen;
-        for (const auto& [sock, connection] : m_connections) {
-            if (!connection->watched || connection->leaving || std::find(passedOver.begin(), passedOver.end(), connection.get()) != passedOver.end())
-                continue;
-            if (!chosen || std::pair(kindOf(*connection), connection->since) < std::pair(kindOf(*chosen), chosen->since))
-                chosen = connection;
+    {
+        std::lock_guard lock(m_handOverMutex);
+        if (m_watching && full) {
+            m_refusedAtTheDoor.push_back(sock);
+            wake();
+            return false;
         }
-        int waiting = 0;
-        if (!chosen || kindOf(*chosen) == 0 || ::ioctl(chosen->sock, FIONREAD, &waiting) != 0 || waiting == 0)
-            return chosen;
-        passedOver.push_back(chosen.get());
+        if (m_watching) {
+            ++m_arriving;
+            m_accepted.push_back({ sock, Clock::now() });
+            wake();
+            return true;
+        }
     }
+    ::close(sock);
+    return false;
 }
 
-void DemoHttpServer::watchAgain(const std::shared_ptr<Connection>& connection)
+void DemoHttpServer::startWatching()
 {
-    bool watched = false;
+    m_stopping = false;
+    m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
+    m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    epoll_event wakeEvent { EPOLLIN, {} };
+    wakeEvent.data.fd = m_wake;
+    ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wake, &wakeEvent);
     {
-        std::lock_guard lock(m_mutex);
-        watched = !m_stopping && startWatching(connection);
+        std::lock_guard lock(m_handOverMutex);
+        m_watching = true;
     }
-    if (!watched)
-        close(connection);
+    m_watcher = std::thread([this] { watch(); });
 }
 
-bool DemoHttpServer::startWatching(const std::shared_ptr<Connection>& connection)
+void DemoHttpServer::stopWatching()
 {
-    epoll_event event { EPOLLIN | EPOLLRDHUP, {} };
-    event.data.fd = connection->sock;
-    connection->watched = ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, connection->sock, &event) == 0;
-    if (connection->watched)
-        m_buffered += connection->buffer.size();
-    return connection->watched;
-}
-
-void DemoHttpServer::unwatch(const std::shared_ptr<Connection>& connection)
-{
-    if (!connection->watched)
-        return;
-    ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, connection->sock, nullptr);
-    connection->watched = false;
-    m_buffered -= connection->buffer.size();
-}
-
-void DemoHttpServer::close(const std::shared_ptr<Connection>& connection)
-{
+    m_stopping = true;
+    wake();
+    if (m_watcher.joinable())
+        m_watcher.join();
+    std::vector<Newcomer> accepted;
+    std::vector<std::unique_ptr<Connection>> answered;
+    std::vector<socket_t> refused;
     {
-        std::lock_guard lock(m_mutex);
-        unwatch(connection);
-        // Closed already: its number may be another connection's by now.
-        const auto found = m_connections.find(connection->sock);
-        if (found == m_connections.end() || found->second != connection)
-            return;
-        m_connections.erase(found);
-        if (connection->leaving)
-            --m_leaving;
+        std::lock_guard lock(m_handOverMutex);
+        m_watching = false;
+        accepted.swap(m_accepted);
+        answered.swap(m_answered);
+        refused.swap(m_refusedAtTheDoor);
     }
-    ::close(connection->sock);
+    for (const socket_t sock : refused)
+        ::close(sock);
+    for (const auto& lingering : m_lingering)
+        ::close(lingering.sock);
+    m_lingering.clear();
+    for (const auto& newcomer : accepted) {
+        ::close(newcomer.sock);
+        --m_arriving;
+    }
+    for (const auto& newcomer : m_waitingForRoom) {
+        ::close(newcomer.sock);
+        --m_arriving;
+    }
+    m_waitingForRoom.clear();
+    for (auto& connection : answered)
+        closeNow(*connection);
+    while (!m_held.empty())
+        closeWatched(m_held.begin()->first);
+    ::close(m_wake);
+    ::close(m_epoll);
+    m_wake = m_epoll = -1;
+}
+
+// The wake-up is open while the watcher runs: the other threads call this under m_handOverMutex
+// while it watches, or stop it.
+void DemoHttpServer::wake()
+{
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(m_wake, &one, sizeof one);
 }
 
 void DemoHttpServer::watch()
 {
     std::array<epoll_event, 256> events {};
-    while (true) {
-        const int ready = ::epoll_wait(m_epoll, events.data(), static_cast<int>(events.size()), kWatchTickMilliseconds);
+    while (!m_stopping) {
+        auto sleep = m_waitingForRoom.empty() ? kLongestSleep : kSleepWhileWaitingForRoom;
+        auto next = m_waiting.nextDeadline();
+        if (!m_lingering.empty())
+            next = std::min(next.value_or(Clock::time_point::max()), m_lingering.front().closeAt);
+        if (next)
+            sleep = std::clamp(std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now()), std::chrono::milliseconds(0), sleep);
+        const int ready = ::epoll_wait(m_epoll, events.data(), static_cast<int>(events.size()), static_cast<int>(sleep.count()));
+        auto now = Clock::now();
+        // What connections sent comes first: a request that has arrived is not lost to room-making.
         for (int i = 0; i < ready; ++i) {
-            if (events[static_cast<std::size_t>(i)].data.fd == m_wake)
+            const auto& event = events[static_cast<std::size_t>(i)];
+            if (event.data.fd == m_wake) {
+                std::uint64_t count = 0;
+                [[maybe_unused]] const auto read = ::read(m_wake, &count, sizeof count);
                 continue;
-            std::shared_ptr<Connection> connection;
-            {
-                std::lock_guard lock(m_mutex);
-                const auto found = m_connections.find(events[static_cast<std::size_t>(i)].data.fd);
-                if (found != m_connections.end() && found->second->watched)
-                    connection = found->second;
             }
-            if (connection)
-                receive(connection);
+            const auto found = m_held.find(event.data.fd);
+            if (found == m_held.end())
+                continue;
+            if (found->second->hasReplyToSend())
+                sendRest(*found->second, now);
+            else
+                receive(*found->second, now);
         }
-        std::vector<std::shared_ptr<Connection>> lapsed;
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_stopping)
-                return;
-            const auto now = Clock::now();
-            for (const auto& [sock, connection] : m_connections) {
-                if (connection->watched && connection->deadline <= now)
-                    lapsed.push_back(connection);
-            }
-        }
-        for (const auto& connection : lapsed)
-            close(connection);
+        now = Clock::now();
+        takeHandedOver(now);
+        admitNewcomers(now);
+        while (const auto lapsed = m_waiting.lapsed(now))
+            closeWatched(*lapsed);
+        closeLingering(now);
     }
 }
 
-void DemoHttpServer::receive(const std::shared_ptr<Connection>& connection)
+void DemoHttpServer::linger(socket_t sock, Clock::time_point now)
 {
+    m_lingering.push_back({ sock, now + kRefusalLinger });
+}
+
+void DemoHttpServer::closeLingering(Clock::time_point now)
+{
+    while (!m_lingering.empty() && (m_lingering.size() > kMostLingering || m_lingering.front().closeAt <= now)) {
+        drainAndClose(m_lingering.front().sock);
+        m_lingering.pop_front();
+    }
+}
+
+void DemoHttpServer::takeHandedOver(Clock::time_point now)
+{
+    std::vector<Newcomer> accepted;
+    std::vector<std::unique_ptr<Connection>> answered;
+    std::vector<socket_t> refused;
+    {
+        std::lock_guard lock(m_handOverMutex);
+        accepted.swap(m_accepted);
+        answered.swap(m_answered);
+        refused.swap(m_refusedAtTheDoor);
+    }
+    for (const socket_t sock : refused)
+        linger(sock, now);
+    for (auto& connection : answered) {
+        const int sock = connection->sock;
+        auto& held = *(m_held[sock] = std::move(connection));
+        // Replies that cannot go out may hold only so much: the oldest of them make room, and
+        // when none is older the new one does not go out.
+        while (held.hasReplyToSend() && m_buffered > m_limits.largestBuffered) {
+            const auto oldest = m_waiting.oldest(Wait::reader);
+            if (!oldest) {
+                held.reply.clear();
+                held.replySent = 0;
+                held.closeAfterReply = true;
+                account(held);
+                break;
+            }
+            closeWatched(*oldest);
+        }
+        settle(held, now);
+    }
+    m_waitingForRoom.insert(m_waitingForRoom.end(), accepted.begin(), accepted.end());
+}
+
+void DemoHttpServer::admitNewcomers(Clock::time_point now)
+{
+    while (!m_waitingForRoom.empty()) {
+        if (m_open >= m_limits.connections) {
+            const auto roomMaker = m_waiting.roomMaker(now);
+            if (!roomMaker)
+                break;
+            closeWatched(*roomMaker);
+        }
+        const auto newcomer = m_waitingForRoom.front();
+        m_waitingForRoom.pop_front();
+        admit(newcomer.sock, now);
+    }
+    while (!m_waitingForRoom.empty() && now - m_waitingForRoom.front().arrived >= m_limits.roomWait) {
+        answerAndHangUp(m_waitingForRoom.front().sock, "503 Service Unavailable");
+        linger(m_waitingForRoom.front().sock, now);
+        m_waitingForRoom.pop_front();
+        --m_arriving;
+    }
+}
+
+void DemoHttpServer::admit(socket_t sock, Clock::time_point now)
+{
+    int on = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    ::setsockopt(sock, SOL_SOCKET, SO_SNDBUF, &kSystemSendBuffer, sizeof kSystemSendBuffer);
+    auto connection = std::make_unique<Connection>();
+    connection->sock = sock;
+    auto& held = *(m_held[sock] = std::move(connection));
+    ++m_open;
+    --m_arriving;
+    waitFor(held, Wait::firstBytes, now);
+    // Its client has most likely sent its request already.
+    receive(held, now);
+}
+
+void DemoHttpServer::waitFor(Connection& connection, Wait wait, Clock::time_point now)
+{
+    const std::uint32_t events = wait == Wait::reader ? EPOLLOUT : EPOLLIN | EPOLLRDHUP;
+    if (connection.events != events) {
+        epoll_event event { events, {} };
+        event.data.fd = connection.sock;
+        ::epoll_ctl(m_epoll, connection.events == 0 ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, connection.sock, &event);
+        connection.events = events;
+    }
+    m_waiting.remove(connection.sock);
+    m_waiting.add(connection.sock, wait, now);
+}
+
+void DemoHttpServer::toWorker(Connection& connection)
+{
+    const int sock = connection.sock;
+    m_waiting.remove(sock);
+    if (connection.events != 0)
+        ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, sock, nullptr);
+    connection.events = 0;
+    const auto found = m_held.find(sock);
+    auto taken = std::move(found->second);
+    m_held.erase(found);
+    m_workers->serve(std::move(taken));
+}
+
+void DemoHttpServer::closeWatched(int sock)
+{
+    m_waiting.remove(sock);
+    const auto found = m_held.find(sock);
+    if (found == m_held.end())
+        return;
+    auto connection = std::move(found->second);
+    m_held.erase(found);
+    // Closing the socket ends its watch.
+    closeNow(*connection);
+}
+
+void DemoHttpServer::closeNow(Connection& connection)
+{
+    m_buffered -= connection.accounted;
+    connection.accounted = 0;
+    ::close(connection.sock);
+    --m_open;
+}
+
+void DemoHttpServer::account(Connection& connection)
+{
+    const std::size_t holds = connection.received.size() + connection.reply.size() - connection.replySent;
+    if (holds >= connection.accounted)
+        m_buffered += holds - connection.accounted;
+    else
+        m_buffered -= connection.accounted - holds;
+    connection.accounted = holds;
+}
+
+void DemoHttpServer::receive(Connection& connection, Clock::time_point now)
+{
+    const int sock = connection.sock;
     std::array<char, 16384> chunk {};
     while (true) {
-        const auto received = ::recv(connection->sock, chunk.data(), chunk.size(), MSG_DONTWAIT);
+        const auto received = ::recv(sock, chunk.data(), chunk.size(), MSG_DONTWAIT);
         if (received < 0 && errno == EINTR)
             continue;
         if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             break;
         if (received <= 0) {
-            close(connection);
+            closeWatched(sock);
             return;
         }
         const auto size = static_cast<std::size_t>(received);
-        if (connection->draining) {
-            connection->drained += size;
-            if (connection->drained > kMostDrained) {
-                close(connection);
+        if (connection.draining) {
+            connection.drained += size;
+            if (connection.drained > kMostDrained) {
+                closeWatched(sock);
                 return;
             }
             continue;
         }
-        bool overfull = false;
-        {
-            std::lock_guard lock(m_mutex);
-            overfull = m_buffered + size > m_limits.largestBuffered;
-            if (!overfull)
-                m_buffered += size;
-            if (!overfull && connection->buffer.empty()) {
-                connection->since = Clock::now();
-                connection->arriving = true;
-                connection->deadline = connection->since + m_limits.requestTime;
-            }
-        }
-        if (overfull) {
-            answerAndHangUp(connection->sock, "503 Service Unavailable");
-            close(connection);
+        if (m_buffered + size > m_limits.largestBuffered) {
+            answerAndHangUp(sock, "503 Service Unavailable");
+            closeWatched(sock);
             return;
         }
-        connection->buffer.append(chunk.data(), size);
+        // A request begins: it has its time to arrive whole, whatever it sends meanwhile.
+        if (connection.received.empty())
+            waitFor(connection, Wait::request, now);
+        connection.received.append(chunk.data(), size);
+        account(connection);
         // Enough to judge: a head that is too long, or a whole request.
-        if ((!connection->headEnd && connection->buffer.size() > m_limits.largestHead)
-            || (connection->headEnd && connection->buffer.size() >= connection->whole))
+        if ((!connection.headEnd && connection.received.size() > m_limits.largestHead)
+            || (connection.headEnd && connection.received.size() >= connection.whole))
             break;
     }
-    if (connection->draining)
+    if (!connection.draining && !connection.received.empty())
+        goOnWithReceived(connection, now);
+}
+
+void DemoHttpServer::sendRest(Connection& connection, Clock::time_point now)
+{
+    if (!sendWithoutWaiting(connection)) {
+        closeWatched(connection.sock);
         return;
-    if (arrivalOf(*connection) != Arrival::whole)
-        return;
-    {
-        std::lock_guard lock(m_mutex);
-        unwatch(connection);
     }
-    m_workers->enqueue([this, connection] { serve(connection); });
+    account(connection);
+    if (!connection.hasReplyToSend())
+        settle(connection, now);
+}
+
+void DemoHttpServer::settle(Connection& connection, Clock::time_point now)
+{
+    if (connection.hasReplyToSend()) {
+        waitFor(connection, Wait::reader, now);
+        return;
+    }
+    connection.reply.clear();
+    connection.replySent = 0;
+    if (connection.closeAfterReply) {
+        closeWatched(connection.sock);
+        return;
+    }
+    if (connection.draining) {
+        waitFor(connection, Wait::drain, now);
+        return;
+    }
+    if (connection.received.empty()) {
+        waitFor(connection, Wait::nextRequest, now);
+        return;
+    }
+    // The client sent its next request behind the last one.
+    goOnWithReceived(connection, now);
+}
+
+void DemoHttpServer::goOnWithReceived(Connection& connection, Clock::time_point now)
+{
+    switch (arrivalOf(connection)) {
+    case Arrival::whole:
+        toWorker(connection);
+        break;
+    case Arrival::refused:
+        waitFor(connection, Wait::drain, now);
+        break;
+    case Arrival::partial:
+        // Its time runs from its first bytes, whatever comes after them.
+        if (m_waiting.waitOf(connection.sock) != Wait::request)
+            waitFor(connection, Wait::request, now);
+        break;
+    }
 }
 
 DemoHttpServer::Arrival DemoHttpServer::arrivalOf(Connection& connection)
 {
     const auto refuse = [&](std::string_view status) {
         answerAndHangUp(connection.sock, status);
-        {
-            std::lock_guard lock(m_mutex);
-            if (connection.watched)
-                m_buffered -= connection.buffer.size();
-            connection.draining = true;
-        }
-        connection.buffer.clear();
+        connection.draining = true;
+        connection.received.clear();
         connection.headEnd.reset();
-        connection.deadline = Clock::now() + kDrainTime;
+        account(connection);
         return Arrival::refused;
     };
     if (!connection.headEnd) {
-        const auto end = connection.buffer.find("\r\n\r\n");
+        const auto end = connection.received.find("\r\n\r\n");
         if (end == std::string::npos || end + 4 > m_limits.largestHead)
-            return connection.buffer.size() > m_limits.largestHead ? refuse("431 Request Header Fields Too Large") : Arrival::partial;
-        std::string_view head(connection.buffer.data(), end + 2);
+            return connection.received.size() > m_limits.largestHead ? refuse("431 Request Header Fields Too Large") : Arrival::partial;
+        std::string_view head(connection.received.data(), end + 2);
         const auto lineEnd = head.find("\r\n");
         const auto requestLine = head.substr(0, lineEnd);
         const auto targetStart = requestLine.find(' ');
@@ -585,14 +676,10 @@ DemoHttpServer::Arrival DemoHttpServer::arrivalOf(Connection& connection)
         // The body is read here, not by the library: the client is told to go on now, and the library
         // sees no question that it would answer again.
         if (expectLine) {
-            connection.buffer.erase(*expectLine, expectLineLength);
+            connection.received.erase(*expectLine, expectLineLength);
             headSize -= expectLineLength;
-            {
-                std::lock_guard lock(m_mutex);
-                if (connection.watched)
-                    m_buffered -= expectLineLength;
-            }
-            if (length.value_or(0) > 0 && connection.buffer.size() < headSize + *length) {
+            account(connection);
+            if (length.value_or(0) > 0 && connection.received.size() < headSize + *length) {
                 static constexpr char goOn[] = "HTTP/1.1 100 Continue\r\n\r\n";
                 ::send(connection.sock, goOn, sizeof goOn - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
             }
@@ -600,64 +687,66 @@ DemoHttpServer::Arrival DemoHttpServer::arrivalOf(Connection& connection)
         connection.headEnd = headSize;
         connection.whole = headSize + length.value_or(0);
     }
-    return connection.buffer.size() >= connection.whole ? Arrival::whole : Arrival::partial;
+    return connection.received.size() >= connection.whole ? Arrival::whole : Arrival::partial;
 }
 
-void DemoHttpServer::serve(const std::shared_ptr<Connection>& connection)
+bool DemoHttpServer::sendWithoutWaiting(Connection& connection)
 {
-    ConnectionStream stream(connection->sock, std::move(connection->buffer));
-    connection->buffer.clear();
+    while (connection.hasReplyToSend()) {
+        const auto sent = ::send(connection.sock, connection.reply.data() + connection.replySent, connection.reply.size() - connection.replySent,
+            MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        if (sent <= 0)
+            return false;
+        connection.replySent += static_cast<std::size_t>(sent);
+    }
+    connection.reply.clear();
+    connection.replySent = 0;
+    return true;
+}
+
+void DemoHttpServer::serve(std::unique_ptr<Connection> connection)
+{
+    ConnectionStream stream(*connection);
     while (true) {
         connection->headEnd.reset();
-        stream.beginRequest(m_limits.requestTime, m_limits.replyTime);
         const bool last = connection->served + 1 >= m_limits.requestsPerConnection || !isServing();
         bool closed = false;
         const bool answered = process_request(stream, last, closed, nullptr);
         ++connection->served;
+        stream.dropRead();
+        if (!sendWithoutWaiting(*connection)) {
+            connection->reply.clear();
+            connection->replySent = 0;
+            connection->closeAfterReply = true;
+            break;
+        }
         if (!answered || closed || last) {
-            close(connection);
-            return;
-        }
-        connection->buffer = stream.takeUnread();
-        // Not watched while it is answered: the watcher and the room-making see these once it is
-        // watched again.
-        connection->since = Clock::now();
-        connection->arriving = !connection->buffer.empty();
-        if (connection->buffer.empty()) {
-            connection->deadline = connection->since + m_limits.idleTime;
+            connection->closeAfterReply = true;
             break;
         }
-        // The client sent its next request right behind: answer it too when it is whole.
-        connection->deadline = Clock::now() + m_limits.requestTime;
-        if (arrivalOf(*connection) != Arrival::whole)
+        // The rest of the reply goes out from the watcher, which then turns to what came behind it.
+        if (connection->hasReplyToSend() || connection->received.empty() || arrivalOf(*connection) != Arrival::whole)
             break;
-        stream = ConnectionStream(connection->sock, std::move(connection->buffer));
-        connection->buffer.clear();
     }
-    watchAgain(connection);
+    account(*connection);
+    giveBack(std::move(connection));
 }
 
-void DemoHttpServer::stopConnections()
+void DemoHttpServer::giveBack(std::unique_ptr<Connection> connection)
 {
-    std::vector<std::shared_ptr<Connection>> watched;
     {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-        for (const auto& [sock, connection] : m_connections) {
-            if (connection->watched)
-                watched.push_back(connection);
-            else
-                ::shutdown(sock, SHUT_RDWR); // a worker answers it: its reads and writes end now
+        std::lock_guard lock(m_handOverMutex);
+        if (m_watching) {
+            m_answered.push_back(std::move(connection));
+            wake();
+            return;
         }
     }
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto written = ::write(m_wake, &one, sizeof one);
-    if (m_watcher.joinable())
-        m_watcher.join();
-    for (const auto& connection : watched)
-        close(connection);
-    ::close(m_wake);
-    ::close(m_epoll);
+    closeNow(*connection);
 }
 
 } // namespace demo

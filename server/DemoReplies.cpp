@@ -109,6 +109,11 @@ bool isLettersOrDigits6To15(const std::string& text)
         && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
+bool isPhoneNumber(const std::string& text)
+{
+    return text.size() == 11 && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
 bool isSafeRelativePath(std::string_view path)
 {
     std::size_t start = 0;

@@ -36,6 +36,8 @@ nlohmann::json pageOf(const nlohmann::json& list, const Fields& fields);
 
 // The server's rule for account names and passwords: 6 to 15 ASCII letters or digits.
 bool isLettersOrDigits6To15(const std::string& text);
+// A phone number as the server takes one: 11 digits.
+bool isPhoneNumber(const std::string& text);
 
 // `bytes` random bytes as lower-case hex: tokens and captcha challenges.
 std::string randomHex(std::size_t bytes);

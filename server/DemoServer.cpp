@@ -31,8 +31,6 @@ namespace demo {
 
 namespace {
 
-// Sessions kept at most; beyond it the oldest end, however many logins a client makes.
-constexpr std::size_t kSessionsKept = 100000;
 constexpr char kAvatarUploadPath[] = "/app/user/head_imag";
 
 // Web addresses carry the page code and the token in their path: the log keeps what comes before
@@ -57,6 +55,7 @@ DemoServer::DemoServer(std::filesystem::path fixtures, Options options)
     : m_fixtures(std::move(fixtures))
     , m_options(options)
     , m_games(m_fixtures)
+    , m_sessions(m_options.tokenLifetime)
 {
     // One of each area; an area may look another up through area<T>(), so all are made before
     // any request is answered.
@@ -127,46 +126,32 @@ std::string DemoServer::issueToken(const std::string& userId)
     const std::string token = randomHex(16);
     const auto issued = now();
     std::lock_guard lock(m_sessionMutex);
-    pruneSessions(issued);
-    m_sessions[token] = { userId, issued };
+    m_sessions.add(token, userId, issued);
     return token;
-}
-
-void DemoServer::pruneSessions(std::chrono::steady_clock::time_point now)
-{
-    std::erase_if(m_sessions, [&](const auto& session) { return now - session.second.issued >= m_options.tokenLifetime; });
-    while (m_sessions.size() >= kSessionsKept) {
-        const auto oldest = std::min_element(m_sessions.begin(), m_sessions.end(),
-            [](const auto& a, const auto& b) { return a.second.issued < b.second.issued; });
-        m_sessions.erase(oldest);
-    }
 }
 
 void DemoServer::expireToken(const std::string& token)
 {
     std::lock_guard lock(m_sessionMutex);
-    m_sessions.erase(token);
+    m_sessions.end(token);
 }
 
 // The app sends token and user id together; both must name the same live session.
 std::optional<std::string> DemoServer::loggedInUser(const Fields& fields) const
 {
+    const auto time = now();
     std::lock_guard lock(m_sessionMutex);
-    const auto session = m_sessions.find(field(fields, "token"));
-    if (session == m_sessions.end() || session->second.userId != field(fields, "user_id"))
+    const auto user = m_sessions.userOf(field(fields, "token"), time);
+    if (!user || *user != field(fields, "user_id"))
         return std::nullopt;
-    if (now() - session->second.issued >= m_options.tokenLifetime)
-        return std::nullopt;
-    return session->second.userId;
+    return user;
 }
 
 bool DemoServer::isLoggedIn(const std::string& userId) const
 {
     const auto time = now();
     std::lock_guard lock(m_sessionMutex);
-    return std::any_of(m_sessions.begin(), m_sessions.end(), [&](const auto& session) {
-        return session.second.userId == userId && time - session.second.issued < m_options.tokenLifetime;
-    });
+    return m_sessions.hasLiveLogin(userId, time);
 }
 
 nlohmann::json DemoServer::fixture(const std::string& path, const std::string& baseURL) const

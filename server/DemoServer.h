@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/DemoReplies.h"
+#include "server/DemoSessions.h"
 #include "server/GameCatalogue.h"
 
 #include <nlohmann/json.hpp>
@@ -100,7 +101,8 @@ public:
     // With a sink, every request is logged there in one line: method, path (credentials cut off), code.
     void attach(httplib::Server& server, LogSink log = {});
 
-    // Sessions: a token names a logged-in user until it lapses or is expired.
+    // Sessions: a token names a logged-in user until it lapses or is expired; a user's newest logins
+    // are kept (DemoSessions::perUser), and a new one ends that user's oldest.
     std::string issueToken(const std::string& userId);
     void expireToken(const std::string& token);
     std::optional<std::string> loggedInUser(const Fields& fields) const;
@@ -148,16 +150,9 @@ private:
         Access access { Access::Anyone };
         Handler handler;
     };
-    struct Session {
-        std::string userId;
-        std::chrono::steady_clock::time_point issued;
-    };
 
     // The one-line record of a request; an API request's code is its envelope's.
     static std::string logLine(const httplib::Request& request, const httplib::Response& response);
-    // Ends the sessions that have lapsed, and the oldest ones beyond what the server keeps; under
-    // the sessions' lock.
-    void pruneSessions(std::chrono::steady_clock::time_point now);
 
     nlohmann::json answer(const ApiCall& call);
     // The handler of the call's path, and of its kind where the path has kinds; null for none.
@@ -171,7 +166,7 @@ private:
     std::map<std::string, std::string> m_kindFields;
     std::vector<std::unique_ptr<DemoArea>> m_areas;
     mutable std::mutex m_sessionMutex;
-    std::map<std::string, Session> m_sessions;
+    DemoSessions m_sessions;
     mutable std::mutex m_logMutex;
     LogSink m_log;
 };

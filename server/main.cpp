@@ -168,12 +168,15 @@ int main(int argc, char** argv)
 
     demo::DemoServer demoServer(options->fixtures, options->server);
     // Workers only for requests that have arrived whole, connections up to what the process may hold
-    // (a waiting one makes room for a new one), and requests that must arrive in time: idle and slow
-    // clients starve no one. A connection serves up to 100 requests, as common web servers allow, so
-    // that the app's kept connections are not set up again.
+    // beside those waiting for room (a waiting one makes room for a new one), and requests that must
+    // arrive, and replies that must be read, in time: idle, slow and greedy clients starve no one. A
+    // connection serves up to 100 requests, as common web servers allow, so that the app's kept
+    // connections are not set up again.
     demo::ConnectionLimits limits;
     limits.largestBodyFor = demo::DemoServer::largestBodyFor;
-    limits.connections = std::min(limits.connections, connectionsTheProcessMayHold());
+    const std::size_t mayHold = connectionsTheProcessMayHold();
+    limits.waitingForRoom = std::min(limits.waitingForRoom, mayHold / 2);
+    limits.connections = std::clamp<std::size_t>(mayHold - limits.waitingForRoom, 1, limits.connections);
     demo::DemoHttpServer server(limits);
     server.set_socket_options(listenerOptions);
     demoServer.attach(server, [](const std::string& line) {

@@ -11,8 +11,10 @@ class LoopbackClientSocket {
 public:
     LoopbackClientSocket() = delete;
 
-    // The connected socket, or -1 when it could not be made; the caller closes it.
-    static int connectFrom(const std::string& sourceAddress, int port);
+    // The connected socket, or -1 when it could not be made; the caller closes it. A receiving buffer
+    // of `receiveBufferBytes` (0: the system's) keeps what the server may send ahead of the client's
+    // reading that small, as a client that reads slowly or not at all.
+    static int connectFrom(const std::string& sourceAddress, int port, int receiveBufferBytes = 0);
 };
 
 } // namespace platform::testing

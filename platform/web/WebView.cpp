@@ -383,9 +383,14 @@ void WebView::didReceiveScriptMessage(const ScriptMessage& message)
     controller->deliverScriptMessage(message);
 }
 
+bool WebView::isNavigationUnderway() const
+{
+    return m_navigationUnderway || (m_askedLoad && !m_askedLoad->isCancelled());
+}
+
 void WebView::webContentProcessDidTerminate()
 {
-    const bool wasLoading = m_navigationUnderway || (m_askedLoad && !m_askedLoad->isCancelled());
+    const bool wasLoading = isNavigationUnderway();
     m_navigationUnderway = false;
     m_askedLoad.reset();
     const auto alive = weak_from_this();

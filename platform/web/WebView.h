@@ -95,6 +95,9 @@ public:
     std::string pageText() const { return m_engine->pageText(); }
     double estimatedProgress() const { return m_engine->estimatedProgress(); }
     bool isLoading() const { return m_engine->isLoading(); }
+    // Whether a load asked of this view, or seen to start, has not been heard to end yet: an engine
+    // may say that it no longer loads a moment before it tells of the end.
+    bool isNavigationUnderway() const;
     bool isPicturePending() const { return m_engine->isPicturePending(); }
     // Whether the page shown has painted anything a person can see beyond a plain background: not
     // while a new page that took the old one's place has painted nothing yet, nor once it went with

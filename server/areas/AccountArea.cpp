@@ -39,6 +39,11 @@ constexpr char kAccountNameRegistration[] = "2";
 constexpr std::size_t kLookUpsPerClient = 10;
 constexpr std::size_t kLookUpsPerAddress = 60;
 constexpr std::chrono::minutes kLookUpWindow { 1 };
+// New accounts, by every way that makes one: a few an hour from a client, more from an address that
+// many clients may share.
+constexpr std::size_t kNewAccountsPerClient = 5;
+constexpr std::size_t kNewAccountsPerAddress = 60;
+constexpr std::chrono::hours kNewAccountWindow { 1 };
 // Codes that prove a logged-in user's own numbers, or a new one for that user: each is that
 // user's alone.
 bool isSessionCode(const std::string& reg)
@@ -52,22 +57,17 @@ std::string upperCased(std::string text)
     return text;
 }
 
-bool isPhoneNumber(const std::string& text)
-{
-    return text.size() == 11 && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-}
-
-std::vector<DemoAccount> accountsFrom(const std::filesystem::path& fixtures)
+AccountStore accountsFrom(const std::filesystem::path& fixtures)
 {
     std::vector<DemoAccount> accounts;
     const auto parsed = nlohmann::json::parse(readFile(fixtures / "accounts.json"), nullptr, false);
-    if (!parsed.is_object() || !parsed["accounts"].is_array())
-        return accounts;
-    for (const auto& entry : parsed["accounts"]) {
-        if (auto account = DemoAccount::fromJson(entry))
-            accounts.push_back(std::move(*account));
+    if (parsed.is_object() && parsed["accounts"].is_array()) {
+        for (const auto& entry : parsed["accounts"]) {
+            if (auto account = DemoAccount::fromJson(entry))
+                accounts.push_back(std::move(*account));
+        }
     }
-    return accounts;
+    return AccountStore(std::move(accounts));
 }
 
 } // namespace
@@ -79,6 +79,8 @@ AccountArea::AccountArea(DemoServer& server)
     , m_guard([&server] { return server.now(); })
     , m_lookUpsByClient(kLookUpsPerClient, kLookUpWindow, [&server] { return server.now(); })
     , m_lookUpsByAddress(kLookUpsPerAddress, kLookUpWindow, [&server] { return server.now(); })
+    , m_newAccountsByClient(kNewAccountsPerClient, kNewAccountWindow, [&server] { return server.now(); })
+    , m_newAccountsByAddress(kNewAccountsPerAddress, kNewAccountWindow, [&server] { return server.now(); })
 {
     server.route("user/login", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return login(call); });
     server.route("user/send_sms", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return sendSms(call); });
@@ -98,90 +100,68 @@ AccountArea::AccountArea(DemoServer& server)
 std::optional<DemoAccount> AccountArea::account(const std::string& userId) const
 {
     std::lock_guard lock(m_mutex);
-    const auto found = std::find_if(m_accounts.begin(), m_accounts.end(), [&](const DemoAccount& each) { return each.userId == userId; });
-    return found == m_accounts.end() ? std::nullopt : std::optional(*found);
+    const auto* found = m_accounts.withUserId(userId);
+    return found ? std::optional(*found) : std::nullopt;
 }
 
 bool AccountArea::update(const std::string& userId, const std::function<void(DemoAccount&)>& change)
 {
     std::lock_guard lock(m_mutex);
-    const auto found = std::find_if(m_accounts.begin(), m_accounts.end(), [&](const DemoAccount& each) { return each.userId == userId; });
-    if (found == m_accounts.end())
-        return false;
-    change(*found);
-    return true;
+    return m_accounts.update(userId, change);
 }
 
 std::optional<DemoAccount> AccountArea::accountNamed(const std::string& name) const
 {
     std::lock_guard lock(m_mutex);
-    const auto found = std::find_if(m_accounts.begin(), m_accounts.end(), [&](const DemoAccount& each) { return each.isNamed(name); });
-    return found == m_accounts.end() ? std::nullopt : std::optional(*found);
+    const auto* found = m_accounts.named(name);
+    return found ? std::optional(*found) : std::nullopt;
 }
 
 std::optional<DemoAccount> AccountArea::accountWithPhone(const std::string& phone) const
 {
     std::lock_guard lock(m_mutex);
-    const auto found = std::find_if(m_accounts.begin(), m_accounts.end(), [&](const DemoAccount& each) {
-        return !phone.empty() && each.phone == phone;
-    });
-    return found == m_accounts.end() ? std::nullopt : std::optional(*found);
+    const auto* found = m_accounts.withPhone(phone);
+    return found ? std::optional(*found) : std::nullopt;
 }
 
 bool AccountArea::hasAccountWithEmail(const std::string& email) const
 {
     std::lock_guard lock(m_mutex);
-    return std::any_of(m_accounts.begin(), m_accounts.end(), [&](const DemoAccount& each) { return !email.empty() && each.email == email; });
+    return m_accounts.withEmail(email) != nullptr;
 }
 
 DemoAccount AccountArea::addAccount(const std::string& prefix, const std::string& password, const std::string& nickname)
 {
     std::lock_guard lock(m_mutex);
     DemoAccount made;
+    made.account = m_accounts.unusedName(prefix);
     made.password = password;
     made.nickname = nickname;
-    std::optional<DemoAccount> kept;
-    while (!kept) {
-        made.account = prefix + randomText(6, "0123456789");
-        kept = keepNewAccount(made);
-    }
-    return *kept;
+    return *m_accounts.add(std::move(made));
 }
 
 std::optional<DemoAccount> AccountArea::addAccount(DemoAccount made)
 {
     std::lock_guard lock(m_mutex);
-    return keepNewAccount(std::move(made));
+    return m_accounts.add(std::move(made));
+}
+
+bool AccountArea::mayMakeAccount(const ApiCall& call)
+{
+    return m_newAccountsByAddress.take(call.clientAddress) && m_newAccountsByClient.take(call.client());
 }
 
 std::optional<std::string> AccountArea::rename(const std::string& userId, const std::string& name, const std::string& password)
 {
     std::lock_guard lock(m_mutex);
-    const bool taken = std::any_of(m_accounts.begin(), m_accounts.end(), [&](const DemoAccount& each) { return each.isNamed(name) && each.userId != userId; });
-    if (taken)
+    const auto* holder = m_accounts.named(name);
+    if (holder && holder->userId != userId)
         return "该账号已被注册";
-    const auto account = std::find_if(m_accounts.begin(), m_accounts.end(), [&](const DemoAccount& each) { return each.userId == userId; });
-    if (account == m_accounts.end())
-        return "账户不存在";
-    account->account = name;
-    account->password = password;
-    return std::nullopt;
-}
-
-std::optional<DemoAccount> AccountArea::keepNewAccount(DemoAccount made)
-{
-    const auto taken = [&](const std::string& name) {
-        return std::any_of(m_accounts.begin(), m_accounts.end(), [&](const DemoAccount& each) { return each.isNamed(name); });
-    };
-    if (taken(made.account) || taken(made.phone))
-        return std::nullopt;
-    long highest = 0;
-    for (const auto& each : m_accounts)
-        highest = std::max(highest, std::strtol(each.userId.c_str(), nullptr, 10));
-    made.userId = std::to_string(highest + 1);
-    made.vipLevel = "0";
-    m_accounts.push_back(made);
-    return made;
+    const bool renamed = m_accounts.update(userId, [&](DemoAccount& account) {
+        account.account = name;
+        account.password = password;
+    });
+    return renamed ? std::nullopt : std::optional<std::string>("账户不存在");
 }
 
 nlohmann::json AccountArea::loginData(const DemoAccount& account)
@@ -242,7 +222,7 @@ nlohmann::json AccountArea::login(const ApiCall& call)
 
 std::optional<std::string> AccountArea::sendCode(const ApiCall& call, const DemoVerification::Code& code, const std::string& what)
 {
-    if (!m_verification.maySend(code.target))
+    if (!m_verification.maySend(code.target, call.client()))
         return "验证码发送过于频繁，请稍后再试";
     const std::string value = server().newCode();
     m_verification.keep(code, value, call.client());
@@ -371,11 +351,9 @@ nlohmann::json AccountArea::registerAccount(const ApiCall& call)
         made.realName = field(call.fields, "real_name");
         made.idCard = ClientText::trimmed(field(call.fields, "idcard"));
     }
-    std::optional<DemoAccount> kept;
-    {
-        std::lock_guard lock(m_mutex);
-        kept = keepNewAccount(made);
-    }
+    if (!mayMakeAccount(call))
+        return envelope(kFailure, "注册过于频繁，请稍后再试");
+    const auto kept = addAccount(made);
     if (!kept)
         return envelope(kFailure, "该账号已被注册");
     if (byPhone)

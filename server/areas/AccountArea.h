@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/areas/AccountStore.h"
 #include "server/areas/DemoAccount.h"
 #include "server/areas/DemoArea.h"
 #include "server/areas/DemoVerification.h"
@@ -64,8 +65,11 @@ public:
     bool hasAccountWithEmail(const std::string& email) const;
     // Keeps `made` under the next user id, unless its name or phone is taken.
     std::optional<DemoAccount> addAccount(DemoAccount made);
-    // Makes an account named `prefix` + six digits, unused so far.
+    // Makes an account named `prefix` and digits drawn at random, unused so far.
     DemoAccount addAccount(const std::string& prefix, const std::string& password, const std::string& nickname);
+    // Whether the call's client may make one more account now, by whatever way; one it may make
+    // is counted. A client makes only so many an hour, and so does an address that many share.
+    bool mayMakeAccount(const ApiCall& call);
     // Gives the account a new name and password, unless another account has that name: what the
     // user is told then.
     std::optional<std::string> rename(const std::string& userId, const std::string& name, const std::string& password);
@@ -95,8 +99,6 @@ private:
     nlohmann::json forgetAccount(const ApiCall& call);
     nlohmann::json sendRecoveryCode(const ApiCall& call);
     nlohmann::json forgetPassword(const ApiCall& call);
-    // Keeps `made` under the next user id, unless its name is taken; the caller holds the lock.
-    std::optional<DemoAccount> keepNewAccount(DemoAccount made);
     nlohmann::json issueChallenge(const ApiCall& call);
     nlohmann::json checkSolvedCaptcha(const ApiCall& call);
     bool isCaptchaOn(const std::string& baseURL) const;
@@ -108,13 +110,15 @@ private:
     std::string attemptKeyOf(const std::string& name) const;
 
     mutable std::mutex m_mutex;
-    std::vector<DemoAccount> m_accounts;
+    AccountStore m_accounts;
     // Issued and not yet used, oldest first; a few hundred at most.
     std::deque<std::string> m_challenges;
     DemoVerification m_verification;
     LoginGuard m_guard;
     RateLimit m_lookUpsByClient;
     RateLimit m_lookUpsByAddress;
+    RateLimit m_newAccountsByClient;
+    RateLimit m_newAccountsByAddress;
 };
 
 } // namespace demo

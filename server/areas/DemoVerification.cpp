@@ -12,10 +12,15 @@ namespace demo {
 
 namespace {
 
-constexpr std::size_t kPictureAnswersKept = 512;
-// Codes kept at most; beyond it the oldest are forgotten.
+// Sessions whose picture answer is kept: beyond them the oldest picture is forgotten. Many, so that
+// strangers fetching pictures do not take the one on an owner's screen.
+constexpr std::size_t kPictureAnswersKept = 65536;
+// Codes kept, about: beyond them those used or past their lifetime go first; a live code goes only
+// when there are far more, which strangers' requests for codes do not reach.
 constexpr std::size_t kCodesKept = 10000;
+constexpr std::size_t kLiveCodesKept = 100000;
 constexpr std::chrono::hours kSendWindow { 1 };
+constexpr std::size_t kSendKeysKept = 10000;
 
 std::string upperCase(std::string text)
 {
@@ -37,6 +42,8 @@ DemoVerification::DemoVerification(const std::filesystem::path& fixtures, bool f
     : m_folder(fixtures / "images" / "captcha")
     , m_fixedCodes(fixedCodes)
     , m_clock(std::move(clock))
+    , m_sendsByTargetAndClient(kSendKeysKept, kSendWindow, [](const RecentEvents::Times& sends, auto) { return sends.size() >= sendsPerHour; })
+    , m_newTargetsByClient(kSendKeysKept, kSendWindow, [](const RecentEvents::Times& targets, auto) { return targets.size() >= targetsPerHour; })
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(m_folder, error)) {
@@ -73,10 +80,16 @@ std::optional<DemoVerification::Picture> DemoVerification::newPicture(const std:
         picture.newCookie = session;
     }
     std::lock_guard lock(m_mutex);
-    std::erase_if(m_pictureAnswers, [&](const auto& kept) { return kept.first == session; });
-    m_pictureAnswers.emplace_back(session, answer);
-    if (m_pictureAnswers.size() > kPictureAnswersKept)
-        m_pictureAnswers.pop_front();
+    if (const auto kept = m_pictureAnswers.find(session); kept != m_pictureAnswers.end()) {
+        kept->second.answer = answer;
+        m_pictureSessions.splice(m_pictureSessions.end(), m_pictureSessions, kept->second.place);
+        return picture;
+    }
+    if (m_pictureAnswers.size() >= kPictureAnswersKept) {
+        m_pictureAnswers.erase(m_pictureSessions.front());
+        m_pictureSessions.pop_front();
+    }
+    m_pictureAnswers.emplace(session, PictureAnswer { answer, m_pictureSessions.insert(m_pictureSessions.end(), session) });
     return picture;
 }
 
@@ -86,24 +99,31 @@ bool DemoVerification::checkPicture(const std::string& cookieHeader, const std::
     if (session.empty())
         return false;
     std::lock_guard lock(m_mutex);
-    const auto kept = std::find_if(m_pictureAnswers.begin(), m_pictureAnswers.end(), [&](const auto& each) { return each.first == session; });
+    const auto kept = m_pictureAnswers.find(session);
     if (kept == m_pictureAnswers.end())
         return false;
-    const bool answered = !typed.empty() && upperCase(kept->second) == upperCase(typed);
-    if (!answered || use)
+    const bool answered = !typed.empty() && upperCase(kept->second.answer) == upperCase(typed);
+    if (!answered || use) {
+        m_pictureSessions.erase(kept->second.place);
         m_pictureAnswers.erase(kept);
+    }
     return answered;
 }
 
-bool DemoVerification::maySend(const std::string& target) const
+bool DemoVerification::maySend(const std::string& target, const std::string& client)
 {
     const auto now = m_clock();
     std::lock_guard lock(m_mutex);
-    const auto sends = m_sendsByTarget.find(target);
-    if (sends == m_sendsByTarget.end())
-        return true;
-    const auto recent = std::count_if(sends->second.begin(), sends->second.end(), [&](auto sent) { return now - sent < kSendWindow; });
-    return static_cast<std::size_t>(recent) < sendsPerHour;
+    forgetOldCodes(now);
+    if (m_codes.size() >= kLiveCodesKept) {
+        lookThroughCodes(now);
+        if (m_codes.size() >= kLiveCodesKept)
+            return false;
+    }
+    const auto& sent = m_sendsByTargetAndClient.of(sendKey(target, client), now);
+    if (sent.size() >= sendsPerHour)
+        return false;
+    return !sent.empty() || m_newTargetsByClient.of(client, now).size() < targetsPerHour;
 }
 
 void DemoVerification::keep(const Code& code, const std::string& value, const std::string& client)
@@ -112,19 +132,26 @@ void DemoVerification::keep(const Code& code, const std::string& value, const st
     std::lock_guard lock(m_mutex);
     forgetOldCodes(now);
     m_codes.push_back({ code, value, client, now, false, {}, 0 });
-    m_sendsByTarget[code.target].push_back(now);
+    const std::string key = sendKey(code.target, client);
+    if (m_sendsByTargetAndClient.of(key, now).empty())
+        m_newTargetsByClient.add(client, now);
+    m_sendsByTargetAndClient.add(key, now);
 }
 
 void DemoVerification::forgetOldCodes(std::chrono::steady_clock::time_point now)
 {
-    while (!m_codes.empty() && (now - m_codes.front().sentAt >= kSendWindow || m_codes.size() >= kCodesKept))
+    while (!m_codes.empty() && now - m_codes.front().sentAt >= kSendWindow)
         m_codes.pop_front();
-    for (auto each = m_sendsByTarget.begin(); each != m_sendsByTarget.end();) {
-        auto& sends = each->second;
-        while (!sends.empty() && now - sends.front() >= kSendWindow)
-            sends.pop_front();
-        each = sends.empty() ? m_sendsByTarget.erase(each) : std::next(each);
-    }
+    // Looked through only when the codes have grown by half since: forgetting takes little time per
+    // code sent, however many live codes there are.
+    if (m_codes.size() >= std::max(kCodesKept, m_codesLookedThrough + m_codesLookedThrough / 2))
+        lookThroughCodes(now);
+}
+
+void DemoVerification::lookThroughCodes(std::chrono::steady_clock::time_point now)
+{
+    std::erase_if(m_codes, [&](const Kept& kept) { return kept.used || now - kept.sentAt >= codeLifetime; });
+    m_codesLookedThrough = m_codes.size();
 }
 
 bool DemoVerification::isSpentFor(const Kept& kept, const std::string& client) const

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "server/areas/RecentEvents.h"
+
 #include <chrono>
 #include <cstddef>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <list>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 namespace demo {
@@ -28,8 +31,10 @@ namespace demo {
 // lives its own time, so that a code asked for by someone else, for this purpose or another, takes
 // nothing from the one in use. Wrong tries are counted per code and per client: five from one client
 // end the code for that client, and twenty from the clients other than the one that asked for it end
-// it for them, while the client that asked keeps its own five. A target gets ten codes an hour, of
-// every purpose together. With fixed codes every picture is the one answered "2468".
+// it for them, while the client that asked keeps its own five. A code is never forgotten while it
+// lives. A target gets ten codes an hour, of every purpose together, for each client that asks, so
+// that strangers' requests never spend the owner's; and a client asks codes for only so many targets
+// an hour. With fixed codes every picture is the one answered "2468".
 //
 // Thread-safe: the server's handlers run on its threads.
 class DemoVerification {
@@ -42,6 +47,7 @@ public:
     static constexpr int wrongTriesAllowed = 5;
     static constexpr int wrongTriesOfOthersAllowed = 20;
     static constexpr std::size_t sendsPerHour = 10;
+    static constexpr std::size_t targetsPerHour = 5;
 
     struct Picture {
         // The session's cookie, to set when it is new; empty when the client sent one.
@@ -75,8 +81,8 @@ public:
     // picture; a right one does when it is used (`use`).
     bool checkPicture(const std::string& cookieHeader, const std::string& typed, bool use);
 
-    // Whether one more code may go to the target now.
-    bool maySend(const std::string& target) const;
+    // Whether one more code may go to the target now, asked for by `client`.
+    bool maySend(const std::string& target, const std::string& client);
     // Keeps `value` as a code sent as `code` says, asked for by `client`.
     void keep(const Code& code, const std::string& value, const std::string& client);
     // `typed`, from `client`, against the live codes of the purpose and target kept for `holder`: a
@@ -104,23 +110,36 @@ private:
         int wrongTriesOfOthers { 0 };
     };
 
+    struct PictureAnswer {
+        std::string answer;
+        std::list<std::string>::iterator place;
+    };
+
     static std::string sessionIn(const std::string& cookieHeader);
+    static std::string sendKey(const std::string& target, const std::string& client) { return target + "\n" + client; }
     // Under the lock: `typed` from `client` against the codes that `matches`.
     Check checkKept(const std::function<bool(const Kept&)>& matches, const std::string& typed, const std::string& client, bool use);
     bool isSpentFor(const Kept& kept, const std::string& client) const;
     void forgetOldCodes(std::chrono::steady_clock::time_point now);
+    // Forgets the codes that were used or have lapsed.
+    void lookThroughCodes(std::chrono::steady_clock::time_point now);
 
     std::filesystem::path m_folder;
     std::vector<std::string> m_answers;
     bool m_fixedCodes;
     Clock m_clock;
     mutable std::mutex m_mutex;
-    // Newest last; a few hundred sessions at most.
-    std::deque<std::pair<std::string, std::string>> m_pictureAnswers;
-    // Oldest first; those of the last hour, a few thousand at most.
+    // The answer of each session's last picture, and the sessions by their last picture, oldest first.
+    std::unordered_map<std::string, PictureAnswer> m_pictureAnswers;
+    std::list<std::string> m_pictureSessions;
+    // Oldest first; those of the last hour.
     std::deque<Kept> m_codes;
-    // When codes went to each target within the last hour.
-    std::map<std::string, std::deque<std::chrono::steady_clock::time_point>> m_sendsByTarget;
+    // How many codes were left when they were last looked through for those that may go.
+    std::size_t m_codesLookedThrough { 0 };
+    // When codes went to a target for a client, and when a client asked for a target it had not
+    // asked for within the hour.
+    RecentEvents m_sendsByTargetAndClient;
+    RecentEvents m_newTargetsByClient;
 };
 
 } // namespace demo

@@ -11,16 +11,22 @@ namespace {
 constexpr AttemptThrottle::Rule kClientRule { 20, 30, std::chrono::minutes(15) };
 // One account from one client: a few free tries, then waits, locked for a quarter of an hour after ten.
 constexpr AttemptThrottle::Rule kAccountFromClientRule { 3, 10, std::chrono::minutes(15) };
-// One account's password from every client together: more free tries, then waits of up to a minute
-// between tries, and no lock that a stranger could put on the owner.
+// One account's password from every client together: a few more free tries, then waits of up to a
+// minute between the tries of the clients that failed, and no lock.
 constexpr AttemptThrottle::Rule kAccountPasswordRule { 10, 0, std::chrono::minutes(15) };
 
 } // namespace
 
+LoginGuard::Accounts::Accounts(const AttemptThrottle::Clock& clock)
+    : fromClient(kAccountFromClientRule, clock)
+    , passwords(kAccountPasswordRule, clock)
+{
+}
+
 LoginGuard::LoginGuard(AttemptThrottle::Clock clock)
     : m_clients(kClientRule, clock)
-    , m_accountsPerClient(kAccountFromClientRule, clock)
-    , m_accountPasswords(kAccountPasswordRule, clock)
+    , m_accounts(clock)
+    , m_otherNames(clock)
 {
 }
 
@@ -29,15 +35,29 @@ std::string LoginGuard::perClient(const ApiCall& call, const std::string& accoun
     return accountKey + "@" + call.client();
 }
 
+const LoginGuard::Accounts& LoginGuard::accountsOf(const std::string& accountKey) const
+{
+    return accountKey.starts_with(keyOfUser("")) ? m_accounts : m_otherNames;
+}
+
+LoginGuard::Accounts& LoginGuard::accountsOf(const std::string& accountKey)
+{
+    return accountKey.starts_with(keyOfUser("")) ? m_accounts : m_otherNames;
+}
+
 std::optional<std::string> LoginGuard::refusal(const ApiCall& call, const std::string& accountKey, Secret secret) const
 {
     if (auto refusal = m_clients.refusal(call.client()))
         return refusal;
     if (accountKey.empty())
         return std::nullopt;
-    if (auto refusal = m_accountsPerClient.refusal(perClient(call, accountKey)))
+    const auto& accounts = accountsOf(accountKey);
+    const std::string own = perClient(call, accountKey);
+    if (auto refusal = accounts.fromClient.refusal(own))
         return refusal;
-    return secret == Secret::password ? m_accountPasswords.refusal(accountKey) : std::nullopt;
+    if (secret != Secret::password || !accounts.fromClient.hasFailed(own))
+        return std::nullopt;
+    return accounts.passwords.refusal(accountKey);
 }
 
 void LoginGuard::failed(const ApiCall& call, const std::string& accountKey, Secret secret)
@@ -45,16 +65,18 @@ void LoginGuard::failed(const ApiCall& call, const std::string& accountKey, Secr
     m_clients.failed(call.client());
     if (accountKey.empty())
         return;
-    m_accountsPerClient.failed(perClient(call, accountKey));
+    auto& accounts = accountsOf(accountKey);
+    accounts.fromClient.failed(perClient(call, accountKey));
     if (secret == Secret::password)
-        m_accountPasswords.failed(accountKey);
+        accounts.passwords.failed(accountKey);
 }
 
 void LoginGuard::succeeded(const ApiCall& call, const std::string& accountKey, Secret secret)
 {
-    m_accountsPerClient.succeeded(perClient(call, accountKey));
+    auto& accounts = accountsOf(accountKey);
+    accounts.fromClient.succeeded(perClient(call, accountKey));
     if (secret == Secret::password)
-        m_accountPasswords.succeeded(accountKey);
+        accounts.passwords.succeeded(accountKey);
 }
 
 } // namespace demo

@@ -15,17 +15,12 @@ namespace {
 constexpr char kPasswordAlphabet[] = "abcdefghijkmnpqrstuvwxyz23456789";
 constexpr char kOneTapRefused[] = "一键登录失败，请使用其他方式登录";
 constexpr char kAuthorisationRefused[] = "授权信息有误";
-// New guests a client may make an hour, and an address that many clients may share.
-constexpr std::size_t kNewGuestsPerClient = 5;
-constexpr std::size_t kNewGuestsPerAddress = 60;
-constexpr std::chrono::hours kNewGuestWindow { 1 };
+constexpr char kTooManyAccounts[] = "操作过于频繁，请稍后再试";
 
 } // namespace
 
 OtherLoginArea::OtherLoginArea(DemoServer& server)
     : DemoArea(server)
-    , m_newGuestsByClient(kNewGuestsPerClient, kNewGuestWindow, [&server] { return server.now(); })
-    , m_newGuestsByAddress(kNewGuestsPerAddress, kNewGuestWindow, [&server] { return server.now(); })
 {
     using Access = DemoServer::Access;
     server.route("user/oauth_login", Access::Anyone, [this](const ApiCall& call, const std::string&) { return oauthLogin(call); });
@@ -79,16 +74,21 @@ nlohmann::json OtherLoginArea::thirdPartyLogin(const ApiCall& call, const std::s
         guard.failed(call, "", LoginGuard::Secret::proof);
         return envelope(kFailure, kAuthorisationRefused);
     }
-    return logIn(call, userOfThirdParty(type + ":" + vouched->subject, type));
+    const auto userId = userOfThirdParty(call, type + ":" + vouched->subject, type);
+    if (!userId)
+        return envelope(kFailure, kTooManyAccounts);
+    return logIn(call, *userId);
 }
 
-std::string OtherLoginArea::userOfThirdParty(const std::string& key, const std::string& type)
+std::optional<std::string> OtherLoginArea::userOfThirdParty(const ApiCall& call, const std::string& key, const std::string& type)
 {
     {
         std::lock_guard lock(m_mutex);
         if (const auto known = m_thirdPartyUsers.find(key); known != m_thirdPartyUsers.end())
             return known->second;
     }
+    if (!server().area<AccountArea>().mayMakeAccount(call))
+        return std::nullopt;
     const auto made = server().area<AccountArea>().addAccount(type, randomText(10, kPasswordAlphabet), type == "qq" ? "QQ玩家" : "微信玩家");
     std::lock_guard lock(m_mutex);
     // Two first logins at once keep the account of the first.
@@ -108,13 +108,20 @@ nlohmann::json OtherLoginArea::oneClickLogin(const ApiCall& call)
         return envelope(kFailure, kOneTapRefused);
     }
     const std::string& phone = vouched->phoneNumber;
+    // The service vouches for whatever number it was given: one that is no phone number is no one's.
+    if (!isPhoneNumber(phone)) {
+        accounts.guard().failed(call, "", LoginGuard::Secret::proof);
+        return envelope(kFailure, kOneTapRefused);
+    }
     auto found = accounts.accountWithPhone(phone);
     if (!found) {
+        if (!accounts.mayMakeAccount(call))
+            return envelope(kFailure, kTooManyAccounts);
         DemoAccount made;
         made.account = phone;
         made.phone = phone;
         made.password = randomText(10, kPasswordAlphabet);
-        made.nickname = "玩家" + phone.substr(phone.size() >= 4 ? phone.size() - 4 : 0);
+        made.nickname = "玩家" + phone.substr(phone.size() - 4);
         found = accounts.addAccount(made);
         if (found)
             server().note("registered " + found->account + " as user " + found->userId);
@@ -156,9 +163,9 @@ nlohmann::json OtherLoginArea::guestLogin(const ApiCall& call)
 
 nlohmann::json OtherLoginArea::newGuest(const ApiCall& call)
 {
-    if (!m_newGuestsByAddress.take(call.clientAddress) || !m_newGuestsByClient.take(call.client()))
-        return envelope(kFailure, "游客账号创建过于频繁，请稍后再试");
     auto& accounts = server().area<AccountArea>();
+    if (!accounts.mayMakeAccount(call))
+        return envelope(kFailure, "游客账号创建过于频繁，请稍后再试");
     const std::string password = randomText(8, kPasswordAlphabet);
     const auto guest = accounts.addAccount("yk", password, "游客");
     {

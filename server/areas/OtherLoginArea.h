@@ -1,13 +1,13 @@
 #pragma once
 
 #include "server/areas/DemoArea.h"
-#include "server/areas/RateLimit.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace demo {
@@ -25,9 +25,11 @@ struct ApiCall;
 // the service's, has lapsed or was used is refused, and counts against the client as a wrong
 // password does; the locks of LoginGuard hold for every way in.
 //
-// A guest login without an account makes a new guest "yk" + six digits with a random password (a
-// client, and an address that many clients may share, may make only so many an hour), and with one logs that guest in from the device that made
-// it; the new guest may rename itself and set its password once ("user/edit_account_pwd").
+// A guest login without an account makes a new guest "yk" + digits with a random password, and with
+// one logs that guest in from the device that made it; the new guest may rename itself and set its
+// password once ("user/edit_account_pwd"). Every way that makes an account (a guest, a first QQ or
+// WeChat login, a one-tap login of a number without one) counts against the accounts that a client,
+// and an address that many clients may share, may make an hour.
 class OtherLoginArea : public DemoArea {
 public:
     explicit OtherLoginArea(DemoServer& server);
@@ -39,8 +41,9 @@ private:
     nlohmann::json newGuest(const ApiCall& call);
     nlohmann::json editGuestAccount(const ApiCall& call, const std::string& userId);
     nlohmann::json oneClickLogin(const ApiCall& call);
-    // The account of a third-party user ("qq:<open id>", "wx:<open id>"), made on first use.
-    std::string userOfThirdParty(const std::string& key, const std::string& type);
+    // The account of a third-party user ("qq:<open id>", "wx:<open id>"), made on first use when the
+    // call's client may make one more.
+    std::optional<std::string> userOfThirdParty(const ApiCall& call, const std::string& key, const std::string& type);
     // Marks a proof as used until it would lapse anyway: false when it was used before.
     bool spend(const std::string& proofId, std::int64_t expiresAt);
     // A login into the account from the call's client, as the guard allows it.
@@ -56,8 +59,6 @@ private:
     std::map<std::string, std::string> m_thirdPartyUsers; // user id by "qq:..." and "wx:..."
     std::map<std::string, Guest> m_guests;                // by user id
     std::map<std::string, std::int64_t> m_spentProofs;   // until when, by proof id
-    RateLimit m_newGuestsByClient;
-    RateLimit m_newGuestsByAddress;
 };
 
 } // namespace demo

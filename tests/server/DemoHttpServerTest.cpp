@@ -1,17 +1,21 @@
 // The demo server's listener as many, idle, slow and greedy clients meet it. Connections come from
 // addresses of their own (127.0.0.0/8 all reaches this machine), as clients of many hosts would.
 
+#include "platform/testing/ConnectionCrowd.h"
 #include "platform/testing/LoopbackClientSocket.h"
 #include "server/DemoHttpServer.h"
 #include "tests/server/DemoServerFixture.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 using namespace demo_test;
@@ -108,6 +112,23 @@ protected:
         return client.Get("/images/logo.png");
     }
 
+    // A game's page, asked as the app asks: a signed form that the server's code answers.
+    httplib::Result appRequest()
+    {
+        httplib::Client client("127.0.0.1", port);
+        client.set_connection_timeout(kCeiling);
+        client.set_read_timeout(kCeiling);
+        const auto fields = signedFields({ { "game_id", "1001" } });
+        return client.Post("/app/game/getdetail", httplib::Params(fields.begin(), fields.end()));
+    }
+
+    // Whether the app's request was answered, or refused at once for want of room (503), rather than
+    // cut off or left without an answer.
+    static bool answeredOrRefused(const httplib::Result& result)
+    {
+        return result && (result->status == 503 || (result->status == 200 && nlohmann::json::parse(result->body, nullptr, false)["code"] == 200));
+    }
+
     std::string address(int host, int index) { return "127.0." + std::to_string(host) + "." + std::to_string(index); }
 
     demo::DemoServer demoServer { fixtures };
@@ -118,6 +139,57 @@ protected:
 };
 
 const std::string kLogoRequest = "GET /images/logo.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+// The largest picture of the feed, some 149 KB.
+const std::string kBannerRequest = "GET /images/feed/banner-1001.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+
+// Raises this process's limit of open files as far as asked and the system lets it: a test of
+// thousands of connections holds both of their ends. Whether `wanted` files may be open.
+bool allowOpenFiles(rlim_t wanted)
+{
+    rlimit files {};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0)
+        return false;
+    if (files.rlim_cur < wanted) {
+        files.rlim_cur = std::min(wanted, files.rlim_max);
+        ::setrlimit(RLIMIT_NOFILE, &files);
+        ::getrlimit(RLIMIT_NOFILE, &files);
+    }
+    return files.rlim_cur >= wanted;
+}
+
+std::string crowdAddress(std::size_t index)
+{
+    return "127.0." + std::to_string(40 + index / 250) + "." + std::to_string(2 + index % 250);
+}
+
+// A crowd of connections of one client, from addresses of 127.0.40.0 and after.
+std::unique_ptr<platform::testing::ConnectionCrowd> crowd(platform::testing::ConnectionCrowd::Kind kind, int port, std::size_t size)
+{
+    return std::make_unique<platform::testing::ConnectionCrowd>(platform::testing::ConnectionCrowd::Options {
+        kind, port, size, kind == platform::testing::ConnectionCrowd::Kind::dripping ? "GET /images/logo.png HTTP/1.1\r\nX-Drip: " : kLogoRequest,
+        std::chrono::milliseconds(100), crowdAddress });
+}
+
+// A client that asks for the large picture again and again on one connection and reads none of the
+// answers: its receiving window is a few kilobytes, so that a reply soon cannot go out.
+int slowReader(const std::string& source, int port, int requests)
+{
+    const int socket = platform::testing::LoopbackClientSocket::connectFrom(source, port, 4096);
+    if (socket == -1)
+        return -1;
+    std::string pipelined;
+    for (int i = 0; i < requests; ++i)
+        pipelined += kBannerRequest;
+    ::send(socket, pipelined.data(), pipelined.size(), MSG_NOSIGNAL);
+    return socket;
+}
+
+// Whether the server has begun to answer on the socket: bytes wait there to be read.
+bool hasBytesWaiting(int socket)
+{
+    int waiting = 0;
+    return ::ioctl(socket, FIONREAD, &waiting) == 0 && waiting > 0;
+}
 
 } // namespace
 
@@ -204,6 +276,7 @@ TEST_F(Listener, AFullServerClosesTheOldestConnectionThatNeverAskedAnythingBefor
     demo::ConnectionLimits limits;
     limits.connections = 4;
     limits.idleTime = kCeiling;
+    limits.firstBytesTime = std::chrono::milliseconds(0);
     start(limits);
     const int kept = connectFrom("127.0.0.1");
     sendAll(kept, kLogoRequest);
@@ -235,6 +308,12 @@ TEST_F(Listener, ARequestThatDoesNotArriveInItsTimeAndAnIdleConnectionAreClosed)
     EXPECT_EQ(readFrom(idle), "");
     EXPECT_EQ(readFrom(slow), "");
     EXPECT_TRUE(waitUntil([this] { return http->openConnections() == 0; }));
+    // A request that goes on arriving a byte at a time is closed all the same once its time is up
+    // (and its client opens another).
+    {
+        const auto dripping = crowd(platform::testing::ConnectionCrowd::Kind::dripping, port, 1);
+        EXPECT_TRUE(waitUntil([&] { return dripping->opened() >= 3; }));
+    }
     // A kept connection waits for its next request only so long, too.
     const int kept = connectFrom("127.0.10.3");
     sendAll(kept, kLogoRequest);
@@ -294,4 +373,113 @@ TEST_F(Listener, AStopEndsEveryConnectionWithoutWaitingForItsClient)
     http.reset();
     for (const int socket : held)
         EXPECT_EQ(readFrom(socket), "");
+}
+
+// A client keeping thousands of connections that each send a byte now and then (far more than the
+// server holds) wedges nothing: the app's request is answered meanwhile, or refused at once, each
+// dripping request is closed when its time is up whatever it sends, and once the client has gone
+// the server is the app's again.
+TEST_F(Listener, ThousandsOfDrippingConnectionsBeyondItsRoomNeitherWedgeTheServerNorOutlastTheirTime)
+{
+    ASSERT_TRUE(allowOpenFiles(16384)) << "a test of 2,500 connections needs some 5,000 files";
+    demo::ConnectionLimits limits;
+    limits.requestTime = std::chrono::seconds(1);
+    start(limits);
+    const std::size_t room = limits.connections;
+    {
+        const auto drippers = crowd(platform::testing::ConnectionCrowd::Kind::dripping, port, 2500);
+        ASSERT_TRUE(waitUntil([&] { return http->openConnections() >= room; })) << http->openConnections();
+        for (int i = 0; i < 5; ++i) {
+            const auto answer = appRequest();
+            EXPECT_TRUE(answeredOrRefused(answer)) << i << " " << (answer ? std::to_string(answer->status) : httplib::to_string(answer.error()));
+        }
+        EXPECT_LE(http->openConnections(), room);
+    }
+    ASSERT_TRUE(waitUntil([&] { return http->openConnections() == 0; })) << http->openConnections();
+    const auto answer = appRequest();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+}
+
+// More busy kept connections than the server holds: the app's new connection gets room as soon as
+// one of them has its answer, and its request is answered.
+TEST_F(Listener, MoreBusyKeptConnectionsThanItsRoomLeaveRoomForTheAppsRequest)
+{
+    ASSERT_TRUE(allowOpenFiles(16384)) << "a test of 2,100 connections needs some 4,500 files";
+    start({});
+    const auto busy = crowd(platform::testing::ConnectionCrowd::Kind::busy, port, 2100);
+    ASSERT_TRUE(waitUntil([&] { return busy->answers() >= 4200; })) << busy->answers();
+    for (int i = 0; i < 3; ++i) {
+        const auto answer = appRequest();
+        ASSERT_TRUE(answer) << httplib::to_string(answer.error());
+        EXPECT_EQ(answer->status, 200) << i;
+    }
+    EXPECT_LE(http->openConnections(), demo::ConnectionLimits {}.connections);
+}
+
+// Clients that ask for a large picture forty times in a row and read none of it, more than the
+// system would hold for them: their replies wait for them without a worker, so four workers still
+// answer the app.
+TEST_F(Listener, TwoHundredClientsThatDoNotReadTheirRepliesHoldNoWorker)
+{
+    demo::ConnectionLimits limits;
+    limits.workers = 4;
+    limits.replyTime = kCeiling;
+    start(limits);
+    for (int i = 0; i < 200; ++i) {
+        const int socket = slowReader(address(14, 2 + i % 10), port, 40);
+        ASSERT_NE(socket, -1);
+        held.push_back(socket);
+    }
+    ASSERT_TRUE(waitUntil([this] { return std::all_of(held.begin(), held.end(), hasBytesWaiting); }));
+    const auto answer = appRequest();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+}
+
+// A client that does not read its reply is closed once the reply's time is up, and before that
+// whenever a new connection needs its room.
+TEST_F(Listener, AClientThatDoesNotReadIsClosedWhenItsReplysTimeIsUpOrItsRoomIsWanted)
+{
+    demo::ConnectionLimits limits;
+    limits.replyTime = std::chrono::milliseconds(300);
+    start(limits);
+    const int late = slowReader("127.0.15.1", port, 5);
+    ASSERT_NE(late, -1);
+    held.push_back(late);
+    ASSERT_TRUE(waitUntil([&] { return hasBytesWaiting(late); }));
+    EXPECT_TRUE(waitUntil([this] { return http->openConnections() == 0; }));
+    stop();
+
+    limits.replyTime = kCeiling;
+    limits.connections = 1;
+    limits.firstBytesTime = std::chrono::milliseconds(0);
+    start(limits);
+    const int reader = slowReader("127.0.15.2", port, 5);
+    ASSERT_NE(reader, -1);
+    held.push_back(reader);
+    ASSERT_TRUE(waitUntil([&] { return hasBytesWaiting(reader); }));
+    const auto answer = normalRequest();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    // The reader made the room: it is gone, and so is the answered connection, which closed.
+    EXPECT_TRUE(waitUntil([this] { return http->openConnections() == 0; }));
+}
+
+// A connection just opened has a moment to send its request and is not closed for another meanwhile:
+// a new connection waits for room, and is refused once its wait is over.
+TEST_F(Listener, ANewConnectionIsNotClosedForRoomBeforeItCouldAskAndOneThatFindsNoRoomIsRefusedInTime)
+{
+    demo::ConnectionLimits limits;
+    limits.connections = 1;
+    limits.firstBytesTime = kCeiling;
+    limits.roomWait = std::chrono::milliseconds(300);
+    start(limits);
+    const int first = connectFrom("127.0.16.1");
+    ASSERT_TRUE(waitUntil([this] { return http->openConnections() == 1; }));
+    const int second = connectFrom("127.0.16.2");
+    sendAll(second, kLogoRequest);
+    EXPECT_THAT(readFrom(second), ::testing::StartsWith("HTTP/1.1 503"));
+    sendAll(first, kLogoRequest);
+    EXPECT_THAT(readFrom(first, readFile(fixtures / "images" / "logo.png")), ::testing::StartsWith("HTTP/1.1 200"));
 }

@@ -134,6 +134,30 @@ protected:
         return send(who, "user/one_click_login", { { "yidun_token", token }, { "accessToken", accessToken } });
     }
 
+    nlohmann::json newGuest(Client& who)
+    {
+        auto fields = solvedChallenge();
+        fields.emplace("login_type", "yk");
+        return send(who, "user/oauth_login", std::move(fields));
+    }
+
+    nlohmann::json qqLogin(Client& who, const std::string& openId)
+    {
+        return send(who, "user/oauth_login", { { "login_type", "qq" }, { "openid", openId }, { "accessToken", QQConnectService::accessTokenFor(openId) } });
+    }
+
+    nlohmann::json oneTapAs(Client& who, const std::string& number)
+    {
+        return oneTap(who, CarrierLoginService::tokenFor(number), CarrierLoginService::accessTokenFor(number));
+    }
+
+    nlohmann::json registerByName(Client& who, const std::string& name)
+    {
+        auto fields = withRealName({ { "phone", name }, { "password", "secret12" }, { "type", "2" }, { "img_verify_code", answerOfNewPicture(who) } });
+        fields.merge(solvedChallenge());
+        return send(who, "user/register", std::move(fields));
+    }
+
     // Waits longer than any slowing down asks, shorter than a lock lasts.
     void waitOutTheSlowingDown() { time.advance(std::chrono::seconds(61)); }
 
@@ -248,21 +272,53 @@ TEST_F(Strangers, WrongPasswordsLockTheirClientOutOfTheAccountByEveryWayInButNot
     EXPECT_EQ(phoneLogin(owner, "13800138000", lastCodeTo("13800138000"))["code"], 200);
 }
 
-TEST_F(Strangers, ManyClientsGuessingAPasswordSlowTheAccountsPasswordDownButNeverItsRecovery)
+TEST_F(Strangers, ManyClientsGuessingAPasswordSlowOneAnotherDownButNeitherTheOwnerNorItsRecovery)
 {
-    // Each guess from a device of its own: no client is locked, the account's password slows down.
+    // Each guess from a device of its own: no client is locked, but together they slow the account's
+    // password down for the clients that guessed.
+    std::vector<Client> devices;
     for (int i = 0; i < 11; ++i) {
-        Client device { "guessing-device-" + std::to_string(i) };
-        EXPECT_EQ(login(device, "wanjia2024", "guess" + std::to_string(i))["msg"], "账号或密码错误") << i;
+        devices.push_back({ "guessing-device-" + std::to_string(i) });
+        EXPECT_EQ(login(devices.back(), "wanjia2024", "guess" + std::to_string(i))["msg"], "账号或密码错误") << i;
     }
-    EXPECT_THAT(login(owner, "wanjia2024", "game1234")["msg"].get<std::string>(), StartsWith("尝试过于频繁"));
-    // The owner gets back in by a recovery code, and then by the new password once the wait is over.
+    EXPECT_THAT(login(devices.front(), "wanjia2024", "game1234")["msg"].get<std::string>(), StartsWith("尝试过于频繁"));
+    // The owner has failed at nothing: a recovery code, then the new password, at once.
     ASSERT_EQ(askRecoveryCode(owner)["code"], 200);
     const std::string code = lastCodeTo("13800138000");
     EXPECT_EQ(send(owner, "user/checkphonecode", { { "phone", "13800138000" }, { "code", code } })["code"], 200);
     EXPECT_EQ(reset(owner, code)["code"], 200);
-    time.advance(std::chrono::seconds(2));
     EXPECT_EQ(login(owner, "wanjia2024", "newpass99")["code"], 200);
+}
+
+// The owner of an account with a phone and no e-mail (as every phone registration and one-tap
+// account has), while a stranger fails at its password once a minute from a new device each time and
+// has ten codes sent to its phone: the owner logs in by password from its own device, and by an SMS
+// code.
+TEST_F(Strangers, AStrangerFailingOnceAMinuteAndSpendingTheOwnersPhoneKeepsTheOwnerOutOfNothing)
+{
+    for (int minute = 0; minute < 30; ++minute) {
+        Client device { "stranger-device-" + std::to_string(minute) };
+        EXPECT_EQ(login(device, "lengyue01", "guess" + std::to_string(minute))["msg"], "账号或密码错误") << minute;
+        time.advance(std::chrono::minutes(1));
+    }
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(askSmsLoginCode(stranger, "13700137000")["code"], 200) << i;
+    EXPECT_EQ(askSmsLoginCode(stranger, "13700137000")["msg"], "验证码发送过于频繁，请稍后再试");
+    EXPECT_EQ(login(owner, "lengyue01", "moon2468")["code"], 200);
+    ASSERT_EQ(askSmsLoginCode(owner, "13700137000")["code"], 200);
+    EXPECT_EQ(phoneLogin(owner, "13700137000", lastCodeTo("13700137000"))["code"], 200);
+}
+
+TEST_F(Strangers, AClientSendsCodesToOnlySoManyNumbersAnHour)
+{
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(askSmsLoginCode(stranger, "1350013500" + std::to_string(i))["code"], 200) << i;
+    EXPECT_EQ(askSmsLoginCode(stranger, "13500135005")["msg"], "验证码发送过于频繁，请稍后再试");
+    // A number it sent to within the hour is not a new one; another client has numbers of its own.
+    EXPECT_EQ(askSmsLoginCode(stranger, "13500135000")["code"], 200);
+    EXPECT_EQ(askSmsLoginCode(owner, "13500135005")["code"], 200);
+    time.advance(std::chrono::hours(1));
+    EXPECT_EQ(askSmsLoginCode(stranger, "13500135005")["code"], 200);
 }
 
 TEST_F(Strangers, AnotherClientsWrongTriesNeitherKillAUsersCodeNorReplaceIt)
@@ -310,19 +366,24 @@ TEST_F(Strangers, GuessesAtAnSmsLoginCodeSpendItOnlyForTheGuessingClients)
     EXPECT_EQ(loggedIn["data"]["user_id"], "10002");
 }
 
-TEST_F(Strangers, NewGuestsAndAccountLookUpsComeOnlySoFastFromOneClient)
+TEST_F(Strangers, NewAccountsByEveryWayAndAccountLookUpsComeOnlySoFastFromOneClient)
 {
-    const auto newGuest = [&](Client& who) {
-        auto fields = solvedChallenge();
-        fields.emplace("login_type", "yk");
-        return send(who, "user/oauth_login", std::move(fields));
-    };
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(newGuest(stranger)["code"], 200) << i;
+    // Five new accounts from a client an hour, whatever ways make them.
+    EXPECT_EQ(newGuest(stranger)["code"], 200);
+    EXPECT_EQ(newGuest(stranger)["code"], 200);
+    EXPECT_EQ(qqLogin(stranger, "open-new-1")["code"], 200);
+    EXPECT_EQ(registerByName(stranger, "stranger01")["code"], 200);
+    EXPECT_EQ(oneTapAs(stranger, "13600136001")["code"], 200);
     EXPECT_EQ(newGuest(stranger)["msg"], "游客账号创建过于频繁，请稍后再试");
+    EXPECT_EQ(qqLogin(stranger, "open-new-2")["msg"], "操作过于频繁，请稍后再试");
+    EXPECT_EQ(registerByName(stranger, "stranger02")["msg"], "注册过于频繁，请稍后再试");
+    EXPECT_EQ(oneTapAs(stranger, "13600136002")["msg"], "操作过于频繁，请稍后再试");
+    // Accounts it has log in; another client makes its own.
+    EXPECT_EQ(qqLogin(stranger, "open-new-1")["code"], 200);
+    EXPECT_EQ(oneTapAs(stranger, "13600136001")["code"], 200);
     EXPECT_EQ(newGuest(owner)["code"], 200);
     time.advance(std::chrono::hours(1));
-    EXPECT_EQ(newGuest(stranger)["code"], 200);
+    EXPECT_EQ(registerByName(stranger, "stranger02")["code"], 200);
 
     const auto lookUp = [&](Client& who, const std::string& name) { return send(who, "user/forget_account", { { "account", name } }); };
     for (int i = 0; i < 10; ++i)
@@ -331,6 +392,31 @@ TEST_F(Strangers, NewGuestsAndAccountLookUpsComeOnlySoFastFromOneClient)
     EXPECT_EQ(lookUp(owner, "wanjia2024")["data"]["user_id"], "10001");
     time.advance(std::chrono::minutes(1));
     EXPECT_EQ(lookUp(stranger, "wanjia2024")["data"]["user_id"], "10001");
+}
+
+// Clients of many devices on one address (every client here is 127.0.0.1) make sixty accounts an hour.
+TEST_F(Strangers, AnAddressThatManyClientsShareMakesOnlySoManyAccountsAnHour)
+{
+    for (int i = 0; i < 60; ++i) {
+        Client device { "guest-device-" + std::to_string(i) };
+        EXPECT_EQ(newGuest(device)["code"], 200) << i;
+    }
+    Client another { "guest-device-60" };
+    EXPECT_EQ(newGuest(another)["msg"], "游客账号创建过于频繁，请稍后再试");
+    EXPECT_EQ(oneTapAs(another, "13600136003")["msg"], "操作过于频繁，请稍后再试");
+    time.advance(std::chrono::hours(1));
+    EXPECT_EQ(newGuest(another)["code"], 200);
+}
+
+TEST_F(Strangers, AOneTapProofOfNoPhoneNumberIsRefusedAndMakesNoAccount)
+{
+    for (const char* number : { "", "1380013800", "138001380001", "1380013800a", "+8613800138", " 1380013800" }) {
+        EXPECT_EQ(oneTapAs(stranger, number)["msg"], kOneTapRefused) << '"' << number << '"';
+        EXPECT_FALSE(demoServer.area<demo::AccountArea>().accountNamed(number)) << '"' << number << '"';
+    }
+    const auto made = oneTapAs(stranger, "13600136004");
+    ASSERT_EQ(made["code"], 200);
+    EXPECT_EQ(made["data"]["account"], "13600136004");
 }
 
 TEST_F(Strangers, ARequestWithALoginThatEndedOrACodeForAUsersOwnNumberWithoutOneAnswersTheLoginExpiryCode)

@@ -230,10 +230,12 @@ protected:
         return connection && connection->isOpen() ? connection->process() : -1;
     }
 
-    // Waits until `web` shows the page titled `title`, loaded.
+    // Waits until `web` shows the page titled `title`, loaded, and has heard of the load's end (the
+    // engine tells that it no longer loads a moment before): a page that ends before that is loaded
+    // again on its own rather than offered to the user to load again.
     ::testing::AssertionResult shows(const platform::web::WebView& web, const std::string& title)
     {
-        if (env.runLoop().runUntil([&] { return web.title() == title && !web.isLoading() && !web.isHidden(); }, recoverySeconds))
+        if (env.runLoop().runUntil([&] { return web.title() == title && !web.isLoading() && !web.isNavigationUnderway() && !web.isHidden(); }, recoverySeconds))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the page shows \"" << web.title() << "\" at " << web.url();
     }

@@ -5,6 +5,7 @@
 #include <map>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -141,6 +142,20 @@ void articleCover(Canvas& canvas, cairo_t* cr, Size size, Color tone, const std:
     canvas.drawText(AttributedString(title, style), { 12, 44, size.width - 24, 88 }, options);
 }
 
+// A title as a cover shows it: without the days it names, which the server gives from the day it
+// serves the article ("{{CN_DAY:2}}停服维护" is "停服维护"), while a picture drawn once would show
+// the day it was drawn for ever.
+std::string withoutDays(std::string title)
+{
+    for (const std::string_view token : { "{{CN_DAY:", "{{DAY:", "{{DATE:" }) {
+        for (auto at = title.find(token); at != std::string::npos; at = title.find(token, at)) {
+            const auto end = title.find("}}", at);
+            title.erase(at, end == std::string::npos ? std::string::npos : end + 2 - at);
+        }
+    }
+    return title;
+}
+
 // The covers of the demo server's articles, one "articles/<article id>.png" each, in the tone of
 // the article's kind, or the tint of its game.
 void writeArticleCovers(const std::filesystem::path& folder)
@@ -161,7 +176,7 @@ void writeArticleCovers(const std::filesystem::path& folder)
         const auto kind = kinds.contains(article.value("category", "")) ? kinds.at(article.value("category", "")) : kinds.at("2");
         const auto game = tintByGame.find(article.value("game_id", ""));
         const Color tone = game != tintByGame.end() ? game->second : kind.first;
-        const std::string title = article.value("post_title", "");
+        const std::string title = withoutDays(article.value("post_title", ""));
         writePixels(folder / "articles", article.value("article_id", "0") + ".png", cover,
             [&](Canvas& canvas, cairo_t* cr) { articleCover(canvas, cr, cover, tone, kind.second, title); });
     }

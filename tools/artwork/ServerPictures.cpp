@@ -41,7 +41,8 @@ void advertPage(Canvas& canvas, cairo_t* cr, Size size)
     const Rect button { (size.width - 200 * unit) / 2, size.height * 0.76, 200 * unit, 52 * unit };
     canvas.fillRoundedRect(button, 26 * unit, CornerMask::all(), gold);
     text(canvas, "立即参与", { button.x(), button.y() + 11 * unit, button.width(), 30 * unit }, 20 * unit, deepRed);
-    text(canvas, "活动时间：1月20日 - 2月10日", { 0, size.height * 0.88, size.width, 22 * unit }, 13 * unit,
+    // No days: the picture is drawn once, and the advert shows on whatever day the demo runs.
+    text(canvas, "活动火热进行中 · 详情见活动公告", { 0, size.height * 0.88, size.width, 22 * unit }, 13 * unit,
         Color::white(0.8), false);
 }
 
