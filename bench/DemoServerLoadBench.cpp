@@ -351,7 +351,7 @@ static void BM_ARequestAmongBusyKeptConnections(benchmark::State& state)
 }
 BENCHMARK(BM_ARequestAmongBusyKeptConnections)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Two hundred connections that each ask for the 149 KB banner twenty times in a row and read none
+// Two hundred connections that each ask for the 130 KB banner twenty times in a row and read none
 // of it (a receiving window of 4 KB); the app's request meanwhile, against a quiet server.
 static void BM_ARequestAmongSlowReaders(benchmark::State& state)
 {

@@ -139,7 +139,7 @@ protected:
 };
 
 const std::string kLogoRequest = "GET /images/logo.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-// The largest picture of the feed, some 149 KB.
+// The largest picture of the feed, some 130 KB.
 const std::string kBannerRequest = "GET /images/feed/banner-1001.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 
 // Raises this process's limit of open files as far as asked and the system lets it: a test of
