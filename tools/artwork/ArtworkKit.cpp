@@ -59,7 +59,8 @@ void flushNothing(png_structp) { }
 
 std::optional<std::string> withUnfilteredRows(std::string_view png)
 {
-    PngBytes bytes { .input = png };
+    PngBytes bytes;
+    bytes.input = png;
     png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop readInfo = reader ? png_create_info_struct(reader) : nullptr;
     png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
