@@ -222,12 +222,8 @@ void GStreamerVideoPlayer::takeFrame(std::uint64_t streamId, std::shared_ptr<gra
     if (m_failed)
         return;
     // A frame queued before the stream was started (a prepared one) still comes after the wait's news.
-    if (std::exchange(m_loadingUntold, false)) {
-        const auto alive = aliveToken();
-        report(sdk::VideoPlayEvent::loading);
-        if (alive.expired() || !isCurrent(streamId))
-            return;
-    }
+    if (!tellLoadingIfUntold(streamId))
+        return;
     m_waiting = false;
     const graphics::Size size { static_cast<double>(frame->pixelWidth()), static_cast<double>(frame->pixelHeight()) };
     if (size != m_reportedSize) {
@@ -247,10 +243,19 @@ void GStreamerVideoPlayer::takeFrame(std::uint64_t streamId, std::shared_ptr<gra
 
 void GStreamerVideoPlayer::takeEnd(std::uint64_t streamId)
 {
-    if (!isCurrent(streamId) || m_failed)
+    if (!isCurrent(streamId) || m_failed || !tellLoadingIfUntold(streamId))
         return;
     m_ended = true;
     report(sdk::VideoPlayEvent::playEnd);
+}
+
+bool GStreamerVideoPlayer::tellLoadingIfUntold(std::uint64_t streamId)
+{
+    if (!std::exchange(m_loadingUntold, false))
+        return true;
+    const auto alive = aliveToken();
+    report(sdk::VideoPlayEvent::loading);
+    return !alive.expired() && isCurrent(streamId);
 }
 
 void GStreamerVideoPlayer::takeError(std::uint64_t streamId, const std::string& message)
@@ -262,6 +267,9 @@ void GStreamerVideoPlayer::takeError(std::uint64_t streamId, const std::string& 
     }
     // A stream that failed says so once; its later errors add nothing.
     if (!isCurrent(streamId) || m_failed)
+        return;
+    // A stream that fails at once (a missing address) may say so before the wait's news was told.
+    if (!tellLoadingIfUntold(streamId))
         return;
     m_failed = true;
     core::Log::warning("a video cannot play: " + message);

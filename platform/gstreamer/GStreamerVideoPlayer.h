@@ -51,6 +51,10 @@ public:
     void takeFrame(std::uint64_t streamId, std::shared_ptr<graphics::Image> frame, bool playing);
     void takeEnd(std::uint64_t streamId);
     void takeError(std::uint64_t streamId, const std::string& message);
+    // Tells of the wait for the stream's first data if that news is still untold: whatever the
+    // stream says first (a frame, its end, a failure) comes after it. Whether the stream is still
+    // the current one once the news is told.
+    bool tellLoadingIfUntold(std::uint64_t streamId);
     void takeBuffering(std::uint64_t streamId, int percent);
 
     // Answers for a start that is refused.
