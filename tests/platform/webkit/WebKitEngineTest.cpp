@@ -600,11 +600,14 @@ protected:
         factory.reset();
     }
 
-    // Loads `path` in `view` and waits until it shows its title.
+    // Loads `path` in `view` and waits until it shows its title and the view has heard the load end
+    // (the engine says it no longer loads a moment before): a page whose process ends before that is
+    // loaded again on its own rather than told to have ended.
     void showIn(WebView& view, const std::string& path, const std::string& title)
     {
         ASSERT_TRUE(view.load({ server.baseURL() + path, {} })) << path;
-        ASSERT_TRUE(env.runUntil([&] { return view.title() == title && !view.isLoading(); }, recoverySeconds)) << path;
+        ASSERT_TRUE(env.runUntil([&] { return view.title() == title && !view.isLoading() && !view.isNavigationUnderway(); }, recoverySeconds))
+            << path;
     }
     void waitUntilEnded(const std::string& url)
     {
