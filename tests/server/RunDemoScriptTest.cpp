@@ -95,6 +95,28 @@ fi
                 { "STAND_IN", standIn }, { "DISPLAY", display }, { "WAYLAND_DISPLAY", std::nullopt } });
     }
 
+    // The script on a port that was free a moment ago, once it says that its server listens (that
+    // line kept in m_serverStarted). Other tests
+    // open connections meanwhile, and one may take that port before the server binds it: the script
+    // then names the port as taken and another is tried. A script that ends otherwise is handed back
+    // ended, for the test to say what it printed.
+    std::unique_ptr<ChildProcess> startOnAFreePort(int& port, const std::string& standIn, std::optional<std::string> display = std::nullopt)
+    {
+        for (int attempt = 1;; ++attempt) {
+            port = PortHolder().port();
+            auto script = start(port, standIn, display);
+            while (const auto line = script->readLine(90)) {
+                if (line->starts_with("Demo server on http://127.0.0.1:" + std::to_string(port))) {
+                    m_serverStarted = *line;
+                    return script;
+                }
+            }
+            script->waitForExit(90);
+            if (attempt == 5 || script->standardError().find("the port is already in use") == std::string::npos)
+                return script;
+        }
+    }
+
     // The port the app was pointed at, once the stand-in has started.
     std::optional<int> appsPort() const
     {
@@ -105,6 +127,7 @@ fi
         return std::stoi(match[1]);
     }
 
+    std::string m_serverStarted;
     std::filesystem::path m_folder { std::filesystem::temp_directory_path() / ("run-demo-" + std::to_string(::getpid())) };
     std::filesystem::path m_build { m_folder / "build" };
     std::filesystem::path m_out { m_folder / "out" };
@@ -129,20 +152,18 @@ TEST_F(RunDemoScriptTest, TheServerStopsWhenTheAppEndsAndOnCtrlC)
     for (const std::string standIn : { "ends", "waits" }) {
         SCOPED_TRACE(standIn);
         std::filesystem::remove_all(m_out);
-        // A port that was free a moment ago.
-        const int port = PortHolder().port();
-        auto script = start(port, standIn);
+        int port = 0;
+        auto script = startOnAFreePort(port, standIn);
         if (standIn == "waits") {
             const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             while (!appsPort() && std::chrono::steady_clock::now() < giveUp)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            ASSERT_TRUE(somethingListensOn(port));
+            ASSERT_TRUE(somethingListensOn(port)) << script->standardOutput() << script->standardError();
             // Ctrl-C: the terminal signals the script's whole process group.
             ASSERT_EQ(::kill(-script->pid(), SIGINT), 0);
             EXPECT_EQ(script->waitForExit(90), 130);
         } else {
             EXPECT_EQ(script->waitForExit(90), 0) << script->standardOutput() << script->standardError();
-            EXPECT_NE(script->standardOutput().find("Demo server on http://127.0.0.1:" + std::to_string(port)), std::string::npos);
         }
         EXPECT_EQ(appsPort(), port);
         EXPECT_FALSE(somethingListensOn(port));
@@ -154,14 +175,14 @@ TEST_F(RunDemoScriptTest, AWindowThatCannotOpenEndsTheRunWithTheAppsReasonAndIts
     // The headless run's log, with the codes its tour was sent.
     std::filesystem::create_directories(m_out);
     ASSERT_TRUE(FileIO::writeAtomically(m_out / "demo-server.log", "SMS code 123456 to 13800138000 (reg 3)\n"));
-    const int port = PortHolder().port();
-    auto script = start(port, "refuses", ":98");
+    int port = 0;
+    auto script = startOnAFreePort(port, "refuses", ":98");
     EXPECT_EQ(script->waitForExit(90), 2);
     const std::string said = script->standardOutput() + script->standardError();
     EXPECT_NE(said.find("Opening the app's window on :98"), std::string::npos) << said;
     EXPECT_NE(said.find("cannot open a window on the X display :98"), std::string::npos) << said;
     EXPECT_NE(said.find("The app did not start; its reason is above."), std::string::npos) << said;
-    EXPECT_NE(said.find("(its log: " + (m_out / "demo-server-window.log").string() + ")"), std::string::npos) << said;
+    EXPECT_NE(m_serverStarted.find("(its log: " + (m_out / "demo-server-window.log").string() + ")"), std::string::npos) << m_serverStarted;
     EXPECT_FALSE(somethingListensOn(port));
     EXPECT_EQ(FileIO::read(m_out / "demo-server.log"), "SMS code 123456 to 13800138000 (reg 3)\n");
     const auto windowLog = FileIO::read(m_out / "demo-server-window.log");
