@@ -1,6 +1,7 @@
 #include "platform/graphics/ImageCodec.h"
 
 #include "platform/graphics/PixelMemory.h"
+#include "platform/graphics/PngByteSource.h"
 
 #include <cairo.h>
 
@@ -46,20 +47,6 @@ std::uint32_t bigEndian32(std::string_view bytes, std::size_t at)
     for (std::size_t i = 0; i < 4; ++i)
         value = (value << 8) | static_cast<std::uint8_t>(bytes[at + i]);
     return value;
-}
-
-struct ByteReader {
-    std::string_view bytes;
-    std::size_t position { 0 };
-};
-
-void readPngBytes(png_structp png, png_bytep data, png_size_t length)
-{
-    auto* reader = static_cast<ByteReader*>(png_get_io_ptr(png));
-    if (reader->bytes.size() - reader->position < length)
-        png_error(png, "truncated");
-    std::memcpy(data, reader->bytes.data() + reader->position, length);
-    reader->position += length;
 }
 
 // libpng reports fatal errors through its error function, which must not return: it jumps back to
@@ -230,7 +217,7 @@ cairo_surface_t* ImageCodec::decodePng(std::string_view bytes, long long pixelLi
         return nullptr;
     }
     // Only plain values live across the jump; the pointers are volatile so their values survive it.
-    ByteReader reader { bytes };
+    PngByteSource source { bytes };
     cairo_surface_t* volatile surface = nullptr;
     void* volatile scratch = nullptr;
     if (setjmp(png_jmpbuf(png))) {
@@ -240,7 +227,7 @@ cairo_surface_t* ImageCodec::decodePng(std::string_view bytes, long long pixelLi
         std::free(scratch);
         return nullptr;
     }
-    png_set_read_fn(png, &reader, readPngBytes);
+    source.feed(png);
     // The chunks' own checksums still catch a damaged file; zlib's second one over the inflated
     // pixels costs a tenth of a full-screen picture's decode.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
@@ -272,13 +259,13 @@ cairo_surface_t* ImageCodec::decodePng(std::string_view bytes, long long pixelLi
     png_set_interlace_handling(png);
     // Opaque pixels need no premultiplying: with their alpha after them, in blue, green, red order,
     // they already are Cairo's words on a little-endian machine.
-    if (opaque && !convertsRows && std::endian::native == std::endian::little) {
-        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-        png_set_bgr(png);
-    } else if (!convertsRows) {
+    if (!convertsRows) {
         if (opaque)
             png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-        png_set_read_user_transform_fn(png, premultiplyRow);
+        if (opaque && std::endian::native == std::endian::little)
+            png_set_bgr(png);
+        else
+            png_set_read_user_transform_fn(png, premultiplyRow);
     }
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != png_size_t { width } * (convertsRows ? 3 : 4))

@@ -2,13 +2,13 @@
 
 #include "platform/core/FileIO.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/graphics/PngByteSource.h"
 
 #include <png.h>
 
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <numbers>
 #include <vector>
@@ -33,24 +33,9 @@ void writePng(const std::filesystem::path& file, Size points, double scale, cons
     }
 }
 
-struct PngBytes {
-    std::string_view input;
-    std::size_t position { 0 };
-    std::string output;
-};
-
-void readPngBytes(png_structp png, png_bytep data, png_size_t length)
-{
-    auto* bytes = static_cast<PngBytes*>(png_get_io_ptr(png));
-    if (bytes->input.size() - bytes->position < length)
-        png_error(png, "truncated");
-    std::memcpy(data, bytes->input.data() + bytes->position, length);
-    bytes->position += length;
-}
-
 void writePngBytes(png_structp png, png_bytep data, png_size_t length)
 {
-    static_cast<PngBytes*>(png_get_io_ptr(png))->output.append(reinterpret_cast<const char*>(data), length);
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
 }
 
 void flushNothing(png_structp) { }
@@ -59,8 +44,8 @@ void flushNothing(png_structp) { }
 
 std::optional<std::string> withUnfilteredRows(std::string_view png)
 {
-    PngBytes bytes;
-    bytes.input = png;
+    platform::graphics::PngByteSource source { png };
+    std::string output;
     png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop readInfo = reader ? png_create_info_struct(reader) : nullptr;
     png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -82,7 +67,7 @@ std::optional<std::string> withUnfilteredRows(std::string_view png)
         destroy();
         return std::nullopt;
     }
-    png_set_read_fn(reader, &bytes, readPngBytes);
+    source.feed(reader);
     // The samples as the file holds them, row by row, with no transformation.
     png_read_png(reader, readInfo, PNG_TRANSFORM_IDENTITY, nullptr);
     png_uint_32 width = 0;
@@ -91,7 +76,7 @@ std::optional<std::string> withUnfilteredRows(std::string_view png)
     int colorType = 0;
     int interlace = 0;
     png_get_IHDR(reader, readInfo, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
-    png_set_write_fn(writer, &bytes, writePngBytes, flushNothing);
+    png_set_write_fn(writer, &output, writePngBytes, flushNothing);
     png_set_IHDR(writer, writeInfo, width, height, bitDepth, colorType, interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_colorp palette = nullptr;
     int paletteSize = 0;
@@ -102,7 +87,7 @@ std::optional<std::string> withUnfilteredRows(std::string_view png)
     png_set_rows(writer, writeInfo, png_get_rows(reader, readInfo));
     png_write_png(writer, writeInfo, PNG_TRANSFORM_IDENTITY, nullptr);
     destroy();
-    return std::move(bytes.output);
+    return output;
 }
 
 const Color grey = Color::fromRGB(0x7E8494);
