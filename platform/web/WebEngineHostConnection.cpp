@@ -150,8 +150,10 @@ void WebEngineHostConnection::didEnd()
     core::Log::warning("the web engine's process ended: its pages are gone");
     stopWatching();
     reap(false);
-    // Each engine may end its web view as it hears, and others with it.
-    while (!m_engines.empty()) {
+    // Each engine may end its web view as it hears, and others with it, and the last of them may
+    // take this connection with it.
+    const std::weak_ptr<char> alive = m_alive;
+    while (!alive.expired() && !m_engines.empty()) {
         RemoteWebEngine* engine = m_engines.begin()->second;
         m_engines.erase(m_engines.begin());
         engine->hostDidEnd();

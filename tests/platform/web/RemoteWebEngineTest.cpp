@@ -263,6 +263,33 @@ TEST_F(RemoteWebEngineTest, WhenTheServingProcessEndsEveryPageHearsAndTheNextLoa
     EXPECT_TRUE(env.runUntil([&] { return webView->title() == "第三页" && !webView->hasEndedPage(); }));
 }
 
+// A page that loads another as it hears that its serving side ended lets go of the last hold on
+// that side's connection while the connection is still telling its pages.
+TEST_F(RemoteWebEngineTest, APageThatLoadsAnotherAsItsServingSideEndsOutlivesTheConnectionThatTellsIt)
+{
+    auto second = makeWebView();
+    ASSERT_TRUE(env.runUntil([&] { return engines->made.size() == 2; }));
+    RecordingWebEngine& first = *engines->made.front().engine;
+    webView->load({ "https://h5.example/a", {} });
+    ASSERT_TRUE(env.runUntil([&] { return first.isLoading(); }));
+    first.finishLoad("首页");
+    ASSERT_TRUE(env.runUntil([&] { return webView->title() == "首页"; }));
+    bool reloaded = false;
+    webView->evaluateJavaScript("navigator.userAgent", [&](const nlohmann::json&, const std::optional<WebError>& error) {
+        if (!error)
+            return;
+        reloaded = true;
+        webView->load({ "https://h5.example/b", {} });
+        second.reset();
+    });
+
+    server.reset();
+    serverChannel.reset();
+    ASSERT_TRUE(env.runUntil([&] { return reloaded; }));
+    ASSERT_TRUE(env.runUntil([&] { return launches == 2 && !engines->made.empty() && served().isLoading(); }));
+    EXPECT_EQ(served().url(), "https://h5.example/b");
+}
+
 // A page still on its way when the serving side ends loads again, once, on another.
 TEST_F(RemoteWebEngineTest, APageOnItsWayWhenTheServingProcessEndsLoadsAgainOnAnother)
 {
