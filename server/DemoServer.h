@@ -62,7 +62,8 @@ struct DemoServerOptions {
     // time on by hand.
     Clock clock {};
     // The date and time of day: what the demo content's days are counted from and what outside
-    // services' proofs are checked against; the system's unless a test serves another day.
+    // services' proofs are checked against; the system's (the clock the proofs are stamped with)
+    // unless a test serves another day.
     Calendar calendar {};
 };
 

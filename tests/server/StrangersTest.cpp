@@ -5,6 +5,7 @@
 
 #include "platform/sdk/CarrierLoginService.h"
 #include "platform/sdk/QQConnectService.h"
+#include "platform/sdk/VouchedToken.h"
 #include "platform/sdk/WechatOAuthService.h"
 #include "server/areas/AccountArea.h"
 #include "tests/server/DemoServerFixture.h"
@@ -32,7 +33,7 @@ struct MovableCalendar {
     demo::DemoServer::Options options() const
     {
         demo::DemoServer::Options options;
-        options.calendar = [shift = shift] { return std::time(nullptr) + shift->load(); };
+        options.calendar = [shift = shift] { return platform::sdk::VouchedToken::secondsNow() + shift->load(); };
         return options;
     }
 };
