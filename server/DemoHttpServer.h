@@ -68,6 +68,13 @@ struct ConnectionLimits {
 // take every connection, and a client that keeps opening connections loses its own oldest first.
 // A body larger than its path allows is refused with 413 before it is read, one without a stated
 // length with 411, and the connection closes.
+//
+// The listener frames every request once (RequestHead: its head, which must read alike to the
+// library, and its length) and the library reads only within that frame: what it leaves unread of a
+// request (the body of a path it did not find, of a GET, of a form it refused) goes with its answer,
+// never read as the next request. Byte ranges that would make a reply larger than its file are
+// narrowed first (ByteRanges). A client that closes its side after a whole request gets its answer,
+// and then the connection closes.
 class DemoHttpServer : public httplib::Server {
 public:
     explicit DemoHttpServer(ConnectionLimits limits = {});
