@@ -219,7 +219,7 @@ nlohmann::json UserCenterArea::verifyClosureCode(const ApiCall& call, const std:
         return envelope(kFailure, "账户不存在");
     if (account->phone.empty())
         return envelope(kFailure, "验证码错误");
-    const auto check = accounts.verification().check(kClosureReg, account->phone, userId, field(call.fields, "code"), call.client(), true);
+    const auto check = accounts.verification().check(kClosureReg, account->phone, userId, field(call.fields, "code"), accounts.trierOf(call, userId), true);
     if (check != DemoVerification::Check::accepted)
         return envelope(kFailure, DemoVerification::refusal(check));
     accounts.update(userId, [](DemoAccount& changed) { changed.closurePending = true; });
