@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -17,6 +18,7 @@
 #include <charconv>
 #include <condition_variable>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -140,6 +142,13 @@ public:
             m_connections.push_back(std::move(connection));
         }
         m_ready.notify_one();
+    }
+
+    // Whether connections wait for a worker.
+    bool haveQueued()
+    {
+        std::lock_guard lock(m_mutex);
+        return !m_connections.empty();
     }
 
     // The accept loop has ended: the watcher and every connection it holds end, and the workers
@@ -724,11 +733,39 @@ void DemoHttpServer::serve(std::unique_ptr<Connection> connection)
             break;
         }
         // The rest of the reply goes out from the watcher, which then turns to what came behind it.
-        if (connection->hasReplyToSend() || connection->received.empty() || arrivalOf(*connection) != Arrival::whole)
+        if (connection->hasReplyToSend())
+            break;
+        if (connection->received.empty() && !awaitNextRequest(*connection))
+            break;
+        if (arrivalOf(*connection) != Arrival::whole)
             break;
     }
     account(*connection);
     giveBack(std::move(connection));
+}
+
+bool DemoHttpServer::awaitNextRequest(Connection& connection)
+{
+    if (connection.peerDone || !isServing() || m_workers->haveQueued())
+        return false;
+    pollfd watched { connection.sock, POLLIN, 0 };
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_limits.nextRequestGrace);
+    const timespec grace { seconds.count(), std::chrono::duration_cast<std::chrono::nanoseconds>(m_limits.nextRequestGrace - seconds).count() };
+    if (::ppoll(&watched, 1, &grace, nullptr) <= 0)
+        return false;
+    // One chunk: the rest of a larger request, and what would go past the room of all connections,
+    // the watcher takes on as it does for every request.
+    std::array<char, 16384> chunk {};
+    if (m_buffered + chunk.size() > m_limits.largestBuffered)
+        return false;
+    const auto received = ::recv(connection.sock, chunk.data(), chunk.size(), MSG_DONTWAIT);
+    if (received == 0)
+        connection.peerDone = true;
+    if (received <= 0)
+        return false;
+    connection.received.append(chunk.data(), static_cast<std::size_t>(received));
+    account(connection);
+    return true;
 }
 
 void DemoHttpServer::giveBack(std::unique_ptr<Connection> connection)

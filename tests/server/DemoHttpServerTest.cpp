@@ -635,3 +635,37 @@ TEST_F(Listener, FiveHundredOverlappingRangesGiveNoReplyLargerThanTheFile)
         EXPECT_TRUE(reply->body == each.body) << reply->body.size();
     }
 }
+
+// A worker that has answered a kept connection waits a moment for its next request only while no
+// other connection waits for a worker: a client that asks again and again at once, on a connection
+// allowed any number of requests, keeps the one worker from no one.
+TEST_F(Listener, AClientAskingAgainAtOnceKeepsTheOnlyWorkerFromNoOne)
+{
+    demo::ConnectionLimits limits;
+    limits.workers = 1;
+    limits.requestsPerConnection = 1000000;
+    // Long enough that the eager client's every next request comes within it.
+    limits.nextRequestGrace = std::chrono::seconds(1);
+    start(limits);
+    std::atomic<bool> asking { true };
+    std::atomic<int> answers { 0 };
+    const int eagerSocket = connectFrom("127.0.19.1");
+    ASSERT_NE(eagerSocket, -1);
+    const std::string logo = readFile(fixtures / "images" / "logo.png");
+    std::thread eager([&] {
+        while (asking) {
+            sendAll(eagerSocket, kLogoRequest);
+            if (!readFrom(eagerSocket, logo).ends_with(logo))
+                return;
+            ++answers;
+        }
+    });
+    ASSERT_TRUE(waitUntil([&] { return answers > 50; }));
+    const auto answered = appRequest();
+    const int eagerAnswers = answers;
+    asking = false;
+    eager.join();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->status, 200);
+    EXPECT_GT(answers, eagerAnswers) << "the eager client was still being answered";
+}
