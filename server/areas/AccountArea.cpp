@@ -18,7 +18,9 @@ namespace demo {
 
 namespace {
 
-constexpr std::size_t kChallengesKept = 256;
+// Challenges handed out and not yet used: many, so that the challenges strangers ask for meanwhile
+// never push out the one on an owner's screen (a few megabytes at most).
+constexpr std::size_t kChallengesKept = 65536;
 constexpr char kSmsLoginReg[] = "5";
 constexpr char kRegisterReg[] = "1";
 constexpr char kRecoveryReg[] = "2";
@@ -184,10 +186,11 @@ bool AccountArea::passesCaptcha(const ApiCall& call)
         return true;
     const std::string challenge = field(call.fields, "geetest_challenge");
     std::lock_guard lock(m_mutex);
-    const auto issued = std::find(m_challenges.begin(), m_challenges.end(), challenge);
+    const auto issued = m_challenges.find(challenge);
     if (challenge.empty() || issued == m_challenges.end())
         return false;
     // A challenge serves one request, whatever it carries.
+    m_challengeOrder.erase(issued->second);
     m_challenges.erase(issued);
     return field(call.fields, "geetest_validate") == platform::sdk::SlideCaptchaService::validateFor(challenge)
         && field(call.fields, "geetest_seccode") == platform::sdk::SlideCaptchaService::seccodeFor(challenge);
@@ -439,9 +442,11 @@ nlohmann::json AccountArea::issueChallenge(const ApiCall& call)
         return envelope(kBadSignature, "签名错误");
     const std::string challenge = randomHex(16);
     std::lock_guard lock(m_mutex);
-    m_challenges.push_back(challenge);
-    if (m_challenges.size() > kChallengesKept)
-        m_challenges.pop_front();
+    m_challenges.emplace(challenge, m_challengeOrder.insert(m_challengeOrder.end(), challenge));
+    if (m_challenges.size() > kChallengesKept) {
+        m_challenges.erase(m_challengeOrder.front());
+        m_challengeOrder.pop_front();
+    }
     return { { "success", 1 }, { "challenge", challenge }, { "new_captcha", true } };
 }
 
@@ -453,7 +458,7 @@ nlohmann::json AccountArea::checkSolvedCaptcha(const ApiCall& call)
     const bool solved = field(call.fields, "geetest_validate") == platform::sdk::SlideCaptchaService::validateFor(challenge)
         && field(call.fields, "geetest_seccode") == platform::sdk::SlideCaptchaService::seccodeFor(challenge);
     std::lock_guard lock(m_mutex);
-    const bool held = !challenge.empty() && std::find(m_challenges.begin(), m_challenges.end(), challenge) != m_challenges.end();
+    const bool held = !challenge.empty() && m_challenges.contains(challenge);
     return solved && held ? envelope(kSuccess, "验证通过") : envelope(kFailure, "验证未通过");
 }
 

@@ -9,11 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <deque>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace demo {
@@ -118,8 +119,9 @@ private:
 
     mutable std::mutex m_mutex;
     AccountStore m_accounts;
-    // Issued and not yet used, oldest first; a few hundred at most.
-    std::deque<std::string> m_challenges;
+    // Issued and not yet used, each with its place in the order of their issue, oldest first.
+    std::unordered_map<std::string, std::list<std::string>::iterator> m_challenges;
+    std::list<std::string> m_challengeOrder;
     DemoVerification m_verification;
     LoginGuard m_guard;
     RateLimit m_lookUpsByAddress;
