@@ -1,11 +1,10 @@
 #include "support/DemoServerProcess.h"
 #include "support/PairedFigures.h"
 #include "support/SecondsOf.h"
+#include "support/SignedFormRequest.h"
 
 #include "platform/testing/ConnectionCrowd.h"
 #include "platform/testing/LoopbackClientSocket.h"
-#include "server/ApiSignature.h"
-#include "server/DemoReplies.h"
 
 #include <poll.h>
 #include <sys/resource.h>
@@ -30,13 +29,7 @@ using Clock = std::chrono::steady_clock;
 // A game's detail page, as the app asks for it: a signed form handled by the server's code.
 std::string detailRequest()
 {
-    demo::Fields fields { { "game_id", "1001" }, { "sdk_version", "2" }, { "promote_id", "1000" } };
-    fields.emplace("md5_sign", demo::ApiSignature::expected(fields));
-    std::string body;
-    for (const auto& [name, value] : fields)
-        body += (body.empty() ? "" : "&") + name + "=" + value;
-    return "POST /app/game/getdetail HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: "
-        + std::to_string(body.size()) + "\r\n\r\n" + body;
+    return signedFormRequest("game/getdetail", { { "game_id", "1001" }, { "sdk_version", "2" }, { "promote_id", "1000" } });
 }
 
 int portOf(const std::string& baseURL)

@@ -1,8 +1,12 @@
 #include "server/DemoHttpServer.h"
 
+#include "server/ByteRanges.h"
+#include "server/RequestHead.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -14,6 +18,7 @@
 #include <charconv>
 #include <condition_variable>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -87,22 +92,6 @@ void drainAndClose(socket_t sock)
     ::close(sock);
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
-    });
-}
-
-std::string_view trimmedField(std::string_view value)
-{
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
-        value.remove_prefix(1);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
-        value.remove_suffix(1);
-    return value;
-}
-
 } // namespace
 
 // A connection of a client: what it sent that is not answered yet, and what of its replies has not
@@ -116,8 +105,12 @@ struct DemoHttpServer::Connection {
     bool closeAfterReply { false };
     // A refused request's body is read away until the connection closes.
     bool draining { false };
+    // The client has sent all it will (it closed its side): what arrived whole is answered, then the
+    // connection closes.
+    bool peerDone { false };
     std::size_t drained { 0 };
-    // Once the head has arrived: where it ends and how many bytes the whole request takes.
+    // Once the head has arrived: where it ends and how many bytes the whole request takes, which is
+    // all the library may read of it and all that goes with its answer.
     std::optional<std::size_t> headEnd;
     std::size_t whole { 0 };
     // What it counts in what all connections hold.
@@ -149,6 +142,13 @@ public:
             m_connections.push_back(std::move(connection));
         }
         m_ready.notify_one();
+    }
+
+    // Whether connections wait for a worker.
+    bool haveQueued()
+    {
+        std::lock_guard lock(m_mutex);
+        return !m_connections.empty();
     }
 
     // The accept loop has ended: the watcher and every connection it holds end, and the workers
@@ -201,20 +201,22 @@ public:
     {
     }
 
-    // Forgets what the library has read: the request it answered.
-    void dropRead()
+    // Forgets the request that was answered, whatever of it the library read: a body it had no use
+    // for (a path it did not find, a GET's, one whose form it refused) goes with its request and is
+    // never read as the next one.
+    void dropAnswered()
     {
-        m_connection.received.erase(0, m_offset);
+        m_connection.received.erase(0, std::min(m_connection.whole, m_connection.received.size()));
         m_offset = 0;
     }
 
-    bool is_readable() const override { return m_offset < m_connection.received.size(); }
+    bool is_readable() const override { return m_offset < m_connection.whole; }
     bool is_writable() const override { return true; }
 
-    // The request is whole: wanting more than it holds is its end.
+    // The request is whole: wanting more than it holds is its end, whatever came behind it.
     ssize_t read(char* ptr, size_t size) override
     {
-        const auto taken = std::min(size, m_connection.received.size() - m_offset);
+        const auto taken = std::min(size, m_connection.whole - m_offset);
         std::copy_n(m_connection.received.data() + m_offset, taken, ptr);
         m_offset += taken;
         return static_cast<ssize_t>(taken);
@@ -471,7 +473,8 @@ void DemoHttpServer::admit(socket_t sock, Clock::time_point now)
 
 void DemoHttpServer::waitFor(Connection& connection, Wait wait, Clock::time_point now)
 {
-    const std::uint32_t events = wait == Wait::reader ? EPOLLOUT : EPOLLIN | EPOLLRDHUP;
+    // A client that has closed its side is readable for ever; it is watched only for its reply.
+    const std::uint32_t events = wait == Wait::reader ? EPOLLOUT : (connection.peerDone ? 0 : EPOLLIN | EPOLLRDHUP);
     if (connection.events != events) {
         epoll_event event { events, {} };
         event.data.fd = connection.sock;
@@ -535,9 +538,14 @@ void DemoHttpServer::receive(Connection& connection, Clock::time_point now)
             continue;
         if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             break;
-        if (received <= 0) {
+        if (received < 0) {
             closeWatched(sock);
             return;
+        }
+        // The client closed its side: what it sent whole before is still answered.
+        if (received == 0) {
+            connection.peerDone = true;
+            break;
         }
         const auto size = static_cast<std::size_t>(received);
         if (connection.draining) {
@@ -563,8 +571,12 @@ void DemoHttpServer::receive(Connection& connection, Clock::time_point now)
             || (connection.headEnd && connection.received.size() >= connection.whole))
             break;
     }
-    if (!connection.draining && !connection.received.empty())
-        goOnWithReceived(connection, now);
+    if (connection.draining || connection.received.empty()) {
+        if (connection.peerDone)
+            closeWatched(sock);
+        return;
+    }
+    goOnWithReceived(connection, now);
 }
 
 void DemoHttpServer::sendRest(Connection& connection, Clock::time_point now)
@@ -590,6 +602,10 @@ void DemoHttpServer::settle(Connection& connection, Clock::time_point now)
         closeWatched(connection.sock);
         return;
     }
+    if (connection.peerDone && (connection.draining || connection.received.empty())) {
+        closeWatched(connection.sock);
+        return;
+    }
     if (connection.draining) {
         waitFor(connection, Wait::drain, now);
         return;
@@ -609,9 +625,17 @@ void DemoHttpServer::goOnWithReceived(Connection& connection, Clock::time_point 
         toWorker(connection);
         break;
     case Arrival::refused:
-        waitFor(connection, Wait::drain, now);
+        if (connection.peerDone)
+            closeWatched(connection.sock);
+        else
+            waitFor(connection, Wait::drain, now);
         break;
     case Arrival::partial:
+        // The rest will never come.
+        if (connection.peerDone) {
+            closeWatched(connection.sock);
+            break;
+        }
         // Its time runs from its first bytes, whatever comes after them.
         if (m_waiting.waitOf(connection.sock) != Wait::request)
             waitFor(connection, Wait::request, now);
@@ -633,59 +657,37 @@ DemoHttpServer::Arrival DemoHttpServer::arrivalOf(Connection& connection)
         const auto end = connection.received.find("\r\n\r\n");
         if (end == std::string::npos || end + 4 > m_limits.largestHead)
             return connection.received.size() > m_limits.largestHead ? refuse("431 Request Header Fields Too Large") : Arrival::partial;
-        std::string_view head(connection.received.data(), end + 2);
-        const auto lineEnd = head.find("\r\n");
-        const auto requestLine = head.substr(0, lineEnd);
-        const auto targetStart = requestLine.find(' ');
-        const auto targetEnd = requestLine.find(' ', targetStart == std::string_view::npos ? 0 : targetStart + 1);
-        if (targetStart == std::string_view::npos || targetEnd == std::string_view::npos)
-            return refuse("400 Bad Request");
-        const auto target = requestLine.substr(targetStart + 1, targetEnd - targetStart - 1);
-        const std::string path(target.substr(0, target.find('?')));
-        std::optional<std::size_t> length;
-        bool chunked = false;
-        std::optional<std::size_t> expectLine;
-        std::size_t expectLineLength = 0;
-        for (std::size_t at = lineEnd + 2; at < head.size();) {
-            const auto next = head.find("\r\n", at);
-            const auto line = head.substr(at, next - at);
-            const auto colon = line.find(':');
-            if (colon != std::string_view::npos) {
-                const auto name = trimmedField(line.substr(0, colon));
-                const auto value = trimmedField(line.substr(colon + 1));
-                if (equalsIgnoringCase(name, "Content-Length")) {
-                    std::size_t parsed = 0;
-                    const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
-                    if (error != std::errc() || stop != value.data() + value.size() || (length && *length != parsed))
-                        return refuse("400 Bad Request");
-                    length = parsed;
-                } else if (equalsIgnoringCase(name, "Transfer-Encoding")) {
-                    chunked = true;
-                } else if (equalsIgnoringCase(name, "Expect") && equalsIgnoringCase(value, "100-continue")) {
-                    expectLine = at;
-                    expectLineLength = next + 2 - at;
-                }
-            }
-            at = next + 2;
-        }
-        if (chunked)
-            return refuse("411 Length Required");
-        if (length.value_or(0) > m_limits.largestBodyFor(path))
+        auto head = RequestHead::parse(std::string_view(connection.received.data(), end + 4));
+        if (!head.refusal.empty())
+            return refuse(head.refusal);
+        if (head.contentLength.value_or(0) > m_limits.largestBodyFor(head.path))
             return refuse("413 Payload Too Large");
         std::size_t headSize = end + 4;
+        // What the library is to read differently is changed in the head, the later line first so that
+        // the earlier one's place holds.
+        std::optional<std::string> narrowedRange = head.range ? ByteRanges::narrowed(head.rangeValue) : std::nullopt;
+        const auto rewrite = [&](const RequestHead::Line& line, const std::string& replacement) {
+            connection.received.replace(line.at, line.length, replacement);
+            headSize = headSize - line.length + replacement.size();
+        };
+        const auto rangeLine = [&] { return narrowedRange->empty() ? std::string() : "Range: " + *narrowedRange + "\r\n"; };
+        const bool rangeIsLater = head.range && (!head.expectation || head.range->at > head.expectation->at);
+        if (narrowedRange && rangeIsLater)
+            rewrite(*head.range, rangeLine());
         // The body is read here, not by the library: the client is told to go on now, and the library
         // sees no question that it would answer again.
-        if (expectLine) {
-            connection.received.erase(*expectLine, expectLineLength);
-            headSize -= expectLineLength;
-            account(connection);
-            if (length.value_or(0) > 0 && connection.received.size() < headSize + *length) {
-                static constexpr char goOn[] = "HTTP/1.1 100 Continue\r\n\r\n";
-                ::send(connection.sock, goOn, sizeof goOn - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-            }
+        if (head.expectation)
+            rewrite(*head.expectation, {});
+        if (narrowedRange && !rangeIsLater)
+            rewrite(*head.range, rangeLine());
+        account(connection);
+        const std::size_t length = head.contentLength.value_or(0);
+        if (head.expectation && length > 0 && connection.received.size() < headSize + length) {
+            static constexpr char goOn[] = "HTTP/1.1 100 Continue\r\n\r\n";
+            ::send(connection.sock, goOn, sizeof goOn - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
         }
         connection.headEnd = headSize;
-        connection.whole = headSize + length.value_or(0);
+        connection.whole = headSize + length;
     }
     return connection.received.size() >= connection.whole ? Arrival::whole : Arrival::partial;
 }
@@ -713,11 +715,13 @@ void DemoHttpServer::serve(std::unique_ptr<Connection> connection)
     ConnectionStream stream(*connection);
     while (true) {
         connection->headEnd.reset();
-        const bool last = connection->served + 1 >= m_limits.requestsPerConnection || !isServing();
+        // A client that has closed its side gets its last answer with the connection's end.
+        const bool nothingBehind = connection->received.size() <= connection->whole;
+        const bool last = connection->served + 1 >= m_limits.requestsPerConnection || !isServing() || (connection->peerDone && nothingBehind);
         bool closed = false;
         const bool answered = process_request(stream, last, closed, nullptr);
         ++connection->served;
-        stream.dropRead();
+        stream.dropAnswered();
         if (!sendWithoutWaiting(*connection)) {
             connection->reply.clear();
             connection->replySent = 0;
@@ -729,11 +733,39 @@ void DemoHttpServer::serve(std::unique_ptr<Connection> connection)
             break;
         }
         // The rest of the reply goes out from the watcher, which then turns to what came behind it.
-        if (connection->hasReplyToSend() || connection->received.empty() || arrivalOf(*connection) != Arrival::whole)
+        if (connection->hasReplyToSend())
+            break;
+        if (connection->received.empty() && !awaitNextRequest(*connection))
+            break;
+        if (arrivalOf(*connection) != Arrival::whole)
             break;
     }
     account(*connection);
     giveBack(std::move(connection));
+}
+
+bool DemoHttpServer::awaitNextRequest(Connection& connection)
+{
+    if (connection.peerDone || !isServing() || m_workers->haveQueued())
+        return false;
+    pollfd watched { connection.sock, POLLIN, 0 };
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_limits.nextRequestGrace);
+    const timespec grace { seconds.count(), std::chrono::duration_cast<std::chrono::nanoseconds>(m_limits.nextRequestGrace - seconds).count() };
+    if (::ppoll(&watched, 1, &grace, nullptr) <= 0)
+        return false;
+    // One chunk: the rest of a larger request, and what would go past the room of all connections,
+    // the watcher takes on as it does for every request.
+    std::array<char, 16384> chunk {};
+    if (m_buffered + chunk.size() > m_limits.largestBuffered)
+        return false;
+    const auto received = ::recv(connection.sock, chunk.data(), chunk.size(), MSG_DONTWAIT);
+    if (received == 0)
+        connection.peerDone = true;
+    if (received <= 0)
+        return false;
+    connection.received.append(chunk.data(), static_cast<std::size_t>(received));
+    account(connection);
+    return true;
 }
 
 void DemoHttpServer::giveBack(std::unique_ptr<Connection> connection)

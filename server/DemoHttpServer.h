@@ -42,6 +42,12 @@ struct ConnectionLimits {
     std::chrono::milliseconds roomWait { std::chrono::seconds(2) };
     std::size_t waitingForRoom { 256 };
     std::size_t requestsPerConnection { 100 };
+    // How long a worker that has answered a kept connection, while no other connection waits for a
+    // worker, waits for the connection's next request itself: a client that asks again at once (as
+    // the app does, a screen's requests one after another) is answered without its connection going
+    // to the watcher and back to a worker, two wake-ups of sleeping threads that cost more than the
+    // request's own work.
+    std::chrono::microseconds nextRequestGrace { 2000 };
     // The largest head, and the largest body a request to a path (without its query) may carry.
     std::size_t largestHead { 16 * 1024 };
     std::function<std::size_t(const std::string& path)> largestBodyFor { [](const std::string&) { return std::size_t { 1024 * 1024 }; } };
@@ -68,6 +74,13 @@ struct ConnectionLimits {
 // take every connection, and a client that keeps opening connections loses its own oldest first.
 // A body larger than its path allows is refused with 413 before it is read, one without a stated
 // length with 411, and the connection closes.
+//
+// The listener frames every request once (RequestHead: its head, which must read alike to the
+// library, and its length) and the library reads only within that frame: what it leaves unread of a
+// request (the body of a path it did not find, of a GET, of a form it refused) goes with its answer,
+// never read as the next request. Byte ranges that would make a reply larger than its file are
+// narrowed first (ByteRanges). A client that closes its side after a whole request gets its answer,
+// and then the connection closes.
 class DemoHttpServer : public httplib::Server {
 public:
     explicit DemoHttpServer(ConnectionLimits limits = {});
@@ -127,6 +140,9 @@ private:
     // The workers' own work.
     // Answers the connection's whole requests, then gives it back to the watcher.
     void serve(std::unique_ptr<Connection> connection);
+    // Waits a moment for the next request of the kept connection just answered, while no other
+    // connection waits for a worker: true when some of it arrived.
+    bool awaitNextRequest(Connection& connection);
     // Sends what it can of the reply without waiting: false when the connection broke.
     static bool sendWithoutWaiting(Connection& connection);
     void giveBack(std::unique_ptr<Connection> connection);

@@ -1,5 +1,6 @@
 #include "server/DemoServer.h"
 
+#include "platform/sdk/VouchedToken.h"
 #include "server/ApiSignature.h"
 #include "server/ClientText.h"
 #include "server/areas/AccountArea.h"
@@ -113,7 +114,9 @@ std::chrono::steady_clock::time_point DemoServer::now() const
 
 std::time_t DemoServer::calendarTime() const
 {
-    return m_options.calendar ? m_options.calendar() : std::time(nullptr);
+    // The fine clock, which outside services stamp their proofs with: `std::time` reads a coarse one
+    // that may still be a second behind a proof stamped a moment ago.
+    return m_options.calendar ? m_options.calendar() : platform::sdk::VouchedToken::secondsNow();
 }
 
 std::size_t DemoServer::largestBodyFor(const std::string& path)

@@ -42,11 +42,10 @@ struct ApiCall {
     std::string body;                            // the request's body as it came
     std::string cookie;                          // its Cookie header, which ties a picture captcha to the code request
     std::string baseURL;                         // "http://127.0.0.1:<port>", where the fixtures' addresses point
-    std::string clientAddress;                   // the address the request came from
-
-    // The client that sent the call: its address and the device it names. Many users may share an
-    // address (every one does on 127.0.0.1), so what one client does wrong is held against it alone.
-    std::string client() const { return clientAddress + "|" + field(fields, "equipment_num"); }
+    // The address the request came from: what a limit may count by, since a client cannot choose it.
+    // Many users may share it (every one does on 127.0.0.1); the device a call names
+    // ("equipment_num") is whatever its client likes, and no limit counts by it.
+    std::string clientAddress;
 };
 
 struct DemoServerOptions {
@@ -62,7 +61,8 @@ struct DemoServerOptions {
     // time on by hand.
     Clock clock {};
     // The date and time of day: what the demo content's days are counted from and what outside
-    // services' proofs are checked against; the system's unless a test serves another day.
+    // services' proofs are checked against; the system's (the clock the proofs are stamped with)
+    // unless a test serves another day.
     Calendar calendar {};
 };
 

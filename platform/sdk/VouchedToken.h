@@ -39,8 +39,13 @@ public:
         std::int64_t expiresAt { 0 };
     };
 
+    // How far ahead of the checker's clock a token's stamp may be: the issuer's clock and the
+    // checker's are two clocks (and even one machine's coarse and fine clocks differ by a tick).
+    static constexpr std::chrono::seconds allowedSkew { 5 };
+
     VouchedToken() = delete;
 
+    // The clock that tokens are stamped with, and that a checker on the same machine reads.
     static std::int64_t secondsNow()
     {
         return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -55,8 +60,8 @@ public:
         return body + "." + digest(key, body);
     }
 
-    // What `token` vouches for, when it is a real token of this kind, issued no later than `now` and
-    // no more than `lifetime` before it.
+    // What `token` vouches for, when it is a real token of this kind, stamped no later than `now`
+    // (give or take the allowed skew) and no more than `lifetime` before it.
     static std::optional<Vouched> check(std::string_view key, std::string_view kind, std::string_view token, std::chrono::seconds lifetime,
         std::int64_t now)
     {
@@ -73,7 +78,7 @@ public:
         if (error != std::errc() || end != parts[2].data() + parts[2].size() || !subject)
             return std::nullopt;
         const std::int64_t expiresAt = issuedAt + lifetime.count();
-        if (issuedAt > now || now >= expiresAt)
+        if (issuedAt > now + allowedSkew.count() || now >= expiresAt)
             return std::nullopt;
         return Vouched { *subject, std::string(kind) + ":" + std::string(parts[3]), expiresAt };
     }

@@ -18,7 +18,9 @@ namespace demo {
 
 namespace {
 
-constexpr std::size_t kChallengesKept = 256;
+// Challenges handed out and not yet used: many, so that the challenges strangers ask for meanwhile
+// never push out the one on an owner's screen (a few megabytes at most).
+constexpr std::size_t kChallengesKept = 65536;
 constexpr char kSmsLoginReg[] = "5";
 constexpr char kRegisterReg[] = "1";
 constexpr char kRecoveryReg[] = "2";
@@ -34,14 +36,11 @@ const std::vector<std::string> kCheckedAheadRegs { kRegisterReg, kRecoveryReg, k
 // phone and the SMS login's code.
 constexpr char kPhoneRegistration[] = "1";
 constexpr char kAccountNameRegistration[] = "2";
-// Account look-ups ("user/forget_account"), which tell whether a name exists: a few a minute from a
-// client, more from an address that many clients may share.
-constexpr std::size_t kLookUpsPerClient = 10;
+// Account look-ups ("user/forget_account"), which tell whether a name exists, from an address that
+// many clients may share (a client's device is whatever it names).
 constexpr std::size_t kLookUpsPerAddress = 60;
 constexpr std::chrono::minutes kLookUpWindow { 1 };
-// New accounts, by every way that makes one: a few an hour from a client, more from an address that
-// many clients may share.
-constexpr std::size_t kNewAccountsPerClient = 5;
+// New accounts, by every way that makes one, from an address.
 constexpr std::size_t kNewAccountsPerAddress = 60;
 constexpr std::chrono::hours kNewAccountWindow { 1 };
 // Codes that prove a logged-in user's own numbers, or a new one for that user: each is that
@@ -76,10 +75,8 @@ AccountArea::AccountArea(DemoServer& server)
     : DemoArea(server)
     , m_accounts(accountsFrom(server.fixturesFolder()))
     , m_verification(server.fixturesFolder(), server.options().fixedCodes, [&server] { return server.now(); })
-    , m_guard([&server] { return server.now(); })
-    , m_lookUpsByClient(kLookUpsPerClient, kLookUpWindow, [&server] { return server.now(); })
+    , m_guard([&server] { return server.now(); }, [&server](const Fields& fields) { return server.loggedInUser(fields); })
     , m_lookUpsByAddress(kLookUpsPerAddress, kLookUpWindow, [&server] { return server.now(); })
-    , m_newAccountsByClient(kNewAccountsPerClient, kNewAccountWindow, [&server] { return server.now(); })
     , m_newAccountsByAddress(kNewAccountsPerAddress, kNewAccountWindow, [&server] { return server.now(); })
 {
     server.route("user/login", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return login(call); });
@@ -148,7 +145,7 @@ std::optional<DemoAccount> AccountArea::addAccount(DemoAccount made)
 
 bool AccountArea::mayMakeAccount(const ApiCall& call)
 {
-    return m_newAccountsByAddress.take(call.clientAddress) && m_newAccountsByClient.take(call.client());
+    return m_newAccountsByAddress.take(call.clientAddress);
 }
 
 std::optional<std::string> AccountArea::rename(const std::string& userId, const std::string& name, const std::string& password)
@@ -164,8 +161,9 @@ std::optional<std::string> AccountArea::rename(const std::string& userId, const 
     return renamed ? std::nullopt : std::optional<std::string>("账户不存在");
 }
 
-nlohmann::json AccountArea::loginData(const DemoAccount& account)
+nlohmann::json AccountArea::loginData(const ApiCall& call, const DemoAccount& account)
 {
+    m_guard.admit(call, LoginGuard::keyOfUser(account.userId));
     return { { "token", server().issueToken(account.userId) }, { "user_id", account.userId }, { "account", account.account },
         { "nickname", account.nickname } };
 }
@@ -188,13 +186,19 @@ bool AccountArea::passesCaptcha(const ApiCall& call)
         return true;
     const std::string challenge = field(call.fields, "geetest_challenge");
     std::lock_guard lock(m_mutex);
-    const auto issued = std::find(m_challenges.begin(), m_challenges.end(), challenge);
+    const auto issued = m_challenges.find(challenge);
     if (challenge.empty() || issued == m_challenges.end())
         return false;
     // A challenge serves one request, whatever it carries.
+    m_challengeOrder.erase(issued->second);
     m_challenges.erase(issued);
     return field(call.fields, "geetest_validate") == platform::sdk::SlideCaptchaService::validateFor(challenge)
         && field(call.fields, "geetest_seccode") == platform::sdk::SlideCaptchaService::seccodeFor(challenge);
+}
+
+DemoVerification::Trier AccountArea::trierOf(const ApiCall& call, const std::string& userId) const
+{
+    return { call.cookie, userId.empty() ? std::string() : m_guard.ownerOf(call, LoginGuard::keyOfUser(userId)) };
 }
 
 std::string AccountArea::attemptKeyOf(const std::string& name) const
@@ -209,23 +213,23 @@ nlohmann::json AccountArea::login(const ApiCall& call)
         return envelope(kFailure, "请完成安全验证");
     const std::string name = field(call.fields, "account");
     const std::string attemptKey = attemptKeyOf(name);
-    if (const auto refusal = m_guard.refusal(call, attemptKey, LoginGuard::Secret::password))
+    if (const auto refusal = m_guard.refusal(call, attemptKey))
         return envelope(kFailure, *refusal);
     const auto found = accountNamed(name);
     if (!found || found->password != field(call.fields, "password")) {
-        m_guard.failed(call, attemptKey, LoginGuard::Secret::password);
+        m_guard.failed(call, attemptKey);
         return envelope(kFailure, "账号或密码错误");
     }
-    m_guard.succeeded(call, attemptKey, LoginGuard::Secret::password);
-    return envelope(kSuccess, "登录成功", loginData(*found));
+    m_guard.succeeded(call, attemptKey);
+    return envelope(kSuccess, "登录成功", loginData(call, *found));
 }
 
 std::optional<std::string> AccountArea::sendCode(const ApiCall& call, const DemoVerification::Code& code, const std::string& what)
 {
-    if (!m_verification.maySend(code.target, call.client()))
+    if (!m_verification.maySend(code.target, call.clientAddress))
         return "验证码发送过于频繁，请稍后再试";
     const std::string value = server().newCode();
-    m_verification.keep(code, value, call.client());
+    m_verification.keep(code, value, call.cookie, call.clientAddress);
     // A request's purposes are numbers ("reg 5"); an area's own are named ("closure").
     const bool isReg = std::all_of(code.purpose.begin(), code.purpose.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
     server().note(what + " " + value + " to " + code.target + " (" + (isReg ? "reg " : "") + code.purpose + ")");
@@ -265,18 +269,12 @@ nlohmann::json AccountArea::phoneLogin(const ApiCall& call)
     const std::string phone = field(call.fields, "phone");
     const std::string code = field(call.fields, "code");
     const auto found = accountWithPhone(phone);
-    const std::string attemptKey = found ? LoginGuard::keyOfUser(found->userId) : "phone:" + phone;
-    if (const auto refusal = m_guard.refusal(call, attemptKey, LoginGuard::Secret::code))
-        return envelope(kFailure, *refusal);
-    const auto check = m_verification.check(kSmsLoginReg, phone, "", code, call.client(), found.has_value());
-    if (check != DemoVerification::Check::accepted) {
-        m_guard.failed(call, attemptKey, LoginGuard::Secret::code);
+    const auto check = m_verification.check(kSmsLoginReg, phone, "", code, trierOf(call, found ? found->userId : std::string()), found.has_value());
+    if (check != DemoVerification::Check::accepted)
         return envelope(kFailure, DemoVerification::refusal(check));
-    }
-    m_guard.succeeded(call, attemptKey, LoginGuard::Secret::code);
     if (!found)
         return envelope(kSuccess, "该手机号未注册", { { "is_register", "1" } });
-    auto data = loginData(*found);
+    auto data = loginData(call, *found);
     data["is_register"] = "0";
     return envelope(kSuccess, "登录成功", data);
 }
@@ -286,14 +284,15 @@ nlohmann::json AccountArea::phoneLogin(const ApiCall& call)
 nlohmann::json AccountArea::checkPhoneCode(const ApiCall& call)
 {
     const std::string target = field(call.fields, "phone");
-    const std::string attemptKey = "target:" + target;
-    if (const auto refusal = m_guard.refusal(call, attemptKey, LoginGuard::Secret::code))
-        return envelope(kFailure, *refusal);
-    const auto check = m_verification.checkAny(kCheckedAheadRegs, target, field(call.fields, "code"), call.client());
-    if (check != DemoVerification::Check::accepted) {
-        m_guard.failed(call, attemptKey, LoginGuard::Secret::code);
-        return envelope(kFailure, DemoVerification::refusal(check));
+    std::optional<DemoAccount> holder = accountWithPhone(target);
+    if (!holder) {
+        std::lock_guard lock(m_mutex);
+        if (const auto* withEmail = m_accounts.withEmail(target))
+            holder = *withEmail;
     }
+    const auto check = m_verification.checkAny(kCheckedAheadRegs, target, field(call.fields, "code"), trierOf(call, holder ? holder->userId : std::string()));
+    if (check != DemoVerification::Check::accepted)
+        return envelope(kFailure, DemoVerification::refusal(check));
     return envelope(kSuccess, "验证成功");
 }
 
@@ -322,7 +321,7 @@ std::optional<std::string> AccountArea::registrationRefusal(const ApiCall& call)
     if (type == kPhoneRegistration && picture.empty())
         return "图片验证码错误";
     const std::string code = field(call.fields, "code");
-    const auto check = m_verification.check(purpose, name, "", code, call.client(), false);
+    const auto check = m_verification.check(purpose, name, "", code, trierOf(call, {}), false);
     if (check != DemoVerification::Check::accepted)
         return DemoVerification::refusal(check);
     if (type == kPhoneRegistration && upperCased(picture) != upperCased(m_verification.pictureBehind(purpose, name, code))
@@ -357,18 +356,18 @@ nlohmann::json AccountArea::registerAccount(const ApiCall& call)
     if (!kept)
         return envelope(kFailure, "该账号已被注册");
     if (byPhone)
-        m_verification.check(type == kPhoneRegistration ? kRegisterReg : kSmsLoginReg, name, "", field(call.fields, "code"), call.client(), true);
+        m_verification.check(type == kPhoneRegistration ? kRegisterReg : kSmsLoginReg, name, "", field(call.fields, "code"), trierOf(call, {}), true);
     else
         m_verification.checkPicture(call.cookie, field(call.fields, "img_verify_code"), true);
     server().note("registered " + kept->account + " as user " + kept->userId);
-    return envelope(kSuccess, "注册成功", loginData(*kept));
+    return envelope(kSuccess, "注册成功", loginData(call, *kept));
 }
 
-// A look-up tells whether a name exists: so many a minute from a client and from its address, so
+// A look-up tells whether a name exists: so many a minute from an address, whatever devices it names, so
 // that names cannot be listed by trying them.
 nlohmann::json AccountArea::forgetAccount(const ApiCall& call)
 {
-    if (!m_lookUpsByAddress.take(call.clientAddress) || !m_lookUpsByClient.take(call.client()))
+    if (!m_lookUpsByAddress.take(call.clientAddress))
         return envelope(kFailure, "操作过于频繁，请稍后再试");
     const auto found = accountNamed(field(call.fields, "account"));
     if (!found)
@@ -409,15 +408,12 @@ nlohmann::json AccountArea::forgetPassword(const ApiCall& call)
         return envelope(kFailure, "账号数据有误");
     if (!isLettersOrDigits6To15(password))
         return envelope(kFailure, "密码为6-15位字母或数字组合");
-    const std::string attemptKey = LoginGuard::keyOfUser(userId);
-    if (const auto refusal = m_guard.refusal(call, attemptKey, LoginGuard::Secret::code))
-        return envelope(kFailure, *refusal);
-    const auto check = m_verification.check(kRecoveryReg, target, userId, field(call.fields, "code"), call.client(), true);
-    if (check != DemoVerification::Check::accepted) {
-        m_guard.failed(call, attemptKey, LoginGuard::Secret::code);
+    const auto check = m_verification.check(kRecoveryReg, target, userId, field(call.fields, "code"), trierOf(call, userId), true);
+    if (check != DemoVerification::Check::accepted)
         return envelope(kFailure, DemoVerification::refusal(check));
-    }
-    m_guard.succeeded(call, attemptKey, LoginGuard::Secret::code);
+    // The device proved the account's phone or address: the new password works from it at once,
+    // whatever strangers do meanwhile.
+    m_guard.admit(call, LoginGuard::keyOfUser(userId));
     update(userId, [&](DemoAccount& account) { account.password = password; });
     server().note("password reset for user " + userId);
     return envelope(kSuccess, "密码重置成功");
@@ -446,9 +442,11 @@ nlohmann::json AccountArea::issueChallenge(const ApiCall& call)
         return envelope(kBadSignature, "签名错误");
     const std::string challenge = randomHex(16);
     std::lock_guard lock(m_mutex);
-    m_challenges.push_back(challenge);
-    if (m_challenges.size() > kChallengesKept)
-        m_challenges.pop_front();
+    m_challenges.emplace(challenge, m_challengeOrder.insert(m_challengeOrder.end(), challenge));
+    if (m_challenges.size() > kChallengesKept) {
+        m_challenges.erase(m_challengeOrder.front());
+        m_challengeOrder.pop_front();
+    }
     return { { "success", 1 }, { "challenge", challenge }, { "new_captcha", true } };
 }
 
@@ -460,7 +458,7 @@ nlohmann::json AccountArea::checkSolvedCaptcha(const ApiCall& call)
     const bool solved = field(call.fields, "geetest_validate") == platform::sdk::SlideCaptchaService::validateFor(challenge)
         && field(call.fields, "geetest_seccode") == platform::sdk::SlideCaptchaService::seccodeFor(challenge);
     std::lock_guard lock(m_mutex);
-    const bool held = !challenge.empty() && std::find(m_challenges.begin(), m_challenges.end(), challenge) != m_challenges.end();
+    const bool held = !challenge.empty() && m_challenges.contains(challenge);
     return solved && held ? envelope(kSuccess, "验证通过") : envelope(kFailure, "验证未通过");
 }
 

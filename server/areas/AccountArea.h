@@ -9,11 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <deque>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace demo {
@@ -29,9 +30,12 @@ struct ApiCall;
 // "1"), a login or registration must carry one of them with the validate value and seccode that the
 // captcha service gives for it, and each challenge serves one request.
 //
-// Guessing is slowed as LoginGuard says: a client by its own failures, an account per client, and an
-// account's password from all clients together, gently; codes are guarded per code and per client
-// (DemoVerification). No failure of a stranger takes the owner's code or locks the owner out of it.
+// Guessing is bounded by what a client cannot choose, whatever device it names: an account's password
+// as LoginGuard says (strangers together get a few tries an hour; the account's own devices and live
+// logins have counts of their own), and a code as DemoVerification says (a few wrong tries in all from
+// strangers; the one that asked for it and the account's owners have their own). No stranger's
+// failure refuses the owner's right password for longer than a minute after its own last mistake,
+// nor a code sent to the owner's phone that the owner asked for or holds the account of.
 //
 // An SMS code goes to a phone for one answer of the picture captcha, served at /app/user/imageVerify
 // and tied to the client's cookie, and only for the purposes that the app asks codes for; the code is
@@ -45,7 +49,7 @@ struct ApiCall;
 // national ID number as the app checks them are required and kept. A new account lives until the
 // server stops and is logged in at once.
 //
-// Recovery: an account found by its name, phone or e-mail gives its user id (a client may look up
+// Recovery: an account found by its name, phone or e-mail gives its user id (an address may look up
 // only so many names a minute); a recovery code goes only to the phone or e-mail address bound to the
 // named account, for the picture's answer, and the new password, sent with that code and the
 // account's user id, replaces the old one for the next login.
@@ -67,14 +71,15 @@ public:
     std::optional<DemoAccount> addAccount(DemoAccount made);
     // Makes an account named `prefix` and digits drawn at random, unused so far.
     DemoAccount addAccount(const std::string& prefix, const std::string& password, const std::string& nickname);
-    // Whether the call's client may make one more account now, by whatever way; one it may make
-    // is counted. A client makes only so many an hour, and so does an address that many share.
+    // Whether the call's address may make one more account now, by whatever way; one it may make
+    // is counted. An address makes only so many an hour, however many devices its clients name.
     bool mayMakeAccount(const ApiCall& call);
     // Gives the account a new name and password, unless another account has that name: what the
     // user is told then.
     std::optional<std::string> rename(const std::string& userId, const std::string& name, const std::string& password);
-    // A fresh session for the account, as every login answers.
-    nlohmann::json loginData(const DemoAccount& account);
+    // A fresh session for the account, as every login answers; the call's device is one of the
+    // account's from now on (LoginGuard).
+    nlohmann::json loginData(const ApiCall& call, const DemoAccount& account);
 
     // Whether the request may go on past the captcha: always while the captcha is off, else when its
     // "geetest_challenge" is one this server issued and no request used yet (this one uses it up)
@@ -85,7 +90,10 @@ public:
     LoginGuard& guard() { return m_guard; }
     // The picture captchas and the codes sent, shared with the areas that send codes too.
     DemoVerification& verification() { return m_verification; }
-    // Sends a new code as `code` says, asked for by the call's client, written to the log after `what`
+    // Who the call is as it tries a code sent for the account of `userId` ("" for none): its picture
+    // session, and whether it is that account's owner.
+    DemoVerification::Trier trierOf(const ApiCall& call, const std::string& userId) const;
+    // Sends a new code as `code` says, asked for by the call, written to the log after `what`
     // as the phone or mailbox would receive it; or, when the target had its codes for the hour, what
     // the user is told instead.
     std::optional<std::string> sendCode(const ApiCall& call, const DemoVerification::Code& code, const std::string& what);
@@ -111,13 +119,12 @@ private:
 
     mutable std::mutex m_mutex;
     AccountStore m_accounts;
-    // Issued and not yet used, oldest first; a few hundred at most.
-    std::deque<std::string> m_challenges;
+    // Issued and not yet used, each with its place in the order of their issue, oldest first.
+    std::unordered_map<std::string, std::list<std::string>::iterator> m_challenges;
+    std::list<std::string> m_challengeOrder;
     DemoVerification m_verification;
     LoginGuard m_guard;
-    RateLimit m_lookUpsByClient;
     RateLimit m_lookUpsByAddress;
-    RateLimit m_newAccountsByClient;
     RateLimit m_newAccountsByAddress;
 };
 

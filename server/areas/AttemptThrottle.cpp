@@ -31,7 +31,9 @@ std::optional<std::string> AttemptThrottle::refusalOf(const RecentEvents::Times&
     const auto count = static_cast<int>(failures.size());
     const auto last = failures.back();
     if (m_rule.lockAfter > 0 && count >= m_rule.lockAfter) {
-        if (const auto left = last + m_rule.remembered - now; left > std::chrono::seconds(0))
+        // Locked until the oldest of the last failures that lock it is no longer remembered.
+        const auto oldestLocking = failures[static_cast<std::size_t>(count - m_rule.lockAfter)];
+        if (const auto left = oldestLocking + m_rule.remembered - now; left > std::chrono::seconds(0))
             return "尝试次数过多，请" + std::to_string(roundedUp<std::chrono::minutes>(left)) + "分钟后再试";
         return std::nullopt;
     }

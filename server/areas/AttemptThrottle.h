@@ -23,7 +23,8 @@ public:
         // Failures that ask no wait; each one beyond waits twice as long as the one before, from a
         // second up to a minute.
         int freeFailures { 0 };
-        // Failures that lock the key for `remembered` after the last of them; 0 never locks.
+        // Failures within `remembered` that lock the key, until the first of them is older; 0 never
+        // locks. So no more than these are checked within any such time.
         int lockAfter { 0 };
         // How long a failure counts.
         std::chrono::seconds remembered { 0 };

@@ -97,7 +97,7 @@ nlohmann::json BindingArea::bindPhone(const ApiCall& call, const std::string& us
         return envelope(kFailure, kUnbindFirst);
     if (binding && accounts.hasAccountWithPhone(phone))
         return envelope(kFailure, "该手机号已被绑定");
-    const auto check = accounts.verification().check(binding ? kNewNumberReg : kOwnNumberReg, phone, userId, field(call.fields, "code"), call.client(), true);
+    const auto check = accounts.verification().check(binding ? kNewNumberReg : kOwnNumberReg, phone, userId, field(call.fields, "code"), accounts.trierOf(call, userId), true);
     if (check != DemoVerification::Check::accepted)
         return envelope(kFailure, DemoVerification::refusal(check));
     accounts.update(userId, [&](DemoAccount& changed) { changed.phone = binding ? phone : std::string(); });
@@ -117,15 +117,15 @@ nlohmann::json BindingArea::bindEmail(const ApiCall& call, const std::string& us
     if (!binding && email != account->email)
         return envelope(kFailure, "该邮箱不是您绑定的邮箱");
     const std::string proof = field(call.fields, "verify_code");
-    if (binding && verification.check(kPhoneProofReg, account->phone, userId, proof, call.client(), false) != DemoVerification::Check::accepted)
+    if (binding && verification.check(kPhoneProofReg, account->phone, userId, proof, accounts.trierOf(call, userId), false) != DemoVerification::Check::accepted)
         return envelope(kFailure, "请先验证手机");
     if (binding && accounts.hasAccountWithEmail(email))
         return envelope(kFailure, "该邮箱已被绑定");
-    const auto check = verification.check(binding ? kNewNumberReg : kOwnNumberReg, email, userId, field(call.fields, "code"), call.client(), true);
+    const auto check = verification.check(binding ? kNewNumberReg : kOwnNumberReg, email, userId, field(call.fields, "code"), accounts.trierOf(call, userId), true);
     if (check != DemoVerification::Check::accepted)
         return envelope(kFailure, DemoVerification::refusal(check));
     if (binding)
-        verification.check(kPhoneProofReg, account->phone, userId, proof, call.client(), true);
+        verification.check(kPhoneProofReg, account->phone, userId, proof, accounts.trierOf(call, userId), true);
     accounts.update(userId, [&](DemoAccount& changed) { changed.email = binding ? email : std::string(); });
     return envelope(kSuccess, binding ? "绑定成功" : "解绑成功");
 }

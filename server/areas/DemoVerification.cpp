@@ -20,6 +20,7 @@ constexpr std::size_t kPictureAnswersKept = 65536;
 constexpr std::size_t kCodesKept = 10000;
 constexpr std::size_t kLiveCodesKept = 100000;
 constexpr std::chrono::hours kSendWindow { 1 };
+constexpr std::chrono::hours kDailySendWindow { 24 };
 constexpr std::size_t kSendKeysKept = 10000;
 
 std::string upperCase(std::string text)
@@ -42,8 +43,9 @@ DemoVerification::DemoVerification(const std::filesystem::path& fixtures, bool f
     : m_folder(fixtures / "images" / "captcha")
     , m_fixedCodes(fixedCodes)
     , m_clock(std::move(clock))
-    , m_sendsByTargetAndClient(kSendKeysKept, kSendWindow, [](const RecentEvents::Times& sends, auto) { return sends.size() >= sendsPerHour; })
-    , m_newTargetsByClient(kSendKeysKept, kSendWindow, [](const RecentEvents::Times& targets, auto) { return targets.size() >= targetsPerHour; })
+    , m_sendsByTargetInTheHour(kSendKeysKept, kSendWindow, [](const RecentEvents::Times& sends, auto) { return sends.size() >= sendsPerHour; })
+    , m_sendsByTargetInTheDay(kSendKeysKept, kDailySendWindow, [](const RecentEvents::Times& sends, auto) { return sends.size() >= sendsPerDay; })
+    , m_sendsByAddress(kSendKeysKept, kSendWindow, [](const RecentEvents::Times& sends, auto) { return sends.size() >= sendsPerAddressPerHour; })
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(m_folder, error)) {
@@ -110,7 +112,7 @@ bool DemoVerification::checkPicture(const std::string& cookieHeader, const std::
     return answered;
 }
 
-bool DemoVerification::maySend(const std::string& target, const std::string& client)
+bool DemoVerification::maySend(const std::string& target, const std::string& address)
 {
     const auto now = m_clock();
     std::lock_guard lock(m_mutex);
@@ -120,22 +122,30 @@ bool DemoVerification::maySend(const std::string& target, const std::string& cli
         if (m_codes.size() >= kLiveCodesKept)
             return false;
     }
-    const auto& sent = m_sendsByTargetAndClient.of(sendKey(target, client), now);
-    if (sent.size() >= sendsPerHour)
-        return false;
-    return !sent.empty() || m_newTargetsByClient.of(client, now).size() < targetsPerHour;
+    return liveCodesOf(target, now) < liveCodesPerTarget && m_sendsByTargetInTheHour.of(target, now).size() < sendsPerHour
+        && m_sendsByTargetInTheDay.of(target, now).size() < sendsPerDay && m_sendsByAddress.of(address, now).size() < sendsPerAddressPerHour;
 }
 
-void DemoVerification::keep(const Code& code, const std::string& value, const std::string& client)
+void DemoVerification::keep(const Code& code, const std::string& value, const std::string& cookieHeader, const std::string& address)
 {
     const auto now = m_clock();
     std::lock_guard lock(m_mutex);
     forgetOldCodes(now);
-    m_codes.push_back({ code, value, client, now, false, {}, 0 });
-    const std::string key = sendKey(code.target, client);
-    if (m_sendsByTargetAndClient.of(key, now).empty())
-        m_newTargetsByClient.add(client, now);
-    m_sendsByTargetAndClient.add(key, now);
+    m_codes.push_back({ code, value, sessionIn(cookieHeader), now, false, 0, {}, 0 });
+    m_sendsByTargetInTheHour.add(code.target, now);
+    m_sendsByTargetInTheDay.add(code.target, now);
+    m_sendsByAddress.add(address, now);
+}
+
+std::size_t DemoVerification::liveCodesOf(const std::string& target, std::chrono::steady_clock::time_point now) const
+{
+    std::size_t live = 0;
+    // The newest last: only those of the last few minutes may be live.
+    for (auto kept = m_codes.rbegin(); kept != m_codes.rend() && now - kept->sentAt < codeLifetime; ++kept) {
+        if (kept->code.target == target && !kept->used && kept->wrongTriesOfOthers < wrongTriesAllowed)
+            ++live;
+    }
+    return live;
 }
 
 void DemoVerification::forgetOldCodes(std::chrono::steady_clock::time_point now)
@@ -154,18 +164,31 @@ void DemoVerification::lookThroughCodes(std::chrono::steady_clock::time_point no
     m_codesLookedThrough = m_codes.size();
 }
 
-bool DemoVerification::isSpentFor(const Kept& kept, const std::string& client) const
+int& DemoVerification::wrongTriesOf(Kept& kept, const std::string& session, const std::string& owner)
 {
-    const auto own = kept.wrongTriesBy.find(client);
-    if (own != kept.wrongTriesBy.end() && own->second >= wrongTriesAllowed)
-        return true;
-    return client != kept.sentFor && kept.wrongTriesOfOthers >= wrongTriesOfOthersAllowed;
+    if (!kept.askedBy.empty() && session == kept.askedBy)
+        return kept.wrongTriesOfAsker;
+    if (!owner.empty())
+        return kept.wrongTriesOfOwners[owner];
+    return kept.wrongTriesOfOthers;
+}
+
+bool DemoVerification::isSpentFor(const Kept& kept, const std::string& session, const std::string& owner)
+{
+    if (!kept.askedBy.empty() && session == kept.askedBy)
+        return kept.wrongTriesOfAsker >= wrongTriesAllowed;
+    if (!owner.empty()) {
+        const auto own = kept.wrongTriesOfOwners.find(owner);
+        return own != kept.wrongTriesOfOwners.end() && own->second >= wrongTriesAllowed;
+    }
+    return kept.wrongTriesOfOthers >= wrongTriesAllowed;
 }
 
 DemoVerification::Check DemoVerification::checkKept(const std::function<bool(const Kept&)>& matches, const std::string& typed,
-    const std::string& client, bool use)
+    const Trier& trier, bool use)
 {
     const auto now = m_clock();
+    const std::string session = sessionIn(trier.cookieHeader);
     std::vector<Kept*> sent;
     for (auto& kept : m_codes) {
         if (!kept.used && matches(kept))
@@ -176,7 +199,7 @@ DemoVerification::Check DemoVerification::checkKept(const std::function<bool(con
     std::erase_if(sent, [&](const Kept* kept) { return now - kept->sentAt >= codeLifetime; });
     if (sent.empty())
         return Check::expired;
-    std::erase_if(sent, [&](const Kept* kept) { return isSpentFor(*kept, client); });
+    std::erase_if(sent, [&](const Kept* kept) { return isSpentFor(*kept, session, trier.owner); });
     if (sent.empty())
         return Check::exhausted;
     for (Kept* kept : sent) {
@@ -185,16 +208,13 @@ DemoVerification::Check DemoVerification::checkKept(const std::function<bool(con
             return Check::accepted;
         }
     }
-    for (Kept* kept : sent) {
-        ++kept->wrongTriesBy[client];
-        if (client != kept->sentFor)
-            ++kept->wrongTriesOfOthers;
-    }
+    for (Kept* kept : sent)
+        ++wrongTriesOf(*kept, session, trier.owner);
     return Check::wrong;
 }
 
 DemoVerification::Check DemoVerification::check(const std::string& purpose, const std::string& target, const std::string& holder,
-    const std::string& typed, const std::string& client, bool use)
+    const std::string& typed, const Trier& trier, bool use)
 {
     std::lock_guard lock(m_mutex);
     // Another holder's code tells nothing and cannot be worn out by guesses.
@@ -202,18 +222,18 @@ DemoVerification::Check DemoVerification::check(const std::string& purpose, cons
         [&](const Kept& kept) {
             return !target.empty() && kept.code.purpose == purpose && kept.code.target == target && kept.code.holder == holder;
         },
-        typed, client, use);
+        typed, trier, use);
 }
 
 DemoVerification::Check DemoVerification::checkAny(const std::vector<std::string>& purposes, const std::string& target,
-    const std::string& typed, const std::string& client)
+    const std::string& typed, const Trier& trier)
 {
     std::lock_guard lock(m_mutex);
     return checkKept(
         [&](const Kept& kept) {
             return !target.empty() && kept.code.target == target && std::find(purposes.begin(), purposes.end(), kept.code.purpose) != purposes.end();
         },
-        typed, client, false);
+        typed, trier, false);
 }
 
 std::string DemoVerification::pictureBehind(const std::string& purpose, const std::string& target, const std::string& typed) const

@@ -28,13 +28,20 @@ namespace demo {
 // A code is sent for a purpose (the request's "reg", or an area's own name) to a target (the phone or
 // address it went to), for one holder (the user it was sent for; "" where whoever holds the target
 // may use it), and serves one use within five minutes. A new code replaces none: every code sent
-// lives its own time, so that a code asked for by someone else, for this purpose or another, takes
-// nothing from the one in use. Wrong tries are counted per code and per client: five from one client
-// end the code for that client, and twenty from the clients other than the one that asked for it end
-// it for them, while the client that asked keeps its own five. A code is never forgotten while it
-// lives. A target gets ten codes an hour, of every purpose together, for each client that asks, so
-// that strangers' requests never spend the owner's; and a client asks codes for only so many targets
-// an hour. With fixed codes every picture is the one answered "2468".
+// lives its own time, so that a code asked for by someone else takes nothing from the one in use.
+//
+// Who tries a code is told by what a client cannot choose (every client is 127.0.0.1, and names
+// whatever device it likes): the picture session that asked for the code (a cookie this server made
+// at random and gave that client alone), and the owner of the target's account (LoginGuard: a device
+// that logged in to it before, or a live login of it). The one that asked has five wrong tries of its
+// own at the code, and so has each owner; everyone else has five in all. So no stranger's guessing
+// ends the code for the owner who asked for it or who holds the account, and a code takes at most ten
+// guesses from strangers, however many devices they name.
+//
+// A target has three live codes at most (used, lapsed and those that strangers' tries ended do not
+// count), and gets ten codes an hour and twenty a day, whoever asks; an address asks for only so many
+// codes an hour, so that one client cannot spend the codes the server keeps for everyone. With fixed
+// codes every picture is the one answered "2468".
 //
 // Thread-safe: the server's handlers run on its threads.
 class DemoVerification {
@@ -44,10 +51,12 @@ public:
     static constexpr char cookieName[] = "gamebox_captcha";
     static constexpr char fixedAnswer[] = "2468";
     static constexpr std::chrono::minutes codeLifetime { 5 };
+    // Wrong tries at a code: of the one that asked for it, of each owner, of everyone else together.
     static constexpr int wrongTriesAllowed = 5;
-    static constexpr int wrongTriesOfOthersAllowed = 20;
+    static constexpr std::size_t liveCodesPerTarget = 3;
     static constexpr std::size_t sendsPerHour = 10;
-    static constexpr std::size_t targetsPerHour = 5;
+    static constexpr std::size_t sendsPerDay = 20;
+    static constexpr std::size_t sendsPerAddressPerHour = 200;
 
     struct Picture {
         // The session's cookie, to set when it is new; empty when the client sent one.
@@ -64,11 +73,18 @@ public:
         std::string picture;
     };
 
+    // Who tries a code: the Cookie header of the request (its picture session), and the key of the
+    // owner of the target's account that the request is (LoginGuard::ownerOf), "" for none.
+    struct Trier {
+        std::string cookieHeader;
+        std::string owner;
+    };
+
     enum class Check {
         accepted,
         wrong,
         expired,
-        exhausted, // wrong tries ended it for this client
+        exhausted, // wrong tries ended it for this trier
         none,      // never sent to the target for this purpose and holder, or used already
     };
 
@@ -81,17 +97,18 @@ public:
     // picture; a right one does when it is used (`use`).
     bool checkPicture(const std::string& cookieHeader, const std::string& typed, bool use);
 
-    // Whether one more code may go to the target now, asked for by `client`.
-    bool maySend(const std::string& target, const std::string& client);
-    // Keeps `value` as a code sent as `code` says, asked for by `client`.
-    void keep(const Code& code, const std::string& value, const std::string& client);
-    // `typed`, from `client`, against the live codes of the purpose and target kept for `holder`: a
+    // Whether one more code may go to the target now, asked for from `address`.
+    bool maySend(const std::string& target, const std::string& address);
+    // Keeps `value` as a code sent as `code` says, asked for by the picture session of
+    // `cookieHeader` from `address`.
+    void keep(const Code& code, const std::string& value, const std::string& cookieHeader, const std::string& address);
+    // `typed`, tried by `trier`, against the live codes of the purpose and target kept for `holder`: a
     // right one is gone after when it is used (`use`); a wrong one counts against each of them.
     Check check(const std::string& purpose, const std::string& target, const std::string& holder, const std::string& typed,
-        const std::string& client, bool use);
-    // `typed`, from `client`, against the live codes of these purposes sent to the target, whoever
+        const Trier& trier, bool use);
+    // `typed`, tried by `trier`, against the live codes of these purposes sent to the target, whoever
     // they are for; it uses nothing up, but a wrong one counts.
-    Check checkAny(const std::vector<std::string>& purposes, const std::string& target, const std::string& typed, const std::string& client);
+    Check checkAny(const std::vector<std::string>& purposes, const std::string& target, const std::string& typed, const Trier& trier);
     // The picture answer behind the live code `typed` of the purpose and target, "" for none.
     std::string pictureBehind(const std::string& purpose, const std::string& target, const std::string& typed) const;
 
@@ -102,11 +119,12 @@ private:
     struct Kept {
         Code code;
         std::string value;
-        // The client that asked for it.
-        std::string sentFor;
+        // The picture session that asked for it; "" for none.
+        std::string askedBy;
         std::chrono::steady_clock::time_point sentAt;
         bool used { false };
-        std::map<std::string, int> wrongTriesBy; // by client
+        int wrongTriesOfAsker { 0 };
+        std::map<std::string, int> wrongTriesOfOwners;
         int wrongTriesOfOthers { 0 };
     };
 
@@ -116,10 +134,14 @@ private:
     };
 
     static std::string sessionIn(const std::string& cookieHeader);
-    static std::string sendKey(const std::string& target, const std::string& client) { return target + "\n" + client; }
-    // Under the lock: `typed` from `client` against the codes that `matches`.
-    Check checkKept(const std::function<bool(const Kept&)>& matches, const std::string& typed, const std::string& client, bool use);
-    bool isSpentFor(const Kept& kept, const std::string& client) const;
+    // Under the lock: `typed` tried by `trier` against the codes that `matches`.
+    Check checkKept(const std::function<bool(const Kept&)>& matches, const std::string& typed, const Trier& trier, bool use);
+    // The count of the trier's wrong tries at the code.
+    static int& wrongTriesOf(Kept& kept, const std::string& session, const std::string& owner);
+    static bool isSpentFor(const Kept& kept, const std::string& session, const std::string& owner);
+    // Under the lock: how many of the target's codes are live: neither used nor lapsed, nor ended by
+    // strangers' tries.
+    std::size_t liveCodesOf(const std::string& target, std::chrono::steady_clock::time_point now) const;
     void forgetOldCodes(std::chrono::steady_clock::time_point now);
     // Forgets the codes that were used or have lapsed.
     void lookThroughCodes(std::chrono::steady_clock::time_point now);
@@ -136,10 +158,10 @@ private:
     std::deque<Kept> m_codes;
     // How many codes were left when they were last looked through for those that may go.
     std::size_t m_codesLookedThrough { 0 };
-    // When codes went to a target for a client, and when a client asked for a target it had not
-    // asked for within the hour.
-    RecentEvents m_sendsByTargetAndClient;
-    RecentEvents m_newTargetsByClient;
+    // When codes went to a target, within the hour and the day, and from an address.
+    RecentEvents m_sendsByTargetInTheHour;
+    RecentEvents m_sendsByTargetInTheDay;
+    RecentEvents m_sendsByAddress;
 };
 
 } // namespace demo

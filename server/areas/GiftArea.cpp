@@ -123,8 +123,8 @@ std::vector<GiftClaim>& GiftArea::claimsLocked(const std::string& userId)
             const auto* seeded = findPack(giftId);
             if (!seeded)
                 continue;
-            if (auto code = takeCodeLocked(*seeded))
-                entry->second.push_back({ giftId, *code });
+            if (auto code = seeded->seededCodeFor(userId); !code.empty())
+                entry->second.push_back({ giftId, std::move(code) });
         }
     }
     return entry->second;

@@ -24,8 +24,9 @@ struct GiftClaim {
 
 // Gift packs: the packs of fixtures/gifts.json by game, and the users' claims, each with a code of
 // its pack's pool, kept in memory under this area's lock. Every user starts with the packs that the
-// fixture's "seeded_claims" names (some still valid, some ended), claimed when the user's gifts are
-// first looked at. Every path that lists, shows or claims packs (here and on a game's detail page)
+// fixture's "seeded_claims" names (some still valid, some ended), claimed before the demo began: each
+// with a code of that user's own outside the pool (GiftPack::seededCodeFor), so that new users take
+// nothing from the codes left for everyone. Every path that lists, shows or claims packs (here and on a game's detail page)
 // reads and changes this one store, through the operations below.
 //
 // "gift/gift": the packs that have not ended, grouped by game in fixture order, each with the code

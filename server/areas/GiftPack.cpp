@@ -1,6 +1,10 @@
 #include "server/areas/GiftPack.h"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace demo {
 
@@ -22,6 +26,9 @@ long long packWholeNumber(const nlohmann::json& entry, const char* key)
     const auto found = entry.find(key);
     return found != entry.end() && found->is_number_integer() ? found->get<long long>() : 0;
 }
+
+// The letters of the pools' codes: no 0, 1, I or O, which read alike.
+constexpr std::string_view kCodeLetters = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
 
 } // namespace
 
@@ -60,6 +67,28 @@ std::optional<GiftPack> GiftPack::fromJson(const nlohmann::json& entry)
 bool GiftPack::hasEnded(long long now) const
 {
     return endTime != 0 && endTime < now;
+}
+
+std::string GiftPack::seededCodeFor(const std::string& userId) const
+{
+    if (codes.empty())
+        return {};
+    const auto dash = codes.front().find('-');
+    const std::string prefix = dash == std::string::npos ? std::string() : codes.front().substr(0, dash + 1);
+    for (unsigned attempt = 0;; ++attempt) {
+        const std::string seed = giftId + "\n" + userId + "\n" + std::to_string(attempt);
+        std::array<unsigned char, EVP_MAX_MD_SIZE> hash {};
+        unsigned length = 0;
+        EVP_Digest(seed.data(), seed.size(), hash.data(), &length, EVP_sha256(), nullptr);
+        std::string code = prefix;
+        for (std::size_t i = 0; i < 8; ++i) {
+            if (i == 4)
+                code += '-';
+            code += kCodeLetters[hash[i] % kCodeLetters.size()];
+        }
+        if (std::find(codes.begin(), codes.end(), code) == codes.end())
+            return code;
+    }
 }
 
 } // namespace demo

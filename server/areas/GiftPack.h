@@ -34,6 +34,10 @@ struct GiftPack {
     static std::optional<GiftPack> fromJson(const nlohmann::json& entry);
     // Whether its validity is over at `now` (Unix seconds).
     bool hasEnded(long long now) const;
+    // The code that a user claimed before the demo began (a seeded claim): the same for the same user
+    // every time, in the pool's pattern (its prefix, groups of four), and none of the pool's, so that
+    // what users held before takes nothing from those who claim now. "" for a pack without a pool.
+    std::string seededCodeFor(const std::string& userId) const;
 };
 
 } // namespace demo

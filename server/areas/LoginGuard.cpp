@@ -2,81 +2,91 @@
 
 #include "server/DemoServer.h"
 
+#include <algorithm>
+
 namespace demo {
 
 namespace {
 
-// One client, which may guess at many accounts: some room, then waits, locked for a quarter of an
-// hour after thirty failures.
-constexpr AttemptThrottle::Rule kClientRule { 20, 30, std::chrono::minutes(15) };
-// One account from one client: a few free tries, then waits, locked for a quarter of an hour after ten.
-constexpr AttemptThrottle::Rule kAccountFromClientRule { 3, 10, std::chrono::minutes(15) };
-// One account's password from every client together: a few more free tries, then waits of up to a
-// minute between the tries of the clients that failed, and no lock.
-constexpr AttemptThrottle::Rule kAccountPasswordRule { 10, 0, std::chrono::minutes(15) };
+// Strangers at one account, all together: five free failures, then waits of up to a minute, and
+// after twenty within the hour none checked until the hour after the last of them.
+constexpr AttemptThrottle::Rule kStrangersRule { 5, 20, std::chrono::hours(1) };
+// An owner (a device of the account, a live login): three free mistakes, then waits of up to a
+// minute after its last one; never a lock.
+constexpr AttemptThrottle::Rule kOwnerRule { 3, 0, std::chrono::minutes(15) };
+
+std::string deviceOf(const ApiCall& call)
+{
+    return field(call.fields, "equipment_num");
+}
 
 } // namespace
 
-LoginGuard::Accounts::Accounts(const AttemptThrottle::Clock& clock)
-    : fromClient(kAccountFromClientRule, clock)
-    , passwords(kAccountPasswordRule, clock)
+LoginGuard::LoginGuard(AttemptThrottle::Clock clock, LiveUser liveUser)
+    : m_liveUser(std::move(liveUser))
+    , m_strangersAtAccounts(kStrangersRule, clock)
+    , m_strangersAtOtherNames(kStrangersRule, clock)
+    , m_owners(kOwnerRule, clock)
 {
 }
 
-LoginGuard::LoginGuard(AttemptThrottle::Clock clock)
-    : m_clients(kClientRule, clock)
-    , m_accounts(clock)
-    , m_otherNames(clock)
+AttemptThrottle& LoginGuard::strangersAt(const std::string& accountKey)
 {
+    return accountKey.starts_with(keyOfUser("")) ? m_strangersAtAccounts : m_strangersAtOtherNames;
 }
 
-std::string LoginGuard::perClient(const ApiCall& call, const std::string& accountKey)
+const AttemptThrottle& LoginGuard::strangersAt(const std::string& accountKey) const
 {
-    return accountKey + "@" + call.client();
+    return accountKey.starts_with(keyOfUser("")) ? m_strangersAtAccounts : m_strangersAtOtherNames;
 }
 
-const LoginGuard::Accounts& LoginGuard::accountsOf(const std::string& accountKey) const
+std::string LoginGuard::ownerOf(const ApiCall& call, const std::string& accountKey) const
 {
-    return accountKey.starts_with(keyOfUser("")) ? m_accounts : m_otherNames;
+    if (!accountKey.starts_with(keyOfUser("")))
+        return {};
+    if (const auto user = m_liveUser(call.fields); user && keyOfUser(*user) == accountKey)
+        return "login:" + field(call.fields, "token");
+    const std::string device = deviceOf(call);
+    std::lock_guard lock(m_mutex);
+    const auto devices = m_devicesByAccount.find(accountKey);
+    if (device.empty() || devices == m_devicesByAccount.end() || std::find(devices->second.begin(), devices->second.end(), device) == devices->second.end())
+        return {};
+    return "device:" + device;
 }
 
-LoginGuard::Accounts& LoginGuard::accountsOf(const std::string& accountKey)
+std::optional<std::string> LoginGuard::refusal(const ApiCall& call, const std::string& accountKey) const
 {
-    return accountKey.starts_with(keyOfUser("")) ? m_accounts : m_otherNames;
+    if (const auto owner = ownerOf(call, accountKey); !owner.empty())
+        return m_owners.refusal(accountKey + "\n" + owner);
+    return strangersAt(accountKey).refusal(accountKey);
 }
 
-std::optional<std::string> LoginGuard::refusal(const ApiCall& call, const std::string& accountKey, Secret secret) const
+void LoginGuard::failed(const ApiCall& call, const std::string& accountKey)
 {
-    if (auto refusal = m_clients.refusal(call.client()))
-        return refusal;
-    if (accountKey.empty())
-        return std::nullopt;
-    const auto& accounts = accountsOf(accountKey);
-    const std::string own = perClient(call, accountKey);
-    if (auto refusal = accounts.fromClient.refusal(own))
-        return refusal;
-    if (secret != Secret::password || !accounts.fromClient.hasFailed(own))
-        return std::nullopt;
-    return accounts.passwords.refusal(accountKey);
+    if (const auto owner = ownerOf(call, accountKey); !owner.empty())
+        m_owners.failed(accountKey + "\n" + owner);
+    else
+        strangersAt(accountKey).failed(accountKey);
 }
 
-void LoginGuard::failed(const ApiCall& call, const std::string& accountKey, Secret secret)
+void LoginGuard::succeeded(const ApiCall& call, const std::string& accountKey)
 {
-    m_clients.failed(call.client());
-    if (accountKey.empty())
+    if (const auto owner = ownerOf(call, accountKey); !owner.empty())
+        m_owners.succeeded(accountKey + "\n" + owner);
+    admit(call, accountKey);
+}
+
+void LoginGuard::admit(const ApiCall& call, const std::string& accountKey)
+{
+    const std::string device = deviceOf(call);
+    if (device.empty() || !accountKey.starts_with(keyOfUser("")))
         return;
-    auto& accounts = accountsOf(accountKey);
-    accounts.fromClient.failed(perClient(call, accountKey));
-    if (secret == Secret::password)
-        accounts.passwords.failed(accountKey);
-}
-
-void LoginGuard::succeeded(const ApiCall& call, const std::string& accountKey, Secret secret)
-{
-    auto& accounts = accountsOf(accountKey);
-    accounts.fromClient.succeeded(perClient(call, accountKey));
-    if (secret == Secret::password)
-        accounts.passwords.succeeded(accountKey);
+    std::lock_guard lock(m_mutex);
+    auto& devices = m_devicesByAccount[accountKey];
+    std::erase(devices, device);
+    devices.push_back(device);
+    if (devices.size() > devicesKept)
+        devices.pop_front();
 }
 
 } // namespace demo

@@ -37,17 +37,14 @@ bool OtherLoginArea::spend(const std::string& proofId, std::int64_t expiresAt)
     return m_spentProofs.emplace(proofId, expiresAt).second;
 }
 
+// A service's proof is its user's: no one's guessing at the account's password refuses it.
 nlohmann::json OtherLoginArea::logIn(const ApiCall& call, const std::string& userId)
 {
     auto& accounts = server().area<AccountArea>();
-    const std::string attemptKey = LoginGuard::keyOfUser(userId);
-    if (auto refusal = accounts.guard().refusal(call, attemptKey, LoginGuard::Secret::proof))
-        return envelope(kFailure, *refusal);
     const auto account = accounts.account(userId);
     if (!account)
         return envelope(kFailure, "账户不存在");
-    accounts.guard().succeeded(call, attemptKey, LoginGuard::Secret::proof);
-    return envelope(kSuccess, "登录成功", accounts.loginData(*account));
+    return envelope(kSuccess, "登录成功", accounts.loginData(call, *account));
 }
 
 nlohmann::json OtherLoginArea::oauthLogin(const ApiCall& call)
@@ -61,19 +58,15 @@ nlohmann::json OtherLoginArea::oauthLogin(const ApiCall& call)
 }
 
 // QQ's access token must be one QQ handed to the open id it comes with; WeChat's code names its
-// user's open id. The same user always reaches the same demo account.
+// user's open id. The same user always reaches the same demo account. A proof is signed by its
+// service, so forging one is no guess that a count of failures would need to slow down.
 nlohmann::json OtherLoginArea::thirdPartyLogin(const ApiCall& call, const std::string& type)
 {
-    auto& guard = server().area<AccountArea>().guard();
-    if (auto refusal = guard.refusal(call, "", LoginGuard::Secret::proof))
-        return envelope(kFailure, *refusal);
     const std::int64_t now = server().calendarTime();
     const auto vouched = type == "qq" ? platform::sdk::QQConnectService::check(field(call.fields, "accessToken"), field(call.fields, "openid"), now)
                                       : platform::sdk::WechatOAuthService::check(field(call.fields, "code"), now);
-    if (!vouched || !spend(vouched->id, vouched->expiresAt)) {
-        guard.failed(call, "", LoginGuard::Secret::proof);
+    if (!vouched || !spend(vouched->id, vouched->expiresAt))
         return envelope(kFailure, kAuthorisationRefused);
-    }
     const auto userId = userOfThirdParty(call, type + ":" + vouched->subject, type);
     if (!userId)
         return envelope(kFailure, kTooManyAccounts);
@@ -99,20 +92,14 @@ std::optional<std::string> OtherLoginArea::userOfThirdParty(const ApiCall& call,
 nlohmann::json OtherLoginArea::oneClickLogin(const ApiCall& call)
 {
     auto& accounts = server().area<AccountArea>();
-    if (auto refusal = accounts.guard().refusal(call, "", LoginGuard::Secret::proof))
-        return envelope(kFailure, *refusal);
     const auto vouched = platform::sdk::CarrierLoginService::check(field(call.fields, "yidun_token"), field(call.fields, "accessToken"),
         server().calendarTime());
-    if (!vouched || !spend(vouched->tokenId, vouched->expiresAt) || !spend(vouched->accessTokenId, vouched->expiresAt)) {
-        accounts.guard().failed(call, "", LoginGuard::Secret::proof);
+    if (!vouched || !spend(vouched->tokenId, vouched->expiresAt) || !spend(vouched->accessTokenId, vouched->expiresAt))
         return envelope(kFailure, kOneTapRefused);
-    }
     const std::string& phone = vouched->phoneNumber;
     // The service vouches for whatever number it was given: one that is no phone number is no one's.
-    if (!isPhoneNumber(phone)) {
-        accounts.guard().failed(call, "", LoginGuard::Secret::proof);
+    if (!isPhoneNumber(phone))
         return envelope(kFailure, kOneTapRefused);
-    }
     auto found = accounts.accountWithPhone(phone);
     if (!found) {
         if (!accounts.mayMakeAccount(call))
@@ -143,21 +130,22 @@ nlohmann::json OtherLoginArea::guestLogin(const ApiCall& call)
     const std::string name = field(call.fields, "account");
     if (name.empty())
         return newGuest(call);
-    // A name is all that such a login carries: names are guessed like codes.
-    const std::string attemptKey = "guest:" + name;
-    if (const auto refusal = accounts.guard().refusal(call, attemptKey, LoginGuard::Secret::code))
-        return envelope(kFailure, *refusal);
+    // The device is the guest's secret: strangers naming others are guarded as at a password, and
+    // the guest's own device is the account's owner, whom they never refuse.
     const auto found = accounts.accountNamed(name);
+    const std::string attemptKey = found ? LoginGuard::keyOfUser(found->userId) : "guest:" + name;
+    if (const auto refusal = accounts.guard().refusal(call, attemptKey))
+        return envelope(kFailure, *refusal);
     const bool isGuest = found && [&] {
         std::lock_guard lock(m_mutex);
         const auto guest = m_guests.find(found->userId);
         return guest != m_guests.end() && guest->second.device == field(call.fields, "equipment_num");
     }();
     if (!isGuest) {
-        accounts.guard().failed(call, attemptKey, LoginGuard::Secret::code);
+        accounts.guard().failed(call, attemptKey);
         return envelope(kFailure, "游客账号不存在");
     }
-    accounts.guard().succeeded(call, attemptKey, LoginGuard::Secret::code);
+    accounts.guard().succeeded(call, attemptKey);
     return logIn(call, found->userId);
 }
 
@@ -172,7 +160,7 @@ nlohmann::json OtherLoginArea::newGuest(const ApiCall& call)
         std::lock_guard lock(m_mutex);
         m_guests[guest.userId] = { field(call.fields, "equipment_num"), false };
     }
-    auto data = accounts.loginData(guest);
+    auto data = accounts.loginData(call, guest);
     data["password"] = password;
     return envelope(kSuccess, "登录成功", data);
 }

@@ -22,14 +22,14 @@ struct ApiCall;
 // user's open id, the carrier's token and access token that name the device's number. Each proof
 // serves one login. A QQ or WeChat user gets a demo account on first use; the one-tap login logs in
 // the account of the number, and registers the number when no account has it. A proof that is not
-// the service's, has lapsed or was used is refused, and counts against the client as a wrong
-// password does; the locks of LoginGuard hold for every way in.
+// the service's, has lapsed or was used is refused; a proof is signed by its service, so no one
+// guesses one, and a right one is its user's whatever strangers do at the account's password.
 //
 // A guest login without an account makes a new guest "yk" + digits with a random password, and with
 // one logs that guest in from the device that made it; the new guest may rename itself and set its
 // password once ("user/edit_account_pwd"). Every way that makes an account (a guest, a first QQ or
-// WeChat login, a one-tap login of a number without one) counts against the accounts that a client,
-// and an address that many clients may share, may make an hour.
+// WeChat login, a one-tap login of a number without one) counts against the accounts that an address
+// may make an hour.
 class OtherLoginArea : public DemoArea {
 public:
     explicit OtherLoginArea(DemoServer& server);
@@ -42,11 +42,11 @@ private:
     nlohmann::json editGuestAccount(const ApiCall& call, const std::string& userId);
     nlohmann::json oneClickLogin(const ApiCall& call);
     // The account of a third-party user ("qq:<open id>", "wx:<open id>"), made on first use when the
-    // call's client may make one more.
+    // call's address may make one more.
     std::optional<std::string> userOfThirdParty(const ApiCall& call, const std::string& key, const std::string& type);
     // Marks a proof as used until it would lapse anyway: false when it was used before.
     bool spend(const std::string& proofId, std::int64_t expiresAt);
-    // A login into the account from the call's client, as the guard allows it.
+    // A login into the account, whose proof the caller has checked.
     nlohmann::json logIn(const ApiCall& call, const std::string& userId);
 
     struct Guest {

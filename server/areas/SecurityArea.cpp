@@ -17,7 +17,8 @@ SecurityArea::SecurityArea(DemoServer& server)
 }
 
 // The session that asked ends; the app goes on with the token of the answer. The current password
-// is guessed like a login's: failures slow the account down and then lock it.
+// is guarded as a login's: the live login that asks is the account's owner (LoginGuard), whose
+// mistakes slow it down.
 nlohmann::json SecurityArea::changePassword(const ApiCall& call, const std::string& userId)
 {
     auto& accounts = server().area<AccountArea>();
@@ -26,7 +27,7 @@ nlohmann::json SecurityArea::changePassword(const ApiCall& call, const std::stri
     if (!isLettersOrDigits6To15(password))
         return envelope(kFailure, "密码由6-15位字母或数字组合");
     const std::string attemptKey = LoginGuard::keyOfUser(userId);
-    if (const auto refusal = accounts.guard().refusal(call, attemptKey, LoginGuard::Secret::password))
+    if (const auto refusal = accounts.guard().refusal(call, attemptKey))
         return envelope(kFailure, *refusal);
     bool matched = false;
     accounts.update(userId, [&](DemoAccount& account) {
@@ -35,10 +36,10 @@ nlohmann::json SecurityArea::changePassword(const ApiCall& call, const std::stri
             account.password = password;
     });
     if (!matched) {
-        accounts.guard().failed(call, attemptKey, LoginGuard::Secret::password);
+        accounts.guard().failed(call, attemptKey);
         return envelope(kFailure, "原密码错误");
     }
-    accounts.guard().succeeded(call, attemptKey, LoginGuard::Secret::password);
+    accounts.guard().succeeded(call, attemptKey);
     server().expireToken(field(call.fields, "token"));
     return envelope(kSuccess, "修改成功", { { "token", server().issueToken(userId) } });
 }

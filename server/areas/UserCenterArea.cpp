@@ -112,9 +112,9 @@ UserCenterArea::UserCenterArea(DemoServer& server)
             record["is_unsubscribe"] = account->closurePending ? "1" : "0";
             record["balance"] = this->server().area<WalletArea>().balanceOf(userId);
         }
+        if (const auto avatar = m_avatars.fileNameOf(userId))
+            reply["data"]["head_img"] = call.baseURL + "/avatars/" + *avatar;
         std::lock_guard lock(m_mutex);
-        if (const auto avatar = m_avatarByUser.find(userId); avatar != m_avatarByUser.end())
-            reply["data"]["head_img"] = call.baseURL + "/avatars/" + avatarFileName(userId, avatar->second);
         if (const auto address = m_addressByUser.find(userId); address != m_addressByUser.end())
             reply["data"]["receive_address"] = address->second;
         return reply;
@@ -160,22 +160,8 @@ UserCenterArea::UserCenterArea(DemoServer& server)
         [this](const ApiCall& call, const std::string& userId) { return verifyUnsub(call, userId); });
     server.route("user/verifyCode", DemoServer::Access::LoggedIn,
         [this](const ApiCall& call, const std::string& userId) { return verifyClosureCode(call, userId); });
-    server.route("user/head_imag", DemoServer::Access::LoggedIn, [this](const ApiCall& call, const std::string& userId) {
-        const auto part = call.files.find("head_imag");
-        if (part == call.files.end() || part->second.content.empty())
-            return envelope(kBadUpload, "请选择头像图片");
-        const std::string type = imageTypeOfContent(part->second.content);
-        if (type.empty())
-            return envelope(kBadUpload, "头像只支持 PNG 或 JPEG 图片");
-        if (part->second.content.size() > kLargestAvatar)
-            return envelope(kBadUpload, "头像图片不能超过 2MB");
-        std::lock_guard lock(m_mutex);
-        auto& avatar = m_avatarByUser[userId];
-        ++avatar.version;
-        avatar.contentType = type;
-        avatar.content = part->second.content;
-        return envelope(kSuccess, "头像修改成功", { { "head_img", call.baseURL + "/avatars/" + avatarFileName(userId, avatar) } });
-    });
+    server.route("user/head_imag", DemoServer::Access::LoggedIn,
+        [this](const ApiCall& call, const std::string& userId) { return uploadAvatar(call, userId); });
 }
 
 // A nickname shows at least one character: white space alone is no name.
@@ -233,7 +219,7 @@ nlohmann::json UserCenterArea::verifyClosureCode(const ApiCall& call, const std:
         return envelope(kFailure, "账户不存在");
     if (account->phone.empty())
         return envelope(kFailure, "验证码错误");
-    const auto check = accounts.verification().check(kClosureReg, account->phone, userId, field(call.fields, "code"), call.client(), true);
+    const auto check = accounts.verification().check(kClosureReg, account->phone, userId, field(call.fields, "code"), accounts.trierOf(call, userId), true);
     if (check != DemoVerification::Check::accepted)
         return envelope(kFailure, DemoVerification::refusal(check));
     accounts.update(userId, [](DemoAccount& changed) { changed.closurePending = true; });
@@ -248,22 +234,30 @@ void UserCenterArea::attach(httplib::Server& server)
     });
 }
 
-std::string UserCenterArea::avatarFileName(const std::string& userId, const Avatar& avatar)
+nlohmann::json UserCenterArea::uploadAvatar(const ApiCall& call, const std::string& userId)
 {
-    // A new address for every upload, so that no image cache shows the old picture.
-    return userId + "-" + std::to_string(avatar.version) + (avatar.contentType == "image/png" ? ".png" : ".jpg");
+    const auto part = call.files.find("head_imag");
+    if (part == call.files.end() || part->second.content.empty())
+        return envelope(kBadUpload, "请选择头像图片");
+    const std::string type = imageTypeOfContent(part->second.content);
+    if (type.empty())
+        return envelope(kBadUpload, "头像只支持 PNG 或 JPEG 图片");
+    if (part->second.content.size() > kLargestAvatar)
+        return envelope(kBadUpload, "头像图片不能超过 2MB");
+    const auto fileName = m_avatars.keep(userId, { type, part->second.content });
+    if (!fileName)
+        return envelope(kFailure, "头像保存失败，请稍后再试");
+    return envelope(kSuccess, "头像修改成功", { { "head_img", call.baseURL + "/avatars/" + *fileName } });
 }
 
 void UserCenterArea::serveAvatar(const std::string& fileName, httplib::Response& response) const
 {
-    std::lock_guard lock(m_mutex);
-    for (const auto& [userId, avatar] : m_avatarByUser) {
-        if (avatarFileName(userId, avatar) == fileName) {
-            response.set_content(avatar.content, avatar.contentType);
-            return;
-        }
+    auto picture = m_avatars.read(fileName);
+    if (!picture) {
+        response.status = 404;
+        return;
     }
-    response.status = 404;
+    response.set_content(picture->content, picture->contentType);
 }
 
 } // namespace demo

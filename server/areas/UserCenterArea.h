@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/areas/AvatarStore.h"
 #include "server/areas/DemoArea.h"
 
 #include <nlohmann/json.hpp>
@@ -16,7 +17,8 @@ namespace demo {
 
 struct ApiCall;
 
-// The user centre: the user record (the logged-in account's, over the fixture's), the avatar upload (kept per user and served under /avatars/),
+// The user centre: the user record (the logged-in account's, over the fixture's), the avatar upload
+// (the newest of each user kept on disk, AvatarStore, and served under /avatars/),
 // the message centre's messages (user-center/messages.json, the same for every user and never marked
 // read, so the record's "tip_count" is their unread count) with the games their old ids name, and
 // what the mine tab and the account settings ask: the profile's nickname and QQ number, kept per
@@ -30,19 +32,13 @@ public:
     void attach(httplib::Server& server) override;
 
 private:
-    struct Avatar {
-        unsigned version { 0 };
-        std::string contentType;
-        std::string content;
-    };
-
     // "user/user_update_data", one operation per "code_type".
     nlohmann::json updateNickname(const ApiCall& call, const std::string& userId);
     nlohmann::json updateQQ(const ApiCall& call, const std::string& userId);
     nlohmann::json verifyUnsub(const ApiCall& call, const std::string& userId);
     nlohmann::json verifyClosureCode(const ApiCall& call, const std::string& userId);
 
-    static std::string avatarFileName(const std::string& userId, const Avatar& avatar);
+    nlohmann::json uploadAvatar(const ApiCall& call, const std::string& userId);
     void serveAvatar(const std::string& fileName, httplib::Response& response) const;
 
     // Read once; never changed.
@@ -50,8 +46,8 @@ private:
     nlohmann::json m_versionGames;
     int m_unreadMessages { 0 };
 
+    AvatarStore m_avatars;
     mutable std::mutex m_mutex;
-    std::map<std::string, Avatar> m_avatarByUser;
     std::map<std::string, nlohmann::json> m_addressByUser;
 };
 

@@ -72,8 +72,8 @@ std::optional<std::string> WalletArea::payPasswordOf(const std::string& userId) 
 }
 
 // The code proves the bound phone and is used up only by an accepted change, so a mistyped
-// password can be sent again with the same code. The login password is a secret guessed like any
-// login's: failures slow the account down and then lock it.
+// password can be sent again with the same code. The login password is guarded as a login's: the
+// live login that asks is the account's owner (LoginGuard), whose mistakes slow it down.
 nlohmann::json WalletArea::setPayPassword(const ApiCall& call, const std::string& userId)
 {
     auto& accounts = server().area<AccountArea>();
@@ -84,20 +84,20 @@ nlohmann::json WalletArea::setPayPassword(const ApiCall& call, const std::string
     const std::string code = field(call.fields, "code");
     if (account->phone.empty() || phone != account->phone)
         return envelope(kFailure, "验证码错误");
-    if (const auto check = accounts.verification().check(kPayPasswordReg, phone, userId, code, call.client(), false); check != DemoVerification::Check::accepted)
+    if (const auto check = accounts.verification().check(kPayPasswordReg, phone, userId, code, accounts.trierOf(call, userId), false); check != DemoVerification::Check::accepted)
         return envelope(kFailure, DemoVerification::refusal(check));
     const std::string attemptKey = LoginGuard::keyOfUser(userId);
-    if (const auto refusal = accounts.guard().refusal(call, attemptKey, LoginGuard::Secret::password))
+    if (const auto refusal = accounts.guard().refusal(call, attemptKey))
         return envelope(kFailure, *refusal);
     if (field(call.fields, "old_password") != account->password) {
-        accounts.guard().failed(call, attemptKey, LoginGuard::Secret::password);
+        accounts.guard().failed(call, attemptKey);
         return envelope(kFailure, "登录密码错误");
     }
-    accounts.guard().succeeded(call, attemptKey, LoginGuard::Secret::password);
+    accounts.guard().succeeded(call, attemptKey);
     const std::string payPassword = field(call.fields, "pay_password");
     if (!isLettersOrDigits6To15(payPassword))
         return envelope(kFailure, "支付密码为6-15位字母或数字组合");
-    accounts.verification().check(kPayPasswordReg, phone, userId, code, call.client(), true);
+    accounts.verification().check(kPayPasswordReg, phone, userId, code, accounts.trierOf(call, userId), true);
     {
         std::lock_guard lock(m_mutex);
         m_payPasswords[userId] = payPassword;
@@ -192,7 +192,7 @@ nlohmann::json WalletArea::verifyPhoneEmail(const ApiCall& call, const std::stri
     const std::string& target = byPhone ? account->phone : account->email;
     if (target.empty())
         return envelope(kFailure, byPhone ? "您还未绑定手机号" : "您还未绑定邮箱");
-    const auto check = accounts.verification().check(byPhone ? kWithdrawPhoneReg : kWithdrawEmailReg, target, userId, field(call.fields, "code"), call.client(), true);
+    const auto check = accounts.verification().check(byPhone ? kWithdrawPhoneReg : kWithdrawEmailReg, target, userId, field(call.fields, "code"), accounts.trierOf(call, userId), true);
     if (check != DemoVerification::Check::accepted)
         return envelope(kFailure, DemoVerification::refusal(check));
     std::lock_guard lock(m_mutex);

@@ -212,6 +212,17 @@ TEST(DemoAccounts, WithTheCaptchaOnALoginNeedsAChallengeThisServerIssuedAndUsesI
     }
 }
 
+// Challenges that strangers ask for, many more than a screen's while it is solved, push out no
+// challenge still held: the owner's login passes with the one it was shown.
+TEST(DemoAccounts, ChallengesThatStrangersAskForMeanwhileLeaveAnOwnersChallengeHeld)
+{
+    AccountServer server;
+    const auto owners = server.challenge();
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_FALSE(server.challenge().empty()) << i;
+    EXPECT_EQ(server.login("wanjia2024", "game1234", owners)["code"], 200);
+}
+
 TEST(DemoAccounts, TheServiceCheckOfASolvedCaptchaWantsAHeldChallengeAndTheServicesValuesForIt)
 {
     AccountServer server;

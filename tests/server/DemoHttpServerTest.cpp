@@ -483,3 +483,189 @@ TEST_F(Listener, ANewConnectionIsNotClosedForRoomBeforeItCouldAskAndOneThatFinds
     sendAll(first, kLogoRequest);
     EXPECT_THAT(readFrom(first, readFile(fixtures / "images" / "logo.png")), ::testing::StartsWith("HTTP/1.1 200"));
 }
+
+namespace {
+
+// How many answers `replies` holds, each told by its status line.
+std::size_t answersIn(const std::string& replies)
+{
+    std::size_t count = 0;
+    for (auto at = replies.find("HTTP/1.1 "); at != std::string::npos; at = replies.find("HTTP/1.1 ", at + 1))
+        ++count;
+    return count;
+}
+
+// A body that is itself a request: read as the next request, it would be answered too.
+const std::string kSmuggled = "GET /images/logo.png HTTP/1.1\r\nHost: x\r\n\r\n";
+const std::string kLastLogoRequest = "GET /images/logo.png HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+
+} // namespace
+
+// Requests whose body the library leaves unread, each followed on its connection by a request for the
+// logo: the body goes with its request, never read as another, so the connection answers twice.
+TEST_F(Listener, ABodyTheLibraryLeavesUnreadGoesWithItsRequestAndIsNeverAnsweredAsAnother)
+{
+    start({});
+    const std::string length = "Content-Length: " + std::to_string(kSmuggled.size()) + "\r\n";
+    const struct {
+        const char* name;
+        std::string head;
+        const char* status;
+    } cases[] = {
+        { "a HEAD of no page", "HEAD /no-such-page HTTP/1.1\r\nHost: x\r\n" + length, "HTTP/1.1 404" },
+        { "a target too long", "GET /images/" + std::string(9000, 'a') + " HTTP/1.1\r\nHost: x\r\n" + length, "HTTP/1.1 414" },
+        { "a range past the end", "GET /images/logo.png HTTP/1.1\r\nHost: x\r\nRange: bytes=999999-\r\n" + length, "HTTP/1.1 416" },
+        { "a multipart form without its boundary",
+            "POST /app/user/head_imag HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data\r\n" + length, "HTTP/1.1 400" },
+        { "a GET with a body", "GET /images/logo.png HTTP/1.1\r\nHost: x\r\n" + length, "HTTP/1.1 200" },
+    };
+    const std::string logo = readFile(fixtures / "images" / "logo.png");
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const int socket = connectFrom("127.0.17.1");
+        ASSERT_NE(socket, -1);
+        sendAll(socket, each.head + "\r\n" + kSmuggled + kLastLogoRequest);
+        const auto replies = readFrom(socket);
+        EXPECT_THAT(replies, ::testing::StartsWith(each.status));
+        EXPECT_EQ(answersIn(replies), 2u) << replies.substr(0, 600);
+        EXPECT_TRUE(replies.ends_with(logo));
+    }
+}
+
+// A head that the listener and the library could frame differently is refused once, and the
+// connection ends with it: nothing of it is read as a request of its own.
+TEST_F(Listener, AHeadThatCouldBeReadTwoWaysIsRefusedOnceAndEndsItsConnection)
+{
+    start({});
+    const std::string body = "Content-Length: " + std::to_string(kSmuggled.size()) + "\r\n\r\n" + kSmuggled;
+    const struct {
+        const char* name;
+        std::string request;
+    } cases[] = {
+        { "a blank before a colon", "POST /app/user/login HTTP/1.1\r\nHost: x\r\nContent-Length : 5\r\n\r\nhello" + kSmuggled },
+        { "a tab before a colon", "POST /app/user/login HTTP/1.1\r\nHost: x\r\nContent-Length\t: 5\r\n\r\nhello" + kSmuggled },
+        { "a folded line", "POST /app/user/login HTTP/1.1\r\nHost: x\r\nX-Note: a\r\n b\r\n" + body },
+        { "a line without a colon", "POST /app/user/login HTTP/1.1\r\nHost: x\r\nContent-Length 5\r\n" + body },
+        { "a bare LF", "POST /app/user/login HTTP/1.1\r\nHost: x\nContent-Length: 5\r\n" + body },
+        { "a bare CR", "POST /app/user/login HTTP/1.1\r\nHost: x\rContent-Length: 5\r\n" + body },
+        { "two lengths", "POST /app/user/login HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n" + body },
+        { "a length with a sign", "POST /app/user/login HTTP/1.1\r\nHost: x\r\nContent-Length: +5\r\n\r\nhello" + kSmuggled },
+        { "two ranges", "GET /images/logo.png HTTP/1.1\r\nHost: x\r\nRange: bytes=0-1\r\nRange: bytes=2-3\r\n\r\n" + kSmuggled },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const int socket = connectFrom("127.0.17.2");
+        ASSERT_NE(socket, -1);
+        sendAll(socket, each.request);
+        const auto replies = readFrom(socket);
+        EXPECT_THAT(replies, ::testing::StartsWith("HTTP/1.1 400"));
+        EXPECT_EQ(answersIn(replies), 1u) << replies;
+    }
+    // A blank after the colon is the value's, as both read it.
+    const int socket = connectFrom("127.0.17.2");
+    sendAll(socket, "GET /images/logo.png HTTP/1.1\r\nHost:  x \r\nContent-Length:\t0 \r\nConnection: close\r\n\r\n");
+    EXPECT_THAT(readFrom(socket), ::testing::StartsWith("HTTP/1.1 200"));
+}
+
+// A client that sends its request whole and then closes its side, as a simple client may, gets
+// its answer every time; requests sent together before the close each get theirs, and a request
+// left unfinished by the close none.
+TEST_F(Listener, RequestsFollowedByAHalfCloseAreAnsweredEveryTime)
+{
+    start({});
+    const std::string logo = readFile(fixtures / "images" / "logo.png");
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        const int socket = connectFrom("127.0.18.1");
+        ASSERT_NE(socket, -1);
+        sendAll(socket, kLogoRequest);
+        ::shutdown(socket, SHUT_WR);
+        const auto reply = readFrom(socket);
+        EXPECT_EQ(answersIn(reply), 1u);
+        EXPECT_TRUE(reply.starts_with("HTTP/1.1 200") && reply.ends_with(logo));
+    }
+    const int together = connectFrom("127.0.18.2");
+    sendAll(together, kLogoRequest + kBannerRequest + kLogoRequest);
+    ::shutdown(together, SHUT_WR);
+    const auto replies = readFrom(together);
+    EXPECT_EQ(answersIn(replies), 3u);
+    EXPECT_TRUE(replies.ends_with(logo));
+    const int unfinished = connectFrom("127.0.18.3");
+    sendAll(unfinished, kLogoRequest + "GET /images/logo.png HTTP/1.1\r\nHo");
+    ::shutdown(unfinished, SHUT_WR);
+    EXPECT_EQ(answersIn(readFrom(unfinished)), 1u);
+    EXPECT_TRUE(waitUntil([this] { return http->openConnections() == 0; })) << http->openConnections();
+}
+
+// However many ranges a request asks for, and however they overlap, no reply is larger than its
+// file: ranges that merge into one are answered as that one, others with the whole file.
+TEST_F(Listener, FiveHundredOverlappingRangesGiveNoReplyLargerThanTheFile)
+{
+    start({});
+    const std::string clip = readFile(fixtures / "videos" / "clip-2.webm");
+    const std::string last = std::to_string(clip.size() - 1);
+    std::string overlapping = "bytes=0-" + last;
+    std::string disjoint = "bytes=0-0";
+    for (int i = 1; i < 500; ++i) {
+        overlapping += ",0-" + last;
+        disjoint += "," + std::to_string(2 * i) + "-" + std::to_string(2 * i);
+    }
+    const struct {
+        const char* name;
+        std::string range;
+        int status;
+        std::string body;
+    } cases[] = {
+        { "five hundred times the whole file", overlapping, 206, clip },
+        { "five hundred single bytes apart", disjoint, 200, clip },
+        { "two that overlap", "bytes=0-99,50-149", 206, clip.substr(0, 150) },
+        { "two that touch", "bytes=100-199, 0-99", 206, clip.substr(0, 200) },
+        { "two apart", "bytes=0-9,20-29", 200, clip },
+        { "one from the end and another", "bytes=-10,0-9", 200, clip },
+        { "one", "bytes=10-19", 206, clip.substr(10, 10) },
+    };
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(kCeiling);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const auto reply = client.Get("/videos/clip-2.webm", httplib::Headers { { "Range", each.range } });
+        ASSERT_TRUE(reply) << httplib::to_string(reply.error());
+        EXPECT_EQ(reply->status, each.status);
+        EXPECT_LE(reply->body.size(), clip.size());
+        EXPECT_TRUE(reply->body == each.body) << reply->body.size();
+    }
+}
+
+// A worker that has answered a kept connection waits a moment for its next request only while no
+// other connection waits for a worker: a client that asks again and again at once, on a connection
+// allowed any number of requests, keeps the one worker from no one.
+TEST_F(Listener, AClientAskingAgainAtOnceKeepsTheOnlyWorkerFromNoOne)
+{
+    demo::ConnectionLimits limits;
+    limits.workers = 1;
+    limits.requestsPerConnection = 1000000;
+    // Long enough that the eager client's every next request comes within it.
+    limits.nextRequestGrace = std::chrono::seconds(1);
+    start(limits);
+    std::atomic<bool> asking { true };
+    std::atomic<int> answers { 0 };
+    const int eagerSocket = connectFrom("127.0.19.1");
+    ASSERT_NE(eagerSocket, -1);
+    const std::string logo = readFile(fixtures / "images" / "logo.png");
+    std::thread eager([&] {
+        while (asking) {
+            sendAll(eagerSocket, kLogoRequest);
+            if (!readFrom(eagerSocket, logo).ends_with(logo))
+                return;
+            ++answers;
+        }
+    });
+    ASSERT_TRUE(waitUntil([&] { return answers > 50; }));
+    const auto answered = appRequest();
+    const int eagerAnswers = answers;
+    asking = false;
+    eager.join();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->status, 200);
+    EXPECT_GT(answers, eagerAnswers) << "the eager client was still being answered";
+}

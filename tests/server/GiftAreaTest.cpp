@@ -123,7 +123,28 @@ TEST_F(GiftAreaOverHttp, EachUserStartsWithTwoValidAndTwoEndedPacksWithCodesOfTh
     EXPECT_THAT(ids(second["data"]["received"]), ElementsAre("5006", "5001"));
     EXPECT_NE(second["data"]["received"][0]["novice"], newest["novice"]);
     EXPECT_EQ(userGifts("10001"), first);
-    EXPECT_EQ(gifts().remainingCodes("5006"), gifts().pack("5006")->codes.size() - 2);
+}
+
+// What users held before the demo began is theirs alone and takes nothing from the pool: however many
+// new users look at their gifts, the demo game's novice pack keeps its codes for those who claim it.
+TEST_F(GiftAreaOverHttp, SeededClaimsOfManyNewUsersSpendNoCodeOfThePool)
+{
+    const std::size_t left = gifts().remainingCodes("5001");
+    ASSERT_GT(left, 0u);
+    const auto pool = gifts().pack("5001")->codes;
+    std::set<std::string> seededCodes;
+    for (int user = 0; user < 40; ++user) {
+        const std::string userId = "new-" + std::to_string(user);
+        const auto held = gifts().claimOf(userId, "5001");
+        ASSERT_TRUE(held) << userId;
+        EXPECT_THAT(held->code, ::testing::MatchesRegex("JXFY-[2-9A-HJ-NP-Z]{4}-[2-9A-HJ-NP-Z]{4}"));
+        EXPECT_EQ(std::find(pool.begin(), pool.end(), held->code), pool.end()) << held->code;
+        seededCodes.insert(held->code);
+        EXPECT_EQ(gifts().claimOf(userId, "5001")->code, held->code) << "the same code when asked again";
+    }
+    EXPECT_EQ(seededCodes.size(), 40u);
+    EXPECT_EQ(gifts().remainingCodes("5001"), left);
+    EXPECT_EQ(gifts().remainingCodes("5006"), gifts().pack("5006")->codes.size() - gifts().pack("5006")->handedOut);
 }
 
 TEST_F(GiftAreaOverHttp, DeletingRemovesOneEndedClaimOrAllOfThemAndNeverAValidOne)

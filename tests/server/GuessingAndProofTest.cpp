@@ -4,6 +4,7 @@
 
 #include "platform/sdk/QQConnectService.h"
 #include "server/areas/AccountArea.h"
+#include "server/areas/DemoVerification.h"
 #include "tests/server/DemoServerFixture.h"
 
 #include <gmock/gmock.h>
@@ -120,74 +121,94 @@ TEST_F(GuessingAndProof, OnePictureAnswerSendsOneCodeOnEveryCodePath)
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.find(" code 123456 to ") != std::string::npos; }), 3);
 }
 
-TEST_F(GuessingAndProof, APhoneGetsTenCodesAnHourOfEveryPurposeTogether)
+// Asked every five minutes as often as the server sends, of every purpose together: three live at
+// once, ten in the hour, twenty in the day.
+TEST_F(GuessingAndProof, APhoneHasThreeLiveCodesAtMostAndGetsTenAnHourAndTwentyADayOfEveryPurposeTogether)
 {
     const char* regs[] = { "5", "7", "6", "8", "3" };
-    for (int sent = 0; sent < 10; ++sent)
-        ASSERT_EQ(sendSms("13800138000", regs[sent % 5])["code"], 200) << sent;
-    for (const char* reg : regs)
-        EXPECT_EQ(sendSms("13800138000", reg)["msg"], "验证码发送过于频繁，请稍后再试") << reg;
+    int sent = 0;
+    std::size_t mostAtOnce = 0;
+    const auto askEveryFiveMinutesUntil = [&](std::chrono::minutes end) {
+        for (std::chrono::minutes at { 0 }; at < end; at += std::chrono::minutes(5)) {
+            std::size_t atOnce = 0;
+            while (sendSms("13800138000", regs[sent % 5])["code"] == 200) {
+                ++sent;
+                ++atOnce;
+            }
+            mostAtOnce = std::max(mostAtOnce, atOnce);
+            time.advance(std::chrono::minutes(5));
+        }
+    };
+    askEveryFiveMinutesUntil(std::chrono::minutes(60));
+    EXPECT_EQ(mostAtOnce, demo::DemoVerification::liveCodesPerTarget);
+    EXPECT_EQ(sent, 10);
+    askEveryFiveMinutesUntil(std::chrono::hours(23));
+    EXPECT_EQ(sent, 20);
     // The purpose is no free text that would open a new count, nor the recovery's, whose code goes
     // out through "user/sendCode" alone.
     for (const char* reg : { "2", "9", "5 ", "" })
         EXPECT_EQ(sendSms("13900139000", reg)["msg"], "参数错误") << reg;
     EXPECT_EQ(sendSms("13900139000", "5")["code"], 200) << "another phone has its own";
-    time.advance(std::chrono::minutes(60));
+    time.advance(std::chrono::hours(1));
     EXPECT_EQ(sendSms("13800138000", "5")["code"], 200);
 }
 
-TEST_F(GuessingAndProof, WrongPasswordsSlowTheAccountDownThenLockIt)
+// A code in use makes room for another: the honest second request of a user whose code was used.
+TEST_F(GuessingAndProof, AUsedCodeIsNoLongerOneOfThePhonesLiveOnes)
 {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(sendSms("13800138000", "5")["code"], 200) << i;
+    EXPECT_EQ(sendSms("13800138000", "5")["msg"], "验证码发送过于频繁，请稍后再试");
+    ASSERT_EQ(phoneLogin("13800138000", "123456")["code"], 200);
+    EXPECT_EQ(sendSms("13800138000", "5")["code"], 200);
+}
+
+TEST_F(GuessingAndProof, WrongPasswordsOfAStrangerSlowTheAccountDownThenLockItForAnHour)
+{
+    for (int i = 0; i < 6; ++i)
         EXPECT_EQ(login("wanjia2024", "guess" + std::to_string(i))["msg"], "账号或密码错误");
     EXPECT_THAT(login("wanjia2024", "game1234")["msg"].get<std::string>(), StartsWith("尝试过于频繁"));
     // Another account is not slowed by this one's failures.
     EXPECT_EQ(login("xiaoyu88", "fish5678")["code"], 200);
-    for (int i = 4; i < 10; ++i) {
+    for (int i = 6; i < 20; ++i) {
         waitOutTheSlowingDown();
         EXPECT_EQ(login("13800138000", "guess" + std::to_string(i))["msg"], "账号或密码错误") << "by its phone, the same account";
     }
-    EXPECT_EQ(login("wanjia2024", "game1234")["msg"], "尝试次数过多，请15分钟后再试");
-    waitOutTheSlowingDown();
-    EXPECT_EQ(login("wanjia2024", "game1234")["msg"], "尝试次数过多，请14分钟后再试");
-    time.advance(std::chrono::minutes(15));
+    // Twenty within the hour: locked until the first of them is an hour old.
+    const auto sinceTheFirst = 14 * std::chrono::seconds(61);
+    EXPECT_EQ(login("wanjia2024", "game1234")["msg"], "尝试次数过多，请46分钟后再试");
+    time.advance(std::chrono::hours(1) - sinceTheFirst - std::chrono::seconds(1));
+    EXPECT_EQ(login("wanjia2024", "game1234")["msg"], "尝试次数过多，请1分钟后再试");
+    time.advance(std::chrono::seconds(1));
     EXPECT_EQ(login("wanjia2024", "game1234")["code"], 200);
-    // A success forgets the account's failures.
+    // The device that logged in is the account's now: its own mistake asks no wait of it.
     EXPECT_EQ(login("wanjia2024", "wrong")["msg"], "账号或密码错误");
     EXPECT_EQ(login("wanjia2024", "game1234")["code"], 200);
 }
 
-TEST_F(GuessingAndProof, AClientGuessingAtManyAccountsIsSlowedDownThenLockedOut)
+// Failures at many names and accounts hold back each account alone: the client that made them logs
+// in to another at once.
+TEST_F(GuessingAndProof, GuessingAtManyAccountsSlowsEachOneAloneAndNoOther)
 {
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 30; ++i)
         EXPECT_EQ(login("nobody" + std::to_string(i), "secret12")["msg"], "账号或密码错误") << i;
-    EXPECT_EQ(login("nobody20", "secret12")["msg"], "账号或密码错误");
-    EXPECT_THAT(login("xiaoyu88", "fish5678")["msg"].get<std::string>(), StartsWith("尝试过于频繁"));
-    for (int i = 21; i < 30; ++i) {
-        waitOutTheSlowingDown();
-        EXPECT_EQ(login("nobody" + std::to_string(i), "secret12")["msg"], "账号或密码错误") << i;
-    }
-    waitOutTheSlowingDown();
-    EXPECT_THAT(login("xiaoyu88", "fish5678")["msg"].get<std::string>(), StartsWith("尝试次数过多"));
-    time.advance(std::chrono::minutes(15));
+    for (const char* account : { "wanjia2024", "13900139000" })
+        EXPECT_EQ(login(account, "wrong-password")["msg"], "账号或密码错误") << account;
     EXPECT_EQ(login("xiaoyu88", "fish5678")["code"], 200);
 }
 
-TEST_F(GuessingAndProof, GuessedSmsCodesLockThePhonesLoginEvenForARightCode)
+// Wrong SMS codes end the code they were tried at, not the phone's login: a new code logs in.
+TEST_F(GuessingAndProof, GuessedSmsCodesEndTheirCodeAndANewCodeLogsIn)
 {
-    for (int round = 0; round < 2; ++round) {
-        ASSERT_EQ(sendSms("13800138000", "5")["code"], 200);
-        for (int i = 0; i < 5; ++i) {
-            waitOutTheSlowingDown();
-            const std::string msg = phoneLogin("13800138000", "00000" + std::to_string(i))["msg"];
-            EXPECT_TRUE(msg == "验证码错误" || msg == "验证码已过期，请重新获取") << msg;
-        }
-    }
     ASSERT_EQ(sendSms("13800138000", "5")["code"], 200);
-    EXPECT_EQ(phoneLogin("13800138000", "123456")["msg"], "尝试次数过多，请15分钟后再试");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(phoneLogin("13800138000", "00000" + std::to_string(i))["msg"], "验证码错误") << i;
+    EXPECT_EQ(phoneLogin("13800138000", "123456")["msg"], "验证码错误次数过多，请重新获取");
+    ASSERT_EQ(sendSms("13800138000", "5")["code"], 200);
+    EXPECT_EQ(phoneLogin("13800138000", "123456")["code"], 200);
 }
 
-TEST_F(GuessingAndProof, RecoveryWantsThePictureAndItsGuessesAreSlowedDown)
+TEST_F(GuessingAndProof, RecoveryWantsThePictureAndItsCodeTakesOnlyFiveWrongTries)
 {
     const demo::Fields ask { { "phone", "13800138000" }, { "account", "wanjia2024" }, { "reg", "2" } };
     auto noPicture = ask;
@@ -207,12 +228,8 @@ TEST_F(GuessingAndProof, RecoveryWantsThePictureAndItsGuessesAreSlowedDown)
     };
     // The code is this account's: another account whose phone it is not gets nothing from it.
     EXPECT_EQ(reset("123456", "10002")["msg"], "账号数据有误");
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         EXPECT_EQ(reset("99999" + std::to_string(i))["msg"], "验证码错误");
-    EXPECT_THAT(reset("123456")["msg"].get<std::string>(), StartsWith("尝试过于频繁"));
-    waitOutTheSlowingDown();
-    EXPECT_EQ(reset("999994")["msg"], "验证码错误");
-    waitOutTheSlowingDown();
     EXPECT_EQ(reset("123456")["msg"], "验证码错误次数过多，请重新获取");
     EXPECT_EQ(demoServer.area<demo::AccountArea>().account("10001")->password, "game1234");
 }

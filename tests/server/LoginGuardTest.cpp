@@ -1,5 +1,6 @@
-// The counts behind the server's slowing down and locks, as floods of cheap failures meet them: a
-// count that holds someone back is never forgotten to make room for others.
+// Who may try an account's password: strangers together, whatever devices they name, and each owner
+// (a device that logged in to the account, a live login of it) alone; and the counts behind it, as
+// floods of cheap failures meet them: a count that holds someone back is never forgotten for others.
 
 #include "server/DemoServer.h"
 #include "server/areas/AttemptThrottle.h"
@@ -14,60 +15,123 @@ using ::testing::StartsWith;
 
 namespace {
 
-demo::ApiCall callFrom(const std::string& device)
+demo::ApiCall callFrom(const std::string& device, const std::string& token = {})
 {
     demo::ApiCall call;
     call.clientAddress = "127.0.0.1";
     call.fields = { { "equipment_num", device } };
+    if (!token.empty())
+        call.fields.insert({ { "token", token }, { "user_id", "10001" } });
     return call;
 }
 
 const std::string kOwnersAccount = demo::LoginGuard::keyOfUser("10001");
 
+// A guard whose only live login is "owner-token", of the account 10001.
+class Guard : public ::testing::Test {
+protected:
+    ManualClock time;
+    demo::LoginGuard guard { time.clock(), [](const demo::Fields& fields) -> std::optional<std::string> {
+                                if (demo::field(fields, "token") == "owner-token")
+                                    return "10001";
+                                return std::nullopt;
+                            } };
+};
+
 } // namespace
 
-// Wrong passwords at an account, then twenty thousand failed logins at names that are no account
-// (from as many devices, so that no client's lock stops them), then the account's guessers again:
-// their waits hold and go on growing, and the owner, who failed at nothing, goes ahead.
-TEST(LoginGuard, TwentyThousandFailuresAtNamesThatAreNoAccountFlushNoAccountsCount)
+// Wrong passwords at an account from a new device each, then twenty thousand at names that are no
+// account: the strangers' count of the account holds and goes on growing, and the owner's device,
+// which logged in before, goes ahead all the while.
+TEST_F(Guard, TwentyThousandFailuresAtNamesThatAreNoAccountFlushNoAccountsCount)
 {
-    ManualClock time;
-    demo::LoginGuard guard(time.clock());
-    const auto stranger = callFrom("stranger-device");
-    for (int i = 0; i < 4; ++i)
-        guard.failed(stranger, kOwnersAccount, demo::LoginGuard::Secret::password);
-    // Others on devices of their own bring the account past the failures that all clients together
-    // may have without a wait.
-    for (int i = 0; i < 7; ++i)
-        guard.failed(callFrom("helper-" + std::to_string(i)), kOwnersAccount, demo::LoginGuard::Secret::password);
-    EXPECT_THAT(guard.refusal(stranger, kOwnersAccount, demo::LoginGuard::Secret::password).value_or(""), StartsWith("尝试过于频繁"));
-    EXPECT_THAT(guard.refusal(callFrom("helper-0"), kOwnersAccount, demo::LoginGuard::Secret::password).value_or(""), StartsWith("尝试过于频繁"));
+    const auto owner = callFrom("owner-device");
+    guard.admit(owner, kOwnersAccount);
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_EQ(guard.refusal(callFrom("stranger-" + std::to_string(i)), kOwnersAccount), std::nullopt) << i;
+        guard.failed(callFrom("stranger-" + std::to_string(i)), kOwnersAccount);
+    }
+    EXPECT_THAT(guard.refusal(callFrom("stranger-new"), kOwnersAccount).value_or(""), StartsWith("尝试过于频繁"));
 
     for (int i = 0; i < 20000; ++i)
-        guard.failed(callFrom("flood-" + std::to_string(i)), "name:ghost" + std::to_string(i), demo::LoginGuard::Secret::password);
+        guard.failed(callFrom("flood-" + std::to_string(i)), "name:ghost" + std::to_string(i));
 
-    EXPECT_THAT(guard.refusal(stranger, kOwnersAccount, demo::LoginGuard::Secret::password).value_or(""), StartsWith("尝试过于频繁"));
-    EXPECT_THAT(guard.refusal(callFrom("helper-0"), kOwnersAccount, demo::LoginGuard::Secret::password).value_or(""), StartsWith("尝试过于频繁"));
-    EXPECT_EQ(guard.refusal(callFrom("owner-device"), kOwnersAccount, demo::LoginGuard::Secret::password), std::nullopt);
-    // The stranger's next failure after its wait asks a longer one.
+    EXPECT_THAT(guard.refusal(callFrom("stranger-newer"), kOwnersAccount).value_or(""), StartsWith("尝试过于频繁"));
+    EXPECT_EQ(guard.refusal(owner, kOwnersAccount), std::nullopt);
+    // The strangers' next failure after their wait asks a longer one.
     time.advance(std::chrono::seconds(61));
-    ASSERT_EQ(guard.refusal(stranger, kOwnersAccount, demo::LoginGuard::Secret::password), std::nullopt);
-    guard.failed(stranger, kOwnersAccount, demo::LoginGuard::Secret::password);
-    EXPECT_THAT(guard.refusal(stranger, kOwnersAccount, demo::LoginGuard::Secret::password).value_or(""), StartsWith("尝试过于频繁，请2秒"));
+    ASSERT_EQ(guard.refusal(callFrom("stranger-later"), kOwnersAccount), std::nullopt);
+    guard.failed(callFrom("stranger-later"), kOwnersAccount);
+    EXPECT_THAT(guard.refusal(callFrom("stranger-latest"), kOwnersAccount).value_or(""), StartsWith("尝试过于频繁，请2秒"));
 }
 
-// The client whose failures are not for the account's password (codes, proofs) is not slowed by
-// others' wrong passwords either.
-TEST(LoginGuard, OthersWrongPasswordsNeverRefuseACode)
+// However many devices strangers name, twenty wrong passwords within the hour lock the account to all
+// of them, and only the hour after the last of them opens it again.
+TEST_F(Guard, StrangersTogetherGetTwentyWrongPasswordsAnHourWhateverDevicesTheyName)
 {
-    ManualClock time;
-    demo::LoginGuard guard(time.clock());
-    for (int i = 0; i < 30; ++i)
-        guard.failed(callFrom("guesser-" + std::to_string(i)), kOwnersAccount, demo::LoginGuard::Secret::password);
+    int checked = 0;
+    for (int i = 0; i < 60; ++i) {
+        const auto stranger = callFrom("stranger-" + std::to_string(i));
+        if (!guard.refusal(stranger, kOwnersAccount)) {
+            ++checked;
+            guard.failed(stranger, kOwnersAccount);
+        }
+        // Each one waits out the slowing down, until the lock.
+        if (checked < 20)
+            time.advance(std::chrono::seconds(61));
+    }
+    EXPECT_EQ(checked, 20);
+    // The first of them came 19 waits before the last: the lock lasts until it is an hour old.
+    const auto sinceTheFirst = 19 * std::chrono::seconds(61);
+    EXPECT_THAT(guard.refusal(callFrom("stranger-60"), kOwnersAccount).value_or(""), StartsWith("尝试次数过多，请41分钟"));
+    time.advance(std::chrono::hours(1) - sinceTheFirst - std::chrono::seconds(1));
+    EXPECT_THAT(guard.refusal(callFrom("stranger-61"), kOwnersAccount).value_or(""), StartsWith("尝试次数过多，请1分钟"));
+    time.advance(std::chrono::seconds(1));
+    EXPECT_EQ(guard.refusal(callFrom("stranger-62"), kOwnersAccount), std::nullopt);
+}
+
+// An owner's mistakes are its own: they slow it down up to a minute after the last of them and
+// never lock it, while the strangers' lock refuses every one of them.
+TEST_F(Guard, AnOwnersOwnMistakesSlowItDownForAMinuteAtMostAndStrangersNever)
+{
+    for (int i = 0; i < 20; ++i)
+        guard.failed(callFrom("stranger-" + std::to_string(i)), kOwnersAccount);
+    ASSERT_THAT(guard.refusal(callFrom("stranger-20"), kOwnersAccount).value_or(""), StartsWith("尝试次数过多"));
     const auto owner = callFrom("owner-device");
-    EXPECT_EQ(guard.refusal(owner, kOwnersAccount, demo::LoginGuard::Secret::password), std::nullopt);
-    guard.failed(owner, kOwnersAccount, demo::LoginGuard::Secret::code);
-    EXPECT_EQ(guard.refusal(owner, kOwnersAccount, demo::LoginGuard::Secret::code), std::nullopt);
+    EXPECT_THAT(guard.refusal(owner, kOwnersAccount).value_or(""), StartsWith("尝试次数过多")) << "not the account's device yet";
+    guard.admit(owner, kOwnersAccount);
+    for (int mistake = 0; mistake < 12; ++mistake) {
+        const auto refusal = guard.refusal(owner, kOwnersAccount);
+        if (refusal) {
+            EXPECT_THAT(*refusal, StartsWith("尝试过于频繁")) << mistake;
+            time.advance(std::chrono::seconds(60));
+        }
+        ASSERT_EQ(guard.refusal(owner, kOwnersAccount), std::nullopt) << mistake;
+        guard.failed(owner, kOwnersAccount);
+    }
+    time.advance(std::chrono::seconds(60));
+    EXPECT_EQ(guard.refusal(owner, kOwnersAccount), std::nullopt);
+    guard.succeeded(owner, kOwnersAccount);
+    guard.failed(owner, kOwnersAccount);
+    EXPECT_EQ(guard.refusal(owner, kOwnersAccount), std::nullopt) << "a right password forgot its mistakes";
+    EXPECT_THAT(guard.refusal(callFrom("stranger-21"), kOwnersAccount).value_or(""), StartsWith("尝试次数过多")) << "not the strangers'";
+}
+
+// The live login of the account that a request carries is an owner; one of another account, or a
+// device the account has not seen log in, is a stranger; an account remembers its newest devices.
+TEST_F(Guard, TheAccountsOwnersAreItsLiveLoginAndItsNewestDevices)
+{
+    EXPECT_EQ(guard.ownerOf(callFrom("any-device", "owner-token"), kOwnersAccount), "login:owner-token");
+    EXPECT_EQ(guard.ownerOf(callFrom("any-device", "owner-token"), demo::LoginGuard::keyOfUser("10002")), "");
+    EXPECT_EQ(guard.ownerOf(callFrom("any-device", "stolen-token"), kOwnersAccount), "");
+    for (std::size_t i = 0; i <= demo::LoginGuard::devicesKept; ++i)
+        guard.admit(callFrom("device-" + std::to_string(i)), kOwnersAccount);
+    EXPECT_EQ(guard.ownerOf(callFrom("device-0"), kOwnersAccount), "");
+    EXPECT_EQ(guard.ownerOf(callFrom("device-1"), kOwnersAccount), "device:device-1");
+    EXPECT_EQ(guard.ownerOf(callFrom("device-1"), demo::LoginGuard::keyOfUser("10002")), "");
+    EXPECT_EQ(guard.ownerOf(callFrom(""), kOwnersAccount), "");
+    guard.admit(callFrom("device-1"), "name:ghost");
+    EXPECT_EQ(guard.ownerOf(callFrom("device-1"), "name:ghost"), "") << "a name that is no account has no owner";
 }
 
 // The same for the tables themselves, each kept to its size: a key locked or waiting, or at its

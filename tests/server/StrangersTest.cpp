@@ -5,12 +5,15 @@
 
 #include "platform/sdk/CarrierLoginService.h"
 #include "platform/sdk/QQConnectService.h"
+#include "platform/sdk/VouchedToken.h"
 #include "platform/sdk/WechatOAuthService.h"
 #include "server/areas/AccountArea.h"
+#include "server/areas/DemoVerification.h"
 #include "tests/server/DemoServerFixture.h"
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <optional>
 #include <regex>
 
@@ -32,7 +35,7 @@ struct MovableCalendar {
     demo::DemoServer::Options options() const
     {
         demo::DemoServer::Options options;
-        options.calendar = [shift = shift] { return std::time(nullptr) + shift->load(); };
+        options.calendar = [shift = shift] { return platform::sdk::VouchedToken::secondsNow() + shift->load(); };
         return options;
     }
 };
@@ -240,49 +243,69 @@ TEST_F(Strangers, AQQLoginWantsTheTokenQQHandedToItsOpenIdAndAWeChatCodeServesOn
     EXPECT_EQ(send(stranger, "user/oauth_login", { { "login_type", "weibo" }, { "code", code } })["msg"], kAuthorisationRefused);
 }
 
-TEST_F(Strangers, ForgedProofsLockOutTheClientThatSendsThemAndNoOther)
+// A proof is signed by its service: no number of forged ones comes near a real one, so they are
+// simply refused, and they hold back no one, their sender's real proof neither.
+TEST_F(Strangers, ForgedProofsLogNoOneInAndHoldBackNoOne)
 {
     for (int i = 0; i < 30; ++i) {
-        if (i > 20)
+        Client device { "forging-device-" + std::to_string(i % 3) };
+        EXPECT_EQ(oneTap(device, "forged-" + std::to_string(i), "forged")["msg"], kOneTapRefused) << i;
+        EXPECT_EQ(send(device, "user/oauth_login", { { "login_type", "wx" }, { "code", "forged-" + std::to_string(i) } })["msg"], kAuthorisationRefused);
+    }
+    Client forger { "forging-device-0" };
+    EXPECT_EQ(oneTap(forger, CarrierLoginService::tokenFor("13900139000"), CarrierLoginService::accessTokenFor("13900139000"))["code"], 200);
+    EXPECT_EQ(send(forger, "user/oauth_login", { { "login_type", "wx" }, { "code", WechatOAuthService::codeFor("wx-user-2") } })["code"], 200);
+    EXPECT_EQ(oneTap(owner, CarrierLoginService::tokenFor("13800138000"), CarrierLoginService::accessTokenFor("13800138000"))["code"], 200);
+}
+
+// Strangers guessing at an account's password from a new device each time, the clock moved on past
+// every wait: only twenty of sixty are checked, and then the right password from a new device is not
+// either; the owner, whose device logged in before, goes in by every way all the while.
+TEST_F(Strangers, SixtyWrongPasswordsFromANewDeviceEachAreNotAllCheckedAndTheOwnerGoesInAllTheWhile)
+{
+    ASSERT_EQ(login(owner, "xiaoyu88", "fish5678")["code"], 200);
+    int checked = 0;
+    for (int i = 0; i < 60; ++i) {
+        Client device { "guessing-device-" + std::to_string(i) };
+        const std::string msg = login(device, "xiaoyu88", "guess" + std::to_string(i))["msg"];
+        if (msg == "账号或密码错误")
+            ++checked;
+        else
+            EXPECT_THAT(msg, StartsWith("尝试次数过多")) << i;
+        // Each waits out the slowing down, until the lock.
+        if (checked < 20)
             waitOutTheSlowingDown();
-        EXPECT_EQ(oneTap(stranger, "forged-" + std::to_string(i), "forged")["msg"], kOneTapRefused) << i;
     }
-    waitOutTheSlowingDown();
-    EXPECT_THAT(oneTap(stranger, CarrierLoginService::tokenFor("13900139000"), CarrierLoginService::accessTokenFor("13900139000"))["msg"].get<std::string>(),
-        StartsWith("尝试次数过多"));
-    EXPECT_THAT(send(stranger, "user/oauth_login", { { "login_type", "wx" }, { "code", WechatOAuthService::codeFor("wx-user-2") } })["msg"].get<std::string>(),
-        StartsWith("尝试次数过多"));
-    EXPECT_EQ(oneTap(owner, CarrierLoginService::tokenFor("13800138000"), CarrierLoginService::accessTokenFor("13800138000"))["code"], 200);
+    EXPECT_EQ(checked, 20);
+    Client another { "guessing-device-60" };
+    EXPECT_THAT(login(another, "xiaoyu88", "fish5678")["msg"].get<std::string>(), StartsWith("尝试次数过多"));
+    // The owner: by password from its device, by the carrier's login, by an SMS code.
+    EXPECT_EQ(login(owner, "xiaoyu88", "fish5678")["code"], 200);
+    EXPECT_EQ(oneTap(owner, CarrierLoginService::tokenFor("13900139000"), CarrierLoginService::accessTokenFor("13900139000"))["code"], 200);
+    ASSERT_EQ(askSmsLoginCode(owner, "13900139000")["code"], 200);
+    EXPECT_EQ(phoneLogin(owner, "13900139000", lastCodeTo("13900139000"))["code"], 200);
+    // Which made the new device the account's: its password goes in too.
+    Client newPhone { "owners-new-phone" };
+    ASSERT_EQ(askSmsLoginCode(newPhone, "13900139000")["code"], 200);
+    ASSERT_EQ(phoneLogin(newPhone, "13900139000", lastCodeTo("13900139000"))["code"], 200);
+    EXPECT_EQ(login(newPhone, "xiaoyu88", "fish5678")["code"], 200);
 }
 
-TEST_F(Strangers, WrongPasswordsLockTheirClientOutOfTheAccountByEveryWayInButNotTheOwner)
+// Each guess from a device of its own: together they slow the account's password down for every
+// stranger, and the owner, who never logged in from the device it has now, gets in by recovery: a
+// code to its phone, then the new password from that device at once.
+TEST_F(Strangers, ManyDevicesGuessingAPasswordSlowEveryStrangerDownButNeitherTheOwnersRecoveryNorItsNewPassword)
 {
-    for (int i = 0; i < 10; ++i) {
-        waitOutTheSlowingDown();
-        EXPECT_EQ(login(stranger, "wanjia2024", "guess" + std::to_string(i))["msg"], "账号或密码错误") << i;
-    }
-    // The stranger's client is locked out of the account, whatever way it tries.
-    EXPECT_THAT(login(stranger, "wanjia2024", "game1234")["msg"].get<std::string>(), StartsWith("尝试次数过多"));
-    EXPECT_THAT(oneTap(stranger, CarrierLoginService::tokenFor("13800138000"), CarrierLoginService::accessTokenFor("13800138000"))["msg"].get<std::string>(),
-        StartsWith("尝试次数过多"));
-    // The owner is not: by password, by the carrier's login, by an SMS code.
-    EXPECT_EQ(login(owner, "wanjia2024", "game1234")["code"], 200);
-    EXPECT_EQ(oneTap(owner, CarrierLoginService::tokenFor("13800138000"), CarrierLoginService::accessTokenFor("13800138000"))["code"], 200);
-    ASSERT_EQ(askSmsLoginCode(owner, "13800138000")["code"], 200);
-    EXPECT_EQ(phoneLogin(owner, "13800138000", lastCodeTo("13800138000"))["code"], 200);
-}
-
-TEST_F(Strangers, ManyClientsGuessingAPasswordSlowOneAnotherDownButNeitherTheOwnerNorItsRecovery)
-{
-    // Each guess from a device of its own: no client is locked, but together they slow the account's
-    // password down for the clients that guessed.
-    std::vector<Client> devices;
     for (int i = 0; i < 11; ++i) {
-        devices.push_back({ "guessing-device-" + std::to_string(i) });
-        EXPECT_EQ(login(devices.back(), "wanjia2024", "guess" + std::to_string(i))["msg"], "账号或密码错误") << i;
+        Client device { "guessing-device-" + std::to_string(i) };
+        const std::string msg = login(device, "wanjia2024", "guess" + std::to_string(i))["msg"];
+        if (i < 6)
+            EXPECT_EQ(msg, "账号或密码错误") << i;
+        else
+            EXPECT_THAT(msg, StartsWith("尝试过于频繁")) << i;
     }
-    EXPECT_THAT(login(devices.front(), "wanjia2024", "game1234")["msg"].get<std::string>(), StartsWith("尝试过于频繁"));
-    // The owner has failed at nothing: a recovery code, then the new password, at once.
+    Client another { "guessing-device-11" };
+    EXPECT_THAT(login(another, "wanjia2024", "game1234")["msg"].get<std::string>(), StartsWith("尝试过于频繁"));
     ASSERT_EQ(askRecoveryCode(owner)["code"], 200);
     const std::string code = lastCodeTo("13800138000");
     EXPECT_EQ(send(owner, "user/checkphonecode", { { "phone", "13800138000" }, { "code", code } })["code"], 200);
@@ -291,34 +314,104 @@ TEST_F(Strangers, ManyClientsGuessingAPasswordSlowOneAnotherDownButNeitherTheOwn
 }
 
 // The owner of an account with a phone and no e-mail (as every phone registration and one-tap
-// account has), while a stranger fails at its password once a minute from a new device each time and
-// has ten codes sent to its phone: the owner logs in by password from its own device, and by an SMS
-// code.
-TEST_F(Strangers, AStrangerFailingOnceAMinuteAndSpendingTheOwnersPhoneKeepsTheOwnerOutOfNothing)
+// account has; it has no other way in), while a stranger fails at its password once a minute from a
+// new device each time, asks codes for its phone and guesses at them from new devices: the owner logs
+// in by password from its device after a typo, by the code last sent to its phone, and by a code of
+// its own.
+TEST_F(Strangers, DuringAStrangersAttackTheOwnerLogsInByPasswordAfterATypoAndBySmsCodes)
 {
+    ASSERT_EQ(login(owner, "lengyue01", "moon2468")["code"], 200);
     for (int minute = 0; minute < 30; ++minute) {
         Client device { "stranger-device-" + std::to_string(minute) };
-        EXPECT_EQ(login(device, "lengyue01", "guess" + std::to_string(minute))["msg"], "账号或密码错误") << minute;
+        const std::string msg = login(device, "lengyue01", "guess" + std::to_string(minute))["msg"];
+        EXPECT_TRUE(msg == "账号或密码错误" || msg.starts_with("尝试次数过多")) << minute << " " << msg;
         time.advance(std::chrono::minutes(1));
     }
-    for (int i = 0; i < 10; ++i)
-        ASSERT_EQ(askSmsLoginCode(stranger, "13700137000")["code"], 200) << i;
-    EXPECT_EQ(askSmsLoginCode(stranger, "13700137000")["msg"], "验证码发送过于频繁，请稍后再试");
+    for (int i = 0; i < 3; ++i) {
+        Client asking { "asking-device-" + std::to_string(i) };
+        ASSERT_EQ(askSmsLoginCode(asking, "13700137000")["code"], 200) << i;
+    }
+    const std::string strangersCode = lastCodeTo("13700137000");
+    for (int i = 0; i < 10; ++i) {
+        Client guessing { "code-guessing-device-" + std::to_string(i) };
+        const std::string msg = phoneLogin(guessing, "13700137000", wrongFor(strangersCode, i))["msg"];
+        EXPECT_TRUE(msg == "验证码错误" || msg == "验证码错误次数过多，请重新获取") << msg;
+    }
+    EXPECT_EQ(login(owner, "lengyue01", "moon2486")["msg"], "账号或密码错误");
     EXPECT_EQ(login(owner, "lengyue01", "moon2468")["code"], 200);
+    EXPECT_EQ(phoneLogin(owner, "13700137000", strangersCode)["code"], 200);
     ASSERT_EQ(askSmsLoginCode(owner, "13700137000")["code"], 200);
     EXPECT_EQ(phoneLogin(owner, "13700137000", lastCodeTo("13700137000"))["code"], 200);
 }
 
-TEST_F(Strangers, AClientSendsCodesToOnlySoManyNumbersAnHour)
+// A code sent at the owner's request, guessed at on every path that checks it by strangers who name
+// a new device and bring a new picture session each time: five wrong tries in all are checked, after
+// which not even the right code is, from any of them; the owner that asked keeps tries of its own.
+TEST_F(Strangers, ACodeTakesFiveWrongTriesInAllFromStrangersWhateverDevicesAndSessionsTheyBring)
 {
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(askSmsLoginCode(stranger, "1350013500" + std::to_string(i))["code"], 200) << i;
-    EXPECT_EQ(askSmsLoginCode(stranger, "13500135005")["msg"], "验证码发送过于频繁，请稍后再试");
-    // A number it sent to within the hour is not a new one; another client has numbers of its own.
-    EXPECT_EQ(askSmsLoginCode(stranger, "13500135000")["code"], 200);
-    EXPECT_EQ(askSmsLoginCode(owner, "13500135005")["code"], 200);
-    time.advance(std::chrono::hours(1));
-    EXPECT_EQ(askSmsLoginCode(stranger, "13500135005")["code"], 200);
+    const struct {
+        const char* name;
+        std::function<nlohmann::json(Client&)> ask;
+        std::function<nlohmann::json(Client&, const std::string&)> tryCode;
+        std::string target;
+    } paths[] = {
+        { "the SMS login", [&](Client& who) { return askSmsLoginCode(who, "13900139000"); },
+            [&](Client& who, const std::string& code) { return phoneLogin(who, "13900139000", code); }, "13900139000" },
+        { "the recovery", [&](Client& who) { return askRecoveryCode(who); }, [&](Client& who, const std::string& code) { return reset(who, code); },
+            "13800138000" },
+        { "the check ahead of the recovery", [&](Client& who) { return askRecoveryCode(who); },
+            [&](Client& who, const std::string& code) { return send(who, "user/checkphonecode", { { "phone", "13800138000" }, { "code", code } }); },
+            "13800138000" },
+    };
+    int path = 0;
+    for (const auto& each : paths) {
+        SCOPED_TRACE(each.name);
+        Client asker { "asking-device-" + std::to_string(path++) };
+        ASSERT_EQ(each.ask(asker)["code"], 200);
+        const std::string code = lastCodeTo(each.target);
+        int checked = 0;
+        for (int i = 0; i < 30; ++i) {
+            Client guessing { "guessing-device-" + std::to_string(i) };
+            answerOfNewPicture(guessing);
+            const std::string msg = each.tryCode(guessing, wrongFor(code, i))["msg"];
+            if (msg == "验证码错误")
+                ++checked;
+            else
+                EXPECT_EQ(msg, "验证码错误次数过多，请重新获取") << i;
+        }
+        EXPECT_EQ(checked, demo::DemoVerification::wrongTriesAllowed);
+        Client lucky { "lucky-device" };
+        answerOfNewPicture(lucky);
+        EXPECT_EQ(each.tryCode(lucky, code)["msg"], "验证码错误次数过多，请重新获取");
+        EXPECT_EQ(each.tryCode(asker, code)["code"], 200);
+        time.advance(demo::DemoVerification::codeLifetime);
+    }
+}
+
+// Codes asked for a phone by a new device (and picture session) each time: the phone has three live
+// ones at most and ten an hour, whoever asks.
+TEST_F(Strangers, APhoneGetsOnlySoManyCodesWhoeverAsksWhateverDeviceItNames)
+{
+    int sent = 0;
+    for (int i = 0; i < 30; ++i) {
+        Client device { "asking-device-" + std::to_string(i) };
+        const auto reply = askSmsLoginCode(device, "13500135000");
+        if (reply["code"] == 200)
+            ++sent;
+        else
+            EXPECT_EQ(reply["msg"], "验证码发送过于频繁，请稍后再试") << i;
+    }
+    EXPECT_EQ(sent, 3);
+    EXPECT_EQ(askSmsLoginCode(owner, "13500135000")["msg"], "验证码发送过于频繁，请稍后再试");
+    EXPECT_EQ(askSmsLoginCode(owner, "13500135001")["code"], 200) << "another phone has its own";
+    for (int minutes = 5; minutes < 60; minutes += 5) {
+        time.advance(std::chrono::minutes(5));
+        for (int i = 0; i < 5; ++i) {
+            Client device { "later-device-" + std::to_string(minutes) + "-" + std::to_string(i) };
+            sent += askSmsLoginCode(device, "13500135000")["code"] == 200 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(sent, 10);
 }
 
 TEST_F(Strangers, AnotherClientsWrongTriesNeitherKillAUsersCodeNorReplaceIt)
@@ -366,32 +459,43 @@ TEST_F(Strangers, GuessesAtAnSmsLoginCodeSpendItOnlyForTheGuessingClients)
     EXPECT_EQ(loggedIn["data"]["user_id"], "10002");
 }
 
-TEST_F(Strangers, NewAccountsByEveryWayAndAccountLookUpsComeOnlySoFastFromOneClient)
+// Every way that makes an account counts for the address, whatever device each request names; the
+// accounts made still log in; look-ups of names come only so fast from the address too.
+TEST_F(Strangers, NewAccountsByEveryWayAndAccountLookUpsComeOnlySoFastFromAnAddressWhateverDevicesItNames)
 {
-    // Five new accounts from a client an hour, whatever ways make them.
-    EXPECT_EQ(newGuest(stranger)["code"], 200);
-    EXPECT_EQ(newGuest(stranger)["code"], 200);
+    const auto device = [](const std::string& name, int i) { return Client { name + "-" + std::to_string(i) }; };
+    for (int i = 0; i < 57; ++i) {
+        auto guestDevice = device("guest-device", i);
+        ASSERT_EQ(newGuest(guestDevice)["code"], 200) << i;
+    }
+    auto qqDevice = device("qq-device", 0);
+    auto registering = device("registering-device", 0);
+    auto oneTapDevice = device("one-tap-device", 0);
+    EXPECT_EQ(qqLogin(qqDevice, "open-new-1")["code"], 200);
+    EXPECT_EQ(registerByName(registering, "stranger01")["code"], 200);
+    EXPECT_EQ(oneTapAs(oneTapDevice, "13600136001")["code"], 200);
+    for (int i = 1; i < 3; ++i) {
+        auto next = device("next-device", i);
+        EXPECT_EQ(newGuest(next)["msg"], "游客账号创建过于频繁，请稍后再试");
+        EXPECT_EQ(qqLogin(next, "open-new-2")["msg"], "操作过于频繁，请稍后再试");
+        EXPECT_EQ(registerByName(next, "stranger02")["msg"], "注册过于频繁，请稍后再试");
+        EXPECT_EQ(oneTapAs(next, "13600136002")["msg"], "操作过于频繁，请稍后再试");
+    }
+    // Accounts it has log in.
     EXPECT_EQ(qqLogin(stranger, "open-new-1")["code"], 200);
-    EXPECT_EQ(registerByName(stranger, "stranger01")["code"], 200);
     EXPECT_EQ(oneTapAs(stranger, "13600136001")["code"], 200);
-    EXPECT_EQ(newGuest(stranger)["msg"], "游客账号创建过于频繁，请稍后再试");
-    EXPECT_EQ(qqLogin(stranger, "open-new-2")["msg"], "操作过于频繁，请稍后再试");
-    EXPECT_EQ(registerByName(stranger, "stranger02")["msg"], "注册过于频繁，请稍后再试");
-    EXPECT_EQ(oneTapAs(stranger, "13600136002")["msg"], "操作过于频繁，请稍后再试");
-    // Accounts it has log in; another client makes its own.
-    EXPECT_EQ(qqLogin(stranger, "open-new-1")["code"], 200);
-    EXPECT_EQ(oneTapAs(stranger, "13600136001")["code"], 200);
-    EXPECT_EQ(newGuest(owner)["code"], 200);
     time.advance(std::chrono::hours(1));
     EXPECT_EQ(registerByName(stranger, "stranger02")["code"], 200);
 
     const auto lookUp = [&](Client& who, const std::string& name) { return send(who, "user/forget_account", { { "account", name } }); };
-    for (int i = 0; i < 10; ++i)
-        EXPECT_NE(lookUp(stranger, "player" + std::to_string(i))["msg"], "操作过于频繁，请稍后再试") << i;
-    EXPECT_EQ(lookUp(stranger, "wanjia2024")["msg"], "操作过于频繁，请稍后再试");
-    EXPECT_EQ(lookUp(owner, "wanjia2024")["data"]["user_id"], "10001");
+    for (int i = 0; i < 60; ++i) {
+        auto looking = device("looking-device", i);
+        EXPECT_NE(lookUp(looking, "player" + std::to_string(i))["msg"], "操作过于频繁，请稍后再试") << i;
+    }
+    auto last = device("looking-device", 60);
+    EXPECT_EQ(lookUp(last, "wanjia2024")["msg"], "操作过于频繁，请稍后再试");
     time.advance(std::chrono::minutes(1));
-    EXPECT_EQ(lookUp(stranger, "wanjia2024")["data"]["user_id"], "10001");
+    EXPECT_EQ(lookUp(owner, "wanjia2024")["data"]["user_id"], "10001");
 }
 
 // Clients of many devices on one address (every client here is 127.0.0.1) make sixty accounts an hour.

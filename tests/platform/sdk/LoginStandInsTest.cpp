@@ -5,6 +5,7 @@
 #include "platform/net/Url.h"
 #include "platform/sdk/QQApi.h"
 #include "platform/sdk/QQConnectService.h"
+#include "platform/sdk/VouchedToken.h"
 #include "platform/sdk/WechatApi.h"
 #include "platform/sdk/WechatOAuthService.h"
 #include "platform/testing/TestEnvironment.h"
@@ -95,4 +96,33 @@ TEST_F(AllowedLogins, WeChatReturnsToTheAppWithACodeThatNamesTheSignedInUserAndT
     fields = returned();
     EXPECT_EQ(fields["state"], "state-2");
     EXPECT_TRUE(WechatOAuthService::check(fields["code"], VouchedToken::secondsNow()));
+}
+
+// A checker's clock is another than the issuer's: a stamp a little ahead of it is a token just made
+// (the checker's clock lagging), one far ahead is none that the service made, and the lifetime ends it.
+TEST(VouchedTokens, AStampAFewSecondsAheadOfTheCheckersClockPassesOneFurtherAheadOrPastItsLifetimeDoesNot)
+{
+    constexpr std::string_view key = "service-key";
+    constexpr std::chrono::seconds lifetime { 300 };
+    const std::int64_t now = VouchedToken::secondsNow();
+    const struct {
+        std::int64_t stampedAt;
+        bool passes;
+    } cases[] = {
+        { now, true },
+        { now + 1, true },
+        { now + VouchedToken::allowedSkew.count(), true },
+        { now + VouchedToken::allowedSkew.count() + 1, false },
+        { now + 3600, false },
+        { now - lifetime.count() + 1, true },
+        { now - lifetime.count(), false },
+    };
+    for (const auto& each : cases) {
+        const auto token = VouchedToken::issue(key, "kind", "subject", each.stampedAt);
+        const auto vouched = VouchedToken::check(key, "kind", token, lifetime, now);
+        EXPECT_EQ(vouched.has_value(), each.passes) << each.stampedAt - now;
+        if (vouched) {
+            EXPECT_EQ(vouched->subject, "subject");
+        }
+    }
 }
