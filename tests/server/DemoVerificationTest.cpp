@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace demo_test;
+
 TEST(DemoVerification, AnAddressAsksOnlySoManyCodesAnHourAndOthersGoOnGettingTheirs)
 {
     ManualClock time;
