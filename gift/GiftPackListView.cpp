@@ -65,7 +65,9 @@ void GiftPackListView::setMainView()
     const auto groups = [this] { return static_cast<int>(dataArr.size()); };
     tableView->numberOfSections = [groups] { return std::max(1, groups()); };
     tableView->numberOfRows = [this, groups](int section) {
-        return groups() == 0 ? 1 : static_cast<int>(dataArr[static_cast<std::size_t>(section)].gblist.size());
+        if (groups() == 0)
+            return m_awaitsList ? 0 : 1;
+        return static_cast<int>(dataArr[static_cast<std::size_t>(section)].gblist.size());
     };
     // With no game the one row fills the table.
     tableView->heightForRow = [this, groups](IndexPath) { return groups() == 0 ? tableView->frame().height() : h(170); };
@@ -117,6 +119,7 @@ void GiftPackListView::requestForkGiftGift(std::function<void()> answered)
         // A reply that a newer request superseded would bring back what that one replaced.
         if (!list || !list->m_listRequests.isNewest(ticket))
             return;
+        list->m_awaitsList = false;
         if (!RequestHttpEngine::resultIsSuccess(reply))
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
         list->setRequestDataWithData(reply);
@@ -134,6 +137,7 @@ void GiftPackListView::setRequestDataWithData(const nlohmann::json& reply)
 void GiftPackListView::reloadFromEmpty()
 {
     dataArr.clear();
+    m_awaitsList = true;
     tableView->reloadData();
     requestForkGiftGift();
 }

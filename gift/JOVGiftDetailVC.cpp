@@ -115,6 +115,20 @@ void JOVGiftDetailVC::setMainView()
         return cell;
     };
     bContentView->addSubview(tableView);
+    m_login = std::make_unique<LoginBoundContent>(LoginBoundContent::Whose::anyones, [this] { forgetTheLogin(); },
+        [this] { requestForkGiftGiftDetail(); });
+}
+
+void JOVGiftDetailVC::forgetTheLogin()
+{
+    // The pack is anyone's to see; the code and the claim were the login's that went.
+    if (m_detailModel) {
+        auto pack = *m_detailModel;
+        pack.novice = {};
+        pack.received = {};
+        m_detailModel = std::move(pack);
+    }
+    tableView->reloadData();
 }
 
 void JOVGiftDetailVC::requestForkGiftGiftDetail(std::function<void()> answered)

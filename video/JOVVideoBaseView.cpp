@@ -73,6 +73,11 @@ void JOVVideoBaseView::setMainView()
     m_reloadObservation = platform::core::NotificationCenter::current().addObserver(JOVVideoView::kReloadWithScrollViewDidEnd,
         [this](const platform::core::Notification& reload) { statuskReloadWithScrollViewDidEnd(reload); },
         static_cast<const void*>(m_videoView.get()));
+    m_likes = std::make_unique<LikedGamesFollower>([this](const std::set<std::string>& liked) {
+        // The list keeps them too: a later page lays the whole list out again.
+        LikedGamesFollower::mark(m_items, liked);
+        videoView().setLikedGames(liked);
+    });
 }
 
 void JOVVideoBaseView::requestForkGameVideoList()

@@ -463,10 +463,9 @@ TEST_F(MineTabTest, AUserRecordAnsweredAfterTheLoginChangedIsNeverShownNorStored
     ASSERT_EQ(env.server().heldReplyCount(RequestHttpEngine::userInfoPath), 1u);
     env.server().deliverHeldReply(RequestHttpEngine::userInfoPath, 0);
     ui.pump();
-    // Asked again under no login, which has no record to give.
-    ASSERT_EQ(env.server().heldReplyCount(RequestHttpEngine::userInfoPath), 1u);
-    env.server().deliverHeldReply(RequestHttpEngine::userInfoPath, 0);
-    ui.pump();
+    // Nobody has a record to give: it is not asked again.
+    EXPECT_EQ(env.server().heldReplyCount(RequestHttpEngine::userInfoPath), 0u);
+    EXPECT_EQ(env.server().requestsTo(RequestHttpEngine::userInfoPath).size(), 1u);
     EXPECT_FALSE(JOVLoginInfoTools::getUserInformation().isPresent()) << "no one's phone, e-mail or balance stays on disk";
     EXPECT_TRUE(shows(tab.loginBtn));
 
