@@ -85,6 +85,7 @@ void JOVAccountSettingVC::viewDidLoad()
     title->anchors().left(parent().left(), w(100)).width(w(200)).top(of(bTitleLab).top()).bottom(of(bTitleLab).bottom());
     requestLogoutAgree();
     setMainView();
+    m_login = std::make_unique<LoginChangeFollower>([this] { tableView->reloadData(); });
 }
 
 void JOVAccountSettingVC::viewDidAppear(bool animated)

@@ -129,8 +129,7 @@ struct Delivery {
         // A read that the server gives only to a login, asked with nobody logged in: there is nothing
         // to show, and no login to tell the user of. It ends as a read of a login's own data does.
         if (read && sentUnder.empty() && ResponseEnvelope::isLoginExpired(reply)) {
-            if (read->unanswered)
-                read->unanswered();
+            endUnanswered();
             return;
         }
         if (block)
@@ -143,12 +142,17 @@ struct Delivery {
     void askAgain() const
     {
         if (hasNoOneToAskFor(read->path)) {
-            if (read->unanswered)
-                read->unanswered();
+            endUnanswered();
             return;
         }
         Delivery again { .block = block, .dropped = {}, .expiredLogin = expiredLogin, .read = read };
         post(read->path, read->parameters, [again = std::move(again)](HttpResponse response) { again.deliver(response); });
+    }
+
+    void endUnanswered() const
+    {
+        if (read->unanswered)
+            read->unanswered();
     }
 };
 

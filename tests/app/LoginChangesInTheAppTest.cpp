@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/JOVGuideVC.h"
+#include "foundation/net/RequestHttpEngine.h"
 #include "foundation/store/CoreArchive.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/JOVBaseTipsView.h"
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -129,18 +131,26 @@ protected:
         server.route("user/thirdparty", FakeReply::json(ok(nlohmann::json::object())));
         answerTabPagesEmpty(server);
         // The account's reads answer whoever the token names, and "1002" for a token the server
-        // does not know, or none.
+        // does not know (or has ended), or none.
         for (const auto& path : accountPaths) {
-            server.route(path, [path](const FakeRequest& request) {
+            server.route(path, [this, path](const FakeRequest& request) {
                 const auto token = request.field("token");
                 for (const Account* who : { &wanjia, &xiaoyu }) {
-                    if (token == who->token)
+                    if (token == who->token && !endedTokens.contains(token))
                         return FakeReply::json(ok(accountsData(path, *who)));
                 }
+                if (token.empty() && answersNobodyAsTheFirstAccount)
+                    return FakeReply::json(ok(accountsData(path, wanjia)));
                 return FakeReply::json({ { "code", 1002 }, { "msg", expiredMessage } });
             });
         }
     }
+
+    // A server of the operator's own that answers a read without a login as if it came from the
+    // first account: the app must not count on hearing "1002".
+    bool answersNobodyAsTheFirstAccount { false };
+    // Logins the server has ended (a restart, a log-in elsewhere).
+    std::set<std::string> endedTokens;
 
     void keepLogin(const Account& who) { JOVLoginInfoTools::saveUserLoginInfo(who.login()); }
 
@@ -163,10 +173,15 @@ protected:
             for (auto held = env.server().heldReplyCount(); held > 0; --held)
                 env.server().deliverHeldReply(0);
             ui.pump();
-            for (auto* toast : ui.findAll<JOVBaseTipsView>())
-                toastsSeen.push_back(toast->label().text());
+            noteToasts();
             ui.advance(1.1);
         }
+    }
+    // The toasts on screen now; each lives a second.
+    void noteToasts()
+    {
+        for (auto* toast : ui.findAll<JOVBaseTipsView>())
+            toastsSeen.push_back(toast->label().text());
     }
 
     std::size_t asked(const std::string& path) { return env.server().requestsTo(path).size(); }
@@ -238,6 +253,11 @@ struct RefusedReadsCase {
     bool keepsALapsedLogin;
 };
 
+void PrintTo(const RefusedReadsCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class RefusedReadsTest : public LoginChangesInTheAppTest, public ::testing::WithParamInterface<RefusedReadsCase> { };
 
 // A server that answers "1002" to the gift list and the liked videos when they come without a login
@@ -296,6 +316,11 @@ struct LateReadCase {
     std::function<void(LoginChangesInTheAppTest&)> open;
 };
 
+void PrintTo(const LateReadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class LateReadTest : public LoginChangesInTheAppTest, public ::testing::WithParamInterface<LateReadCase> {
 public:
     void openFrom(const std::string& entry) { openFromTheMineTab(entry); }
@@ -308,6 +333,7 @@ public:
 TEST_P(LateReadTest, ALogOutMeanwhileLeavesNothingOfTheAccount)
 {
     const auto& c = GetParam();
+    answersNobodyAsTheFirstAccount = true;
     keepLogin(wanjia);
     launch();
     env.server().setHoldsReplies(true);
@@ -356,6 +382,11 @@ struct OpenScreenCase {
     const char* name;
 };
 
+void PrintTo(const OpenScreenCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class OpenScreenTest : public LoginChangesInTheAppTest, public ::testing::WithParamInterface<OpenScreenCase> {
 protected:
     std::vector<std::string> shown() const { return ui.visibleTexts(); }
@@ -389,10 +420,14 @@ TEST_P(OpenScreenTest, ShowsNothingOfTheAccountThatWent)
     ASSERT_TRUE(showsMarkOf(wanjia)) << ui.outline();
     auto* screen = ui.topScreen();
 
-    // The login ends: the server says so to a read of the screen's own.
+    // The login ends: the server no longer knows it, and says so to the next read of the account,
+    // the user record the tab roots ask for.
     platform::core::Pasteboard::current().setString("");
-    JOVLoginInfoTools::removeLoginInfo();
+    endedTokens.insert(wanjia.token);
+    RequestHttpEngine::requestForkUserUserInfo();
     ui.pump();
+    noteToasts();
+    ASSERT_FALSE(JOVLoginInfoTools::isLoggedIn());
     ASSERT_EQ(ui.topScreen(), screen);
     EXPECT_FALSE(showsMarkOf(wanjia)) << ui.outline();
     EXPECT_THAT(shown(), Not(Contains(std::string(c.emptyText))));
@@ -401,6 +436,7 @@ TEST_P(OpenScreenTest, ShowsNothingOfTheAccountThatWent)
     playRounds(2);
     EXPECT_FALSE(showsMarkOf(wanjia));
     EXPECT_THAT(shown(), Not(Contains(std::string(c.emptyText))));
+    EXPECT_EQ(expiredToasts(), 1) << "one ended login, one word of it";
 
     // Another account logs in, as the login screens store it.
     JOVLoginInfoTools::saveUserLoginInfo(xiaoyu.login());
