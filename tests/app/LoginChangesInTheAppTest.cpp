@@ -41,7 +41,7 @@ namespace {
 
 constexpr char expiredMessage[] = "登录已过期，请重新登录";
 
-nlohmann::json ok(nlohmann::json data)
+nlohmann::json okReply(nlohmann::json data)
 {
     return { { "code", 200 }, { "msg", "成功" }, { "data", std::move(data) } };
 }
@@ -123,12 +123,12 @@ protected:
         JOVLoginInfoTools::saveNewFeatureVersion();
         CoreArchive::setStr("7", JOVGuideVC::versionKey);
         auto& server = env.server();
-        server.route("game/getModel", FakeReply::json(ok(switches)));
-        server.route("user/about_us", FakeReply::json(ok({ { "ios_version", "1.2.0" } })));
-        server.route("user/protocol", FakeReply::json(ok({ { "post_title", "用户协议" }, { "url", "https://box.example/agreement" } })));
-        server.route("game/open_adv", FakeReply::json(ok({ { "data", "" } })));
-        server.route("game/video_list", FakeReply::json(ok(nlohmann::json::array())));
-        server.route("user/thirdparty", FakeReply::json(ok(nlohmann::json::object())));
+        server.route("game/getModel", FakeReply::json(okReply(switches)));
+        server.route("user/about_us", FakeReply::json(okReply({ { "ios_version", "1.2.0" } })));
+        server.route("user/protocol", FakeReply::json(okReply({ { "post_title", "用户协议" }, { "url", "https://box.example/agreement" } })));
+        server.route("game/open_adv", FakeReply::json(okReply({ { "data", "" } })));
+        server.route("game/video_list", FakeReply::json(okReply(nlohmann::json::array())));
+        server.route("user/thirdparty", FakeReply::json(okReply(nlohmann::json::object())));
         answerTabPagesEmpty(server);
         // The account's reads answer whoever the token names, and "1002" for a token the server
         // does not know (or has ended), or none.
@@ -137,10 +137,10 @@ protected:
                 const auto token = request.field("token");
                 for (const Account* who : { &wanjia, &xiaoyu }) {
                     if (token == who->token && !endedTokens.contains(token))
-                        return FakeReply::json(ok(accountsData(path, *who)));
+                        return FakeReply::json(okReply(accountsData(path, *who)));
                 }
                 if (token.empty() && answersNobodyAsTheFirstAccount)
-                    return FakeReply::json(ok(accountsData(path, wanjia)));
+                    return FakeReply::json(okReply(accountsData(path, wanjia)));
                 return FakeReply::json({ { "code", 1002 }, { "msg", expiredMessage } });
             });
         }
