@@ -378,7 +378,9 @@ void JOVGameDetailVC::reloadRequest(const PageCursor::Request& request)
 
 void JOVGameDetailVC::loadMore()
 {
-    reloadRequest(m_page.next());
+    // A pull repeated while the tab's next page is on its way asks nothing more of it.
+    if (const auto next = m_page.next())
+        reloadRequest(*next);
     requestForkGameGetDetail();
     // The footer closes at once, without waiting for the replies.
     if (const auto& footer = tableView->loadMoreFooter())
@@ -689,6 +691,13 @@ void JOVGameDetailVC::requestDetail(DetailFailure failure, std::function<void()>
     const auto ticket = m_detailRequests.issue();
     ++m_detailsOut;
     auto self = std::static_pointer_cast<JOVGameDetailVC>(shared_from_this());
+    // A detail refused to nobody ends without a reply: it is no longer out, and an action held for it
+    // opens again.
+    auto unanswered = [self, answered] {
+        --self->m_detailsOut;
+        if (answered)
+            answered();
+    };
     // A detail asked under a login that lapsed meanwhile is asked again by the request road, as
     // anyone's: the game shows whichever reply comes first.
     RequestHttpEngine::httpPOSTWithUrl("game/getdetail", { { "game_id", m_gameId } },
@@ -713,7 +722,8 @@ void JOVGameDetailVC::requestDetail(DetailFailure failure, std::function<void()>
                 if (auto page = weak.lock())
                     page->clickBackBtn();
             });
-        });
+        },
+        RequestUnansweredBlock { std::move(unanswered) });
 }
 
 void JOVGameDetailVC::setRequestDataWithkGameGetDetailData(const nlohmann::json& reply)
@@ -741,10 +751,18 @@ void JOVGameDetailVC::requestList(const std::string& path, const PageCursor::Req
     std::vector<Record> JOVGameDetailVC::*list, std::function<void()> answered)
 {
     auto self = std::static_pointer_cast<JOVGameDetailVC>(shared_from_this());
+    // A list refused to nobody ends without a reply: the page is no longer on its way, and a claim
+    // held for it opens again.
+    auto unanswered = [self, request, answered] {
+        if (answered)
+            answered();
+        self->m_page.answered(request);
+    };
     RequestHttpEngine::httpPOSTWithUrl(path, { { "game_id", m_gameId }, { "page", request.pageText() }, { "limit", "10" } },
         [self, request, list, answered = std::move(answered)](const nlohmann::json& reply) {
             if (answered)
                 answered();
+            self->m_page.answered(request);
             // List requests fail without a word, and a reply that its list no longer wants is dropped.
             if (!RequestHttpEngine::resultIsSuccess(reply) || !self->m_page.take(request))
                 return;
@@ -759,7 +777,8 @@ void JOVGameDetailVC::requestList(const std::string& path, const PageCursor::Req
                     records.push_back(std::move(record));
             }
             self->tableView->reloadData();
-        });
+        },
+        RequestUnansweredBlock { std::move(unanswered) });
 }
 
 void JOVGameDetailVC::requestForkGameGetDetailArticle(const PageCursor::Request& request)

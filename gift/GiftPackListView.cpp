@@ -95,15 +95,16 @@ void GiftPackListView::setMainView()
     addSubview(tableView);
     tableView->anchors().edges(parent());
 
-    // Neither waits for the reply, which replaces the whole list whenever it comes.
+    // Neither waits for the reply, which replaces the whole list whenever it comes; neither asks while
+    // the list is on its way already.
     auto header = RefreshHeader::make([this] {
-        requestForkGiftGift();
+        pullForList();
         tableView->refreshHeader()->endRefreshing();
     });
     header->setAutomaticallyChangesAlpha(true);
     tableView->setRefreshHeader(header);
     tableView->setLoadMoreFooter(LoadMoreFooter::make([this] {
-        requestForkGiftGift();
+        pullForList();
         tableView->loadMoreFooter()->endRefreshing();
     }));
 }
@@ -112,18 +113,38 @@ void GiftPackListView::requestForkGiftGift(std::function<void()> answered)
 {
     const auto ticket = m_listRequests.issue();
     std::weak_ptr<View> weak = weak_from_this();
-    RequestHttpEngine::httpPOSTWithUrl(listPath, { { "vip", "0" } }, [weak, ticket, answered = std::move(answered)](const nlohmann::json& reply) {
+    // A list refused to nobody ends without a reply: what waited for it goes on all the same.
+    auto unanswered = [weak, ticket, answered] {
         if (answered)
             answered();
-        auto list = std::static_pointer_cast<GiftPackListView>(weak.lock());
-        // A reply that a newer request superseded would bring back what that one replaced.
-        if (!list || !list->m_listRequests.isNewest(ticket))
-            return;
-        list->m_awaitsList = false;
-        if (!RequestHttpEngine::resultIsSuccess(reply))
-            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
-        list->setRequestDataWithData(reply);
-    });
+        if (auto list = std::static_pointer_cast<GiftPackListView>(weak.lock()))
+            list->m_listRequests.answered(ticket);
+    };
+    RequestHttpEngine::httpPOSTWithUrl(
+        listPath, { { "vip", "0" } },
+        [weak, ticket, answered = std::move(answered)](const nlohmann::json& reply) {
+            if (answered)
+                answered();
+            auto list = std::static_pointer_cast<GiftPackListView>(weak.lock());
+            if (!list)
+                return;
+            list->m_listRequests.answered(ticket);
+            // A reply that a newer request superseded would bring back what that one replaced.
+            if (!list->m_listRequests.isNewest(ticket))
+                return;
+            list->m_awaitsList = false;
+            if (!RequestHttpEngine::resultIsSuccess(reply))
+                JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+            list->setRequestDataWithData(reply);
+        },
+        RequestUnansweredBlock { std::move(unanswered) });
+}
+
+void GiftPackListView::pullForList()
+{
+    // The list on its way is the newest there is: a claim or a login asks again on its own.
+    if (!m_listRequests.isNewestOnItsWay())
+        requestForkGiftGift();
 }
 
 void GiftPackListView::setRequestDataWithData(const nlohmann::json& reply)

@@ -16,16 +16,16 @@ class CollectionView;
 }
 
 // The video tab's "点赞" page: the videos of the games the user likes, as a two-column grid of covers,
-// from "game/follow_list" in one request. It asks when made, on every pull (down or up), whenever a
-// like is toggled on any video page, and when the stored login changes (the list is the user's: a
-// log-out must not leave the last user's likes shown, nor a login the empty list of nobody); a notice
-// that leaves the login as it was asks nothing. Each reply replaces the whole list, and only the reply
-// to the newest request counts, so a late one cannot bring back a list without the newest like. A
-// failed or empty reply shows the empty notice over the emptied grid, silently; the grid stays, so a
-// pull can always ask again. With nobody logged in nothing is liked: the empty notice shows and nothing
-// is asked. After a change of login the grid shows neither the old list nor the notice until the new
-// one is in. A tap on a cover opens the full-screen player over the whole list at that video. Main
-// thread only.
+// from "game/follow_list" in one request. It asks when made, on every pull (down or up) unless the list
+// is on its way already, whenever a like is toggled on any video page, and when the stored login
+// changes (the list is the user's: a log-out must not leave the last user's likes shown, nor a login the
+// empty list of nobody); a notice that leaves the login as it was asks nothing. Each reply replaces the
+// whole list, and only the reply to the newest request counts, so a late one cannot bring back a list
+// without the newest like. A failed or empty reply shows the empty notice over the emptied grid,
+// silently; the grid stays, so a pull can always ask again. With nobody logged in nothing is liked: the
+// empty notice shows and nothing is asked. After a change of login the grid shows neither the old list
+// nor the notice until the new one is in. A tap on a cover opens the full-screen player over the whole
+// list at that video. Main thread only.
 class JOVFollowBaseView : public JOVBaseView {
 public:
     static constexpr const char* listPath = "game/follow_list";
@@ -52,6 +52,8 @@ private:
     void makeEmptyView();
     void followTheLogin();
     void didSelectItem(int item);
+    // A pull: the list again, unless it is on its way.
+    void pullForList();
 
     std::shared_ptr<platform::ui::CollectionView> m_collectionView;
     std::shared_ptr<platform::ui::View> m_emptyView;

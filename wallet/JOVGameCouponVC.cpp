@@ -68,15 +68,19 @@ void JOVGameCouponVC::requestForkGameCouponList(std::function<void()> answered)
     }
     const auto ticket = m_listRequests.issue();
     std::weak_ptr<JOVGameCouponVC> weak = std::static_pointer_cast<JOVGameCouponVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(listPath, { { "game_id", m_gameId } }, [weak, ticket, answered = std::move(answered)](const nlohmann::json& reply) {
-        if (answered)
-            answered();
-        auto self = weak.lock();
-        // An older list arriving last would show a claimed coupon unclaimed again.
-        if (!self || !self->m_listRequests.isNewest(ticket) || !RequestHttpEngine::resultIsSuccess(reply))
-            return;
-        self->setRequestDataWithData(reply);
-    });
+    RequestHttpEngine::httpPOSTWithUrl(
+        listPath, { { "game_id", m_gameId } },
+        [weak, ticket, answered](const nlohmann::json& reply) {
+            if (answered)
+                answered();
+            auto self = weak.lock();
+            // An older list arriving last would show a claimed coupon unclaimed again.
+            if (!self || !self->m_listRequests.isNewest(ticket) || !RequestHttpEngine::resultIsSuccess(reply))
+                return;
+            self->setRequestDataWithData(reply);
+        },
+        // A list refused to nobody: a claim held for it opens again.
+        RequestUnansweredBlock { answered });
 }
 
 void JOVGameCouponVC::forgetTheLogin()

@@ -43,7 +43,9 @@ void TablePager::requestFirstPage()
 
 void TablePager::requestNextPage()
 {
-    request(m_cursor.next());
+    // A pull repeated while the next page is on its way asks nothing more.
+    if (const auto next = m_cursor.next())
+        request(*next);
 }
 
 void TablePager::request(const PageCursor::Request& request)
@@ -52,15 +54,23 @@ void TablePager::request(const PageCursor::Request& request)
     auto fields = m_fields;
     fields["limit"] = "10";
     fields["page"] = request.pageText();
-    RequestHttpEngine::httpPOSTWithUrl(m_path, fields,
-        [this, alive = std::weak_ptr<const int>(m_lifetime), request](const nlohmann::json& reply) {
+    std::weak_ptr<const int> alive = m_lifetime;
+    RequestHttpEngine::httpPOSTWithUrl(
+        m_path, fields,
+        [this, alive, request](const nlohmann::json& reply) {
             if (!alive.expired())
                 take(reply, request);
-        });
+        },
+        // A page of a login that went, or refused to nobody: no longer on its way.
+        RequestUnansweredBlock { [this, alive, request] {
+            if (!alive.expired())
+                m_cursor.answered(request);
+        } });
 }
 
 void TablePager::take(const nlohmann::json& reply, const PageCursor::Request& request)
 {
+    m_cursor.answered(request);
     if (!m_cursor.isCurrent(request))
         return;
     if (!RequestHttpEngine::resultIsSuccess(reply)) {
