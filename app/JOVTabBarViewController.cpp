@@ -69,6 +69,9 @@ void JOVTabBarViewController::setMainView()
         [this](const platform::core::Notification& notice) { statusCenterUserInfoChange(notice); }));
     m_observations.push_back(center.addObserver(JOVTabVideoVC::appearNotification,
         [this](const platform::core::Notification& notice) { statusTabVideoViewDidAppear(notice); }));
+    // The count of a login that went is no one's.
+    m_login = std::make_unique<LoginChangeFollower>(
+        [this] { statusCenterUserInfoChange({ .name = JOVLoginInfoTools::kJOVCenterUserInfoChange }); });
 }
 
 void JOVTabBarViewController::addChildVc(const std::shared_ptr<ViewController>& root, const std::string& title,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/store/LoginChangeFollower.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/TabBarController.h"
 
@@ -11,7 +12,8 @@ class JOVTabMineVC;
 
 // The main screen after the splash: the tabs that the feature switches stored when it is built allow
 // (Game always first, Mine always last), the agreement links fetched once, the mine tab's message
-// badge kept in step with the user record, and a dark bar while the video tab is on screen.
+// badge kept in step with the user record and with the login (a log-out takes the ended login's count
+// away at once), and a dark bar while the video tab is on screen.
 class JOVTabBarViewController : public platform::ui::TabBarController {
 public:
     std::string className() const override { return "JOVTabBarViewController"; }
@@ -33,4 +35,5 @@ public:
 private:
     std::vector<std::shared_ptr<platform::ui::ViewController>> m_tabs;
     std::vector<platform::core::NotificationCenter::Observation> m_observations;
+    std::unique_ptr<LoginChangeFollower> m_login;
 };

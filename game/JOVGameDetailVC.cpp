@@ -39,6 +39,8 @@
 #include "web/JOVShareView.h"
 #include "web/WebHostNavigation.h"
 
+#include <type_traits>
+
 using namespace platform::ui;
 using namespace design;
 
@@ -183,8 +185,27 @@ void JOVGameDetailVC::setBaseTopView()
 
     m_featuresCellH = 0;
     m_gameDetailType = introduction;
+    m_login = std::make_unique<LoginBoundContent>(LoginBoundContent::Whose::anyones, [this] { forgetTheLogin(); },
+        [this] { askForTheLogin(); });
     reloadRequest(m_page.first());
     requestForkGameGetDetail();
+}
+
+void JOVGameDetailVC::forgetTheLogin()
+{
+    // The codes of a login that went are no one else's to see or copy.
+    m_giftDataArr.clear();
+    collectBtn->setSelected(false);
+    tableView->reloadData();
+}
+
+void JOVGameDetailVC::askForTheLogin()
+{
+    // The game stays whatever the record brings: only the login's marks on it are in question. A
+    // detail on its way is asked again under the new login by the request road.
+    if (m_detailsOut == 0)
+        requestDetail(DetailFailure::keepsThePage);
+    reloadGiftsFromFirstPage();
 }
 
 void JOVGameDetailVC::buildTopBar()
@@ -380,6 +401,9 @@ int JOVGameDetailVC::numberOfRows() const
         break;
     case gifts:
         count = m_giftDataArr.size();
+        // Gifts that went with a login are not known to be none.
+        if (count == 0 && !m_login->mayShowEmpty())
+            return 0;
         break;
     }
     return count == 0 ? 1 : static_cast<int>(count);
@@ -665,11 +689,20 @@ void JOVGameDetailVC::requestForkGameGetDetail()
 void JOVGameDetailVC::requestDetail(DetailFailure failure, std::function<void()> answered, RequestResultBlock settled)
 {
     const auto ticket = m_detailRequests.issue();
+    ++m_detailsOut;
     auto self = std::static_pointer_cast<JOVGameDetailVC>(shared_from_this());
+    // A detail refused to nobody ends without a reply: it is no longer out, and an action held for it
+    // opens again.
+    auto unanswered = [self, answered] {
+        --self->m_detailsOut;
+        if (answered)
+            answered();
+    };
     // A detail asked under a login that lapsed meanwhile is asked again by the request road, as
     // anyone's: the game shows whichever reply comes first.
     RequestHttpEngine::httpPOSTWithUrl("game/getdetail", { { "game_id", m_gameId } },
         [self, ticket, failure, answered = std::move(answered), settled = std::move(settled)](const nlohmann::json& reply) {
+            --self->m_detailsOut;
             if (answered)
                 answered();
             if (settled)
@@ -689,7 +722,8 @@ void JOVGameDetailVC::requestDetail(DetailFailure failure, std::function<void()>
                 if (auto page = weak.lock())
                     page->clickBackBtn();
             });
-        });
+        },
+        RequestUnansweredBlock { std::move(unanswered) });
 }
 
 void JOVGameDetailVC::setRequestDataWithkGameGetDetailData(const nlohmann::json& reply)
@@ -717,6 +751,13 @@ void JOVGameDetailVC::requestList(const std::string& path, const PageCursor::Req
     std::vector<Record> JOVGameDetailVC::*list, std::function<void()> answered)
 {
     auto self = std::static_pointer_cast<JOVGameDetailVC>(shared_from_this());
+    // A list refused to nobody ends without a reply: the page is no longer on its way, and a claim
+    // held for it opens again.
+    auto unanswered = [self, request, answered] {
+        if (answered)
+            answered();
+        self->m_page.answered(request);
+    };
     RequestHttpEngine::httpPOSTWithUrl(path, { { "game_id", m_gameId }, { "page", request.pageText() }, { "limit", "10" } },
         [self, request, list, answered = std::move(answered)](const nlohmann::json& reply) {
             if (answered)
@@ -726,6 +767,8 @@ void JOVGameDetailVC::requestList(const std::string& path, const PageCursor::Req
             if (!RequestHttpEngine::resultIsSuccess(reply) || !self->m_page.take(request))
                 return;
             auto& records = (*self).*list;
+            if constexpr (std::is_same_v<Record, JOVGiftDetailModel>)
+                self->m_login->answered();
             if (request.replacesList())
                 records.clear();
             const auto data = reply.find("data");
@@ -734,7 +777,8 @@ void JOVGameDetailVC::requestList(const std::string& path, const PageCursor::Req
                     records.push_back(std::move(record));
             }
             self->tableView->reloadData();
-        });
+        },
+        RequestUnansweredBlock { std::move(unanswered) });
 }
 
 void JOVGameDetailVC::requestForkGameGetDetailArticle(const PageCursor::Request& request)

@@ -7,6 +7,7 @@
 #include "foundation/net/RequestTypes.h"
 #include "foundation/store/OptionalRecord.h"
 #include "foundation/ui/JOVBaseViewController.h"
+#include "foundation/ui/LoginBoundContent.h"
 #include "game/JOVGameDetailArticleModel.h"
 #include "game/JOVGameDetailModel.h"
 #include "game/JOVGameDetailServerModel.h"
@@ -35,7 +36,10 @@ class JOVGameDetailHeaderView;
 // page is built: the game's record, and each tab's list page by page as it is chosen and pulled up.
 //
 // Only the newest detail reply is applied, and a list reply only while its list has not been asked
-// for afresh. A failed detail toasts and leaves the page half a second later. Main thread only.
+// for afresh. A failed detail toasts and leaves the page half a second later. The gift codes and the
+// collect mark are the login's: a change of login takes the gift rows away and clears the mark at
+// once, and asks the record and, when it shows, the gift list again, under the new login or as
+// nobody's. Main thread only.
 class JOVGameDetailVC : public JOVBaseViewController {
 public:
     enum DetailType { introduction = 0, articles = 1, servers = 2, gifts = 3 };
@@ -138,6 +142,8 @@ private:
     // Asks the gift list again from its first page, while it is the list shown.
     // `answered` runs once that list is in, or at once when another tab's list is shown.
     void reloadGiftsFromFirstPage(std::function<void()> answered = {});
+    void forgetTheLogin();
+    void askForTheLogin();
 
     std::string m_gameId;
     bool m_isStartIcon { false };
@@ -153,6 +159,9 @@ private:
     // One cursor for the three lists: a tab change starts the chosen list over.
     PageCursor m_page;
     NewestRequest m_detailRequests;
+    // Detail requests whose reply has not come: the request road asks one that a change of login
+    // overtook again under the new login itself.
+    int m_detailsOut { 0 };
     std::unique_ptr<platform::core::Timer> m_backTimer;
 
     double m_playGameBtnX { 0 };
@@ -163,4 +172,6 @@ private:
     // A claim per pack, so that one pack's claim on its way holds no other row; one collection toggle.
     OneRequestPerItem m_claimRequests;
     OneRequestAtATime m_collectRequest;
+    // Made with the page's views, which it empties.
+    std::unique_ptr<LoginBoundContent> m_login;
 };

@@ -65,7 +65,9 @@ void GiftPackListView::setMainView()
     const auto groups = [this] { return static_cast<int>(dataArr.size()); };
     tableView->numberOfSections = [groups] { return std::max(1, groups()); };
     tableView->numberOfRows = [this, groups](int section) {
-        return groups() == 0 ? 1 : static_cast<int>(dataArr[static_cast<std::size_t>(section)].gblist.size());
+        if (groups() == 0)
+            return m_awaitsList ? 0 : 1;
+        return static_cast<int>(dataArr[static_cast<std::size_t>(section)].gblist.size());
     };
     // With no game the one row fills the table.
     tableView->heightForRow = [this, groups](IndexPath) { return groups() == 0 ? tableView->frame().height() : h(170); };
@@ -111,20 +113,31 @@ void GiftPackListView::requestForkGiftGift(std::function<void()> answered)
 {
     const auto ticket = m_listRequests.issue();
     std::weak_ptr<View> weak = weak_from_this();
-    RequestHttpEngine::httpPOSTWithUrl(listPath, { { "vip", "0" } }, [weak, ticket, answered = std::move(answered)](const nlohmann::json& reply) {
+    // A list refused to nobody ends without a reply: what waited for it goes on all the same.
+    auto unanswered = [weak, ticket, answered] {
         if (answered)
             answered();
-        auto list = std::static_pointer_cast<GiftPackListView>(weak.lock());
-        if (!list)
-            return;
-        list->m_listRequests.answered(ticket);
-        // A reply that a newer request superseded would bring back what that one replaced.
-        if (!list->m_listRequests.isNewest(ticket))
-            return;
-        if (!RequestHttpEngine::resultIsSuccess(reply))
-            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
-        list->setRequestDataWithData(reply);
-    });
+        if (auto list = std::static_pointer_cast<GiftPackListView>(weak.lock()))
+            list->m_listRequests.answered(ticket);
+    };
+    RequestHttpEngine::httpPOSTWithUrl(
+        listPath, { { "vip", "0" } },
+        [weak, ticket, answered = std::move(answered)](const nlohmann::json& reply) {
+            if (answered)
+                answered();
+            auto list = std::static_pointer_cast<GiftPackListView>(weak.lock());
+            if (!list)
+                return;
+            list->m_listRequests.answered(ticket);
+            // A reply that a newer request superseded would bring back what that one replaced.
+            if (!list->m_listRequests.isNewest(ticket))
+                return;
+            list->m_awaitsList = false;
+            if (!RequestHttpEngine::resultIsSuccess(reply))
+                JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+            list->setRequestDataWithData(reply);
+        },
+        RequestUnansweredBlock { std::move(unanswered) });
 }
 
 void GiftPackListView::pullForList()
@@ -145,6 +158,7 @@ void GiftPackListView::setRequestDataWithData(const nlohmann::json& reply)
 void GiftPackListView::reloadFromEmpty()
 {
     dataArr.clear();
+    m_awaitsList = true;
     tableView->reloadData();
     requestForkGiftGift();
 }

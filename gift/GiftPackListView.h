@@ -68,7 +68,8 @@ public:
     // Takes any reply of "gift/gift": the groups of a successful one's "data" array, else none.
     void setRequestDataWithData(const nlohmann::json& reply);
     // Empties the list on screen at once and asks for it again: the rows of another login or content
-    // mode must not stay, nor their buttons act, until the new reply comes.
+    // mode must not stay, nor their buttons act, until the new reply comes. Until it comes the table
+    // shows no row at all: the list is not known to be empty.
     void reloadFromEmpty();
 
     // The button of the row that `cell` shows now: copy the held code, or claim the pack.
@@ -93,6 +94,8 @@ private:
 
     Host m_host;
     NewestRequest m_listRequests;
+    // The rows went for a reload and no reply came since: no "~暂无礼包~" meanwhile.
+    bool m_awaitsList { false };
     // A claim per pack: one pack's claim on its way holds no other row.
     OneRequestPerItem m_claimRequests;
 };

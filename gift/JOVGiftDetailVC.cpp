@@ -115,6 +115,20 @@ void JOVGiftDetailVC::setMainView()
         return cell;
     };
     bContentView->addSubview(tableView);
+    m_login = std::make_unique<LoginBoundContent>(LoginBoundContent::Whose::anyones, [this] { forgetTheLogin(); },
+        [this] { requestForkGiftGiftDetail(); });
+}
+
+void JOVGiftDetailVC::forgetTheLogin()
+{
+    // The pack is anyone's to see; the code and the claim were the login's that went.
+    if (m_detailModel) {
+        auto pack = *m_detailModel;
+        pack.novice = {};
+        pack.received = {};
+        m_detailModel = std::move(pack);
+    }
+    tableView->reloadData();
 }
 
 void JOVGiftDetailVC::requestForkGiftGiftDetail(std::function<void()> answered)
@@ -127,18 +141,22 @@ void JOVGiftDetailVC::requestForkGiftGiftDetail(std::function<void()> answered)
     }
     const auto ticket = m_detailRequests.issue();
     auto self = std::static_pointer_cast<JOVGiftDetailVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(detailPath, { { "gift_id", m_giftId } }, [self, ticket, answered = std::move(answered)](const nlohmann::json& reply) {
-        if (answered)
-            answered();
-        // An older reply, such as the first load's arriving after the reload of a claim, would show
-        // the pack unclaimed again.
-        if (!self->m_detailRequests.isNewest(ticket))
-            return;
-        if (RequestHttpEngine::resultIsSuccess(reply))
-            self->setRequestDataWithData(reply);
-        else
-            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
-    });
+    RequestHttpEngine::httpPOSTWithUrl(
+        detailPath, { { "gift_id", m_giftId } },
+        [self, ticket, answered](const nlohmann::json& reply) {
+            if (answered)
+                answered();
+            // An older reply, such as the first load's arriving after the reload of a claim, would show
+            // the pack unclaimed again.
+            if (!self->m_detailRequests.isNewest(ticket))
+                return;
+            if (RequestHttpEngine::resultIsSuccess(reply))
+                self->setRequestDataWithData(reply);
+            else
+                JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+        },
+        // A pack refused to nobody: a claim held for it opens again.
+        RequestUnansweredBlock { answered });
 }
 
 void JOVGiftDetailVC::setRequestDataWithData(const nlohmann::json& reply)

@@ -4,6 +4,7 @@
 #include "foundation/net/OneRequestAtATime.h"
 #include "foundation/store/OptionalRecord.h"
 #include "foundation/ui/JOVBaseViewController.h"
+#include "foundation/ui/LoginBoundContent.h"
 #include "gift/JOVGiftDetailModel.h"
 #include "platform/graphics/AttributedString.h"
 
@@ -28,7 +29,9 @@ class JOVGiftDetailCell;
 // A claim ("gift/getgift") shows the claim-success pop-up for a code, asks for the pack again and
 // runs the opener's callback right after sending; a claim whose answer was lost does the same but
 // the pop-up, so that the page shows the code when the server did hand one out. Only the newest
-// "gift/giftdetail" reply is shown; a page without a pack id asks nothing.
+// "gift/giftdetail" reply is shown; a page without a pack id asks nothing. The code is the login's: a
+// change of login takes it off the page at once and asks for the pack again, under the new login or
+// as nobody's.
 class JOVGiftDetailVC : public JOVBaseViewController {
 public:
     static constexpr const char* detailPath = "gift/giftdetail";
@@ -75,6 +78,7 @@ private:
     double fittedBlockHeight(const std::string& heading);
     // The pack again, and the opener's list, as they stand after a claim.
     void reloadAfterClaim(std::function<void()> answered = {});
+    void forgetTheLogin();
 
     std::string m_giftId;
     std::function<void()> m_block;
@@ -83,4 +87,6 @@ private:
     // Measures blocks the way the rows show them.
     std::shared_ptr<JOVGiftDetailCell> m_sizingCell;
     OneRequestAtATime m_claimRequest;
+    // Made with the page's views, which it redraws.
+    std::unique_ptr<LoginBoundContent> m_login;
 };

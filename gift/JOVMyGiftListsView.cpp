@@ -73,7 +73,11 @@ void JOVMyGiftListsView::setMainView()
     tableView->setBackgroundColor(hex("#ffffff"));
     tableView->setAlwaysBounceVertical(true);
     // The table calls back only while this page holds it.
-    tableView->numberOfRows = [this](int) { return std::max(1, static_cast<int>(dataArr.size())); };
+    tableView->numberOfRows = [this](int) {
+        if (dataArr.empty())
+            return m_login.mayShowEmpty() ? 1 : 0;
+        return static_cast<int>(dataArr.size());
+    };
     tableView->heightForRow = [this](IndexPath) { return h(m_isReceived ? 230 : 160); };
     tableView->cellForRow = [this](TableView& table, IndexPath path) -> std::shared_ptr<TableViewCell> {
         auto cell = table.dequeueReusableCell<JOVMyGiftListsCell>(JOVMyGiftListsCell::reuseIdentifier);
@@ -118,27 +122,40 @@ void JOVMyGiftListsView::requestForkUserGift(std::function<void()> answered)
 {
     const auto request = ++m_latestRequest;
     std::weak_ptr<View> weak = weak_from_this();
-    RequestHttpEngine::httpPOSTWithUrl(listPath, {}, [weak, request, answered = std::move(answered)](const nlohmann::json& reply) {
-        if (answered)
-            answered();
-        auto page = std::static_pointer_cast<JOVMyGiftListsView>(weak.lock());
-        if (!page || request != page->m_latestRequest)
-            return;
-        if (!RequestHttpEngine::resultIsSuccess(reply)) {
-            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
-            return;
-        }
-        page->setRequestDataWithData(reply);
-    });
+    RequestHttpEngine::httpPOSTWithUrl(
+        listPath, {},
+        [weak, request, answered](const nlohmann::json& reply) {
+            if (answered)
+                answered();
+            auto page = std::static_pointer_cast<JOVMyGiftListsView>(weak.lock());
+            if (!page || request != page->m_latestRequest)
+                return;
+            if (!RequestHttpEngine::resultIsSuccess(reply)) {
+                JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+                return;
+            }
+            page->setRequestDataWithData(reply);
+        },
+        // With nobody logged in no list comes: a deletion held for it opens again.
+        RequestUnansweredBlock { answered });
 }
 
 void JOVMyGiftListsView::setRequestDataWithData(const nlohmann::json& reply)
 {
     // Called with a successful reply, which is an object; its data may be anything.
+    m_login.answered();
     const auto& data = RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply));
     dataArr = JsonRecord::readList<JOVMyGiftListsModel>(data.value(listKey(), nlohmann::json()));
     if (deleteBtn)
         deleteBtn->setHidden(dataArr.empty());
+    tableView->reloadData();
+}
+
+void JOVMyGiftListsView::forgetTheLogin()
+{
+    dataArr.clear();
+    if (deleteBtn)
+        deleteBtn->setHidden(true);
     tableView->reloadData();
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/net/OneRequestPerItem.h"
 #include "foundation/store/Text.h"
 #include "foundation/ui/JOVBaseView.h"
+#include "foundation/ui/LoginBoundContent.h"
 #include "gift/JOVMyGiftListsModel.h"
 
 #include <nlohmann/json.hpp>
@@ -22,7 +23,9 @@ class TableView;
 // ("overdue") with "删除" each and "一键清空" below. The page asks "user/gift" itself when it is made,
 // when pulled down and after each deletion, and shows only its own list of the reply; only the newest
 // request's reply counts. Deleting asks first (JOVDeleGiftTipsView); a deletion whose answer was lost
-// asks for the list too, which shows whether the gift went.
+// asks for the list too, which shows whether the gift went. The gifts are the login's own: a change of
+// login takes the rows away at once and asks the new login's list; with nobody logged in the page
+// shows no row.
 class JOVMyGiftListsView : public JOVBaseView {
 public:
     static constexpr const char* listPath = "user/gift";
@@ -64,10 +67,12 @@ public:
 
 private:
     void setMainView();
+    void forgetTheLogin();
 
     bool m_isReceived;
     // Counts the page's list requests; a reply to any but the newest is dropped.
     std::uint64_t m_latestRequest { 0 };
     // A deletion per gift ("all" one of its own): one on its way holds no other row.
     OneRequestPerItem m_deleteRequests;
+    LoginBoundContent m_login { LoginBoundContent::Whose::theLogins, [this] { forgetTheLogin(); }, [this] { requestForkUserGift(); } };
 };

@@ -1,6 +1,5 @@
 #include "gift/JOVTabPacksBaseView.h"
 
-#include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVDeviceFacts.h"
 #include "gift/GiftPackListView.h"
@@ -13,11 +12,9 @@ using namespace design;
 
 JOVTabPacksBaseView::JOVTabPacksBaseView(Rect frame)
     : JOVBaseView(frame)
-    , m_loginTokenStr(JOVLoginInfoTools::getUserInfomationToken())
+    , m_login([this] { m_listView->reloadFromEmpty(); })
 {
     setMainView();
-    m_loginChanges = platform::core::NotificationCenter::current().addObserver(JOVLoginInfoTools::kJOVCenterUserInfoChange,
-        [this](const platform::core::Notification&) { reloadWhenTheLoginChanged(); });
 }
 
 void JOVTabPacksBaseView::setMainView()
@@ -38,14 +35,5 @@ void JOVTabPacksBaseView::setMainView()
 
 void JOVTabPacksBaseView::statusCenterUserInfoChange(const platform::core::Notification&)
 {
-    reloadWhenTheLoginChanged();
-}
-
-void JOVTabPacksBaseView::reloadWhenTheLoginChanged()
-{
-    const Text stored = JOVLoginInfoTools::getUserInfomationToken();
-    if (m_loginTokenStr.isPresent() && m_loginTokenStr == stored)
-        return;
-    m_loginTokenStr = stored;
-    m_listView->reloadFromEmpty();
+    m_login.follow();
 }

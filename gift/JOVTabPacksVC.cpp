@@ -87,8 +87,9 @@ void JOVTabPacksVC::clickSearchBtn()
 
 void JOVTabPacksVC::statuskCenterUserInfoChange(const platform::core::Notification& notice)
 {
+    // Runs only when the stored login changed: the rows of a login the user has left go at once, not
+    // when the next user record comes.
     JOVTabBaseViewController::statuskCenterUserInfoChange(notice);
-    // The rows of a login the user has left go at once, not when the next user record comes.
     m_listView->reloadFromEmpty();
 }
 

@@ -112,7 +112,19 @@ void JOVTabGameBaseView::setMainView()
     }));
     addSubview(m_collectionView);
 
+    m_login = std::make_unique<LoginChangeFollower>([this] { followTheLogin(); });
     requestForkGameIndex();
+}
+
+void JOVTabGameBaseView::followTheLogin()
+{
+    if (m_model && !m_model->recent_play.empty()) {
+        m_model->recent_play.clear();
+        std::erase(m_sectionTypeArr, FeedSectionType::recentlyPlayed);
+        m_collectionView->reloadData();
+    }
+    if (JOVLoginInfoTools::getAPPBaseModelStatus() == Text("2"))
+        requestForkGameIndex();
 }
 
 void JOVTabGameBaseView::requestForkGameIndex()

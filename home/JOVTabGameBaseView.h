@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/net/NewestRequest.h"
+#include "foundation/store/LoginChangeFollower.h"
 #include "foundation/ui/JOVBaseView.h"
 #include "home/FeedSectionType.h"
 #include "home/JOVGameIndexModel.h"
@@ -25,7 +26,8 @@ class CollectionViewCell;
 // tap asks for; the section views only draw and report.
 //
 // It asks for the index when built, on a pull-down, when the content mode changes, and in H5 mode
-// when the user record is stored. Only the reply to the newest request is applied (a failed one
+// when the user record is stored or the stored login changes: the recently played games are the
+// login's, and a change of login takes them off the feed at once. Only the reply to the newest request is applied (a failed one
 // after its toast): a slower reply to an earlier request is dropped, toast and all, so it can never
 // lay out one mode's lists in the other mode's sections.
 class JOVTabGameBaseView : public JOVBaseView {
@@ -80,6 +82,7 @@ private:
     void openAdvert(const JOVSlideScrollModel& advert);
     void openGameDetail(const Text& gameId);
     void openArticle(const Text& articleId);
+    void followTheLogin();
 
     std::shared_ptr<platform::ui::CollectionView> m_collectionView;
     std::optional<JOVGameIndexModel> m_model;
@@ -87,6 +90,7 @@ private:
     std::vector<HotNewItem> m_hotListArr;
     std::vector<HotNewItem> m_newsListArr;
     NewestRequest m_indexRequests;
+    std::unique_ptr<LoginChangeFollower> m_login;
     // Stands for this view in its requests' blocks: the first request leaves while the view is still
     // being made, before there is a weak pointer to it to hand out.
     std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);

@@ -23,6 +23,7 @@ std::shared_ptr<JOVTabGameServer2ListView> JOVTabGameServer2ListView::initWithFr
 void JOVTabGameServer2ListView::setMainView(const std::string& type)
 {
     buildPagedList(listPath, type, emptyText);
+    m_login = std::make_unique<LoginChangeFollower>([this] { requestFirstPage(); });
     auto& list = *collectionView();
     list.registerCell<JOVTabGameServer1Cell>(cellIdentifier);
     // The list lives inside this view, so its closures may use the view plainly.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/net/OneRequestPerItem.h"
+#include "foundation/store/LoginChangeFollower.h"
 #include "home/JOVTabGameServerModel.h"
 #include "home/PagedGameList.h"
 
@@ -14,7 +15,9 @@ class Button;
 
 // The upcoming ("即将开服", type "3") or the opened ("已开服", type "2") servers, ten a page, one row
 // each. On an upcoming row the button is the user's start reminder; on an opened row it only shows
-// "下载" or "去玩". A tap on a row opens the game's detail page. Main thread only.
+// "下载" or "去玩". A tap on a row opens the game's detail page. The reminders are the login's: a
+// change of login asks for the list again from page 1, under the new login or as nobody's. Main
+// thread only.
 class JOVTabGameServer2ListView : public PagedGameList<JOVTabGameServerModel> {
 public:
     static constexpr char listPath[] = "game/server_list";
@@ -41,4 +44,5 @@ private:
     // A reminder toggles on the server: two taps on one server before the answer would set it and
     // take it back, while another server's reminder may go meanwhile.
     OneRequestPerItem m_noticeRequests;
+    std::unique_ptr<LoginChangeFollower> m_login;
 };

@@ -45,7 +45,16 @@ public:
     {
         m_page = request.page;
         std::weak_ptr<PagedGameList> weak = std::static_pointer_cast<PagedGameList>(shared_from_this());
-        RequestHttpEngine::httpPOSTWithUrl(m_listPath, { { "type", m_typeStr }, { "page", request.pageText() }, { "limit", "10" } },
+        // A page refused to nobody ends without a reply: the page is no longer on its way, and what
+        // waited for it goes on.
+        auto unanswered = [weak, request, answered] {
+            if (answered)
+                answered();
+            if (auto self = weak.lock())
+                self->m_cursor.answered(request);
+        };
+        RequestHttpEngine::httpPOSTWithUrl(
+            m_listPath, { { "type", m_typeStr }, { "page", request.pageText() }, { "limit", "10" } },
             [weak, request, answered = std::move(answered)](const nlohmann::json& reply) {
                 if (answered)
                     answered();
@@ -53,7 +62,8 @@ public:
                     self->m_cursor.answered(request);
                     self->setRequestDataWithData(reply, request);
                 }
-            });
+            },
+            RequestUnansweredBlock { std::move(unanswered) });
     }
 
     void setRequestDataWithData(const nlohmann::json& reply, const PageCursor::Request& request)

@@ -99,6 +99,7 @@ void JOVAccountSettingVC::viewDidLoad()
             },
             SharedRecordRequest::Failure::quiet);
     }
+    m_login = std::make_unique<LoginChangeFollower>([this] { tableView->reloadData(); });
 }
 
 void JOVAccountSettingVC::viewDidAppear(bool animated)

@@ -2,6 +2,7 @@
 
 #include "foundation/net/ActionAwaitingRecord.h"
 #include "foundation/net/OneRequestAtATime.h"
+#include "foundation/store/LoginChangeFollower.h"
 #include "foundation/ui/JOVBaseViewController.h"
 
 #include <nlohmann/json.hpp>
@@ -28,7 +29,8 @@ class KZCloseAccountView;
 // The account settings, "账户设置": the profile, security and app settings of the logged-in user in one
 // grouped table, told apart by their titles, with the log-out button, the copyright lines and the two
 // agreement links under them. Every value comes from the stored records, read afresh whenever a row
-// is filled; the table reloads when the user record is saved again. Its openers check the login.
+// is filled; the table reloads when the user record is saved again and when the stored login changes
+// (a log-out leaves none of the account's values on the rows). Its openers check the login.
 class JOVAccountSettingVC : public JOVBaseViewController {
 public:
     static constexpr const char* protocolPath = "user/get_protocol";
@@ -97,4 +99,5 @@ private:
     ActionAwaitingRecord m_appInformationWait;
     // "user/get_protocol" is on its way.
     bool m_askingLogoutAgree { false };
+    std::unique_ptr<LoginChangeFollower> m_login;
 };

@@ -57,7 +57,9 @@ void JOVMyCollectionView::setMainView()
         JOVCollectionReusableView::reuseIdentifier);
     collectionView->numberOfSections = [this] { return std::max(1, static_cast<int>(dataArr.size())); };
     collectionView->numberOfItems = [this](int section) {
-        return dataArr.empty() ? 1 : static_cast<int>(dataArr[static_cast<std::size_t>(section)].gameCount());
+        if (dataArr.empty())
+            return mayShowEmpty() ? 1 : 0;
+        return static_cast<int>(dataArr[static_cast<std::size_t>(section)].gameCount());
     };
     collectionView->sizeForItem = [this](IndexPath) {
         const Rect screen = JOVDeviceFacts::screenBounds();

@@ -44,7 +44,8 @@ void JOVMyDownloadView::setMainView()
                     mark.setHidden(!isDelete());
                     mark.setTag(row);
                     mark.setSelected(chooseMutArr().isChosen(0, static_cast<std::size_t>(row), game.record_id));
-                } });
+                },
+            .mayShowEmpty = [this] { return mayShowEmpty(); } });
 
     addDeleteBar();
     dataArr.clear();

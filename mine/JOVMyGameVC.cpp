@@ -37,6 +37,12 @@ void JOVMyGameVC::viewDidLoad()
     setMainView();
     m_deleteAllObservation = NotificationCenter::current().addObserver(MyGamesDeletablePage::kDELETEALLDATAInfoChange,
         [this](const platform::core::Notification& notice) { statusDeleteDataUserInfoChange(notice); });
+    m_login = std::make_unique<LoginChangeFollower>([this] {
+        m_checks.issue();
+        if (deleteBtn->isSelected())
+            clickDeleteBtn(*deleteBtn);
+        deleteBtn->setHidden(true);
+    });
 }
 
 void JOVMyGameVC::setMainView()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/net/NewestRequest.h"
+#include "foundation/store/LoginChangeFollower.h"
 #include "foundation/ui/JOVBaseViewController.h"
 
 #include <nlohmann/json.hpp>
@@ -21,7 +22,8 @@ class JOVMyDownloadView;
 // delete button switches the two deletable pages' delete mode together; its selected state is the
 // mode the screen last asked for. Choosing a deletable page checks whether its list holds anything,
 // and shows the button only then. The pages ask for their lists themselves; the screen sends nothing
-// on opening. Its openers check the login.
+// on opening. Its openers check the login. A change of login ends delete mode and hides the button
+// until a page is chosen again.
 class JOVMyGameVC : public JOVBaseViewController {
 public:
     std::string className() const override { return "JOVMyGameVC"; }
@@ -53,4 +55,6 @@ private:
     platform::core::NotificationCenter::Observation m_deleteAllObservation;
     // Only the newest check counts: an older one could hide the button over a list that has games.
     NewestRequest m_checks;
+    // The games of a login that went are not there to delete: the button goes, and delete mode ends.
+    std::unique_ptr<LoginChangeFollower> m_login;
 };

@@ -12,8 +12,6 @@
 #include "platform/ui/TableView.h"
 #include "web/JOVWkWebViewVC.h"
 
-#include <algorithm>
-
 using namespace platform::ui;
 using namespace design;
 
@@ -26,11 +24,16 @@ void JOVMyMessageVC::viewDidLoad()
 
 void JOVMyMessageVC::setMainView()
 {
+    m_login = std::make_unique<LoginBoundContent>(LoginBoundContent::Whose::theLogins, [this] { forgetTheLogin(); }, [this] { requestForkUserGetTipLists(); });
     tableView = View::make<TableView>();
     tableView->setSeparatorStyle(TableViewSeparatorStyle::none);
     tableView->setBackgroundColor(hex("#F8F8F8"));
     // The table calls back only while this screen holds it.
-    tableView->numberOfRows = [this](int) { return std::max(1, static_cast<int>(dataMutArr.size())); };
+    tableView->numberOfRows = [this](int) {
+        if (dataMutArr.empty())
+            return m_login->mayShowEmpty() ? 1 : 0;
+        return static_cast<int>(dataMutArr.size());
+    };
     tableView->heightForRow = [this](IndexPath) { return dataMutArr.empty() ? tableView->frame().height() : h(250); };
     tableView->cellForRow = [this](TableView& table, IndexPath path) -> std::shared_ptr<TableViewCell> {
         auto cell = table.dequeueReusableCell<JOVMyMsgCell>(JOVMyMsgCell::reuseIdentifier);
@@ -64,6 +67,7 @@ void JOVMyMessageVC::requestForkUserGetTipLists()
             return;
         if (!RequestHttpEngine::resultIsSuccess(reply))
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+        screen->m_login->answered();
         screen->setRequestDataWithData(reply);
     });
 }
@@ -80,6 +84,12 @@ void JOVMyMessageVC::setRequestDataWithData(const nlohmann::json& reply)
     }
     // The empty row is as tall as the table, which a reply may reach before the first layout.
     view()->layoutIfNeeded();
+    tableView->reloadData();
+}
+
+void JOVMyMessageVC::forgetTheLogin()
+{
+    dataMutArr.clear();
     tableView->reloadData();
 }
 

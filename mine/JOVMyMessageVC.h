@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ui/JOVBaseViewController.h"
+#include "foundation/ui/LoginBoundContent.h"
 #include "mine/JOVMyMessageModel.h"
 
 #include <nlohmann/json.hpp>
@@ -17,7 +18,8 @@ class TableView;
 // screen is built, as white cards on grey. A "1" message opens the coupons page, a "2" message the
 // detail page of the game that the server names for the message's old game id. Opening refreshes the
 // user record too, which redraws the unread marks elsewhere; the screen itself never marks a message
-// read. Its opener checks the login.
+// read. Its opener checks the login. The messages are the login's own: a change of login takes them
+// away at once and asks the new login's; with nobody logged in the screen shows no row.
 class JOVMyMessageVC : public JOVBaseViewController {
 public:
     static constexpr const char* listPath = "user/get_tip_lists";
@@ -41,4 +43,8 @@ public:
 
 private:
     void didSelectRow(int row);
+    void forgetTheLogin();
+
+    // Made with the screen's views, which it empties.
+    std::unique_ptr<LoginBoundContent> m_login;
 };

@@ -59,15 +59,20 @@ void MyGamesDeletablePage::requestList(std::function<void()> answered)
 {
     const auto ticket = m_listRequests.issue();
     std::weak_ptr<View> weak = weak_from_this();
-    RequestHttpEngine::httpPOSTWithUrl(m_listPath, {}, [weak, ticket, answered = std::move(answered)](const nlohmann::json& reply) {
-        if (answered)
-            answered();
-        auto page = std::static_pointer_cast<MyGamesDeletablePage>(weak.lock());
-        // A newer request is on its way: this older list could bring back games deleted since.
-        if (!page || !page->m_listRequests.isNewest(ticket))
-            return;
-        page->setRequestDataWithData(reply);
-    });
+    RequestHttpEngine::httpPOSTWithUrl(
+        m_listPath, {},
+        [weak, ticket, answered](const nlohmann::json& reply) {
+            if (answered)
+                answered();
+            auto page = std::static_pointer_cast<MyGamesDeletablePage>(weak.lock());
+            // A newer request is on its way: this older list could bring back games deleted since.
+            if (!page || !page->m_listRequests.isNewest(ticket))
+                return;
+            page->m_login.answered();
+            page->setRequestDataWithData(reply);
+        },
+        // With nobody logged in no list comes: a deletion held for it opens again.
+        RequestUnansweredBlock { answered });
 }
 
 void MyGamesDeletablePage::chooseGame(Button& button, std::size_t group, std::size_t item, const Text& recordId)

@@ -4,6 +4,7 @@
 #include "foundation/net/OneRequestAtATime.h"
 #include "foundation/store/Text.h"
 #include "foundation/ui/JOVBaseView.h"
+#include "foundation/ui/LoginBoundContent.h"
 #include "mine/MyGameChoices.h"
 
 #include <nlohmann/json.hpp>
@@ -21,7 +22,9 @@ class Button;
 // mode that the screen switches, the blue bar with "全选" and "删除", the choices, and the deletion
 // with its reply. A page fetches its list when it is made, on every switch of the mode and after a
 // deletion, also one whose answer was lost; only the reply to its newest list request counts,
-// whatever its code. Main thread only.
+// whatever its code. The games are the login's own: a change of login takes them away at once and
+// asks the new login's list; with nobody logged in the page shows nothing, not even its empty row.
+// Main thread only.
 class MyGamesDeletablePage : public JOVBaseView {
 public:
     // Posted after a deletion of everything, with "index" naming the page's list.
@@ -54,6 +57,8 @@ protected:
     // The choice mark of one game tapped: it flips, unless the game has no id to send.
     void chooseGame(platform::ui::Button& button, std::size_t group, std::size_t item, const Text& recordId);
     MyGameChoices& choices() { return m_choices; }
+    // Whether a list without games shows its empty row now.
+    bool mayShowEmpty() const { return m_login.mayShowEmpty(); }
 
     // The page's own part.
     virtual void setRequestDataWithData(const nlohmann::json& reply) = 0;
@@ -69,4 +74,7 @@ private:
     MyGameChoices m_choices;
     NewestRequest m_listRequests;
     OneRequestAtATime m_deleteRequest;
+    // The games of a login that went are nobody's: the page forgets them as a failed reply would.
+    LoginBoundContent m_login { LoginBoundContent::Whose::theLogins, [this] { setRequestDataWithData(nlohmann::json()); },
+        [this] { requestList(); } };
 };

@@ -8,8 +8,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 
-#include <algorithm>
-
 using namespace platform::ui;
 using namespace design;
 
@@ -20,7 +18,11 @@ std::shared_ptr<TableView> MyGamesTable::addTo(JOVBaseView& page, const std::vec
     table->setBackgroundColor(hex("#ffffff"));
     // The table lives inside the page, which holds the games.
     const auto* list = &games;
-    table->numberOfRows = [list](int) { return std::max(1, static_cast<int>(list->size())); };
+    table->numberOfRows = [list, mayShowEmpty = rows.mayShowEmpty](int) {
+        if (list->empty())
+            return !mayShowEmpty || mayShowEmpty() ? 1 : 0;
+        return static_cast<int>(list->size());
+    };
     TableView* self = table.get();
     table->heightForRow = [list, self](IndexPath) { return list->empty() ? self->frame().height() : h(200); };
     table->cellForRow = [list, rows = std::move(rows)](TableView& tableView, IndexPath path) -> std::shared_ptr<TableViewCell> {

@@ -15,7 +15,8 @@ class JOVMyDownloadCell;
 
 // What the two table pages of my games share (cloud games, recently played): a white table without
 // separators over the whole page, rows of 200 design pixels or the one empty row as tall as the
-// table, and a row tap that opens the game's detail page. Main thread only.
+// table (unless the page says it may not show it now), and a row tap that opens the game's detail
+// page. Main thread only.
 class MyGamesTable {
 public:
     MyGamesTable() = delete;
@@ -25,6 +26,8 @@ public:
         std::function<void(JOVMyDownloadCell&)> wireNewRow;
         // Fills a game's row; the empty row is filled here.
         std::function<void(JOVMyDownloadCell&, const JOVMyGameListModel&, int row)> fillGameRow;
+        // Whether a list without games shows the empty row now (none given: always).
+        std::function<bool()> mayShowEmpty;
     };
 
     // The table, added to `page` and pinned to its edges; it lists `games`, which the page owns and

@@ -52,7 +52,14 @@ void YunGameSubView::setMainView()
                     cell.showGame(game, playedText(game));
                     cell.yunGameBtn().setHidden(false);
                     cell.yunGameBtn().setTag(row);
-                } });
+                },
+            .mayShowEmpty = [this] { return m_login.mayShowEmpty(); } });
+}
+
+void YunGameSubView::forgetTheLogin()
+{
+    dataArr.clear();
+    tableView->reloadData();
 }
 
 void YunGameSubView::requestForkUserMyDownGame()
@@ -62,8 +69,10 @@ void YunGameSubView::requestForkUserMyDownGame()
     RequestHttpEngine::httpPOSTWithUrl(listPath, {}, [weak, ticket](const nlohmann::json& reply) {
         auto page = std::static_pointer_cast<YunGameSubView>(weak.lock());
         // An older request's reply that comes last would bring back what the newer one replaced.
-        if (page && page->m_requests.isNewest(ticket) && RequestHttpEngine::resultIsSuccess(reply))
+        if (page && page->m_requests.isNewest(ticket) && RequestHttpEngine::resultIsSuccess(reply)) {
+            page->m_login.answered();
             page->setRequestDataWithData(reply);
+        }
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/net/NewestRequest.h"
 #include "foundation/ui/JOVBaseView.h"
+#include "foundation/ui/LoginBoundContent.h"
 #include "mine/JOVMyGameListModel.h"
 
 #include <nlohmann/json.hpp>
@@ -17,7 +18,8 @@ class TableView;
 // "云游戏" of my games: the cloud games the user has played with the minutes played, "开始云游"
 // opening a game's cloud page, a row its detail page. The page asks "User/my_cloud_game" as soon as
 // it is made, and a successful reply replaces the list, when it answers the newest request; it has
-// no delete mode.
+// no delete mode. The games are the login's own: a change of login takes them away at once and asks
+// the new login's list; with nobody logged in the page shows nothing, not even its empty row.
 class YunGameSubView : public JOVBaseView {
 public:
     static constexpr const char* listPath = "User/my_cloud_game";
@@ -45,6 +47,8 @@ public:
 
 private:
     void setMainView();
+    void forgetTheLogin();
 
     NewestRequest m_requests;
+    LoginBoundContent m_login { LoginBoundContent::Whose::theLogins, [this] { forgetTheLogin(); }, [this] { requestForkUserMyDownGame(); } };
 };

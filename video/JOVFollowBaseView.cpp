@@ -67,13 +67,22 @@ void JOVFollowBaseView::setMainView()
     addSubview(m_collectionView);
 
     m_items.clear();
-    requestForkGameFollowLists();
+    // The notice first: with nobody logged in the answer is known at once.
     makeEmptyView();
+    requestForkGameFollowLists();
     m_followObservation = platform::core::NotificationCenter::current().addObserver(
         JOVVideoControlView::kGameGameFollowNotification,
         [this](const platform::core::Notification&) { statusCenterkGameGameFollowNotification(); });
-    m_loginObservation = platform::core::NotificationCenter::current().addObserver(JOVLoginInfoTools::kJOVCenterUserInfoChange,
-        [this](const platform::core::Notification&) { requestForkGameFollowLists(); });
+    m_login = std::make_unique<LoginChangeFollower>([this] { followTheLogin(); });
+}
+
+void JOVFollowBaseView::followTheLogin()
+{
+    // The likes of the login that went go at once; the new login's are not known to be none.
+    m_items.clear();
+    m_emptyView->setHidden(true);
+    m_collectionView->reloadData();
+    requestForkGameFollowLists();
 }
 
 void JOVFollowBaseView::makeEmptyView()
@@ -99,6 +108,12 @@ void JOVFollowBaseView::makeEmptyView()
 void JOVFollowBaseView::requestForkGameFollowLists()
 {
     const auto ticket = m_requests.issue();
+    // Nobody likes anything: there is no one to ask for.
+    if (!JOVLoginInfoTools::isLoggedIn()) {
+        m_requests.answered(ticket);
+        setRequestDataWithData(nlohmann::json());
+        return;
+    }
     RequestHttpEngine::httpPOSTWithUrl(listPath, {},
         [this, alive = std::weak_ptr<const int>(m_lifetime), ticket](const nlohmann::json& reply) {
             if (alive.expired())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/net/NewestRequest.h"
+#include "foundation/store/LoginChangeFollower.h"
 #include "foundation/ui/JOVBaseView.h"
 #include "platform/core/NotificationCenter.h"
 #include "video/JOVVideoListsModel.h"
@@ -16,13 +17,15 @@ class CollectionView;
 
 // The video tab's "点赞" page: the videos of the games the user likes, as a two-column grid of covers,
 // from "game/follow_list" in one request. It asks when made, on every pull (down or up) unless the list
-// is on its way already, whenever a like is toggled on any video page, and when a login is stored or
-// removed (the list is the user's: a
-// log-out must not leave the last user's likes shown, nor a login the empty list of nobody); each reply
-// replaces the whole list, and only the reply to the newest request counts, so a late one cannot bring
-// back a list without the newest like. A failed or empty reply shows the empty notice over the emptied
-// grid, silently; the grid stays, so a pull can always ask again. A tap on a cover opens the
-// full-screen player over the whole list at that video. Main thread only.
+// is on its way already, whenever a like is toggled on any video page, and when the stored login
+// changes (the list is the user's: a log-out must not leave the last user's likes shown, nor a login the
+// empty list of nobody); a notice that leaves the login as it was asks nothing. Each reply replaces the
+// whole list, and only the reply to the newest request counts, so a late one cannot bring back a list
+// without the newest like. A failed or empty reply shows the empty notice over the emptied grid,
+// silently; the grid stays, so a pull can always ask again. With nobody logged in nothing is liked: the
+// empty notice shows and nothing is asked. After a change of login the grid shows neither the old list
+// nor the notice until the new one is in. A tap on a cover opens the full-screen player over the whole
+// list at that video. Main thread only.
 class JOVFollowBaseView : public JOVBaseView {
 public:
     static constexpr const char* listPath = "game/follow_list";
@@ -47,6 +50,7 @@ public:
 private:
     void setMainView();
     void makeEmptyView();
+    void followTheLogin();
     void didSelectItem(int item);
     // A pull: the list again, unless it is on its way.
     void pullForList();
@@ -56,6 +60,6 @@ private:
     std::vector<JOVVideoListsModel> m_items;
     NewestRequest m_requests;
     platform::core::NotificationCenter::Observation m_followObservation;
-    platform::core::NotificationCenter::Observation m_loginObservation;
+    std::unique_ptr<LoginChangeFollower> m_login;
     std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
 };

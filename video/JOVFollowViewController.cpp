@@ -45,6 +45,10 @@ void JOVFollowViewController::setMainView()
     view()->addSubview(pager.shared_from_this());
     pager.anchors().left(parent().left()).right(parent().right()).top(parent().top(), JOVDeviceFacts::statusBarAllowance()).bottom(parent().bottom());
     pager.setModels(m_dataArr, m_index);
+    m_likes = std::make_unique<LikedGamesFollower>([this](const std::set<std::string>& liked) {
+        LikedGamesFollower::mark(m_dataArr, liked);
+        videoView().setLikedGames(liked);
+    });
 
     auto back = View::make<Button>(Rect { 0, 0, w(200), h(220) });
     buttonNormalImg(*back, "detalis_bar_btn_back", "detalis_bar_btn_back");

@@ -3,6 +3,7 @@
 #include "foundation/ui/JOVBaseViewController.h"
 #include "video/JOVVideoListsModel.h"
 #include "video/JOVVideoViewDelegate.h"
+#include "video/LikedGamesFollower.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,7 +15,8 @@ class JOVVideoView;
 // pager of its own that plays every video at once, with an image back button over it. It plays while
 // in view, and gives up its player when it goes. Share opens the game's share sheet, detail the game's
 // page; a like is sent by the page itself. Bullet comments start shown, whatever the tab's button
-// shows. The status bar shows light over its black bar. Main thread only.
+// shows. The status bar shows light over its black bar. The hearts follow the login: a change of login
+// turns them off at once and on for the new login's liked games. Main thread only.
 class JOVFollowViewController : public JOVBaseViewController, public JOVVideoViewDelegate {
 public:
     ~JOVFollowViewController() override;
@@ -45,4 +47,5 @@ private:
     std::vector<JOVVideoListsModel> m_dataArr;
     std::int64_t m_index { 0 };
     std::shared_ptr<JOVVideoView> m_videoView;
+    std::unique_ptr<LikedGamesFollower> m_likes;
 };

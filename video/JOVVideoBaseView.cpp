@@ -73,6 +73,11 @@ void JOVVideoBaseView::setMainView()
     m_reloadObservation = platform::core::NotificationCenter::current().addObserver(JOVVideoView::kReloadWithScrollViewDidEnd,
         [this](const platform::core::Notification& reload) { statuskReloadWithScrollViewDidEnd(reload); },
         static_cast<const void*>(m_videoView.get()));
+    m_likes = std::make_unique<LikedGamesFollower>([this](const std::set<std::string>& liked) {
+        // The list keeps them too: a later page lays the whole list out again.
+        LikedGamesFollower::mark(m_items, liked);
+        videoView().setLikedGames(liked);
+    });
 }
 
 void JOVVideoBaseView::requestForkGameVideoList()
@@ -83,14 +88,17 @@ void JOVVideoBaseView::requestForkGameVideoList()
     const auto sent = m_requests.issue();
     m_pageOnItsWay = requestedPage;
     auto self = std::static_pointer_cast<JOVVideoBaseView>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(listPath, { { "page", requestedPage }, { "limit", "10" } },
+    RequestHttpEngine::httpPOSTWithUrl(
+        listPath, { { "page", requestedPage }, { "limit", "10" } },
         [self, requestedPage, ticket = m_listTicket, sent](const nlohmann::json& reply) {
             self->m_requests.answered(sent);
             // A reply to a list that was started over since is no longer this list's.
             if (!self->m_listStarts.isNewest(ticket))
                 return;
             self->setRequestDataWithData(reply, requestedPage);
-        });
+        },
+        // A page refused to nobody is no longer on its way.
+        RequestUnansweredBlock { [self, sent] { self->m_requests.answered(sent); } });
 }
 
 void JOVVideoBaseView::setRequestDataWithData(const nlohmann::json& reply, const std::string& requestedPage)

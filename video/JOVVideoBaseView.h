@@ -5,6 +5,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "video/JOVVideoListsModel.h"
 #include "video/JOVVideoViewDelegate.h"
+#include "video/LikedGamesFollower.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,8 +19,10 @@ class JOVVideoView;
 // reply to page 1 replaces the list, a later page's is appended, and the pager lays the list out
 // again at the position it asked from. While a page is on its way, the pager's notices ask for no
 // other next page and for that page not again (page 1 still starts the list over). An empty list
-// shows a notice over the pager, emptied, which a pull asks for page 1 again. Share opens the invitation page, detail the game's page. Nothing is said
-// of a failed load. Main thread only.
+// shows a notice over the pager, emptied, which a pull asks for page 1 again. Share opens the
+// invitation page, detail the game's page. Nothing is said of a failed load. The likes on the pages
+// are the login's: a change of login turns every heart off at once and then on for the new login's
+// liked games, without laying the feed out again. Main thread only.
 class JOVVideoBaseView : public JOVBaseView, public JOVVideoViewDelegate {
 public:
     static constexpr const char* listPath = "game/video_list";
@@ -66,4 +69,5 @@ private:
     NewestRequest m_requests;
     std::string m_pageOnItsWay;
     platform::core::NotificationCenter::Observation m_reloadObservation;
+    std::unique_ptr<LikedGamesFollower> m_likes;
 };

@@ -242,6 +242,13 @@ void JOVVideoControlView::setModel(const JOVVideoListsModel& model)
     setNeedsLayout();
 }
 
+void JOVVideoControlView::setLiked(bool liked)
+{
+    m_model.follow_status = liked ? "1" : "0";
+    m_followBtn->setSelected(liked);
+    m_followBtn->setTitle(m_model.follow_num.str());
+}
+
 void JOVVideoControlView::showPlayBtn()
 {
     m_playBtn->setHidden(false);

@@ -48,6 +48,8 @@ public:
 
     const JOVVideoListsModel& model() const { return m_model; }
     void setModel(const JOVVideoListsModel& model);
+    // The like of the login stored now, after a change of login: the heart and the server's count.
+    void setLiked(bool liked);
 
     std::weak_ptr<JOVVideoControlViewDelegate> delegate() const { return m_delegate; }
     void setDelegate(std::weak_ptr<JOVVideoControlViewDelegate> delegate) { m_delegate = std::move(delegate); }

@@ -12,6 +12,7 @@
 #include "platform/ui/ScrollView.h"
 #include "video/JOVVideoControlView.h"
 #include "video/JOVVideoPlayerTools.h"
+#include "video/LikedGamesFollower.h"
 #include "video/QHDanmuManager.h"
 #include "video/QHDanmuView.h"
 
@@ -236,6 +237,14 @@ void JOVVideoView::clearModels()
 void JOVVideoView::resetModels(const std::vector<JOVVideoListsModel>& list)
 {
     m_videos.insert(m_videos.end(), list.begin(), list.end());
+}
+
+void JOVVideoView::setLikedGames(const std::set<std::string>& likedGameIds)
+{
+    LikedGamesFollower::mark(m_videos, likedGameIds);
+    m_model.follow_status = likedGameIds.contains(m_model.game_id.str()) ? "1" : "0";
+    for (auto* page : { m_topView.get(), m_ctrView.get(), m_btmView.get() })
+        page->setLiked(likedGameIds.contains(page->model().game_id.str()));
 }
 
 void JOVVideoView::scrollViewDidScroll()

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ public:
     void clearModels();
     // Appends without laying the pages out again.
     void resetModels(const std::vector<JOVVideoListsModel>& list);
+    // After a change of login: the records and the pages show a game liked exactly when it is among
+    // `likedGameIds`; nothing is laid out again and the video plays on.
+    void setLikedGames(const std::set<std::string>& likedGameIds);
     // The owner hides the pager: pauses, remembering whether the video played (or was about to play
     // again); resume() shows it again and plays it again only then. Nothing starts in between.
     void pause();

@@ -41,6 +41,7 @@ void JOVBalanecVC::statusCenterUserInfoChange(const platform::core::Notification
 
 void JOVBalanecVC::setMainView()
 {
+    m_login = std::make_unique<LoginBoundContent>(LoginBoundContent::Whose::theLogins, [this] { forgetTheLogin(); }, [this] { askForTheLogin(); });
     // The bar shows the two titles instead of one of its own.
     auto titleButtons = JOVBarTitleButtons::make(*bNaviView, bTitleLab, { "平台币", "绑币" }, firstTitleTag);
     m_titleButtons = std::move(titleButtons.buttons);
@@ -113,7 +114,11 @@ void JOVBalanecVC::setBindBaseView()
     tableView->setSeparatorStyle(TableViewSeparatorStyle::none);
     tableView->setBackgroundColor(hex("#ffffff"));
     tableView->numberOfSections = [] { return 1; };
-    tableView->numberOfRows = [this](int) { return dataArr && !dataArr->empty() ? static_cast<int>(dataArr->size()) : 1; };
+    tableView->numberOfRows = [this](int) {
+        if (dataArr && !dataArr->empty())
+            return static_cast<int>(dataArr->size());
+        return m_login->mayShowEmpty() ? 1 : 0;
+    };
     tableView->heightForRow = [](IndexPath) { return h(156); };
     tableView->cellForRow = [this](TableView& table, IndexPath path) -> std::shared_ptr<TableViewCell> {
         auto cell = table.dequeueReusableCell<JOVBingBalanceCell>(JOVBingBalanceCell::reuseIdentifier);
@@ -136,6 +141,23 @@ void JOVBalanecVC::showStoredBalance()
 {
     const auto user = JOVLoginInfoTools::getUserInformation();
     balanceLab->setText(user ? user->balance.str() : std::string());
+}
+
+void JOVBalanecVC::forgetTheLogin()
+{
+    m_bindListRequests.issue();
+    m_model.reset();
+    withdrawBtn->setHidden(true);
+    dataArr.reset();
+    showStoredBalance();
+    tableView->reloadData();
+}
+
+void JOVBalanecVC::askForTheLogin()
+{
+    RequestHttpEngine::requestForkUserUserInfo();
+    requestForkCashOutSet();
+    requestForkUserBindList();
 }
 
 void JOVBalanecVC::clickTitleTypeBtn(Button& button)
@@ -206,6 +228,7 @@ void JOVBalanecVC::setRequestDataWithData(const nlohmann::json& reply)
 {
     if (!RequestHttpEngine::resultIsSuccess(reply))
         return;
+    m_login->answered();
     dataArr = JsonRecord::readList<JOVBindBalanceModel>(ResponseEnvelope::data(reply));
     tableView->reloadData();
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/net/NewestRequest.h"
 #include "foundation/ui/JOVBaseViewController.h"
+#include "foundation/ui/LoginBoundContent.h"
 #include "wallet/JOVBindBalanceModel.h"
 #include "wallet/JOVCashOutSetModel.h"
 
@@ -23,7 +24,9 @@ class TableView;
 // withdrawal settings allow it, "提现"; the bound-coin page lists the coins bound to single games.
 // Every appearance refreshes the user record, and every saved user record shows its balance and
 // asks the bound coins again; only the reply to the newest list request is shown. Its opener checks
-// the login and sets the index before the push. Main thread only.
+// the login and sets the index before the push. Balances and settings are the login's own: a change of
+// login clears the balance, the bound coins and "提现" at once and asks the new login's; with nobody
+// logged in the screen shows no balance and no row. Main thread only.
 class JOVBalanecVC : public JOVBaseViewController {
 public:
     // Title button i carries the tag firstTitleTag + i.
@@ -72,9 +75,13 @@ private:
     void setPTBbBaseView();
     void setBindBaseView();
     void showStoredBalance();
+    void forgetTheLogin();
+    void askForTheLogin();
 
     int m_index { 0 };
     std::optional<JOVCashOutSetModel> m_model;
     std::vector<std::shared_ptr<platform::ui::Button>> m_titleButtons;
     NewestRequest m_bindListRequests;
+    // Made with the screen's views, which it empties.
+    std::unique_ptr<LoginBoundContent> m_login;
 };

@@ -88,6 +88,7 @@ void JOVGameBillVC::viewDidLoad()
 
 void JOVGameBillVC::setMainView()
 {
+    m_login = std::make_unique<LoginBoundContent>(LoginBoundContent::Whose::theLogins, [this] { forgetTheLogin(); }, [this] { m_pager.requestFirstPage(); });
     allConsumeLab = View::make<Label>();
     labelText(*allConsumeLab, "总计消费：0.00", hex("#999999"), fontPt(40));
     allConsumeLab->setBackgroundColor(hex("#F1F1F1"));
@@ -98,7 +99,11 @@ void JOVGameBillVC::setMainView()
     tableView->setSeparatorStyle(TableViewSeparatorStyle::none);
     tableView->setBackgroundColor(hex("#ffffff"));
     tableView->numberOfSections = [] { return 1; };
-    tableView->numberOfRows = [this](int) { return dataArr.empty() ? 1 : static_cast<int>(dataArr.size()); };
+    tableView->numberOfRows = [this](int) {
+        if (dataArr.empty())
+            return m_login->mayShowEmpty() ? 1 : 0;
+        return static_cast<int>(dataArr.size());
+    };
     tableView->heightForRow = [](IndexPath) { return h(150); };
     tableView->cellForRow = [this](TableView& table, IndexPath path) -> std::shared_ptr<TableViewCell> {
         auto cell = table.dequeueReusableCell<JOVGameBillCell>(JOVGameBillCell::reuseIdentifier);
@@ -121,8 +126,16 @@ void JOVGameBillVC::setMainView()
     m_pager.install(*tableView);
 }
 
+void JOVGameBillVC::forgetTheLogin()
+{
+    dataArr.clear();
+    allConsumeLab->setHidden(true);
+    tableView->reloadData();
+}
+
 void JOVGameBillVC::setRequestDataWithData(const nlohmann::json& sentData, bool replacesList)
 {
+    m_login->answered();
     const auto& data = RequestHttpEngine::dataDicWithData(sentData);
     if (replacesList)
         dataArr.clear();

@@ -2,6 +2,7 @@
 
 #include "foundation/store/Text.h"
 #include "foundation/ui/JOVBaseViewController.h"
+#include "foundation/ui/LoginBoundContent.h"
 #include "foundation/ui/TablePager.h"
 #include "wallet/JOVGameBillListsModel.h"
 
@@ -15,7 +16,9 @@ class TableView;
 }
 
 // The game bill, "游戏账单": the user's game payments ten a page under a strip with the total spent.
-// Its opener checks the login. Rows only show. Main thread only.
+// Its opener checks the login. Rows only show. The bill is the login's own: a change of login takes
+// the rows and the total away at once and asks the new login's page 1; with nobody logged in the
+// screen shows no row. Main thread only.
 class JOVGameBillVC : public JOVBaseViewController {
 public:
     static constexpr char listPath[] = "user/myorder";
@@ -44,5 +47,9 @@ public:
 private:
     void showTotal(const Text& total);
 
+    void forgetTheLogin();
+
     TablePager m_pager { listPath, [this](const nlohmann::json& data, bool replacesList) { setRequestDataWithData(data, replacesList); } };
+    // Made with the screen's views, which it empties.
+    std::unique_ptr<LoginBoundContent> m_login;
 };

@@ -24,11 +24,16 @@ void JOVGameCouponVC::viewDidLoad()
 
 void JOVGameCouponVC::setMainView()
 {
+    m_login = std::make_unique<LoginBoundContent>(LoginBoundContent::Whose::anyones, [this] { forgetTheLogin(); }, [this] { requestForkGameCouponList(); });
     tableView = View::make<TableView>(Rect {}, TableViewStyle::plain);
     tableView->setSeparatorStyle(TableViewSeparatorStyle::none);
     tableView->setBackgroundColor(hex("#ffffff"));
     tableView->numberOfSections = [] { return 1; };
-    tableView->numberOfRows = [this](int) { return dataArr.empty() ? 1 : static_cast<int>(dataArr.size()); };
+    tableView->numberOfRows = [this](int) {
+        if (dataArr.empty())
+            return m_login->mayShowEmpty() ? 1 : 0;
+        return static_cast<int>(dataArr.size());
+    };
     tableView->heightForRow = [this](IndexPath) { return dataArr.empty() ? tableView->frame().height() : h(340); };
     std::weak_ptr<JOVGameCouponVC> weak = std::static_pointer_cast<JOVGameCouponVC>(shared_from_this());
     tableView->cellForRow = [this, weak](TableView& table, IndexPath path) -> std::shared_ptr<TableViewCell> {
@@ -56,25 +61,38 @@ void JOVGameCouponVC::requestForkGameCouponList(std::function<void()> answered)
 {
     // Coupons belong to a game: without one there is nothing to ask, and the empty row stays.
     if (m_gameId.empty()) {
+        m_login->answered();
         if (answered)
             answered();
         return;
     }
     const auto ticket = m_listRequests.issue();
     std::weak_ptr<JOVGameCouponVC> weak = std::static_pointer_cast<JOVGameCouponVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(listPath, { { "game_id", m_gameId } }, [weak, ticket, answered = std::move(answered)](const nlohmann::json& reply) {
-        if (answered)
-            answered();
-        auto self = weak.lock();
-        // An older list arriving last would show a claimed coupon unclaimed again.
-        if (!self || !self->m_listRequests.isNewest(ticket) || !RequestHttpEngine::resultIsSuccess(reply))
-            return;
-        self->setRequestDataWithData(reply);
-    });
+    RequestHttpEngine::httpPOSTWithUrl(
+        listPath, { { "game_id", m_gameId } },
+        [weak, ticket, answered](const nlohmann::json& reply) {
+            if (answered)
+                answered();
+            auto self = weak.lock();
+            // An older list arriving last would show a claimed coupon unclaimed again.
+            if (!self || !self->m_listRequests.isNewest(ticket) || !RequestHttpEngine::resultIsSuccess(reply))
+                return;
+            self->setRequestDataWithData(reply);
+        },
+        // A list refused to nobody: a claim held for it opens again.
+        RequestUnansweredBlock { answered });
+}
+
+void JOVGameCouponVC::forgetTheLogin()
+{
+    m_listRequests.issue();
+    dataArr.clear();
+    tableView->reloadData();
 }
 
 void JOVGameCouponVC::setRequestDataWithData(const nlohmann::json& reply)
 {
+    m_login->answered();
     dataArr = JsonRecord::readList<JOVGameCouponModel>(ResponseEnvelope::data(reply));
     // The empty row is as tall as the table, which a reply may reach before the first layout.
     view()->layoutIfNeeded();

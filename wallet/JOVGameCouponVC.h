@@ -4,6 +4,7 @@
 #include "foundation/net/OneRequestPerItem.h"
 #include "foundation/store/Text.h"
 #include "foundation/ui/JOVBaseViewController.h"
+#include "foundation/ui/LoginBoundContent.h"
 #include "wallet/JOVGameCouponModel.h"
 
 #include <nlohmann/json.hpp>
@@ -21,7 +22,9 @@ class TableView;
 // successful claim or a claim whose answer was lost; "领取" claims a coupon for a logged-in user (else
 // opens the login), one claim per coupon at a time. Only the
 // newest list reply is shown, and a claim sends the coupon that its row showed, only while the list
-// still holds it. A page without a game id asks nothing. Main thread only.
+// still holds it. A page without a game id asks nothing. Which coupons are claimed is the login's: a
+// change of login takes the rows away at once and asks the list again, under the new login or as
+// nobody's. Main thread only.
 class JOVGameCouponVC : public JOVBaseViewController {
 public:
     static constexpr char listPath[] = "game/get_coupon";
@@ -45,14 +48,17 @@ public:
     void clickReceiveBtn(const Text& couponId);
     void requestForkGameGetCoupon(const std::string& couponId);
 
-    // The list does not follow the login: a claim after a login goes out with it on the next tap.
+    // A saved user record changes no coupon.
     void statusCenterUserInfoChange(const platform::core::Notification&) override { }
 
 private:
     bool lists(const Text& couponId) const;
+    void forgetTheLogin();
 
     std::string m_gameId;
     NewestRequest m_listRequests;
     // A claim per coupon: one on its way holds no other row.
     OneRequestPerItem m_claimRequests;
+    // Made with the screen's views, which it empties.
+    std::unique_ptr<LoginBoundContent> m_login;
 };

@@ -56,8 +56,9 @@ void BaseWebViewController::viewDidLoad()
     view()->setBackgroundColor(JOVToolClass::getColorWithHexString("#ffffff", 1));
     setNeedsStatusBarAppearanceUpdate();
     setMainView();
-    m_loginObservation = NotificationCenter::current().addObserver(JOVLoginInfoTools::kRURAVOAccountLoginInfoNotification,
-        [this](const platform::core::Notification& notice) { statusAccountLoginInfoChange(notice); });
+    m_loginChanges = std::make_unique<LoginChangeFollower>(
+        [this] { statusAccountLoginInfoChange({ .name = JOVLoginInfoTools::kRURAVOAccountLoginInfoNotification }); },
+        JOVLoginInfoTools::kRURAVOAccountLoginInfoNotification);
 }
 
 void BaseWebViewController::viewWillAppear(bool animated)

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "foundation/store/LoginChangeFollower.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ViewController.h"
 #include "web/WebPageHost.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 // The web page host without a bar of its own: the trade and earn tabs, which show the operator's
 // site pages with the tab bar, and the full-screen cloud-game page. Its page needs a login: without a
 // stored token it pushes the login screen each time it comes on screen, and it logs the page in
-// through a fresh page code when its view is built and whenever a login is stored or removed.
+// through a fresh page code when its view is built and whenever the stored login changes.
 //
 // The page is its web view's navigation and UI receiver but answers none of their questions, so the
 // web view's own behaviour applies. Script messages are registered by name and reach
@@ -69,5 +71,6 @@ private:
 
     std::string m_webUrl;
     bool m_isFullScreen { false };
-    platform::core::NotificationCenter::Observation m_loginObservation;
+    // A page code is asked only when the stored login really changed.
+    std::unique_ptr<LoginChangeFollower> m_loginChanges;
 };

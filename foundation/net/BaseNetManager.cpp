@@ -1,6 +1,7 @@
 #include "foundation/net/BaseNetManager.h"
 
 #include "foundation/net/CommonRequestParameters.h"
+#include "foundation/net/LoginBoundReads.h"
 #include "foundation/net/RequestSignature.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/net/SYGetBaseSettingTools.h"
@@ -10,6 +11,7 @@
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Environment.h"
+#include "platform/core/MainQueue.h"
 #include "platform/net/Url.h"
 
 #include <optional>
@@ -55,19 +57,36 @@ std::string storedLogin()
 }
 
 // Runs after the caller's block, so a screen that shows the message itself shows it first. Only the
-// login the request was sent under ends: the block may have stored another meanwhile.
+// login the request was sent under ends: the block may have stored another meanwhile. A request sent
+// with nobody logged in ends nothing: there was no login to end, and a notice of a change that did not
+// happen would have every screen that follows the login ask again, as nobody, into the same answer.
 void endExpiredLogin(const nlohmann::json& reply, const std::string& sentUnder)
 {
-    if (!ResponseEnvelope::isLoginExpired(reply) || storedLogin() != sentUnder)
+    if (sentUnder.empty() || !ResponseEnvelope::isLoginExpired(reply) || storedLogin() != sentUnder)
         return;
     JOVLoginInfoTools::removeLoginInfo();
     JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+}
+
+// A read of a login's own data has no one to ask for while nobody is logged in.
+bool hasNoOneToAskFor(const std::string& path)
+{
+    return LoginBoundReads::contains(path) && storedLogin().empty();
+}
+
+// Tells, on a later turn as a reply would come, that a request goes nowhere.
+void tellLater(const std::function<void()>& told)
+{
+    if (told)
+        platform::core::MainQueue::post(told);
 }
 
 // A read as it was asked, kept so that it can be asked again under another login.
 struct ReadRequest {
     std::string path;
     RequestParameters parameters;
+    // Heard when the read ends without an answer for the stored login.
+    std::function<void()> unanswered;
 };
 
 void post(const std::string& path, const RequestParameters& parameters, std::function<void(HttpResponse)> completion)
@@ -88,9 +107,6 @@ struct Delivery {
     std::string sentUnder = storedLogin();
     // Only for a read: what to send again when the login it went out under is gone.
     std::optional<ReadRequest> read {};
-    // A read asked again because the login it first went out under is gone. Sent as anyone's, its
-    // "1002" ends no login: the user has been told already, or has logged out.
-    bool askedAgain = false;
 
     // The reply goes to the block only while it belongs to the stored login. Otherwise a read is asked
     // again under the login stored now, and `dropped` alone hears that an action is over.
@@ -110,33 +126,69 @@ struct Delivery {
             askAgain();
             return;
         }
+        // A read that the server gives only to a login, asked with nobody logged in: there is nothing
+        // to show, and no login to tell the user of. It ends as a read of a login's own data does.
+        if (read && sentUnder.empty() && ResponseEnvelope::isLoginExpired(reply)) {
+            endUnanswered();
+            return;
+        }
         if (block)
             block(reply);
-        if (expiredLogin == ExpiredLogin::ends && !(askedAgain && sentUnder.empty()))
+        if (expiredLogin == ExpiredLogin::ends)
             endExpiredLogin(reply, sentUnder);
     }
 
+    // A read of a login's own data is not asked as nobody's: it ends there, unanswered.
     void askAgain() const
     {
-        Delivery again { .block = block, .dropped = {}, .expiredLogin = expiredLogin, .read = read, .askedAgain = true };
+        if (hasNoOneToAskFor(read->path)) {
+            endUnanswered();
+            return;
+        }
+        Delivery again { .block = block, .dropped = {}, .expiredLogin = expiredLogin, .read = read };
         post(read->path, read->parameters, [again = std::move(again)](HttpResponse response) { again.deliver(response); });
     }
+
+    void endUnanswered() const
+    {
+        if (read->unanswered)
+            read->unanswered();
+    }
 };
+
+void postRead(const std::string& path, const RequestParameters& parameters, RequestResultBlock block, std::function<void()> unanswered)
+{
+    if (hasNoOneToAskFor(path)) {
+        tellLater(unanswered);
+        return;
+    }
+    Delivery delivery { .block = std::move(block),
+        .dropped = {},
+        .expiredLogin = Delivery::ExpiredLogin::ends,
+        .read = ReadRequest { .path = path, .parameters = parameters, .unanswered = std::move(unanswered) } };
+    post(path, parameters, [delivery = std::move(delivery)](HttpResponse response) { delivery.deliver(response); });
+}
 
 } // namespace
 
 void BaseNetManager::httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block)
 {
-    Delivery delivery { .block = std::move(block),
-        .dropped = {},
-        .expiredLogin = Delivery::ExpiredLogin::ends,
-        .read = ReadRequest { .path = path, .parameters = parameters } };
-    post(path, parameters, [delivery = std::move(delivery)](HttpResponse response) { delivery.deliver(response); });
+    postRead(path, parameters, std::move(block), {});
+}
+
+void BaseNetManager::httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block,
+    RequestUnansweredBlock unanswered)
+{
+    postRead(path, parameters, std::move(block), std::move(unanswered.run));
 }
 
 void BaseNetManager::httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block,
     RequestDroppedBlock dropped)
 {
+    if (hasNoOneToAskFor(path)) {
+        tellLater(dropped);
+        return;
+    }
     Delivery delivery { .block = std::move(block), .dropped = std::move(dropped), .expiredLogin = Delivery::ExpiredLogin::ends };
     post(path, parameters, [delivery = std::move(delivery)](HttpResponse response) { delivery.deliver(response); });
 }

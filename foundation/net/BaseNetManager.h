@@ -24,6 +24,11 @@
 //   reply. The same holds for a read whose own reply says that the login it went out under has lapsed
 //   ("1002", "1003"): the login ends, and the read is asked again as anyone's. So a screen that asked
 //   is never left waiting by a change of login, and never shows the end of a login as its own failure.
+// - A read of a login's own data (LoginBoundReads: the user record, the user's lists, balances and
+//   messages) is sent only while someone is logged in, and asked again only under a login: once
+//   nobody is logged in it ends unanswered, and nothing of it is stored. So does any read sent with
+//   nobody logged in that the server answers "1002" or "1003": it has nothing to show, and there was
+//   no login to end. The screens that show such data follow the change of login themselves.
 // - An action (a claim, a save, a login, a code sent) is never sent twice by the road: only its
 //   `dropped` block hears that it is over. Every action is sent through its once-only guard
 //   (OneRequestAtATime, OneRequestPerItem), which hands the road its `dropped` block: a request with
@@ -41,11 +46,16 @@ public:
     // (see RequestResultBlock), or a TransportFailureReply when the exchange failed or the status is
     // outside 200-299. After the block, an object reply with code "1002" or "1003" removes the stored
     // login and shows the reply's "msg" in a toast, when the stored token is still the one the request
-    // was sent under.
+    // was sent under; a request sent with nobody logged in ends nothing.
     //
-    // A read: asked again when the login it went out under is gone (see above).
+    // A read: asked again when the login it went out under is gone (see above). A read of a login's own
+    // data with nobody logged in is not sent; `unanswered`, when given, hears on a later turn that it
+    // ended so, or that it was not asked again.
     static void httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block);
-    // An action: never sent again; `dropped` (which may be empty) hears when its login is gone.
+    static void httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block,
+        RequestUnansweredBlock unanswered);
+    // An action: never sent again; `dropped` (which may be empty) hears when its login is gone, and, on
+    // a later turn, when it reads a login's own data with nobody logged in and is not sent.
     static void httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block,
         RequestDroppedBlock dropped);
 

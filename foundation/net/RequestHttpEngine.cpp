@@ -85,6 +85,12 @@ void RequestHttpEngine::httpPOSTWithUrl(const std::string& path, const RequestPa
 }
 
 void RequestHttpEngine::httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block,
+    RequestUnansweredBlock unanswered)
+{
+    BaseNetManager::httpPOSTWithUrl(path, parameters, std::move(block), std::move(unanswered));
+}
+
+void RequestHttpEngine::httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block,
     RequestDroppedBlock dropped)
 {
     BaseNetManager::httpPOSTWithUrl(path, parameters, std::move(block), std::move(dropped));
@@ -128,11 +134,14 @@ void RequestHttpEngine::requestForkUserUserInfo(std::function<void()> done)
         return;
     }
     // The road hands over only a record of the login still stored: another account's never lands.
-    httpPOSTWithUrl(userInfoPath, {}, [done = std::move(done)](const nlohmann::json& reply) {
-        storeUserRecord(reply);
-        if (done)
-            done();
-    });
+    httpPOSTWithUrl(
+        userInfoPath, {},
+        [done](const nlohmann::json& reply) {
+            storeUserRecord(reply);
+            if (done)
+                done();
+        },
+        RequestUnansweredBlock { done });
 }
 
 void RequestHttpEngine::requestForkUserUserInfo(OneRequestAtATime& action, RequestResultBlock read)

@@ -26,7 +26,11 @@ public:
     // of the login still stored. A read (no `dropped`) whose login changed or lapsed meanwhile is asked
     // again under the login stored now; an action (sent through its once-only guard, which gives
     // `dropped`) is not, and only `dropped` hears of it.
+    // A read of a login's own data is sent only while someone is logged in; `unanswered` hears when
+    // it ends without an answer (BaseNetManager).
     static void httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block);
+    static void httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block,
+        RequestUnansweredBlock unanswered);
     static void httpPOSTWithUrl(const std::string& path, const RequestParameters& parameters, RequestResultBlock block,
         RequestDroppedBlock dropped);
 
@@ -49,8 +53,8 @@ public:
     // With a stored token, asks for the user record ("user/userinfo") and stores a successful reply's
     // "data" (which announces kDAZADAINFOForUserInfoChange). Without a token, or on a failed reply,
     // nothing happens; a record of a login that went meanwhile is never stored (the road asks again
-    // under the login stored then). `done`, when given, runs once the request is over, however it
-    // ended (at once without a token).
+    // under the login stored then, and not at all once nobody is logged in). `done`, when given, runs
+    // once the request is over, however it ended (at once without a token).
     static void requestForkUserUserInfo(std::function<void()> done = {});
     // After an action whose answer was lost: asks for the user record through the action itself, so
     // that the action sends nothing more until the server has told what it holds. A successful reply

@@ -29,3 +29,11 @@ using RequestResultBlock = std::function<void(const nlohmann::json& reply)>;
 // belongs to an account the user has left. A request that gives one is an action and is never sent
 // again by the request road; a read gives none.
 using RequestDroppedBlock = std::function<void()>;
+
+// What the owner of a read may hear, in place of its block, when the read ends without an answer: a
+// read of a login's own data (LoginBoundReads) is neither sent nor asked again while nobody is logged
+// in. For what the owner keeps about its request (an action held closed until the read is in), never
+// to show anything: a screen follows the change of login itself.
+struct RequestUnansweredBlock {
+    std::function<void()> run;
+};

@@ -75,6 +75,24 @@ void keepTokenSecret()
         secrets.setSource(tokenKey, [] { return std::vector<std::string> { UserDefaults::current().stringForKey(tokenKey).value_or("") }; });
 }
 
+// Whether two records name different users: by their user ids where both give one, else by their
+// account names where both give one. A record that names no one is taken as the login's own.
+bool nameDifferentUsers(const nlohmann::json& one, const nlohmann::json& other)
+{
+    for (const char* key : { "user_id", "account" }) {
+        const auto first = JsonRecord::textOfEntry(one, key);
+        const auto second = JsonRecord::textOfEntry(other, key);
+        if (!first.isEmpty() && !second.isEmpty())
+            return first != second;
+    }
+    return false;
+}
+
+std::optional<nlohmann::json> storedRecord(const char* key)
+{
+    return JOVLoginInfoTools::convertJsonStringToNSDictionary(UserDefaults::current().stringForKey(key));
+}
+
 void postLoginChange()
 {
     auto& center = platform::core::NotificationCenter::current();
@@ -91,6 +109,9 @@ void JOVLoginInfoTools::saveUserLoginInfo(const nlohmann::json& data)
     if (!text.isPresent())
         return;
     LoginHooks::loginWillBeStored();
+    // The user record of the login this one replaces is not this user's.
+    if (const auto user = storedRecord(userInformationKey); user && nameDifferentUsers(*user, data))
+        UserDefaults::current().removeObjectForKey(userInformationKey);
     saveUserInfomationToken(data);
     saveUserAccountName(data);
     UserDefaults::current().setString(loginInfoKey, text.str());
@@ -132,6 +153,9 @@ bool JOVLoginInfoTools::isLoggedIn()
 JOVLoginInfoTools::EndedLogin JOVLoginInfoTools::removeLoginInfo()
 {
     auto& defaults = UserDefaults::current();
+    // With no login stored there is nothing to end: no notice, and the web pages keep what they hold.
+    if (!defaults.stringForKey(tokenKey) && !defaults.stringForKey(loginInfoKey) && !defaults.stringForKey(userInformationKey))
+        return EndedLogin::written;
     const std::string ended = defaults.stringForKey(tokenKey).value_or("");
     defaults.removeObjectForKey(loginInfoKey);
     defaults.removeObjectForKey(userInformationKey);
@@ -168,6 +192,16 @@ void JOVLoginInfoTools::forgetLoginEndedEarlier()
 
 void JOVLoginInfoTools::saveUserInfo(const nlohmann::json& data)
 {
+    // A user record is the logged-in user's: with nobody logged in, or naming another user than the
+    // login stored, it is no one's to keep (a phone, an e-mail, an ID-card number).
+    if (!isLoggedIn()) {
+        platform::core::Log::warning("a user record with nobody logged in is not stored");
+        return;
+    }
+    if (const auto login = storedRecord(loginInfoKey); login && nameDifferentUsers(*login, data)) {
+        platform::core::Log::warning("a user record of another user than the one logged in is not stored");
+        return;
+    }
     if (saveRecord(userInformationKey, data))
         platform::core::NotificationCenter::current().post(kDAZADAINFOForUserInfoChange);
 }

@@ -38,7 +38,8 @@ public:
     // Stores a login reply's "data" object: stops the one-tap login's token prefetch, then stores the
     // token, the account name and the whole object. The token test reports the login as soon as this
     // returns; the change pair is posted on the next turn of the main queue. A value that is not an
-    // object is no login: the stored one stays and nothing is posted.
+    // object is no login: the stored one stays and nothing is posted. A stored user record of another
+    // user than the new login's goes.
     static void saveUserLoginInfo(const nlohmann::json& data);
     static OptionalRecord<BaseLoginInfo> getUserLoginInfo();
 
@@ -68,6 +69,7 @@ public:
     // to disk at once, and posts the change pair before returning. Everything else stays: the
     // account name, the guest account, the app information, the switches, the agreements, the
     // content mode and the consent marks. The login is gone for this run whatever the disk says.
+    // With no login stored (no token, login record or user record) it changes nothing and posts nothing.
     static EndedLogin removeLoginInfo();
     // At launch, before anything reads the login: a login that an earlier run ended while its
     // settings could not be written is ended now.
@@ -79,7 +81,9 @@ public:
 
     // Record saves keep the object as JSON text; anything that is not a JSON object, or whose text is
     // over maximumRecordBytes, leaves the key's previous content. Record reads give nothing for a missing key or a text that is not an object.
-    // Saving the user record posts kDAZADAINFOForUserInfoChange before returning.
+    // Saving the user record posts kDAZADAINFOForUserInfoChange before returning. A user record is kept
+    // only while someone is logged in, and only when it names no other user than the stored login
+    // (by user id, else by account name).
     static void saveUserInfo(const nlohmann::json& data);
     static OptionalRecord<BaseUserInfomation> getUserInformation();
     static void saveIndexAppInfo(const nlohmann::json& data);

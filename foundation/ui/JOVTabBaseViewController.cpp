@@ -18,8 +18,8 @@ void JOVTabBaseViewController::viewDidLoad()
 {
     view()->setBackgroundColor(JOVToolClass::getColorWithHexString("#ffffff", 1));
     auto& center = NotificationCenter::current();
-    m_observations.push_back(center.addObserver(JOVLoginInfoTools::kJOVCenterUserInfoChange,
-        [this](const platform::core::Notification& notice) { statuskCenterUserInfoChange(notice); }));
+    m_loginChanges = std::make_unique<LoginChangeFollower>(
+        [this] { statuskCenterUserInfoChange({ .name = JOVLoginInfoTools::kJOVCenterUserInfoChange }); });
     m_observations.push_back(center.addObserver(JOVLoginInfoTools::kDAZADAINFOForUserInfoChange,
         [this](const platform::core::Notification& notice) { statusCenterUserInfoChange(notice); }));
     m_observations.push_back(center.addObserver(JOVLoginInfoTools::kCenterModelInfoChange,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/store/LoginChangeFollower.h"
 #include "foundation/store/Text.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ViewController.h"
@@ -13,7 +14,8 @@ class Label;
 
 // The base of the tab roots (game, video, mine): shows the tab bar, refreshes the user record each
 // time it appears and when a login is stored or removed, and draws a title bar only when given a
-// title.
+// title. The login hook runs only when the stored login really changed: a notice that left it as it
+// was runs nothing.
 class JOVTabBaseViewController : public platform::ui::ViewController {
 public:
     std::string className() const override { return "JOVTabBaseViewController"; }
@@ -41,4 +43,5 @@ public:
 
 private:
     std::vector<platform::core::NotificationCenter::Observation> m_observations;
+    std::unique_ptr<LoginChangeFollower> m_loginChanges;
 };

@@ -54,11 +54,18 @@ void TablePager::request(const PageCursor::Request& request)
     auto fields = m_fields;
     fields["limit"] = "10";
     fields["page"] = request.pageText();
-    RequestHttpEngine::httpPOSTWithUrl(m_path, fields,
-        [this, alive = std::weak_ptr<const int>(m_lifetime), request](const nlohmann::json& reply) {
+    std::weak_ptr<const int> alive = m_lifetime;
+    RequestHttpEngine::httpPOSTWithUrl(
+        m_path, fields,
+        [this, alive, request](const nlohmann::json& reply) {
             if (!alive.expired())
                 take(reply, request);
-        });
+        },
+        // A page of a login that went, or refused to nobody: no longer on its way.
+        RequestUnansweredBlock { [this, alive, request] {
+            if (!alive.expired())
+                m_cursor.answered(request);
+        } });
 }
 
 void TablePager::take(const nlohmann::json& reply, const PageCursor::Request& request)

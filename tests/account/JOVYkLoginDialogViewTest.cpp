@@ -186,7 +186,7 @@ TEST_F(GuestDialogTest, ARenameWhoseNewTokenNeverCameAsksWhatBecameOfTheSession)
                 return each.reply;
             });
             env.server().route("user/userinfo", [&](const platform::testing::FakeRequest&) {
-                return FakeReply::json(sessionEnded ? reply(1002, {}, "登录已过期，请重新登录") : reply(200, { { "account", account } }));
+                return FakeReply::json(sessionEnded ? reply(1002, {}, "登录已过期，请重新登录") : reply(200, { { "account", account }, { "user_id", "10004" } }));
             });
             edit(*dialog->accountField, "wanjia2099");
             env.server().setHoldsReplies(true);

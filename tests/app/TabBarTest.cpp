@@ -148,10 +148,11 @@ TEST_F(TabBarTest, TheMineBadgeFollowsTheUnreadCount)
     JOVLoginInfoTools::saveUserInfo(nlohmann::json::object());
     EXPECT_EQ(badge.badgeValue(), std::nullopt);
 
-    // A log-out leaves the badge until the next save of the user record, which has no token then.
+    // The count is the login's: a log-out takes it away at once, and a user record with nobody
+    // logged in brings none back.
     JOVLoginInfoTools::saveUserInfo({ { "tip_count", 5 } });
     JOVLoginInfoTools::removeLoginInfo();
-    EXPECT_EQ(badge.badgeValue(), "5");
+    EXPECT_EQ(badge.badgeValue(), std::nullopt);
     JOVLoginInfoTools::saveUserInfo({ { "tip_count", 5 } });
     EXPECT_EQ(badge.badgeValue(), std::nullopt);
 }

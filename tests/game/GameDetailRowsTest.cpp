@@ -1,5 +1,6 @@
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVToolClass.h"
+#include "account/JOVLoginVC.h"
 #include "game/JOVArticleTableViewCell.h"
 #include "game/JOVGameDetailCell.h"
 #include "game/JOVGameDetailGiftView.h"
@@ -12,6 +13,7 @@
 #include "platform/core/Pasteboard.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
 #include "tests/game/GameDetailFixture.h"
 
 #include <gtest/gtest.h>
@@ -392,6 +394,71 @@ TEST_F(GameDetailRowsTest, AClaimShowsTheCodeAndAsksForTheGiftListAgainFromItsFi
     EXPECT_EQ(toastText(), "盒子开小差啦");
     EXPECT_EQ(sent("game/getdetailgift").size(), asked + 2);
     EXPECT_EQ(cellAt<JOVGiftTableViewCell>(*detail, 2).receiveBtn().currentTitle(), "复制");
+}
+
+// A page kept open across a lapsed login: another account logs in from the page itself, through the
+// login screen that its "复制" opens. From the lapse on the page holds nothing of the first account: its
+// code is neither shown nor copied, and the rows come back with the new account's own.
+TEST_F(GameDetailRowsTest, AnotherAccountLoggedInFromThePageCopiesNothingOfTheFirst)
+{
+    JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tk-A" }, { "user_id", "10001" }, { "account", "wanjia2024" } });
+    ui.pump();
+    bool lapsed = false;
+    env.server().route("game/getdetail", [&](const platform::testing::FakeRequest& request) {
+        if (lapsed && request.field("token") == "tk-A")
+            return FakeReply::json({ { "code", 1002 }, { "msg", "登录已过期，请重新登录" } });
+        return FakeReply::json(success(nativeGame()));
+    });
+    env.server().route("game/getdetailgift", [&](const platform::testing::FakeRequest& request) {
+        if (request.field("token") == "tk-A")
+            return FakeReply::json(success(nlohmann::json::array({ pack("2", { { "received", "1" }, { "novice", "CODE-A" } }) })));
+        return FakeReply::json(success(nlohmann::json::array({ pack("2") })));
+    });
+    env.server().route("user/thirdparty", FakeReply::json(success({ { "smart_verify_switch", "0" } })));
+    env.server().route("user/login",
+        FakeReply::json(success({ { "token", "tk-B" }, { "user_id", "10002" }, { "account", "xiaoyu88" } })));
+    auto detail = open();
+    chooseTab(&JOVSectionHeaderView::giftBtn);
+    ASSERT_EQ(cellAt<JOVGiftTableViewCell>(*detail, 0).receiveBtn().currentTitle(), "复制");
+
+    // The server no longer knows the first login; the next pull at the page's end meets it.
+    lapsed = true;
+    detail->loadMore();
+    ui.pump();
+    ASSERT_FALSE(JOVLoginInfoTools::isLoggedIn());
+    EXPECT_EQ(toastText(), "登录已过期，请重新登录");
+    ui.advance(1);
+    EXPECT_EQ(ui.findText("复制"), nullptr) << "the first account's code went with its login";
+    const auto& pasteboard = platform::core::Pasteboard::current();
+    ASSERT_TRUE(ui.tap(cellAt<JOVGiftTableViewCell>(*detail, 0).receiveBtn()));
+    auto* login = dynamic_cast<JOVLoginVC*>(navigation->topViewController());
+    ASSERT_NE(login, nullptr) << "a claim or copy without a login asks for one";
+    EXPECT_EQ(pasteboard.string(), std::nullopt);
+
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.clear(*login->accountTF));
+    ASSERT_TRUE(ui.type(*login->accountTF, "xiaoyu88"));
+    ASSERT_TRUE(ui.type(*login->pwdTF, "game1234"));
+    ASSERT_TRUE(ui.tapText("登录"));
+    env.server().deliverHeldReply("user/login", 0);
+    ui.pump();
+    ui.advance(1);
+    ASSERT_EQ(JOVLoginInfoTools::getUserInfomationToken(), Text("tk-B"));
+    ASSERT_EQ(navigation->topViewController(), detail.get());
+    // Until the second account's gifts come, the page shows no pack as claimed.
+    EXPECT_EQ(ui.findText("复制"), nullptr);
+    env.server().setHoldsReplies(false);
+    while (env.server().heldReplyCount() > 0)
+        env.server().deliverHeldReply(0);
+    ui.pump();
+
+    ASSERT_EQ(detail->giftDataArr().size(), 1u);
+    EXPECT_EQ(cellAt<JOVGiftTableViewCell>(*detail, 0).receiveBtn().currentTitle(), "领取");
+    EXPECT_EQ(ui.findTextContaining("CODE-A"), nullptr);
+    ASSERT_TRUE(ui.tap(cellAt<JOVGiftTableViewCell>(*detail, 0).receiveBtn()));
+    EXPECT_NE(pasteboard.string().value_or(""), "CODE-A");
+    ASSERT_EQ(sent("gift/getgift").size(), 1u);
+    EXPECT_EQ(sent("gift/getgift")[0].field("token"), "tk-B");
 }
 
 // One pack's claim on its way holds only its own row.

@@ -403,3 +403,40 @@ TEST_F(GiftDetailVCTest, APictureThatCannotLoadTurnsItsSquareDarker)
     ui.advance(1);
     EXPECT_EQ(cellAt(0, 0).iconView().backgroundColor(), hex("#E2E2E2"));
 }
+
+// The code on a pack's page is the login's: a log-out takes it off the page at once, the pack is asked
+// for again as nobody's, and another login's own comes with its answer. Nothing of the first login can
+// be copied meanwhile.
+TEST_F(GiftDetailVCTest, AChangeOfLoginTakesTheCodeOffThePageAndAsksForThePackAgain)
+{
+    env.server().route(JOVGiftDetailVC::detailPath, [](const platform::testing::FakeRequest& request) {
+        const auto token = request.field("token");
+        if (token.empty())
+            return FakeReply::json(reply(200, detailPack(), "获取成功"));
+        return FakeReply::json(reply(200, detailPack({ { "received", "1" }, { "novice", "CODE-" + token } }), "获取成功"));
+    });
+    JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tkA" }, { "user_id", "10001" } });
+    ui.pump();
+    open();
+    ASSERT_NE(ui.findTextContaining("CODE-tkA"), nullptr);
+
+    env.server().setHoldsReplies(true);
+    JOVLoginInfoTools::removeLoginInfo();
+    ui.pump();
+    EXPECT_EQ(ui.findTextContaining("CODE-tkA"), nullptr);
+    EXPECT_EQ(ui.findText("复制"), nullptr);
+    EXPECT_EQ(detailRequests(), 2u);
+    EXPECT_EQ(env.server().lastRequestTo(JOVGiftDetailVC::detailPath)->field("token"), "");
+    env.server().deliverHeldReply(0);
+    ui.pump();
+    EXPECT_EQ(ui.findTextContaining("CODE-"), nullptr);
+
+    JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tkB" }, { "user_id", "10002" } });
+    ui.pump();
+    EXPECT_EQ(env.server().lastRequestTo(JOVGiftDetailVC::detailPath)->field("token"), "tkB");
+    env.server().deliverHeldReply(0);
+    ui.pump();
+    EXPECT_NE(ui.findTextContaining("CODE-tkB"), nullptr);
+    ASSERT_TRUE(ui.tapText("复制"));
+    EXPECT_EQ(Pasteboard::current().string(), "CODE-tkB");
+}

@@ -1,3 +1,4 @@
+#include "foundation/store/JOVLoginInfoTools.h"
 #include "gift/JOVMyGiftListsCell.h"
 #include "gift/JOVMyGiftListsView.h"
 #include "gift/JOVMyGiftVC.h"
@@ -29,8 +30,11 @@ const nlohmann::json expired
 
 class MyGiftVCTest : public GiftScreenTest {
 protected:
+    // The screen's openers check the login first.
     MyGiftVCTest()
     {
+        JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tk1" }, { "user_id", "10001" }, { "account", "wanjia2024" } });
+        ui.pump();
         env.server().route("user/gift", FakeReply::json(userGifts(claimed, expired)));
         env.server().route("gift/deleteGift", FakeReply::json(reply(200, {}, "删除成功")));
     }

@@ -1,3 +1,4 @@
+#include "foundation/store/JOVLoginInfoTools.h"
 #include "gift/JOVMyGiftVC.h"
 #include "gift/JOVReceiveSucView.h"
 #include "platform/core/Application.h"
@@ -15,7 +16,13 @@ namespace {
 
 class ReceiveSucViewTest : public GiftScreenTest {
 protected:
-    ReceiveSucViewTest() { env.server().route("user/gift", FakeReply::json(userGifts({}, {}))); }
+    // A claim's pop-up shows only to a login.
+    ReceiveSucViewTest()
+    {
+        JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tk1" }, { "user_id", "10001" } });
+        ui.pump();
+        env.server().route("user/gift", FakeReply::json(userGifts({}, {})));
+    }
 
     // As a claiming screen shows it: on the key window, above the bars.
     std::shared_ptr<JOVReceiveSucView> showPopUp(const std::string& code = "JXFY-2APV-8CSC")

@@ -414,7 +414,8 @@ TEST_F(TabPacksBaseViewTest, RepliesOfAnAccountLoggedOutMeanwhileChangeNothing)
     env.server().deliverHeldReply(0);
     env.server().deliverHeldReply(0);
     ui.pump();
-    EXPECT_EQ(texts(), std::vector<std::string> { "~暂无礼包~" });
+    // The rows went, and the list is not known to be empty yet.
+    EXPECT_THAT(texts(), ::testing::IsEmpty());
     EXPECT_EQ(ui.find<JOVReceiveSucView>(), nullptr);
     EXPECT_EQ(toast(), "");
     // The list of the account left is asked again under no login; the newer list asked at the log-out
@@ -502,7 +503,8 @@ TEST_F(TabPacksBaseViewTest, ANewTokenEmptiesAndReloadsTheListOnceButAModeChange
     ui.pump();
     EXPECT_EQ(listRequests(), 2u);
     EXPECT_EQ(page->loginTokenStr(), Text("tk2"));
-    EXPECT_EQ(texts(), std::vector<std::string> { "~暂无礼包~" });
+    // Neither the old rows nor "~暂无礼包~": the new login's list is not known yet.
+    EXPECT_THAT(texts(), ::testing::IsEmpty());
     list().clickReceiveOrCopyBtn(oldCell);
     EXPECT_EQ(Pasteboard::current().string(), std::nullopt);
     EXPECT_EQ(requestsTo(GiftPackListView::claimPath), 0u);
@@ -522,7 +524,7 @@ TEST_F(TabPacksBaseViewTest, ALogOutOrALoginReloadsTheListFromEmptyAtOnce)
     env.server().setHoldsReplies(true);
 
     JOVLoginInfoTools::removeLoginInfo();
-    EXPECT_EQ(texts(), std::vector<std::string> { "~暂无礼包~" });
+    EXPECT_THAT(texts(), ::testing::IsEmpty());
     EXPECT_EQ(listRequests(), 2u);
     EXPECT_EQ(env.server().lastRequestTo(GiftPackListView::listPath)->field("token"), "");
 
@@ -535,10 +537,17 @@ TEST_F(TabPacksBaseViewTest, ALogOutOrALoginReloadsTheListFromEmptyAtOnce)
     EXPECT_EQ(listRequests(), 3u);
 }
 
-TEST_F(TabPacksBaseViewTest, APageMadeLoggedOutReloadsAtTheFirstSaveOfTheUserRecord)
+// A page made with nobody logged in shows nobody's list; the first login reloads it, once.
+TEST_F(TabPacksBaseViewTest, APageMadeLoggedOutReloadsAtTheFirstLogin)
 {
     open();
-    EXPECT_FALSE(page->loginTokenStr().isPresent());
+    EXPECT_EQ(page->loginTokenStr(), Text(""));
+    JOVLoginInfoTools::saveUserInfo({ { "vip_level", "0" } });
+    platform::core::NotificationCenter::current().post(JOVLoginInfoTools::kJOVCenterUserInfoChange);
+    ui.pump();
+    EXPECT_EQ(listRequests(), 1u);
+    logIn("tk1");
+    ui.pump();
     JOVLoginInfoTools::saveUserInfo({ { "vip_level", "0" } });
     ui.pump();
     EXPECT_EQ(listRequests(), 2u);

@@ -466,6 +466,39 @@ TEST_F(FeedPageTest, ItAsksAgainOnAPullDownAModeChangeAndInH5ModeANewUserRecord)
     EXPECT_EQ(env.server().lastRequestTo("game/index")->field("model"), "2");
 }
 
+// The recently played games are the login's: in H5 mode a log-out takes their section off the feed at
+// once and asks the feed again as nobody's; a notice that changed no login asks nothing.
+TEST_F(FeedPageTest, ALogOutTakesTheRecentlyPlayedGamesOffAtOnce)
+{
+    JOVLoginInfoTools::saveAPPBaseModelStatus("2");
+    JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tk-1" }, { "user_id", "10001" } });
+    env.server().route("game/index", [this](const platform::testing::FakeRequest& request) {
+        auto index = sampleIndex();
+        if (request.field("token").empty())
+            index.erase("recent_play");
+        return FakeReply::json({ { "code", 200 }, { "msg", "成功" }, { "data", index } });
+    });
+    auto& page = boot();
+    ASSERT_THAT(page.sectionTypeArr(), ::testing::Contains(Section::recentlyPlayed));
+    ASSERT_NE(ui.findText("疯狂赛车"), nullptr);
+    const auto asked = indexRequests();
+
+    NotificationCenter::current().post(JOVLoginInfoTools::kJOVCenterUserInfoChange);
+    ui.pump();
+    EXPECT_EQ(indexRequests(), asked);
+
+    env.server().setHoldsReplies(true);
+    JOVLoginInfoTools::removeLoginInfo();
+    ui.pump();
+    EXPECT_THAT(page.sectionTypeArr(), ::testing::Not(::testing::Contains(Section::recentlyPlayed)));
+    EXPECT_EQ(ui.findText("疯狂赛车"), nullptr);
+    ASSERT_EQ(indexRequests(), asked + 1);
+    EXPECT_EQ(env.server().lastRequestTo("game/index")->field("token"), "");
+    env.server().deliverHeldReply(0);
+    ui.pump();
+    EXPECT_THAT(page.sectionTypeArr(), ::testing::Not(::testing::Contains(Section::recentlyPlayed)));
+}
+
 TEST_F(FeedPageTest, OnlyTheNewestRequestsReplyIsAppliedAndASupersededOneSaysNothing)
 {
     env.server().setHoldsReplies(true);

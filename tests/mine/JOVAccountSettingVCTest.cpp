@@ -814,4 +814,11 @@ TEST_F(AccountSettingsTest, LoggingOutForgetsTheLoginKeepsTheAccountNameAndPushe
     EXPECT_FALSE(stack->lastTransitionAnimated());
     ASSERT_EQ(stack->viewControllers().size(), 3u);
     EXPECT_EQ(stack->viewControllers()[1].get(), settings.get());
+
+    // Back from the login screen, the rows show nothing of the account that logged out.
+    stack->popViewController(false);
+    ui.pump();
+    EXPECT_EQ(row("手机绑定").rightTitleLab().text(), "未绑定");
+    EXPECT_EQ(row("实名认证").rightTitleLab().text(), "去认证");
+    EXPECT_EQ(ui.findTextContaining("8000"), nullptr);
 }

@@ -463,10 +463,9 @@ TEST_F(MineTabTest, AUserRecordAnsweredAfterTheLoginChangedIsNeverShownNorStored
     ASSERT_EQ(env.server().heldReplyCount(RequestHttpEngine::userInfoPath), 1u);
     env.server().deliverHeldReply(RequestHttpEngine::userInfoPath, 0);
     ui.pump();
-    // Asked again under no login, which has no record to give.
-    ASSERT_EQ(env.server().heldReplyCount(RequestHttpEngine::userInfoPath), 1u);
-    env.server().deliverHeldReply(RequestHttpEngine::userInfoPath, 0);
-    ui.pump();
+    // Nobody has a record to give: it is not asked again.
+    EXPECT_EQ(env.server().heldReplyCount(RequestHttpEngine::userInfoPath), 0u);
+    EXPECT_EQ(env.server().requestsTo(RequestHttpEngine::userInfoPath).size(), 1u);
     EXPECT_FALSE(JOVLoginInfoTools::getUserInformation().isPresent()) << "no one's phone, e-mail or balance stays on disk";
     EXPECT_TRUE(shows(tab.loginBtn));
 
@@ -490,6 +489,27 @@ TEST_F(MineTabTest, AUserRecordAnsweredAfterTheLoginChangedIsNeverShownNorStored
     EXPECT_EQ(tab.accountLab->text(), "账号：xiaoyu88");
     EXPECT_EQ(tab.phoneLab->text(), "绑定手机号：13900139000");
     EXPECT_EQ(tab.ptbLab->text(), "66");
+}
+
+// A user record that names another account than the one logged in, by its user id or its account, is
+// not taken: the tab keeps showing whoever is logged in, and nothing of the other account is stored.
+TEST_F(MineTabTest, AUserRecordNamingAnotherAccountIsNotTaken)
+{
+    const nlohmann::json xiaoyu = { { "user_id", "10002" }, { "account", "xiaoyu88" }, { "nickname", "小雨" }, { "phone", "13900139000" } };
+    auto& tab = boot();
+    logIn();
+    saveUser(wanjiaWith({ { "user_id", "10001" } }));
+    ASSERT_EQ(tab.accountLab->text(), "账号：wanjia2024");
+    for (const auto& other : { xiaoyu, nlohmann::json { { "account", "xiaoyu88" }, { "nickname", "小雨" } } }) {
+        SCOPED_TRACE(other.dump());
+        env.server().route(RequestHttpEngine::userInfoPath, FakeReply::json(reply(200, other)));
+        RequestHttpEngine::requestForkUserUserInfo();
+        ui.pump();
+        EXPECT_EQ(tab.accountLab->text(), "账号：wanjia2024");
+        EXPECT_EQ(tab.nicknameLab->text(), "逍遥玩家");
+        EXPECT_EQ(JOVLoginInfoTools::getUserInformation()->account, Text("wanjia2024"));
+        EXPECT_EQ(ui.findText("小雨"), nullptr);
+    }
 }
 
 TEST_F(MineTabTest, TheLoginNoticeOnlyRedrawsAndTheUserRecordNoticeRedrawsToo)

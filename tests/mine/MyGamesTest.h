@@ -44,8 +44,10 @@ inline const nlohmann::json twoDays = nlohmann::json::array({
 
 class MyGamesTest : public mine_test::MineScreenTest {
 protected:
+    // The screen's openers check the login first.
     MyGamesTest()
     {
+        logIn();
         env.server().route(YunGameSubView::listPath, platform::testing::FakeReply::json(reply(200, nlohmann::json::array())));
         env.server().route(JOVMyDownloadView::listPath, platform::testing::FakeReply::json(reply(200, threeGames)));
         env.server().route(JOVMyCollectionView::listPath, platform::testing::FakeReply::json(reply(200, twoDays)));

@@ -314,8 +314,10 @@ INSTANTIATE_TEST_SUITE_P(EveryWayOut, TabVideoVCHidingTest,
 
 TEST_F(TabVideoVCTest, NeitherTheLikedGridNorTheBulletCommentsReachTheTitlesOrTheirSwitch)
 {
+    // Liked videos of a login that logs in with the tab shown.
     env.server().route(JOVFollowBaseView::listPath, FakeReply::json(reply(200, videos(4))));
-    tab->followBaseView()->statusCenterkGameGameFollowNotification();
+    logIn();
+    ui.pump();
     ASSERT_TRUE(ui.tap(title(1)));
     ui.pump();
     double titlesBottom = tab->commentsBtn().frameInWindow().maxY();

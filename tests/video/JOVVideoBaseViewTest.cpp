@@ -5,9 +5,11 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/video/VideoScreenTest.h"
+#include "video/JOVFollowBaseView.h"
 #include "video/JOVTabVideoVC.h"
 #include "video/JOVVideoBaseView.h"
 #include "video/JOVVideoControlView.h"
+#include "video/JOVVideoItemButton.h"
 #include "video/JOVVideoView.h"
 #include "web/JOVWkWebViewVC.h"
 
@@ -347,4 +349,53 @@ TEST_F(VideoBaseViewTest, TheTabPlaysTheFeedOnlyWhileItIsShownAndLetsThePlayerGo
     tab.reset();
     ui.pump();
     EXPECT_FALSE(made->isStarted());
+}
+
+// The hearts on the feed are the login's: a log-out turns them off at once, with nothing asked, and
+// another login's liked list turns its own on, without laying the feed out again; a later page keeps
+// them as they now are.
+TEST_F(VideoBaseViewTest, TheHeartsFollowTheLogin)
+{
+    env.server().route(JOVFollowBaseView::listPath, [](const platform::testing::FakeRequest& request) {
+        const bool second = request.field("token") == "tk-2";
+        return FakeReply::json(reply(200, second ? nlohmann::json::array({ video("1002") }) : nlohmann::json::array()));
+    });
+    logIn();
+    auto first = videos(3);
+    first[0]["follow_status"] = "1";
+    pages["1"] = FakeReply::json(reply(200, first));
+    open();
+    deliver();
+    auto& pager = feed->videoView();
+    const auto heartOf = [&](const std::string& gameId) {
+        for (auto* page : { &pager.topView(), &pager.ctrView(), &pager.btmView() }) {
+            if (page->model().game_id == Text(gameId))
+                return page->followBtn().isSelected();
+        }
+        ADD_FAILURE() << "no page shows " << gameId;
+        return false;
+    };
+    ASSERT_TRUE(heartOf("1001"));
+    const auto playing = pager.currentPlayId();
+
+    JOVLoginInfoTools::removeLoginInfo();
+    ui.pump();
+    EXPECT_FALSE(heartOf("1001"));
+    EXPECT_EQ(feed->itemsMutListArr().at(0).follow_status, Text("0"));
+    EXPECT_EQ(env.server().requestsTo(JOVFollowBaseView::listPath).size(), 0u);
+
+    JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tk-2" }, { "user_id", "10002" } });
+    ui.pump();
+    ASSERT_EQ(env.server().heldReplyCount(JOVFollowBaseView::listPath), 1u);
+    env.server().deliverHeldReply(JOVFollowBaseView::listPath, 0);
+    ui.pump();
+    EXPECT_FALSE(heartOf("1001"));
+    EXPECT_TRUE(heartOf("1002"));
+    EXPECT_EQ(pager.currentPlayId(), playing) << "the feed is not laid out again";
+
+    pages["2"] = FakeReply::json(reply(200, videos(2, 1004)));
+    pagerAsks(2, 2);
+    deliver();
+    EXPECT_EQ(feed->itemsMutListArr().at(0).follow_status, Text("0"));
+    EXPECT_EQ(feed->itemsMutListArr().at(1).follow_status, Text("1"));
 }

@@ -32,6 +32,9 @@ namespace {
 
 class LikedVideosTest : public VideoScreenTest {
 protected:
+    // Only a login likes anything.
+    LikedVideosTest() { logIn(); }
+
     // The grid where the video tab puts it, over the first tab's screen.
     void open()
     {
@@ -150,15 +153,23 @@ TEST_F(LikedVideosTest, TheGridAsksAgainOnEveryPullLikeLoginAndLogOutButNotOnANe
     JOVLoginInfoTools::saveUserInfo({ { "nickname", "玩家" } });
     ui.pump();
     EXPECT_EQ(requests(), 4u);
-    // The list is the user's: another login, or none, asks for it again.
-    logIn();
+    // The list is the user's: another login asks for it again, a notice that changed no login does
+    // not, and with nobody logged in nothing is liked, without a word to the server.
+    NotificationCenter::current().post(JOVLoginInfoTools::kJOVCenterUserInfoChange);
+    ui.pump();
+    EXPECT_EQ(requests(), 4u);
+    JOVLoginInfoTools::saveUserLoginInfo({ { "token", "tk-2" }, { "user_id", "10002" } });
     ui.pump();
     EXPECT_EQ(requests(), 5u);
-    answer(nlohmann::json::array());
+    EXPECT_EQ(env.server().lastRequestTo(JOVFollowBaseView::listPath)->field("token"), "tk-2");
     JOVLoginInfoTools::removeLoginInfo();
     ui.pump();
-    EXPECT_EQ(requests(), 6u);
+    EXPECT_EQ(requests(), 5u);
     EXPECT_TRUE(games().empty()) << "the last user's likes stay no longer";
+    EXPECT_FALSE(grid->emptyView().isHidden());
+    ASSERT_TRUE(ui.drag(list, 0, 150));
+    ui.pump();
+    EXPECT_EQ(requests(), 5u);
     for (const auto& request : env.server().requestsTo(JOVFollowBaseView::listPath))
         EXPECT_FALSE(request.hasField("page"));
 }
@@ -295,8 +306,6 @@ TEST_F(LikedVideosTest, CommentsStartShownInThePlayerEvenWhenTheTabTurnedThemOff
 
 TEST_F(LikedVideosTest, ShareOpensTheGamesShareSheetAndDetailPausesUntilTheScreenIsBack)
 {
-    // The page asks for a login before it shares.
-    logIn();
     openPlayerAtThird();
     ASSERT_TRUE(ui.tapTextOrName("sp_btn_share"));
     auto* sheet = ui.find<JOVShareView>();

@@ -1,5 +1,6 @@
 #include "account/JOVLoginVC.h"
 #include "foundation/ui/JOVToolClass.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -323,4 +324,33 @@ TEST_F(GameCouponTest, ADoubleTapOnAClaimSendsItOnce)
     EXPECT_EQ(requestsOfADoubleTap(env, JOVGameCouponVC::claimPath, [&] { ASSERT_TRUE(ui.tap(row(0).receiveBtn())); }), 1u);
     EXPECT_EQ(claimsSent(), (std::vector<std::string> { "7001" }));
     EXPECT_EQ(toast(), "领取成功");
+}
+
+// Which coupons are claimed is the login's: a log-out takes the rows away at once, without calling the
+// game couponless, and the list asked again as nobody's comes; another login's own list follows it.
+TEST_F(GameCouponTest, AChangeOfLoginTakesTheClaimedRowsAwayAndAsksTheListAgain)
+{
+    env.server().route(JOVGameCouponVC::listPath, [](const platform::testing::FakeRequest& request) {
+        return couponList(nlohmann::json::array({ coupon("c1", { { "receive_status", request.field("token") == "tk-1" ? "1" : "0" } }) }));
+    });
+    logIn();
+    auto& page = open();
+    ASSERT_EQ(row(0).receiveBtn().currentTitle(), "已领取");
+
+    env.server().setHoldsReplies(true);
+    JOVLoginInfoTools::removeLoginInfo();
+    ui.pump();
+    EXPECT_EQ(page.tableView->rowCount(0), 0);
+    EXPECT_EQ(ui.findText("已领取"), nullptr);
+    EXPECT_EQ(ui.findText("该游戏暂无代金券"), nullptr);
+    ASSERT_EQ(env.server().heldReplyCount(JOVGameCouponVC::listPath), 1u);
+    EXPECT_EQ(env.server().lastRequestTo(JOVGameCouponVC::listPath)->field("token"), "");
+    env.server().deliverHeldReply(0);
+    ui.pump();
+    EXPECT_EQ(row(0).receiveBtn().currentTitle(), "领取");
+
+    // The same notice again changes nothing and asks nothing.
+    platform::core::NotificationCenter::current().post(JOVLoginInfoTools::kJOVCenterUserInfoChange);
+    ui.pump();
+    EXPECT_EQ(env.server().heldReplyCount(), 0u);
 }

@@ -3,7 +3,7 @@
 #include "platform/net/Url.h"
 #include "platform/testing/CapturedLog.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/web/WebEngineFactory.h"
+#include "tests/support/ForgettingWebEngines.h"
 #include "web/BaseWebViewController.h"
 #include "web/JOVPlayGameWkWebViewVC.h"
 #include "web/JOVWkWebViewVC.h"
@@ -72,23 +72,11 @@ protected:
     std::shared_ptr<NavigationController> stack;
 };
 
-// Web engines that count how often they were told to forget what pages left.
-class ForgettingEngines : public platform::web::WebEngineFactory {
-public:
-    int forgotten { 0 };
-    std::unique_ptr<platform::web::WebEngine> makeEngine(platform::web::WebEngineClient&, const platform::web::WebViewConfiguration&,
-        double) override
-    {
-        return nullptr;
-    }
-    void removeAllWebsiteData() override { ++forgotten; }
-};
-
 } // namespace
 
 TEST_F(OperatorPagesTest, ALogOutForgetsWhatThePagesLeftAndALoginDoesNot)
 {
-    auto engines = std::make_shared<ForgettingEngines>();
+    auto engines = std::make_shared<ForgettingWebEngines>();
     env.environment().webEngines = engines;
     logIn("tk2");
     EXPECT_EQ(engines->forgotten, 0);

@@ -2,8 +2,10 @@
 
 #include "foundation/net/BaseNetManager.h"
 #include "foundation/net/CommonRequestParameters.h"
+#include "foundation/net/LoginBoundReads.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "platform/graphics/Image.h"
+#include "tests/support/ForgettingWebEngines.h"
 
 #include <gmock/gmock.h>
 
@@ -37,6 +39,16 @@ protected:
         env.runUntil([&] { return !replies.empty(); });
         env.pump();
         return replies;
+    }
+
+    // Reads `path`, whose reply ends the stored login: the read is asked again as nobody's, whose
+    // "1002" ends it unanswered.
+    void askUntilTheLoginEnds(const std::string& path)
+    {
+        BaseNetManager::httpPOSTWithUrl(path, {}, [](const json&) { });
+        EXPECT_TRUE(env.runUntil([] { return !JOVLoginInfoTools::isLoggedIn(); }));
+        env.pump();
+        env.pump();
     }
 
     // A login that changes while a request is out: what it went out under, the change, and the login
@@ -197,7 +209,7 @@ TEST_F(BaseNetManagerTest, ExpiredLoginWithoutMessageShowsTheToastsOwnText)
         SCOPED_TRACE(body.dump());
         storeLogin("tok-1", "42");
         env.server().route("game/index", FakeReply::json(body));
-        replyTo("game/index");
+        askUntilTheLoginEnds("game/index");
         EXPECT_TRUE(JOVLoginInfoTools::getUserInfomationToken().isEmpty());
         EXPECT_THAT(toasts(), ElementsAre("出现了一个未知错误，请稍后再试哦"));
         // Each toast goes after its second, so the next case starts with none.
@@ -231,7 +243,7 @@ TEST_F(BaseNetManagerTest, AnExpiredLoginEndsOnlyWhenTheRequestCarriedTheStoredT
         EXPECT_THAT(toasts(), IsEmpty());
 
         // The same reply to a request of the login still stored ends it.
-        replyTo("game/index");
+        askUntilTheLoginEnds("game/index");
         EXPECT_TRUE(JOVLoginInfoTools::getUserInfomationToken().isEmpty());
         EXPECT_THAT(toasts(), ElementsAre("登录已过期，请重新登录"));
         ui.advance(1.0);
@@ -394,6 +406,149 @@ TEST_F(BaseNetManagerTest, AnAvatarUploadOfAnEarlierLoginReachesOnlyDropped)
     env.pump();
     EXPECT_EQ(blocks, 0);
     EXPECT_EQ(drops, 1);
+}
+
+// A request sent with nobody logged in carried no login, so its "1002" or "1003" ends none: no
+// notice (on which every screen that follows the login would ask again, as nobody, into the same
+// answer), no toast, and what the web pages hold stays. Nothing is sent again. An action's block hears
+// the reply as a failure; a read has nothing to show and ends unanswered, so that no screen repeats
+// the end of a login that never was.
+TEST_F(BaseNetManagerTest, AnExpiredLoginReplyToARequestSentWithNobodyLoggedInEndsNothing)
+{
+    auto engines = std::make_shared<ForgettingWebEngines>();
+    env.environment().webEngines = engines;
+    struct Case {
+        const char* name;
+        const char* path;
+        bool action;
+    };
+    const Case cases[] = {
+        { "the gift list", "gift/gift", false },
+        { "the game feed", "game/index", false },
+        { "a claim", "gift/getgift", true },
+    };
+    for (const auto& c : cases) {
+        for (const char* code : { "1002", "1003" }) {
+            SCOPED_TRACE(std::string(c.name) + " " + code);
+            env.server().clearRequests();
+            platform::core::NotificationCenter::current().clearHistory();
+            env.server().route(c.path, FakeReply::json({ { "code", code }, { "msg", "登录已过期，请重新登录" } }));
+            std::vector<json> replies;
+            int unanswered = 0;
+            const auto block = [&](const json& reply) { replies.push_back(reply); };
+            if (c.action)
+                BaseNetManager::httpPOSTWithUrl(c.path, {}, block, [] { });
+            else
+                BaseNetManager::httpPOSTWithUrl(c.path, {}, block, RequestUnansweredBlock { [&] { ++unanswered; } });
+            ASSERT_TRUE(env.runUntil([&] { return !replies.empty() || unanswered > 0; }));
+            env.pump();
+            if (c.action) {
+                ASSERT_EQ(replies.size(), 1u);
+                EXPECT_EQ(ResponseEnvelope::code(replies[0]), code);
+            } else {
+                EXPECT_THAT(replies, IsEmpty());
+                EXPECT_EQ(unanswered, 1);
+            }
+            EXPECT_EQ(env.server().requestsTo(c.path).size(), 1u);
+            EXPECT_THAT(notices(), IsEmpty());
+            EXPECT_THAT(toasts(), IsEmpty());
+            EXPECT_EQ(engines->forgotten, 0);
+        }
+    }
+}
+
+// The reads of a login's own data go nowhere while nobody is logged in: nothing is sent, the block
+// hears nothing, and the read's owner hears on a later turn that it ended unanswered; an action of
+// such a path hears it through `dropped`.
+TEST_F(BaseNetManagerTest, AReadOfALoginsOwnDataIsNotSentWithNobodyLoggedIn)
+{
+    for (const auto path : LoginBoundReads::paths()) {
+        SCOPED_TRACE(std::string(path));
+        env.server().clearRequests();
+        int blocks = 0;
+        int unanswered = 0;
+        int dropped = 0;
+        BaseNetManager::httpPOSTWithUrl(std::string(path), {}, [&](const json&) { ++blocks; }, RequestUnansweredBlock { [&] { ++unanswered; } });
+        BaseNetManager::httpPOSTWithUrl(std::string(path), {}, [&](const json&) { ++blocks; }, RequestDroppedBlock([&] { ++dropped; }));
+        BaseNetManager::httpPOSTWithUrl(std::string(path), {}, [&](const json&) { ++blocks; });
+        EXPECT_EQ(unanswered + dropped, 0) << "told on a later turn, as a reply would be";
+        env.pump();
+        env.pump();
+        EXPECT_TRUE(env.server().requests().empty());
+        EXPECT_EQ(blocks, 0);
+        EXPECT_EQ(unanswered, 1);
+        EXPECT_EQ(dropped, 1);
+    }
+    // With a login they go out as any read.
+    storeLogin("tok-1", "42");
+    for (const auto path : LoginBoundReads::paths()) {
+        SCOPED_TRACE(std::string(path));
+        replyTo(std::string(path));
+        EXPECT_EQ(env.server().lastRequestTo(std::string(path))->field("token"), "tok-1");
+    }
+}
+
+// A read of a login's own data whose login went before its answer came is not asked again as
+// nobody's: after a log-out, or after its own "1002" ended the login (told once), it ends unanswered
+// and nothing of it is stored or shown. Another login stored meanwhile has it asked again under that.
+TEST_F(BaseNetManagerTest, AReadOfALoginsOwnDataIsNotAskedAgainOnceNobodyIsLoggedIn)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+        bool ownReplyExpired;
+        const char* askedAgainUnder;
+    };
+    const Case cases[] = {
+        { "a log-out", [] { JOVLoginInfoTools::removeLoginInfo(); }, false, nullptr },
+        { "its own 1002", [] { }, true, nullptr },
+        { "another login", [this] {
+             JOVLoginInfoTools::removeLoginInfo();
+             storeLogin("tok-B", "43");
+         },
+            false, "tok-B" },
+    };
+    for (const auto path : LoginBoundReads::paths()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(path) + ", " + c.name);
+            JOVLoginInfoTools::removeLoginInfo();
+            storeLogin("tok-A", "42");
+            env.server().clearRequests();
+            env.server().route(std::string(path), [&](const platform::testing::FakeRequest& request) {
+                if (request.field("token") == "tok-A" && c.ownReplyExpired)
+                    return FakeReply::json({ { "code", 1002 }, { "msg", "登录已过期，请重新登录" } });
+                return FakeReply::json({ { "code", 200 }, { "data", { { "for", request.field("token") } } } });
+            });
+            env.server().setHoldsReplies(true);
+            std::vector<json> replies;
+            int unanswered = 0;
+            BaseNetManager::httpPOSTWithUrl(
+                std::string(path), {}, [&](const json& reply) { replies.push_back(reply); }, RequestUnansweredBlock { [&] { ++unanswered; } });
+            env.pump();
+            c.meanwhile();
+            platform::core::NotificationCenter::current().clearHistory();
+            env.server().setHoldsReplies(false);
+            env.server().deliverHeldReply(0);
+            env.pump();
+            env.pump();
+
+            const auto asked = env.server().requestsTo(std::string(path));
+            if (c.askedAgainUnder) {
+                ASSERT_EQ(asked.size(), 2u);
+                EXPECT_EQ(asked[1].field("token"), c.askedAgainUnder);
+                ASSERT_EQ(replies.size(), 1u);
+                EXPECT_EQ(replies[0]["data"]["for"], c.askedAgainUnder);
+                EXPECT_EQ(unanswered, 0);
+            } else {
+                EXPECT_EQ(asked.size(), 1u);
+                EXPECT_THAT(replies, IsEmpty());
+                EXPECT_EQ(unanswered, 1);
+                EXPECT_FALSE(JOVLoginInfoTools::getUserInformation().isPresent());
+            }
+            EXPECT_THAT(toasts(), c.ownReplyExpired ? std::vector<std::string> { "登录已过期，请重新登录" } : std::vector<std::string> {});
+            ui.advance(1.0);
+        }
+    }
 }
 
 TEST_F(BaseNetManagerTest, OnlyAnObjectWithCode1002Or1003EndsTheLogin)

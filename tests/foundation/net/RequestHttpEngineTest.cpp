@@ -208,16 +208,15 @@ TEST_F(RequestForkUserUserInfoTest, KeepsTheOldRecordOnAFailedReply)
 }
 
 // A record asked for under one login and answered after a log-out, or after another login, is that
-// account's: nothing of it lands, whoever is logged in now.
-// A record asked for under one login and answered after another was stored is never stored: the
-// record is asked for again under the login stored now, whose record the user then sees (none for no
-// login).
+// account's: nothing of it lands, whoever is logged in now. It is asked for again under the login
+// stored now, whose record the user then sees; after a log-out it is not asked again at all, as
+// nobody has a record to give.
 TEST_F(RequestForkUserUserInfoTest, ARecordOfAnEarlierLoginIsNeverStoredAndTheStoredLoginsIsAskedFor)
 {
     const std::map<std::string, json> records = {
-        { "tok-A", { { "nickname", "逍遥玩家" }, { "account", "wanjia2024" } } },
-        { "tok-A2", { { "nickname", "逍遥玩家" }, { "account", "wanjia2024" } } },
-        { "tok-B", { { "nickname", "小雨" }, { "account", "xiaoyu88" } } },
+        { "tok-A", { { "nickname", "逍遥玩家" }, { "account", "wanjia2024" }, { "user_id", "42" } } },
+        { "tok-A2", { { "nickname", "逍遥玩家" }, { "account", "wanjia2024" }, { "user_id", "42" } } },
+        { "tok-B", { { "nickname", "小雨" }, { "account", "xiaoyu88" }, { "user_id", "43" } } },
     };
     struct Case {
         const char* name;
@@ -226,7 +225,7 @@ TEST_F(RequestForkUserUserInfoTest, ARecordOfAnEarlierLoginIsNeverStoredAndTheSt
         std::optional<std::string> nicknameLeft;
     };
     const Case cases[] = {
-        { "log-out", [] { JOVLoginInfoTools::removeLoginInfo(); }, { "tok-A", "" }, std::nullopt },
+        { "log-out", [] { JOVLoginInfoTools::removeLoginInfo(); }, { "tok-A" }, std::nullopt },
         { "log-out, then a login of B",
             [this] {
                 JOVLoginInfoTools::removeLoginInfo();

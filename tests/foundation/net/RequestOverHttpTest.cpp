@@ -216,8 +216,13 @@ TEST_F(RequestToDemoServerTest, RefreshesTheUserRecordAndEndsAnExpiredLogin)
     ASSERT_TRUE(env.runUntil([] { return JOVLoginInfoTools::getUserInformation().isPresent(); }));
     EXPECT_EQ(JOVLoginInfoTools::getUserInformation()->user_id, Text("42"));
 
+    // The record of a login that lapsed ends the login, once, and is not asked again as nobody's.
     demoServer.expireToken(token);
-    EXPECT_EQ(replyTo("user/userinfo")["code"], 1002);
+    bool done = false;
+    RequestHttpEngine::requestForkUserUserInfo([&] { done = true; });
+    ASSERT_TRUE(env.runUntil([&] { return done; }));
+    env.pump();
     EXPECT_TRUE(JOVLoginInfoTools::getUserInfomationToken().isEmpty());
+    EXPECT_FALSE(JOVLoginInfoTools::getUserInformation().isPresent());
     EXPECT_THAT(toasts(), ElementsAre("登录已过期，请重新登录"));
 }

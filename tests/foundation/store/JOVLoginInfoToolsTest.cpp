@@ -213,6 +213,83 @@ TEST_F(JOVLoginInfoToolsTest, RemovingTheLoginKeepsEverythingElseAndPostsAtOnce)
     EXPECT_THAT(notices(), ElementsAre(loginChanged, accountLoginChanged));
 }
 
+// A user record is the logged-in user's own: with nobody logged in, or naming another user than the
+// stored login (by user id, else by account name), nothing of it is kept, its phone and ID-card number
+// least of all, and no screen hears of it.
+TEST_F(JOVLoginInfoToolsTest, AUserRecordIsKeptOnlyForTheUserLoggedIn)
+{
+    const json phoneAndCard = { { "phone", "13800138000" }, { "idcard", "110101199003074518" } };
+    const auto record = [&](const json& names) {
+        auto user = phoneAndCard;
+        user.update(names);
+        return user;
+    };
+    struct Case {
+        const char* name;
+        json login;
+        json user;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "nobody logged in", nullptr, record({ { "user_id", 42 }, { "account", "player1" } }), false },
+        { "a login without a token", { { "account", "player1" }, { "user_id", 42 } }, record({ { "user_id", 42 } }), false },
+        { "another user id", loginReply, record({ { "user_id", 43 }, { "account", "player1" } }), false },
+        { "another account, no user id", loginReply, record({ { "account", "xiaoyu88" } }), false },
+        { "the same user id, the account renamed", loginReply, record({ { "user_id", "42" }, { "account", "player2" } }), true },
+        { "the same account", loginReply, record({ { "account", "player1" } }), true },
+        { "naming no one", loginReply, phoneAndCard, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JOVLoginInfoTools::removeLoginInfo();
+        if (!c.login.is_null())
+            logIn(c.login);
+        NotificationCenter::current().clearHistory();
+        JOVLoginInfoTools::saveUserInfo(c.user);
+        EXPECT_EQ(JOVLoginInfoTools::getUserInformation().isPresent(), c.kept);
+        EXPECT_EQ(UserDefaults::current().stringForKey("kRURAVOUserInformation").has_value(), c.kept);
+        EXPECT_EQ(notices().size(), c.kept ? 1u : 0u);
+    }
+}
+
+// A login of another user takes the record of the user before it away; a login of the same user (a
+// renewed token, a changed password) keeps it until the next record comes.
+TEST_F(JOVLoginInfoToolsTest, ALoginOfAnotherUserTakesTheOldUsersRecordAway)
+{
+    logIn();
+    JOVLoginInfoTools::saveUserInfo({ { "user_id", 42 }, { "phone", "13800138000" } });
+    auto renewed = loginReply;
+    renewed["token"] = "tok-2";
+    logIn(renewed);
+    EXPECT_EQ(JOVLoginInfoTools::getUserInformation()->phone, "13800138000");
+
+    auto other = loginReply;
+    other["token"] = "tok-3";
+    other["user_id"] = 43;
+    other["account"] = "xiaoyu88";
+    JOVLoginInfoTools::saveUserLoginInfo(other);
+    EXPECT_FALSE(JOVLoginInfoTools::getUserInformation().isPresent());
+    EXPECT_FALSE(UserDefaults::current().stringForKey("kRURAVOUserInformation").has_value());
+}
+
+// With no login stored there is nothing to end: no notice, and what the web pages hold stays.
+TEST_F(JOVLoginInfoToolsTest, RemovingNoLoginChangesNothing)
+{
+    JOVLoginInfoTools::saveYKAccount("guest7");
+    NotificationCenter::current().clearHistory();
+    EXPECT_EQ(JOVLoginInfoTools::removeLoginInfo(), JOVLoginInfoTools::EndedLogin::written);
+    env.pump();
+    EXPECT_THAT(notices(), IsEmpty());
+    EXPECT_EQ(JOVLoginInfoTools::getYKAccount(), "guest7");
+
+    // A login record without a token is a login to end.
+    JOVLoginInfoTools::saveUserLoginInfo({ { "account", "player1" } });
+    env.pump();
+    NotificationCenter::current().clearHistory();
+    JOVLoginInfoTools::removeLoginInfo();
+    EXPECT_THAT(notices(), ElementsAre(loginChanged, accountLoginChanged));
+}
+
 // A log-out whose settings write fails must not come back at the next launch. A write refused once is
 // made again before the app ends; one that fails to the end leaves the login in the settings file, and
 // the keychain, a store of its own, keeps which login ended, so that the next launch ends it before
@@ -269,6 +346,7 @@ TEST_F(JOVLoginInfoToolsTest, ALogOutWhoseWriteFailsNeverComesBackAtTheNextLaunc
 
 TEST_F(JOVLoginInfoToolsTest, SavingTheUserRecordPostsBeforeReturning)
 {
+    logIn();
     bool storedWhenHeard = false;
     auto observation = NotificationCenter::current().addObserver(userInfoChanged, [&](const Notification&) {
         storedWhenHeard = JOVLoginInfoTools::getUserInformation().isPresent();
@@ -286,6 +364,7 @@ TEST_F(JOVLoginInfoToolsTest, SavingTheUserRecordPostsBeforeReturning)
 
 TEST_F(JOVLoginInfoToolsTest, RecordsAreStoredAsTheServersJsonText)
 {
+    logIn();
     for (const auto& kind : recordKinds()) {
         SCOPED_TRACE(kind.key);
         kind.save(kind.reply);

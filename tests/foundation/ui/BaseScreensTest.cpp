@@ -208,8 +208,13 @@ TEST_F(BaseScreensTest, TabRootsAskForTheUserRecordOnEachAppearanceAndLoginChang
     EXPECT_EQ(env.server().requestsTo("user/userinfo").size(), 1u);
     tabs->setSelectedIndex(1);
     EXPECT_EQ(env.server().requestsTo("user/userinfo").size(), 2u);
+    // A notice that leaves the login as it was asks nothing.
     NotificationCenter::current().post("kJOVCenterUserInfoChange");
-    // Both living tab roots hear it.
+    env.pump();
+    EXPECT_EQ(env.server().requestsTo("user/userinfo").size(), 2u);
+    // A renewed token does: both living tab roots hear it.
+    JOVLoginInfoTools::saveUserLoginInfo({ { "token", "t2" }, { "user_id", "7" } });
+    env.pump();
     EXPECT_EQ(env.server().requestsTo("user/userinfo").size(), 4u);
     env.pump();
     EXPECT_EQ(JOVLoginInfoTools::getUserInformation()->tip_count, Text("2"));
