@@ -15,6 +15,7 @@
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/KZAverageShowView.h"
+#include "foundation/ui/QuestionAlert.h"
 #include "foundation/ui/StackRoot.h"
 #include "foundation/ui/UIButtonAttribute.h"
 #include "foundation/ui/UILabelAttribute.h"
@@ -249,7 +250,7 @@ void JOVLoginBaseVC::setThirdLoginView(const std::vector<std::string>& ways)
     if (offered("yk")) {
         items.push_back({ "", "home_login_btn_tourist", false, [weak] {
                              if (auto self = weak.lock())
-                                 self->afterCaptcha(&JOVLoginBaseVC::ykLogin);
+                                 self->clickYkBtn();
                          } });
     }
     otherLoginSubView = View::make<KZAverageShowView>();
@@ -286,6 +287,21 @@ void JOVLoginBaseVC::qqLogin(const nlohmann::json& callBackData)
         { "openid", textOfEntry(callBackData, "openid") } });
 }
 
+void JOVLoginBaseVC::clickYkBtn()
+{
+    // A new guest whose answer was lost may exist, and nothing tells the device its name: a second
+    // one is made only when the user says so.
+    if (m_newGuestMaybeMade && JOVLoginInfoTools::getYKAccount().empty()) {
+        std::weak_ptr<JOVLoginBaseVC> weak = std::static_pointer_cast<JOVLoginBaseVC>(shared_from_this());
+        QuestionAlert::ask(newGuestQuestion, "继续", [weak] {
+            if (auto self = weak.lock())
+                self->afterCaptcha(&JOVLoginBaseVC::ykLogin);
+        });
+        return;
+    }
+    afterCaptcha(&JOVLoginBaseVC::ykLogin);
+}
+
 void JOVLoginBaseVC::ykLogin()
 {
     const std::string account = JOVLoginInfoTools::getYKAccount();
@@ -302,10 +318,16 @@ void JOVLoginBaseVC::ykLogin()
 void JOVLoginBaseVC::showNewGuestDialog(const nlohmann::json& reply)
 {
     const auto* login = LoginReply::login(reply);
+    if (!login && ResponseEnvelope::isOutcomeUnknown(reply)) {
+        m_newGuestMaybeMade = true;
+        JOVBaseTipsView::showWithTitle(newGuestMaybeMade);
+        return;
+    }
     if (!login) {
         JOVBaseTipsView::showWithTitle(LoginReply::failureText(reply));
         return;
     }
+    m_newGuestMaybeMade = false;
     const auto& data = *login;
     JOVLoginInfoTools::saveUserLoginInfo(data);
     auto dialog = std::make_shared<JOVYkLoginDialogView>();

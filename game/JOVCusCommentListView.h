@@ -62,7 +62,7 @@ public:
     // Rounds the right end of the "发表" label so that it closes the prompt's pill.
     static void changeLabelStyle(platform::ui::Label& label);
 
-    // `answered`, when given, runs once the reply is in, whatever it is.
+    // `answered`, when given, runs once the reply is in and applied, whatever it is.
     void requestForkGameGetAllComment(const PageCursor::Request& request, std::function<void()> answered = {});
     void setRequestDataWithData(const nlohmann::json& reply, const PageCursor::Request& request);
     // The pull at the list's end: the next page, the control closed at once.

@@ -27,6 +27,8 @@ public:
     // Posted after a deletion of everything, with "index" naming the page's list.
     static constexpr const char* kDELETEALLDATAInfoChange = "kDELETEALLDATAInfoChange";
     static constexpr const char* nothingChosenMessage = "请选择要删除的游戏";
+    // What a deletion whose answer was lost is told as, once the list shows every chosen game gone.
+    static constexpr const char* deletedMessage = "删除成功";
 
     std::shared_ptr<platform::ui::View> bottomView;
     std::shared_ptr<platform::ui::Button> chooseAllBtn;
@@ -37,7 +39,7 @@ public:
 
     // Delete mode on or off: the bar, "全选" cleared, the list clear of the bar, nothing chosen, and
     // the list fetched again.
-    // `answered`, when given, runs once the fresh list is in, whatever came.
+    // `answered`, when given, runs once the fresh list is in and applied, whatever came.
     void reloadViewWithType(bool isDelete, std::function<void()> answered = {});
     // "全选": every game chosen, or none.
     void clickChooseAllBtn();
@@ -54,6 +56,8 @@ protected:
     // The choice mark of one game tapped: it flips, unless the game has no id to send.
     void chooseGame(platform::ui::Button& button, std::size_t group, std::size_t item, const Text& recordId);
     MyGameChoices& choices() { return m_choices; }
+    // Whether the list shown holds none of the games of `joinedIds` (as "删除" sends them).
+    bool listsNoneOf(const std::string& joinedIds) const;
 
     // The page's own part.
     virtual void setRequestDataWithData(const nlohmann::json& reply) = 0;
