@@ -125,6 +125,12 @@ std::optional<DemoAccount> AccountArea::accountWithPhone(const std::string& phon
     return found ? std::optional(*found) : std::nullopt;
 }
 
+std::size_t AccountArea::accountCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_accounts.size();
+}
+
 bool AccountArea::hasAccountWithEmail(const std::string& email) const
 {
     std::lock_guard lock(m_mutex);

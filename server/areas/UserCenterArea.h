@@ -29,6 +29,10 @@ public:
     explicit UserCenterArea(DemoServer& server);
     void attach(httplib::Server& server) override;
 
+    // How many avatars the user has uploaded; the saved shipping address, null before one is saved.
+    unsigned avatarUploads(const std::string& userId) const;
+    nlohmann::json savedAddress(const std::string& userId) const;
+
 private:
     struct Avatar {
         unsigned version { 0 };
