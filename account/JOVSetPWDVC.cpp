@@ -28,7 +28,6 @@ using namespace design;
 
 namespace {
 
-constexpr char forgetPasswordPath[] = "user/forget_password";
 constexpr AccountForm::RowLook setPasswordRow { "set_input_ico_password_n", "set_input_ico_password_s", "请输入密码", 158, 0 };
 
 bool setPasswordRegistersDirectly()

@@ -25,6 +25,7 @@ class JOVSetPWDVC : public JOVBaseViewController {
 public:
     static constexpr int passwordMaxLength = 15;
     static constexpr int passwordMinLength = 6;
+    static constexpr char forgetPasswordPath[] = "user/forget_password";
     // What a reset whose answer was lost is told as.
     static constexpr char maybeReset[] = "网络异常，密码可能已重置，请用新密码登录";
 

@@ -1,33 +1,51 @@
 #include "account/CodeRequest.h"
+#include "account/JOVAuthenticationVC.h"
 #include "account/JOVBindPhoneOrEmailVC.h"
 #include "account/JOVCeritifitionVC.h"
 #include "account/JOVChangePWDVC.h"
+#include "account/JOVForgetPWDVC.h"
+#include "account/JOVForgetPWDVC1.h"
+#include "account/JOVLoginBaseVC.h"
 #include "account/JOVLoginVC.h"
+#include "account/JOVMsgLoginVC.h"
+#include "account/JOVRegisterVC.h"
 #include "account/JOVSendCodeVC.h"
+#include "account/JOVSetPWDVC.h"
+#include "account/JOVYkLoginDialogView.h"
 #include "account/NNTextField.h"
+#include "account/PasswordLogin.h"
+#include "account/RegistrationSender.h"
+#include "account/SmsCodeRequest.h"
 #include "account/VerifyCodeView.h"
 #include "app/AppDelegate.h"
 #include "app/JOVGuideVC.h"
+#include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/store/Text.h"
+#include "foundation/ui/JOVBaseTipsView.h"
 #include "game/JOVCommentInputView.h"
 #include "game/JOVCusCommentListView.h"
+#include "game/JOVCusCommentReusableFooterView.h"
 #include "game/JOVGameDetailVC.h"
 #include "gift/GiftPackListView.h"
 #include "gift/JOVGiftDetailVC.h"
+#include "gift/JOVMyGiftListsView.h"
 #include "gift/JOVReceiveSucView.h"
+#include "home/JOVTabGameServer2ListView.h"
 #include "mine/JOVAccountSettingVC.h"
 #include "mine/JOVAddressDetailVC.h"
 #include "mine/JOVBindQQView.h"
 #include "mine/JOVChangeNickNameVC.h"
 #include "mine/KZCloseAccountView.h"
-#include "platform/graphics/Image.h"
-#include "foundation/store/JOVLoginInfoTools.h"
-#include "foundation/ui/JOVBaseTipsView.h"
+#include "mine/MyGamesDeletablePage.h"
 #include "platform/core/Application.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Image.h"
+#include "platform/sdk/SlideCaptchaView.h"
 #include "platform/testing/UiDriver.h"
 #include "platform/ui/Button.h"
-#include "platform/graphics/Color.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/ImagePickerController.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -36,23 +54,26 @@
 #include "server/areas/AccountArea.h"
 #include "server/areas/GameArea.h"
 #include "server/areas/GiftArea.h"
+#include "server/areas/MyGamesArea.h"
+#include "server/areas/OpenServerArea.h"
 #include "server/areas/UserCenterArea.h"
+#include "server/areas/VideoArea.h"
 #include "server/areas/WalletArea.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/DemoServerBehind.h"
+#include "video/JOVVideoControlView.h"
 #include "wallet/JOVBalanecVC.h"
 #include "wallet/JOVGameCouponVC.h"
 #include "wallet/JOVPayPWDVC.h"
 #include "wallet/JOVWithdrawVC.h"
 #include "wallet/VerifyCardIdViewController.h"
 
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <cstdio>
 #include <functional>
-#include <stdexcept>
+#include <gtest/gtest.h>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -147,6 +168,23 @@ public:
         tapWhenShown("礼包");
         ASSERT_TRUE(within(3, [&] { return ui.findText("周末狂欢礼包") != nullptr; })) << ui.outline();
     }
+    // The password login screen, from the mine tab of a user not logged in.
+    void openLogin()
+    {
+        tapWhenShown("我的");
+        tapWhenShown("登录");
+        ASSERT_TRUE(within(3, [&] { return dynamic_cast<JOVLoginVC*>(ui.topScreen()) != nullptr; })) << ui.outline();
+        ui.advance(0.5);
+    }
+    // Slides the captcha when it shows, as the demo's login screens turn it on.
+    void slideTheCaptcha()
+    {
+        if (within(2, [&] { return ui.findText(platform::sdk::SlideCaptchaView::sliderTitle) != nullptr; }))
+            (void)ui.tapText(platform::sdk::SlideCaptchaView::sliderTitle);
+        ui.pump();
+    }
+    std::size_t accountCount() { return server.demo().area<demo::AccountArea>().accountCount(); }
+
     // The account settings, from the mine tab's gear.
     void openSettings()
     {
@@ -509,19 +547,6 @@ LostAction avatar()
     };
 }
 
-// Unbinds the phone or the e-mail address from the account settings, up to the tap that sends it.
-void reachUnbinding(LostAnswerTableTest& t, const char* row, const char* unbind)
-{
-    t.openSettings();
-    t.tapWhenShown(row);
-    t.tapWhenShown(unbind);
-    auto& codes = t.screen<JOVSendCodeVC>();
-    ASSERT_TRUE(t.ui.type(*codes.imgCodeTF, "2468"));
-    ASSERT_TRUE(t.ui.tap(*codes.codeBtn));
-    t.ui.advance(1.1);
-    ASSERT_TRUE(t.ui.type(*codes.codeView->codeTextField(), "123456"));
-}
-
 // An unbinding made goes on as after its answer: to the form for the next number.
 void goesOnToTheNextNumber(LostAnswerTableTest& t)
 {
@@ -531,28 +556,30 @@ void goesOnToTheNextNumber(LostAnswerTableTest& t)
     EXPECT_EQ(next->numberStr(), "");
 }
 
-LostAction phoneUnbinding()
+// The phone's unbinding, or the e-mail address's, from the account settings.
+LostAction unbinding(bool phone)
 {
     return {
-        .name = "PhoneUnbinding",
-        .path = "user/phone",
+        .name = phone ? "PhoneUnbinding" : "EmailUnbinding",
+        .path = phone ? "user/phone" : "user/email",
         .loggedIn = true,
-        .reach = [](LostAnswerTableTest& t) { reachUnbinding(t, "手机绑定", "解绑手机号"); },
+        .reach =
+            [phone](LostAnswerTableTest& t) {
+                t.openSettings();
+                t.tapWhenShown(phone ? "手机绑定" : "邮箱绑定");
+                t.tapWhenShown(phone ? "解绑手机号" : "解绑邮箱");
+                auto& codes = t.screen<JOVSendCodeVC>();
+                ASSERT_TRUE(t.ui.type(*codes.imgCodeTF, "2468"));
+                ASSERT_TRUE(t.ui.tap(*codes.codeBtn));
+                t.ui.advance(1.1);
+                ASSERT_TRUE(t.ui.type(*codes.codeView->codeTextField(), "123456"));
+            },
         .tap = [](LostAnswerTableTest& t) { (void)t.ui.tap(*t.screen<JOVSendCodeVC>().nextBtn); },
-        .made = [](LostAnswerTableTest& t) { return std::size_t { t.account().phone.empty() }; },
-        .shown = goesOnToTheNextNumber,
-    };
-}
-
-LostAction emailUnbinding()
-{
-    return {
-        .name = "EmailUnbinding",
-        .path = "user/email",
-        .loggedIn = true,
-        .reach = [](LostAnswerTableTest& t) { reachUnbinding(t, "邮箱绑定", "解绑邮箱"); },
-        .tap = [](LostAnswerTableTest& t) { (void)t.ui.tap(*t.screen<JOVSendCodeVC>().nextBtn); },
-        .made = [](LostAnswerTableTest& t) { return std::size_t { t.account().email.empty() }; },
+        .made =
+            [phone](LostAnswerTableTest& t) {
+                const auto account = t.account();
+                return std::size_t { (phone ? account.phone : account.email).empty() };
+            },
         .shown = goesOnToTheNextNumber,
     };
 }
@@ -700,10 +727,372 @@ LostAction identityCheck()
     };
 }
 
+LostAction serverReminder()
+{
+    return {
+        .name = "ServerReminder",
+        .path = JOVTabGameServer2ListView::noticePath,
+        .loggedIn = true,
+        .reach =
+            [](LostAnswerTableTest& t) {
+                t.tapWhenShown("游戏");
+                t.tapWhenShown("开服");
+                t.tapWhenShown("即将开服");
+                t.ui.advance(1);
+            },
+        .tap = [](LostAnswerTableTest& t) { (void)t.ui.tap(t.buttonBeside("12-15 09:00  双线120服·凤鸣岐山", "提醒")); },
+        .made = [](LostAnswerTableTest& t) { return t.server.demo().area<demo::OpenServerArea>().reminderCount("10001"); },
+        .shown =
+            [](LostAnswerTableTest& t) {
+                EXPECT_EQ(t.toast(), "") << "the row tells, and no failure";
+                EXPECT_NO_THROW(t.buttonBeside("12-15 09:00  双线120服·凤鸣岐山", "取消")) << "the row shows the reminder set";
+            },
+    };
+}
+
+LostAction videoLike()
+{
+    return {
+        .name = "VideoLike",
+        .path = JOVVideoControlView::followPath,
+        .loggedIn = true,
+        .reach =
+            [](LostAnswerTableTest& t) {
+                t.tapWhenShown("游戏");
+                ASSERT_TRUE(t.ui.tapTextOrName("my_tab_btn_video"));
+                t.ui.advance(2);
+            },
+        .tap = [](LostAnswerTableTest& t) { (void)t.ui.tapTextOrName("sp_btn_dzn"); },
+        .made = [](LostAnswerTableTest& t) { return t.server.demo().area<demo::VideoArea>().likeCount("10001"); },
+        .shown =
+            [](LostAnswerTableTest& t) {
+                EXPECT_EQ(t.toast(), "");
+                auto* heart = t.ui.findIdentifier("sp_btn_dzn");
+                ASSERT_NE(heart, nullptr);
+                EXPECT_TRUE(dynamic_cast<platform::ui::Button&>(*heart).isSelected()) << "the heart shows the like";
+            },
+    };
+}
+
+LostAction commentLike()
+{
+    return {
+        .name = "CommentLike",
+        .path = "game/comment_follow",
+        .loggedIn = true,
+        .reach =
+            [](LostAnswerTableTest& t) {
+                t.openGamePage();
+                ASSERT_TRUE(t.ui.tapTextOrName("btn_dianping"));
+                ASSERT_TRUE(t.within(3, [&] {
+                    auto* sheet = t.ui.find<JOVCusCommentListView>();
+                    return sheet && !sheet->itemsMutListArr().empty();
+                }));
+            },
+        .tap =
+            [](LostAnswerTableTest& t) {
+                auto& sheet = *t.ui.find<JOVCusCommentListView>();
+                sheet.collectionView->layoutIfNeeded();
+                auto* foot = dynamic_cast<JOVCusCommentReusableFooterView*>(
+                    sheet.collectionView->supplementaryViewAt(platform::ui::SupplementaryKind::footer, 0));
+                if (foot)
+                    (void)t.ui.tap(*foot->followImgView);
+            },
+        .made =
+            [](LostAnswerTableTest& t) {
+                const auto& first = t.ui.find<JOVCusCommentListView>()->itemsMutListArr().front();
+                return std::size_t { t.server.demo().area<demo::GameArea>().comments().likes("10001", first.top_id.str()) };
+            },
+        .shown =
+            [](LostAnswerTableTest& t) {
+                EXPECT_EQ(t.toast(), "");
+                EXPECT_EQ(t.ui.find<JOVCusCommentListView>()->itemsMutListArr().front().follow_status, Text("1")) << "the list shows the like";
+            },
+    };
+}
+
+// The ended pack of the demo's first game that the user holds.
+constexpr char endedPack[] = "剑侠风云新春礼包";
+constexpr char endedPackId[] = "5003";
+
+LostAction giftDeletion()
+{
+    return {
+        .name = "GiftDeletion",
+        .path = JOVMyGiftListsView::deletePath,
+        .loggedIn = true,
+        .reach =
+            [](LostAnswerTableTest& t) {
+                t.tapWhenShown("我的");
+                t.tapWhenShown("我的礼包");
+                t.tapWhenShown("已过期");
+                ASSERT_TRUE(t.within(3, [&] { return t.ui.findText(endedPack) != nullptr; }));
+            },
+        .tap =
+            [](LostAnswerTableTest& t) {
+                if (t.ui.tap(t.buttonBeside(endedPack, "删除")))
+                    (void)t.ui.tapText("确认");
+            },
+        .made = [](LostAnswerTableTest& t) { return std::size_t { !t.server.demo().area<demo::GiftArea>().claimOf("10001", endedPackId) }; },
+        .shown =
+            [](LostAnswerTableTest& t) {
+                EXPECT_EQ(t.toast(), JOVMyGiftListsView::deletedMessage);
+                EXPECT_EQ(t.ui.findText(endedPack), nullptr) << "the list shows the gift gone";
+            },
+    };
+}
+
+LostAction gameDeletion()
+{
+    return {
+        .name = "RecentlyPlayedDeletion",
+        .path = "user/delete_down_game",
+        .loggedIn = true,
+        .reach =
+            [](LostAnswerTableTest& t) {
+                t.tapWhenShown("我的");
+                t.tapWhenShown("我的游戏");
+                t.tapWhenShown("最近在玩");
+                t.ui.advance(1);
+                ASSERT_TRUE(t.ui.tapTextOrName("common_btn_delate"));
+                t.ui.advance(1);
+                ASSERT_TRUE(t.ui.tapTextOrName("downlaod_btn_normal"));
+            },
+        .tap = [](LostAnswerTableTest& t) { (void)t.ui.tapText("删除"); },
+        // The games gone from the user's lists.
+        .made =
+            [](LostAnswerTableTest& t) {
+                auto& games = t.server.demo().area<demo::MyGamesArea>();
+                return std::size_t { 100 } - games.recentlyPlayedCount("10001") - games.collectedCount("10001");
+            },
+        .shown = [](LostAnswerTableTest& t) { EXPECT_EQ(t.toast(), MyGamesDeletablePage::deletedMessage); },
+    };
+}
+
+// The SMS-code login screen, the number and the picture's characters typed.
+void reachSmsLogin(LostAnswerTableTest& t)
+{
+    t.openLogin();
+    t.tapWhenShown("短信验证码登录");
+    auto& sms = t.screen<JOVMsgLoginVC>();
+    ASSERT_TRUE(t.ui.type(*sms.accountTF, "13800138000"));
+    ASSERT_TRUE(t.ui.type(*sms.imgCodeTF, "2468"));
+}
+
+LostAction smsLogin()
+{
+    return {
+        .name = "SmsLogin",
+        .path = "user/phone_login",
+        .loggedIn = false,
+        .reach =
+            [](LostAnswerTableTest& t) {
+                reachSmsLogin(t);
+                auto& sms = t.screen<JOVMsgLoginVC>();
+                ASSERT_TRUE(t.ui.tap(*sms.codeBtn));
+                t.ui.advance(1.1);
+                ASSERT_TRUE(t.ui.type(*sms.codeTF, "123456"));
+            },
+        .tap =
+            [](LostAnswerTableTest& t) {
+                if (t.ui.tap(*t.screen<JOVMsgLoginVC>().loginBtn))
+                    t.slideTheCaptcha();
+            },
+        .made = [](LostAnswerTableTest& t) { return t.server.demo().loginCount("10001"); },
+        .shown =
+            [](LostAnswerTableTest& t) {
+                // The server logged the number in and used its code; nothing it answers a device without
+                // a login tells: unknown, and a new code is the way on.
+                EXPECT_EQ(t.toldAtOnce, CodeRequest::maybeUsed);
+                EXPECT_EQ(t.screen<JOVMsgLoginVC>().codeTF->text(), "");
+                EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+            },
+    };
+}
+
+LostAction smsCode()
+{
+    return {
+        .name = "SmsCodeRequest",
+        .path = SmsCodeRequest::path,
+        .loggedIn = false,
+        .reach = reachSmsLogin,
+        .tap = [](LostAnswerTableTest& t) { (void)t.ui.tap(*t.screen<JOVMsgLoginVC>().codeBtn); },
+        .made = [](LostAnswerTableTest& t) { return t.server.demo().area<demo::AccountArea>().verification().codesSentTo("13800138000"); },
+        .shown =
+            [](LostAnswerTableTest& t) {
+                EXPECT_EQ(t.toldAtOnce, CodeRequest::maybeSent);
+                auto& sms = t.screen<JOVMsgLoginVC>();
+                EXPECT_FALSE(sms.codeBtn->isEnabled()) << "the countdown holds a second code back";
+                EXPECT_TRUE(sms.canNext) << "the code that may have come can log in";
+            },
+    };
+}
+
+LostAction registration()
+{
+    return {
+        .name = "Registration",
+        .path = RegistrationSender::path,
+        .loggedIn = false,
+        .reach =
+            [](LostAnswerTableTest& t) {
+                t.openLogin();
+                ASSERT_TRUE(t.ui.tapText("注册"));
+                ASSERT_TRUE(t.within(3, [&] { return dynamic_cast<JOVRegisterVC*>(t.ui.topScreen()) != nullptr; })) << t.ui.outline();
+                t.tapWhenShown("普通账号注册");
+                auto& form = t.screen<JOVRegisterVC>();
+                ASSERT_TRUE(t.ui.type(*form.accountTF, "newplayer9"));
+                ASSERT_TRUE(t.ui.type(*form.pwdTF, "secret12"));
+                ASSERT_TRUE(t.ui.type(*form.confirmPWDTF, "secret12"));
+                ASSERT_TRUE(t.ui.type(*form.imgAccCodeTF, "2468"));
+                ASSERT_TRUE(t.ui.tap(*form.nextBtn));
+                ASSERT_TRUE(t.within(3, [&] { return dynamic_cast<JOVAuthenticationVC*>(t.ui.topScreen()) != nullptr; }));
+                auto& realName = t.screen<JOVAuthenticationVC>();
+                ASSERT_TRUE(t.ui.type(*realName.nameTF, "李小鱼"));
+                ASSERT_TRUE(t.ui.type(*realName.idCardTF, "11010519491231002X"));
+            },
+        .tap =
+            [](LostAnswerTableTest& t) {
+                if (t.ui.tap(*t.screen<JOVAuthenticationVC>().registerBtn))
+                    t.slideTheCaptcha();
+            },
+        .made = [](LostAnswerTableTest& t) { return t.accountCount(); },
+        .shown =
+            [](LostAnswerTableTest& t) {
+                // The login that follows, after its own captcha, finds the account made: registered.
+                t.slideTheCaptcha();
+                t.ui.pump();
+                EXPECT_EQ(t.toast(), "注册成功");
+                ASSERT_TRUE(JOVLoginInfoTools::isLoggedIn());
+                EXPECT_EQ(JOVLoginInfoTools::getUserLoginInfo()->account, Text("newplayer9"));
+            },
+    };
+}
+
+LostAction guestLogin()
+{
+    return {
+        .name = "GuestLogin",
+        .path = JOVLoginBaseVC::oauthLoginPath,
+        .loggedIn = false,
+        .reach = [](LostAnswerTableTest& t) { t.openLogin(); },
+        .tap =
+            [](LostAnswerTableTest& t) {
+                if (t.ui.tapTextOrName("home_login_btn_tourist"))
+                    t.slideTheCaptcha();
+            },
+        .made = [](LostAnswerTableTest& t) { return t.accountCount(); },
+        .shown =
+            [](LostAnswerTableTest& t) {
+                EXPECT_EQ(t.toldAtOnce, JOVLoginBaseVC::newGuestMaybeMade);
+                // The second tap asked before it would make another guest.
+                ASSERT_NE(t.ui.findText(JOVLoginBaseVC::newGuestQuestion), nullptr) << t.ui.outline();
+                ASSERT_TRUE(t.ui.tapText("取消"));
+                EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+            },
+    };
+}
+
+LostAction passwordReset()
+{
+    return {
+        .name = "PasswordReset",
+        .path = JOVSetPWDVC::forgetPasswordPath,
+        .loggedIn = false,
+        .reach =
+            [](LostAnswerTableTest& t) {
+                t.openLogin();
+                t.tapWhenShown("找回密码");
+                auto& account = t.screen<JOVForgetPWDVC>();
+                ASSERT_TRUE(t.ui.clear(*account.accountTF));
+                ASSERT_TRUE(t.ui.type(*account.accountTF, "wanjia2024"));
+                ASSERT_TRUE(t.ui.tap(*account.nextBtn));
+                ASSERT_TRUE(t.within(3, [&] { return dynamic_cast<JOVForgetPWDVC1*>(t.ui.topScreen()) != nullptr; }));
+                auto& codes = t.screen<JOVForgetPWDVC1>();
+                ASSERT_TRUE(t.ui.type(*codes.phoneTF, "13800138000"));
+                ASSERT_TRUE(t.ui.type(*codes.imgCodeTF, "2468"));
+                ASSERT_TRUE(t.ui.tap(*codes.codeBtn));
+                t.ui.advance(1.1);
+                ASSERT_TRUE(t.ui.type(*codes.codeTF, "123456"));
+                ASSERT_TRUE(t.ui.tap(*codes.nextBtn));
+                ASSERT_TRUE(t.within(3, [&] { return dynamic_cast<JOVSetPWDVC*>(t.ui.topScreen()) != nullptr; }));
+                ASSERT_TRUE(t.ui.type(*t.screen<JOVSetPWDVC>().pwdTF, "newpass99"));
+            },
+        .tap =
+            [](LostAnswerTableTest& t) {
+                if (auto* page = dynamic_cast<JOVSetPWDVC*>(t.ui.topScreen()))
+                    (void)t.ui.tap(*page->confirmBtn);
+            },
+        .made = [](LostAnswerTableTest& t) { return std::size_t { t.account().password == "newpass99" }; },
+        .shown =
+            [](LostAnswerTableTest& t) {
+                // No answer of the server tells a device without a login whether the password changed.
+                EXPECT_EQ(t.toldAtOnce, JOVSetPWDVC::maybeReset);
+                EXPECT_TRUE(t.within(2, [&] { return dynamic_cast<JOVLoginVC*>(t.ui.topScreen()) != nullptr; }))
+                    << "back to the login, to log in with the new password";
+            },
+    };
+}
+
+LostAction guestRename()
+{
+    return {
+        .name = "GuestRename",
+        .path = JOVYkLoginDialogView::editPath,
+        .loggedIn = false,
+        .reach =
+            [](LostAnswerTableTest& t) {
+                t.openLogin();
+                ASSERT_TRUE(t.ui.tapTextOrName("home_login_btn_tourist"));
+                t.slideTheCaptcha();
+                ASSERT_TRUE(t.within(3, [&] { return t.ui.find<JOVYkLoginDialogView>() != nullptr; })) << t.ui.outline();
+                auto* dialog = t.ui.find<JOVYkLoginDialogView>();
+                ASSERT_TRUE(t.ui.clear(*dialog->accountField));
+                ASSERT_TRUE(t.ui.type(*dialog->accountField, "myguest88"));
+                ASSERT_TRUE(t.ui.clear(*dialog->pwdField));
+                ASSERT_TRUE(t.ui.type(*dialog->pwdField, "guest1234"));
+            },
+        .tap =
+            [](LostAnswerTableTest& t) {
+                if (auto* dialog = t.ui.find<JOVYkLoginDialogView>())
+                    (void)t.ui.tap(*dialog->registerBtn);
+            },
+        .made = [](LostAnswerTableTest& t) { return std::size_t { t.server.demo().area<demo::AccountArea>().accountNamed("myguest88").has_value() }; },
+        .shown =
+            [](LostAnswerTableTest& t) {
+                // The server ended the guest's session with the rename: the login ends, in words that say
+                // the account may have changed, and the login screen has the new name.
+                EXPECT_EQ(t.toast(), JOVYkLoginDialogView::loginEndedMessage);
+                EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+            },
+    };
+}
+
+LostAction closureWithdrawal()
+{
+    return {
+        .name = "ClosureWithdrawal",
+        .path = JOVAccountSettingVC::unsubscribePath,
+        .loggedIn = true,
+        // The demo account whose closure is pending.
+        .userId = "10003",
+        .reach = [](LostAnswerTableTest& t) { t.openSettings(); },
+        .tap = [](LostAnswerTableTest& t) { (void)t.ui.tapText("取消注销"); },
+        .made = [](LostAnswerTableTest& t) { return std::size_t { !t.account("10003").closurePending }; },
+        .shown =
+            [](LostAnswerTableTest& t) {
+                EXPECT_EQ(t.toast(), "");
+                EXPECT_TRUE(t.within(2, [&] { return t.ui.findText("注销账号") != nullptr; })) << "the row offers the closure again";
+            },
+    };
+}
+
 std::vector<LostAction> everyAction()
 {
     return { withdrawal(), claimOnTheGiftsTab(), claimOnThePackPage(), claimOnTheGamePage(), couponClaim(), comment(), collect(), nickname(), qq(),
-        address(), avatar(), phoneUnbinding(), emailUnbinding(), passwordChange(), payPassword(), closure(), realName(), identityCheck() };
+        address(), avatar(), unbinding(true), unbinding(false), passwordChange(), payPassword(), closure(), realName(), identityCheck(), serverReminder(), videoLike(), commentLike(), giftDeletion(),
+        gameDeletion(), smsLogin(), smsCode(), registration(), guestLogin(), passwordReset(), guestRename(), closureWithdrawal() };
 }
 
 std::string rowName(const ::testing::TestParamInfo<LostAction>& row)
@@ -722,11 +1111,12 @@ TEST_P(LostAnswerTableTest, TheServerActsTheAnswerIsLostAndTheScreenSettlesByWha
         return;
     const auto madeBefore = action.made(*this);
     const auto sentBefore = requestsTo(action.path);
-    server.losesAnswersTo(action.path);
+    // From the moment the server has acted, every answer waits: the lost one, and what the screen
+    // asks the server next, while the user taps again.
+    server.losesAnswersTo(action.path, platform::testing::FakeReply::transportFailure(platform::net::TransportError::Kind::other, "Connection reset by peer"),
+        [this] { env.server().setHoldsReplies(true); });
 
-    // The action goes out and the server carries it out; its answer is lost, and what the screen asks
-    // the server next waits while the user taps again.
-    env.server().setHoldsReplies(true);
+    // The action goes out and the server carries it out; its answer is lost.
     action.tap(*this);
     ASSERT_EQ(requestsTo(action.path), sentBefore + 1) << ui.outline();
     env.server().deliverHeldReply(action.path, 0);
@@ -751,3 +1141,28 @@ TEST_P(LostAnswerTableTest, TheServerActsTheAnswerIsLostAndTheScreenSettlesByWha
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryAction, LostAnswerTableTest, ::testing::ValuesIn(everyAction()), rowName);
+
+// A login whose answer was lost left a session on the server that no one holds, and nothing the
+// server answers a device without a login tells of it: the user is not logged in, and hears the
+// network's failure. The login is no resource of the user's, and the next tap logs in afresh, as the
+// user means it to; the session lost lapses unused.
+TEST_F(LostAnswerTableTest, ALostPasswordLoginLeavesTheUserLoggedOutAndTheNextTapLogsIn)
+{
+    launch(false);
+    openLogin();
+    auto& login = screen<JOVLoginVC>();
+    ASSERT_TRUE(ui.type(*login.accountTF, "wanjia2024"));
+    ASSERT_TRUE(ui.type(*login.pwdTF, "game1234"));
+    server.losesAnswersTo(PasswordLogin::path);
+    ASSERT_TRUE(ui.tap(*login.loginBtn));
+    slideTheCaptcha();
+    EXPECT_EQ(server.demo().loginCount("10001"), 1u);
+    EXPECT_EQ(toast(), "盒子开小差啦");
+    EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+    ui.advance(1.5);
+
+    server.answersAgain(PasswordLogin::path);
+    ASSERT_TRUE(ui.tap(*login.loginBtn));
+    slideTheCaptcha();
+    EXPECT_TRUE(JOVLoginInfoTools::isLoggedIn());
+}

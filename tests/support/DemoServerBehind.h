@@ -10,6 +10,7 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,11 +47,15 @@ public:
 
     // The answers to the API `path` ("cash_out/apply_cash_out") are lost after the demo server acted
     // on each request: the app gets `lost` in place of the server's answer.
+    // `afterActing`, when given, runs once the server has acted on each.
     void losesAnswersTo(const std::string& path,
-        FakeReply lost = FakeReply::transportFailure(platform::net::TransportError::Kind::other, "Connection reset by peer"))
+        FakeReply lost = FakeReply::transportFailure(platform::net::TransportError::Kind::other, "Connection reset by peer"),
+        std::function<void()> afterActing = {})
     {
-        m_env.server().route(path, [forward = m_forward, lost](const FakeRequest& request) {
+        m_env.server().route(path, [forward = m_forward, lost, afterActing](const FakeRequest& request) {
             forward->answer(request);
+            if (afterActing)
+                afterActing();
             return lost;
         });
     }
