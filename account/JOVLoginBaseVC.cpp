@@ -19,6 +19,7 @@
 #include "foundation/ui/StackRoot.h"
 #include "foundation/ui/UIButtonAttribute.h"
 #include "foundation/ui/UILabelAttribute.h"
+#include "platform/core/Environment.h"
 #include "platform/core/MainQueue.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Anchors.h"
@@ -39,6 +40,12 @@ namespace {
 
 constexpr char thirdpartyPath[] = "user/thirdparty";
 constexpr char isBanPath[] = "user/is_ban";
+
+// A new guest login's answer was lost in this run of the app: the server may have made the account,
+// and nothing tells the device its name. One per environment, shared by both login screens.
+struct NewGuestMaybeMade {
+    bool maybe { false };
+};
 
 std::string greeting()
 {
@@ -291,7 +298,7 @@ void JOVLoginBaseVC::clickYkBtn()
 {
     // A new guest whose answer was lost may exist, and nothing tells the device its name: a second
     // one is made only when the user says so.
-    if (m_newGuestMaybeMade && JOVLoginInfoTools::getYKAccount().empty()) {
+    if (platform::core::Environment::current().shared<NewGuestMaybeMade>()->maybe && JOVLoginInfoTools::getYKAccount().empty()) {
         std::weak_ptr<JOVLoginBaseVC> weak = std::static_pointer_cast<JOVLoginBaseVC>(shared_from_this());
         QuestionAlert::ask(newGuestQuestion, "继续", [weak] {
             if (auto self = weak.lock())
@@ -319,7 +326,7 @@ void JOVLoginBaseVC::showNewGuestDialog(const nlohmann::json& reply)
 {
     const auto* login = LoginReply::login(reply);
     if (!login && ResponseEnvelope::isOutcomeUnknown(reply)) {
-        m_newGuestMaybeMade = true;
+        platform::core::Environment::current().shared<NewGuestMaybeMade>()->maybe = true;
         JOVBaseTipsView::showWithTitle(newGuestMaybeMade);
         return;
     }
@@ -327,7 +334,7 @@ void JOVLoginBaseVC::showNewGuestDialog(const nlohmann::json& reply)
         JOVBaseTipsView::showWithTitle(LoginReply::failureText(reply));
         return;
     }
-    m_newGuestMaybeMade = false;
+    platform::core::Environment::current().shared<NewGuestMaybeMade>()->maybe = false;
     const auto& data = *login;
     JOVLoginInfoTools::saveUserLoginInfo(data);
     auto dialog = std::make_shared<JOVYkLoginDialogView>();

@@ -61,8 +61,9 @@ public:
     void oauthFailed(ZHOauthType type) override;
     void wxLogin(const nlohmann::json& callBackData);
     void qqLogin(const nlohmann::json& callBackData);
-    // The guest icon: the captcha step, then the guest login. After a new guest's answer was lost on
-    // this screen, a tap without a stored guest account asks first whether to make another.
+    // The guest icon: the captcha step, then the guest login. After a new guest's answer was lost in
+    // this run of the app, on either login screen, a tap without a stored guest account asks first
+    // whether to make another, until a new guest's login comes through.
     void clickYkBtn();
     // The guest login, once the captcha step let it through: with the device's guest account when it
     // has one, else as a new guest.
@@ -134,8 +135,6 @@ private:
     void removeThirdLoginView();
     void showNewGuestDialog(const nlohmann::json& reply);
 
-    // A new guest login's answer was lost here: the server may have made the account.
-    bool m_newGuestMaybeMade { false };
     bool m_isTransaction { false };
     bool m_isLoginOut { false };
     OneRequestAtATime m_isBanRequest;

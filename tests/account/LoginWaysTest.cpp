@@ -338,8 +338,8 @@ TEST_F(LoginWaysTest, ANewGuestIsLoggedInBehindTheDialogThatShowsItsAccountAndPa
 }
 
 // A new guest's answer lost, the server may have made the account, and nothing tells the device its
-// name: the user hears so, and the next tap on the guest icon asks before it makes another; "取消"
-// sends nothing, "继续" logs in as a new guest.
+// name: the user hears so, and the next tap on a guest icon, on either login screen, asks before it
+// makes another; "取消" sends nothing, "继续" logs in as a new guest.
 TEST_F(LoginWaysTest, AfterANewGuestsLostAnswerTheNextGuestLoginAsksFirst)
 {
     for (const auto& lost : lostAnswers()) {
@@ -347,12 +347,13 @@ TEST_F(LoginWaysTest, AfterANewGuestsLostAnswerTheNextGuestLoginAsksFirst)
         JOVLoginInfoTools::removeLoginInfo();
         env.server().clearRequests();
         env.server().route("user/oauth_login", lost.reply);
-        auto shown = open(Screen::password);
+        open(Screen::password);
         ASSERT_TRUE(tapWay("home_login_btn_tourist"));
         EXPECT_EQ(toast(), JOVLoginBaseVC::newGuestMaybeMade);
         EXPECT_EQ(ui.find<JOVYkLoginDialogView>(), nullptr);
         ui.advance(1.5);
 
+        open(Screen::sms);
         ASSERT_TRUE(tapWay("home_login_btn_tourist"));
         EXPECT_EQ(requestsTo("user/oauth_login"), 1u) << "a plain tap makes no second guest";
         auto* question = dynamic_cast<AlertController*>(ui.topScreen());
