@@ -3,6 +3,7 @@
 #include "account/AccountForm.h"
 #include "account/CaptchaPicture.h"
 #include "account/CodeCountdown.h"
+#include "account/CodeRequest.h"
 #include "account/JOVSetPWDVC.h"
 #include "account/LoginFlowStack.h"
 #include "account/PhoneCodeCheck.h"
@@ -165,17 +166,14 @@ void JOVForgetPWDVC1::requestForkUserSendCode()
         { "img_verify_code", imgCodeTF->text() },
     };
     auto self = std::static_pointer_cast<JOVForgetPWDVC1>(shared_from_this());
-    m_codeRequest.post(sendCodePath, parameters, [self](const nlohmann::json& reply) {
-        if (!RequestHttpEngine::resultIsSuccess(reply)) {
-            // The picture answered is spent: a new one with the message.
-            self->clickImgCodeBtn();
-            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
-            return;
-        }
-        JOVBaseTipsView::showWithTitle("发送成功");
-        self->m_codeSent = true;
-        self->startCountdown();
-    });
+    CodeRequest::post(
+        m_codeRequest, sendCodePath, parameters, "发送成功",
+        // The picture answered is spent: a new one with the message.
+        [self] { self->clickImgCodeBtn(); },
+        [self] {
+            self->m_codeSent = true;
+            self->startCountdown();
+        });
 }
 
 void JOVForgetPWDVC1::startCountdown()

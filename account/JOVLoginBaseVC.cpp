@@ -18,9 +18,11 @@
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "foundation/ui/JOVDeviceFacts.h"
 #include "foundation/ui/KZAverageShowView.h"
+#include "foundation/ui/QuestionAlert.h"
 #include "foundation/ui/StackRoot.h"
 #include "foundation/ui/UIButtonAttribute.h"
 #include "foundation/ui/UILabelAttribute.h"
+#include "platform/core/Environment.h"
 #include "platform/core/MainQueue.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Anchors.h"
@@ -40,6 +42,12 @@ using namespace design;
 namespace {
 
 constexpr char isBanPath[] = "user/is_ban";
+
+// A new guest login's answer was lost in this run of the app: the server may have made the account,
+// and nothing tells the device its name. One per environment, shared by both login screens.
+struct NewGuestMaybeMade {
+    bool maybe { false };
+};
 
 std::string greeting()
 {
@@ -268,7 +276,7 @@ void JOVLoginBaseVC::setThirdLoginView(const std::vector<std::string>& ways)
     if (offered("yk")) {
         items.push_back({ "", "home_login_btn_tourist", false, [weak] {
                              if (auto self = weak.lock())
-                                 self->afterCaptcha(&JOVLoginBaseVC::ykLogin);
+                                 self->clickYkBtn();
                          } });
     }
     otherLoginSubView = View::make<KZAverageShowView>();
@@ -305,6 +313,21 @@ void JOVLoginBaseVC::qqLogin(const nlohmann::json& callBackData)
         { "openid", textOfEntry(callBackData, "openid") } });
 }
 
+void JOVLoginBaseVC::clickYkBtn()
+{
+    // A new guest whose answer was lost may exist, and nothing tells the device its name: a second
+    // one is made only when the user says so.
+    if (platform::core::Environment::current().shared<NewGuestMaybeMade>()->maybe && JOVLoginInfoTools::getYKAccount().empty()) {
+        std::weak_ptr<JOVLoginBaseVC> weak = std::static_pointer_cast<JOVLoginBaseVC>(shared_from_this());
+        QuestionAlert::ask(newGuestQuestion, "继续", [weak] {
+            if (auto self = weak.lock())
+                self->afterCaptcha(&JOVLoginBaseVC::ykLogin);
+        });
+        return;
+    }
+    afterCaptcha(&JOVLoginBaseVC::ykLogin);
+}
+
 void JOVLoginBaseVC::ykLogin()
 {
     const std::string account = JOVLoginInfoTools::getYKAccount();
@@ -321,10 +344,16 @@ void JOVLoginBaseVC::ykLogin()
 void JOVLoginBaseVC::showNewGuestDialog(const nlohmann::json& reply)
 {
     const auto* login = LoginReply::login(reply);
+    if (!login && ResponseEnvelope::isOutcomeUnknown(reply)) {
+        platform::core::Environment::current().shared<NewGuestMaybeMade>()->maybe = true;
+        JOVBaseTipsView::showWithTitle(newGuestMaybeMade);
+        return;
+    }
     if (!login) {
         JOVBaseTipsView::showWithTitle(LoginReply::failureText(reply));
         return;
     }
+    platform::core::Environment::current().shared<NewGuestMaybeMade>()->maybe = false;
     const auto& data = *login;
     JOVLoginInfoTools::saveUserLoginInfo(data);
     auto dialog = std::make_shared<JOVYkLoginDialogView>();

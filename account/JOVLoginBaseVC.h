@@ -61,6 +61,10 @@ public:
     void oauthFailed(ZHOauthType type) override;
     void wxLogin(const nlohmann::json& callBackData);
     void qqLogin(const nlohmann::json& callBackData);
+    // The guest icon: the captcha step, then the guest login. After a new guest's answer was lost in
+    // this run of the app, on either login screen, a tap without a stored guest account asks first
+    // whether to make another, until a new guest's login comes through.
+    void clickYkBtn();
     // The guest login, once the captcha step let it through: with the device's guest account when it
     // has one, else as a new guest.
     void ykLogin();
@@ -78,6 +82,9 @@ public:
 
     static constexpr int separatorTagBase = AccountForm::separatorTagBase;
     static constexpr char oauthLoginPath[] = "user/oauth_login";
+    // What a new guest login whose answer was lost is told as, and what the next tap asks.
+    static constexpr char newGuestMaybeMade[] = "网络异常，游客账号可能已创建，再次登录将创建新的游客账号";
+    static constexpr char newGuestQuestion[] = "游客账号可能已创建，继续将创建新的游客账号，确定继续吗？";
 
     using RowLook = AccountForm::RowLook;
     // What a built row hands back.

@@ -3,6 +3,7 @@
 #include "account/JOVForgetPWDVC.h"
 #include "account/JOVMsgLoginVC.h"
 #include "account/LoginReply.h"
+#include "account/PasswordLogin.h"
 #include "account/YiDunLoginManager.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
@@ -19,8 +20,6 @@ using namespace platform::ui;
 using namespace design;
 
 namespace {
-
-constexpr char loginPath[] = "user/login";
 
 constexpr JOVLoginBaseVC::RowLook passwordRows[] = {
     { "loading_input_btn_account_n", "loading_input_btn_account_s", "请输入手机号/账号/邮箱", 80, 0 },
@@ -126,7 +125,7 @@ void JOVLoginVC::requestForkUserLogin()
     // The captcha's values as they are now: those of the captcha just solved, if one ran.
     const auto parameters = withCaptchaValues({ { "account", accountTF->text() }, { "password", pwdTF->text() } });
     auto self = std::static_pointer_cast<JOVLoginVC>(shared_from_this());
-    m_loginRequest.post(loginPath, parameters, [self](const nlohmann::json& reply) {
+    m_loginRequest.post(PasswordLogin::path, parameters, [self](const nlohmann::json& reply) {
         const auto* login = LoginReply::login(reply);
         if (!login) {
             JOVBaseTipsView::showWithTitle(LoginReply::failureText(reply));

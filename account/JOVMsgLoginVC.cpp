@@ -2,6 +2,7 @@
 
 #include "account/CaptchaPicture.h"
 #include "account/CodeCountdown.h"
+#include "account/CodeRequest.h"
 #include "account/JOVLoginVC.h"
 #include "account/JOVSetPWDVC.h"
 #include "account/LoginFlowStack.h"
@@ -179,6 +180,16 @@ void JOVMsgLoginVC::requestForkUserPhoneLogin()
     const auto parameters = withCaptchaValues({ { "phone", accountTF->text() }, { "code", codeTF->text() } });
     auto self = std::static_pointer_cast<JOVMsgLoginVC>(shared_from_this());
     m_loginRequest.post(phoneLoginPath, parameters, [self](const nlohmann::json& reply) {
+        if (ResponseEnvelope::isOutcomeUnknown(reply)) {
+            // The server may have logged the number in and used its code up; no answer it gives a
+            // device without a login tells. The way on is a new code: the same one would only be
+            // refused as wrong.
+            self->codeTF->setText("");
+            self->textFieldDidChange(*self->codeTF);
+            self->canNext = false;
+            JOVBaseTipsView::showWithTitle(CodeRequest::maybeUsed);
+            return;
+        }
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
             return;

@@ -5,6 +5,7 @@
 #include "account/CodeCountdown.h"
 #include "account/JOVBindSucVC.h"
 #include "account/LoginFlowStack.h"
+#include "account/CodeRequest.h"
 #include "account/SmsCodeRequest.h"
 #include "account/VerifyCodeView.h"
 #include "foundation/net/LostProfileChange.h"
@@ -167,16 +168,14 @@ void JOVSendCodeVC::requestForkUserSendCode()
     RequestParameters parameters = dataDic;
     parameters["img_verify_code"] = imgCodeTF->text();
     auto self = std::static_pointer_cast<JOVSendCodeVC>(shared_from_this());
-    m_codeRequest.post(isPhone ? SmsCodeRequest::path : bindingEmailPath, parameters, [self](const nlohmann::json& reply) {
-        if (!RequestHttpEngine::resultIsSuccess(reply)) {
-            // The picture answered is spent: a new one with the message.
+    CodeRequest::post(
+        m_codeRequest, isPhone ? SmsCodeRequest::path : bindingEmailPath, parameters, "",
+        // The picture answered is spent: a new one with the message.
+        [self] {
             self->clickImgCodeBtn();
             self->codeBtn->setEnabled(true);
-            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
-            return;
-        }
-        self->startCountdown();
-    });
+        },
+        [self] { self->startCountdown(); });
 }
 
 void JOVSendCodeVC::startCountdown()

@@ -30,7 +30,6 @@ using namespace design;
 
 namespace {
 
-constexpr char forgetPasswordPath[] = "user/forget_password";
 constexpr AccountForm::RowLook setPasswordRow { "set_input_ico_password_n", "set_input_ico_password_s", "请输入密码", 158, 0 };
 
 } // namespace
@@ -141,11 +140,15 @@ void JOVSetPWDVC::requestForkUserForgetPassword()
     fields["password"] = pwdTF->text();
     auto self = std::static_pointer_cast<JOVSetPWDVC>(shared_from_this());
     m_resetRequest.post(forgetPasswordPath, fields, [self](const nlohmann::json& reply) {
-        if (!RequestHttpEngine::resultIsSuccess(reply)) {
+        // After a lost answer the password may be the new one, and the code that reset it is used
+        // up; nothing the server answers without a login tells. The way on is the login with the new
+        // password, or a new recovery: the user goes back to the login screen as after a reset.
+        const bool unknown = ResponseEnvelope::isOutcomeUnknown(reply);
+        if (!RequestHttpEngine::resultIsSuccess(reply) && !unknown) {
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
             return;
         }
-        JOVBaseTipsView::showWithTitle("密码重置成功");
+        JOVBaseTipsView::showWithTitle(unknown ? maybeReset : "密码重置成功");
         // A page that the user left while the reply was on its way has nothing to close.
         if (!LoginFlowStack::holds(*self))
             return;

@@ -20,11 +20,15 @@ class TextField;
 // "real_register" at "0" the screen registers at once, through the captcha step, and closes every
 // login and registration screen with it; otherwise the real-name step follows with the fields and
 // the password. In recovery it sends the new password with the proven phone or e-mail and its code,
-// and returns to the password login screen that opened the recovery.
+// and returns to the password login screen that opened the recovery; so does a reset whose answer
+// was lost, which may have been made, after telling the user so.
 class JOVSetPWDVC : public JOVBaseViewController {
 public:
     static constexpr int passwordMaxLength = 15;
     static constexpr int passwordMinLength = 6;
+    static constexpr char forgetPasswordPath[] = "user/forget_password";
+    // What a reset whose answer was lost is told as.
+    static constexpr char maybeReset[] = "网络异常，密码可能已重置，请用新密码登录";
 
     JOVSetPWDVC();
     ~JOVSetPWDVC() override;

@@ -2,6 +2,7 @@
 
 #include "account/JOVGT3VerifyManager.h"
 #include "account/LoginReply.h"
+#include "account/PasswordLogin.h"
 #include "foundation/net/OneRequestAtATime.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
@@ -9,11 +10,17 @@
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "platform/core/Timer.h"
 
+#include <optional>
+
 struct RegistrationSender::State {
     std::function<void()> close;
     OneRequestAtATime request;
     std::unique_ptr<platform::core::Timer> closeTimer;
     bool stopped { false };
+    // The name and password of a registration whose answer was lost, until the login that follows
+    // has told whether it made the account; and what that answer said.
+    std::optional<RequestParameters> unsettled;
+    std::string lostMessage;
 };
 
 RegistrationSender::RegistrationSender(std::function<void()> close)
@@ -30,31 +37,75 @@ RegistrationSender::~RegistrationSender()
 void RegistrationSender::send(RequestParameters fields)
 {
     std::weak_ptr<State> weak = m_state;
+    if (m_state->unsettled) {
+        settle(weak);
+        return;
+    }
     JOVGT3VerifyManager::sharedInstance()->startGT3Captcha([weak, fields = std::move(fields)](bool) {
         auto state = weak.lock();
         if (!state || state->stopped)
             return;
         // Read now, in the completion of this captcha: the values of an earlier one would be spent.
         const auto withCaptcha = JOVGT3VerifyManager::sharedInstance()->withCaptchaValues(fields);
-        state->request.post(path, withCaptcha, [state](const nlohmann::json& reply) {
-            const auto* login = LoginReply::login(reply);
-            if (!login) {
+        state->request.post(path, withCaptcha, [state, fields](const nlohmann::json& reply) {
+            if (const auto* login = LoginReply::login(reply)) {
+                registered(state, *login);
+                return;
+            }
+            if (!ResponseEnvelope::isOutcomeUnknown(reply)) {
                 JOVBaseTipsView::showWithTitle(LoginReply::failureText(reply));
                 return;
             }
-            JOVLoginInfoTools::saveUserLoginInfo(*login);
-            JOVBaseTipsView::showWithTitle("注册成功");
-            if (state->stopped)
-                return;
-            std::weak_ptr<State> waiting = state;
-            state->closeTimer = platform::core::Timer::scheduled(closeDelaySeconds, platform::core::Timer::Repeats::no, [waiting] {
-                auto closing = waiting.lock();
-                if (!closing || closing->stopped)
-                    return;
-                closing->closeTimer.reset();
-                closing->close();
-            });
+            // Both registration forms send the new account's name as "phone".
+            const auto field = [&](const char* name) {
+                const auto found = fields.find(name);
+                return found == fields.end() ? std::string() : found->second;
+            };
+            state->unsettled = RequestParameters { { "account", field("phone") }, { "password", field("password") } };
+            state->lostMessage = ResponseEnvelope::msg(reply);
+            if (!state->stopped)
+                settle(state);
         });
+    });
+}
+
+void RegistrationSender::settle(const std::weak_ptr<State>& weak)
+{
+    JOVGT3VerifyManager::sharedInstance()->startGT3Captcha([weak](bool) {
+        auto state = weak.lock();
+        if (!state || state->stopped || !state->unsettled)
+            return;
+        const auto withCaptcha = JOVGT3VerifyManager::sharedInstance()->withCaptchaValues(*state->unsettled);
+        state->request.post(PasswordLogin::path, withCaptcha, [state](const nlohmann::json& reply) {
+            if (const auto* login = LoginReply::login(reply)) {
+                state->unsettled.reset();
+                registered(state, *login);
+                return;
+            }
+            if (!RequestHttpEngine::resultIsSuccess(reply) && ResponseEnvelope::msg(reply) == PasswordLogin::wrongAccountOrPassword) {
+                // No such account: the registration was not made, and may be sent again.
+                state->unsettled.reset();
+                JOVBaseTipsView::showWithTitle(state->lostMessage);
+                return;
+            }
+            JOVBaseTipsView::showWithTitle(maybeRegistered);
+        });
+    });
+}
+
+void RegistrationSender::registered(const std::shared_ptr<State>& state, const nlohmann::json& login)
+{
+    JOVLoginInfoTools::saveUserLoginInfo(login);
+    JOVBaseTipsView::showWithTitle("注册成功");
+    if (state->stopped)
+        return;
+    std::weak_ptr<State> waiting = state;
+    state->closeTimer = platform::core::Timer::scheduled(closeDelaySeconds, platform::core::Timer::Repeats::no, [waiting] {
+        auto closing = waiting.lock();
+        if (!closing || closing->stopped)
+            return;
+        closing->closeTimer.reset();
+        closing->close();
     });
 }
 
@@ -67,4 +118,9 @@ void RegistrationSender::stop()
 bool RegistrationSender::isClosing() const
 {
     return m_state->closeTimer != nullptr;
+}
+
+bool RegistrationSender::isUnsettled() const
+{
+    return m_state->unsettled.has_value();
 }

@@ -1,8 +1,6 @@
 #include "account/SmsCodeRequest.h"
 
-#include "foundation/net/RequestHttpEngine.h"
-#include "foundation/net/ResponseEnvelope.h"
-#include "foundation/ui/JOVBaseTipsView.h"
+#include "account/CodeRequest.h"
 
 void SmsCodeRequest::send(OneRequestAtATime& action, const std::string& reg, const std::string& phone, const std::string& pictureCode,
     std::function<void()> refused, std::function<void()> sent)
@@ -26,14 +24,5 @@ void SmsCodeRequest::post(OneRequestAtATime& action, const std::string& reg, con
     };
     if (pictureCode)
         parameters["img_verify_code"] = *pictureCode;
-    action.post(path, parameters,
-        [refused = std::move(refused), sent = std::move(sent)](const nlohmann::json& reply) {
-            if (!RequestHttpEngine::resultIsSuccess(reply)) {
-                refused();
-                JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
-                return;
-            }
-            JOVBaseTipsView::showWithTitle("发送成功");
-            sent();
-        });
+    CodeRequest::post(action, path, parameters, "发送成功", std::move(refused), std::move(sent));
 }

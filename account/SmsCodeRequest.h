@@ -7,9 +7,10 @@
 
 // The request for an SMS code to a phone, as the code screens send it: "user/send_sms" with the
 // number as "phone" and "account", the purpose as "reg" and the picture captcha's characters as
-// "img_verify_code" (where there is one). A refusal spends the picture: `refused` runs (for a new one) before the reply's
-// message shows; a success shows "发送成功" and then runs `sent`. It goes through the screen's
-// `action`: while a code request is out, another tap sends none. Main thread only.
+// "img_verify_code" (where there is one), answered as CodeRequest says: a success shows "发送成功"
+// and then runs `sent`; a refusal spends the picture, and `refused` runs (for a new one) before the
+// reply's message shows. It goes through the screen's `action`: while a code request is out, another
+// tap sends none. Main thread only.
 class SmsCodeRequest {
 public:
     SmsCodeRequest() = delete;

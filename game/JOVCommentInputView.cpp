@@ -3,6 +3,7 @@
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "foundation/ui/JOVDeviceFacts.h"
+#include "foundation/ui/QuestionAlert.h"
 #include "foundation/ui/UIButtonAttribute.h"
 #include "foundation/ui/UILabelAttribute.h"
 #include "foundation/ui/Utf16Text.h"
@@ -172,17 +173,39 @@ void JOVCommentInputView::sendButtonClick(Button&)
     }
     if (!m_block || m_sending)
         return;
+    if (m_mayHaveBeenPosted) {
+        askBeforeSendingAgain();
+        return;
+    }
+    send();
+}
+
+void JOVCommentInputView::send()
+{
+    if (!m_block || m_sending)
+        return;
     m_sending = true;
     auto keep = shared_from_this();
     auto block = m_block;
     std::weak_ptr<JOVCommentInputView> weak = std::static_pointer_cast<JOVCommentInputView>(shared_from_this());
-    block(textView->text(), [weak](bool accepted) {
+    block(textView->text(), [weak](Outcome outcome) {
         auto self = weak.lock();
         if (!self)
             return;
         self->m_sending = false;
-        if (accepted)
+        if (outcome == Outcome::unknown)
+            self->m_mayHaveBeenPosted = true;
+        if (outcome == Outcome::accepted)
             self->hide();
+    });
+}
+
+void JOVCommentInputView::askBeforeSendingAgain()
+{
+    std::weak_ptr<JOVCommentInputView> weak = std::static_pointer_cast<JOVCommentInputView>(shared_from_this());
+    QuestionAlert::ask(sendAgainQuestion, sendAgainTitle, [weak] {
+        if (auto self = weak.lock())
+            self->send();
     });
 }
 

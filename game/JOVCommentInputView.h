@@ -19,14 +19,20 @@ class TextView;
 // fewer than 10, and hands the text over as typed. The bar stays, with its text, until the opener
 // says whether the post was accepted: then the keyboard goes down and the bar removes itself, and
 // with it its handler and its keyboard observers; a refused post leaves the text in place for another
-// try, so nothing typed is lost to a failure. While a text is out, "发送" sends nothing. A tap
-// outside the panel closes the bar too. One bar serves one text: the opener makes a new one each
-// time. Main thread only.
+// try, so nothing typed is lost to a failure. A post whose outcome no one can tell (its answer was
+// lost, and a comment awaiting review shows nowhere) leaves the text too, but "发送" then asks before
+// it sends it again. While a text is out, "发送" sends nothing. A tap outside the panel closes the bar
+// too. One bar serves one text: the opener makes a new one each time. Main thread only.
 class JOVCommentInputView : public JOVBaseView {
 public:
-    // Run by the opener once the post's answer came: whether the text was accepted.
-    using Done = std::function<void(bool accepted)>;
+    enum class Outcome { accepted, refused, unknown };
+    // Run by the opener once the post's answer came: what became of the text.
+    using Done = std::function<void(Outcome outcome)>;
     using Block = std::function<void(const std::string& text, Done done)>;
+
+    // What "发送" asks after a post whose outcome is unknown, and its buttons.
+    static constexpr char sendAgainQuestion[] = "评论可能已提交，确定再次发送吗？";
+    static constexpr char sendAgainTitle[] = "再次发送";
 
     // The keyboard's animation time that bars assume before any bar was told one.
     static constexpr double initialKeyboardDuration = 0.5;
@@ -41,6 +47,8 @@ public:
     const std::string& placeStr() const { return m_placeStr; }
     // Whether a text was handed over and its answer has not come yet.
     bool isSending() const { return m_sending; }
+    // Whether a text of this bar may have been posted without the bar hearing so.
+    bool mayHaveBeenPosted() const { return m_mayHaveBeenPosted; }
     int maxCount() const { return m_maxCount; }
     void setBlock(Block block) { m_block = std::move(block); }
 
@@ -76,11 +84,16 @@ private:
     void observeKeyboard();
     void showCount(std::size_t length);
     double panelHeight() const;
+    // Hands the text over.
+    void send();
+    // Asks whether to send a text again that may have been posted already.
+    void askBeforeSendingAgain();
 
     std::string m_placeStr;
     int m_maxCount { 0 };
     Block m_block;
     bool m_wantsFocus { false };
     bool m_sending { false };
+    bool m_mayHaveBeenPosted { false };
     std::vector<platform::core::NotificationCenter::Observation> m_keyboardObservations;
 };

@@ -24,6 +24,8 @@
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
+
 using namespace platform::ui;
 using namespace design;
 
@@ -214,6 +216,12 @@ void JOVCusCommentListView::changeLabelStyle(Label& label)
 
 // ---- The list ----
 
+const JOVCusCommentListModel* JOVCusCommentListView::commentWithId(const std::string& commentId) const
+{
+    const auto found = std::find_if(m_items.begin(), m_items.end(), [&](const JOVCusCommentListModel& comment) { return comment.top_id == Text(commentId); });
+    return found == m_items.end() ? nullptr : &*found;
+}
+
 const JOVCusCommentListModel* JOVCusCommentListView::commentAt(int section) const
 {
     return section >= 0 && static_cast<std::size_t>(section) < m_items.size() ? &m_items[static_cast<std::size_t>(section)]
@@ -275,8 +283,6 @@ void JOVCusCommentListView::requestForkGameGetAllComment(const PageCursor::Reque
     std::weak_ptr<JOVCusCommentListView> weak = std::static_pointer_cast<JOVCusCommentListView>(shared_from_this());
     RequestHttpEngine::httpPOSTWithUrl("game/get_all_comment", { { "game_id", m_gameId }, { "page", request.pageText() } },
         [weak, request, answered = std::move(answered)](const nlohmann::json& reply) {
-            if (answered)
-                answered();
             // A list that fails changes nothing, and nothing shows once the sheet is gone.
             auto self = weak.lock();
             if (!self)
@@ -284,6 +290,8 @@ void JOVCusCommentListView::requestForkGameGetAllComment(const PageCursor::Reque
             self->m_cursor.answered(request);
             if (RequestHttpEngine::resultIsSuccess(reply))
                 self->setRequestDataWithData(reply, request);
+            if (answered)
+                answered();
         });
 }
 
@@ -324,50 +332,65 @@ void JOVCusCommentListView::requestForkGameCommentFollowWithIndex(int section)
         return;
     std::weak_ptr<JOVCusCommentListView> weak = std::static_pointer_cast<JOVCusCommentListView>(shared_from_this());
     const std::string commentId = comment->top_id.str();
+    const bool likedAtTap = comment->follow_status == Text("1");
     m_followRequests.post(commentId, "game/comment_follow", { { "comment_id", commentId }, { "comment_user_id", comment->user_id.str() } },
-        [weak, commentId](const nlohmann::json& reply) {
+        [weak, commentId, likedAtTap](const nlohmann::json& reply) {
             const bool liked = RequestHttpEngine::resultIsSuccess(reply);
-            if (!liked)
-                JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
-            // The new count and state come with the list, also after a lost answer, when only the
-            // server knows whether the like counted: until that list is in, the comment likes nothing
-            // more. Asking for the current page again would append a loaded page twice, so the list
-            // starts over.
             const bool outcomeUnknown = ResponseEnvelope::isOutcomeUnknown(reply);
-            if (!liked && !outcomeUnknown)
+            if (!liked && !outcomeUnknown) {
+                JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
                 return;
+            }
+            // The new count and state come with the list. Asking for the current page again would
+            // append a loaded page twice, so the list starts over.
             auto self = weak.lock();
-            if (!self || self->m_isClosing)
+            if (!self || self->m_isClosing) {
+                if (outcomeUnknown)
+                    JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
                 return;
-            self->requestForkGameGetAllComment(self->m_cursor.first(), outcomeUnknown ? self->m_followRequests.hold(commentId) : nullptr);
+            }
+            if (liked) {
+                self->requestForkGameGetAllComment(self->m_cursor.first());
+                return;
+            }
+            // After a lost answer only the list tells whether the like counted: until it is in, the
+            // comment likes nothing more, and a like it shows made is told by the list alone.
+            self->requestForkGameGetAllComment(self->m_cursor.first(),
+                [weak, open = self->m_followRequests.hold(commentId), commentId, likedAtTap, message = ResponseEnvelope::msg(reply)] {
+                    if (open)
+                        open();
+                    auto sheet = weak.lock();
+                    const auto* now = sheet ? sheet->commentWithId(commentId) : nullptr;
+                    if (!now || (now->follow_status == Text("1")) == likedAtTap)
+                        JOVBaseTipsView::showWithTitle(message);
+                });
         });
 }
 
 void JOVCusCommentListView::requestForkGameCommentWithData(const RequestParameters& data, JOVCommentInputView::Done done)
 {
+    using Outcome = JOVCommentInputView::Outcome;
     RequestParameters parameters = data;
     parameters["game_id"] = m_gameId;
     const bool sent = m_commentRequest.post(
         "game/comment", parameters,
-        [done, weak = std::weak_ptr<JOVCusCommentListView>(std::static_pointer_cast<JOVCusCommentListView>(shared_from_this()))](
-            const nlohmann::json& reply) {
-            // Comments wait for the operator's review, so the list stays as it is.
+        [done](const nlohmann::json& reply) {
+            // Comments wait for the operator's review, so the list stays as it is. For the same
+            // reason no list can tell whether a post whose answer was lost went in: the user hears
+            // that it may have, and the bar asks before the same text goes again.
             const bool accepted = RequestHttpEngine::resultIsSuccess(reply);
-            JOVBaseTipsView::showWithTitle(accepted ? "评论发表成功，请等待平台审核~" : ResponseEnvelope::msg(reply));
-            // After a lost answer the comment may be on its way to review: the same text sent again
-            // would be a second one. Nothing more is sent until the server has been asked for the list.
-            if (auto self = weak.lock(); self && ResponseEnvelope::isOutcomeUnknown(reply))
-                self->requestForkGameGetAllComment(self->m_cursor.first(), self->m_commentRequest.hold());
+            const bool unknown = ResponseEnvelope::isOutcomeUnknown(reply);
+            JOVBaseTipsView::showWithTitle(accepted ? "评论发表成功，请等待平台审核~" : unknown ? maybePosted : ResponseEnvelope::msg(reply));
             if (done)
-                done(accepted);
+                done(accepted ? Outcome::accepted : unknown ? Outcome::unknown : Outcome::refused);
         },
         // The account it was written under is gone: the bar keeps the text and says nothing.
         [done] {
             if (done)
-                done(false);
+                done(Outcome::refused);
         });
     if (!sent && done)
-        done(false);
+        done(Outcome::refused);
 }
 
 void JOVCusCommentListView::clickSendMsgBtn()

@@ -39,6 +39,8 @@ public:
     static constexpr char footerIdentifier[] = "JOVCusCommentReusableFooterView";
     // How long the list takes to sink away when the sheet closes.
     static constexpr double hideDuration = 0.2;
+    // What a post whose answer was lost is told as: a comment awaiting review shows in no list.
+    static constexpr char maybePosted[] = "网络异常，评论可能已提交，审核通过后显示";
 
     // The frame is not used: the sheet always covers the screen. It asks for its first page at once;
     // the caller adds it to the key window.
@@ -60,7 +62,7 @@ public:
     // Rounds the right end of the "发表" label so that it closes the prompt's pill.
     static void changeLabelStyle(platform::ui::Label& label);
 
-    // `answered`, when given, runs once the reply is in, whatever it is.
+    // `answered`, when given, runs once the reply is in and applied, whatever it is.
     void requestForkGameGetAllComment(const PageCursor::Request& request, std::function<void()> answered = {});
     void setRequestDataWithData(const nlohmann::json& reply, const PageCursor::Request& request);
     // The pull at the list's end: the next page, the control closed at once.
@@ -68,7 +70,7 @@ public:
     // Likes (or unlikes: the server decides) the comment of a section, then asks for the list again.
     void requestForkGameCommentFollowWithIndex(int section);
     // Posts a comment or an answer: `data` holds "content", "comment_id" and "comment_account".
-    // `done` hears whether the post was accepted (not when it is not sent: another is still out).
+    // `done` hears what became of the post (refused when it is not sent: another is still out).
     void requestForkGameCommentWithData(const RequestParameters& data, JOVCommentInputView::Done done = {});
     void clickSendMsgBtn();
     // Opens an input bar whose text answers `commentId` of `commentAccount` (both empty for a new
@@ -97,6 +99,7 @@ private:
     void replyTapped(int section, int item);
     // The comment of a section, or null when the list no longer holds it.
     const JOVCusCommentListModel* commentAt(int section) const;
+    const JOVCusCommentListModel* commentWithId(const std::string& commentId) const;
 
     std::string m_gameId;
     std::vector<JOVCusCommentListModel> m_items;

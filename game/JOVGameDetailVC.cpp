@@ -1,5 +1,6 @@
 #include "game/JOVGameDetailVC.h"
 
+#include "foundation/net/AfterReply.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
@@ -40,6 +41,7 @@
 #include "web/WebHostNavigation.h"
 
 #include <type_traits>
+#include <algorithm>
 
 using namespace platform::ui;
 using namespace design;
@@ -531,20 +533,27 @@ void JOVGameDetailVC::requestForkGiftGetGiftWithID(const std::string& giftId)
             self->setRequestDataWithReceiveData(reply);
             return;
         }
-        toastOfMsg(reply);
+        if (!ResponseEnvelope::isOutcomeUnknown(reply)) {
+            toastOfMsg(reply);
+            return;
+        }
         // The server may have handed out the code all the same: the list it sends shows it, and the
-        // pack claims nothing more until it is in.
-        if (ResponseEnvelope::isOutcomeUnknown(reply))
-            self->reloadGiftsFromFirstPage(self->m_claimRequests.hold(giftId));
+        // pack claims nothing more until it is in. A code it shows is told as the claim's answer would
+        // have told it.
+        self->reloadGiftsFromFirstPage([self, giftId, open = self->m_claimRequests.hold(giftId), reply] {
+            if (open)
+                open();
+            const auto& shown = self->m_giftDataArr;
+            const auto pack = std::find_if(shown.begin(), shown.end(), [&](const JOVGiftDetailModel& gift) { return gift.gift_id == Text(giftId); });
+            if (pack == shown.end() || pack->received != Text("1") || !JOVReceiveSucView::showForCode(pack->novice))
+                toastOfMsg(reply);
+        });
     });
 }
 
 void JOVGameDetailVC::setRequestDataWithReceiveData(const nlohmann::json& reply)
 {
-    const auto& data = RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply));
-    const Text novice = JsonRecord::textOfEntry(data, "novice");
-    if (!novice.isEmpty())
-        showOnKeyWindow(JOVReceiveSucView::initWithGiftNovice(novice.str()));
+    JOVReceiveSucView::showForClaimReply(reply);
     reloadGiftsFromFirstPage();
 }
 
@@ -760,8 +769,7 @@ void JOVGameDetailVC::requestList(const std::string& path, const PageCursor::Req
     };
     RequestHttpEngine::httpPOSTWithUrl(path, { { "game_id", m_gameId }, { "page", request.pageText() }, { "limit", "10" } },
         [self, request, list, answered = std::move(answered)](const nlohmann::json& reply) {
-            if (answered)
-                answered();
+            const AfterReply then(answered);
             self->m_page.answered(request);
             // List requests fail without a word, and a reply that its list no longer wants is dropped.
             if (!RequestHttpEngine::resultIsSuccess(reply) || !self->m_page.take(request))

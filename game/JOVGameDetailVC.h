@@ -104,7 +104,7 @@ public:
     void setRequestDataWithkGameGetDetailData(const nlohmann::json& reply);
     void requestForkGameGetDetailArticle(const PageCursor::Request& request);
     void requestForkGameGetDetailServer(const PageCursor::Request& request);
-    // `answered`, when given, runs once the reply is in, whatever it is.
+    // `answered`, when given, runs once the reply is in and applied, whatever it is.
     void requestForkGameGetDetailGift(const PageCursor::Request& request, std::function<void()> answered = {});
     void requestForkGiftGetGiftWithID(const std::string& giftId);
     void setRequestDataWithReceiveData(const nlohmann::json& reply);

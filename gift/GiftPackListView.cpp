@@ -1,5 +1,6 @@
 #include "gift/GiftPackListView.h"
 
+#include "foundation/net/AfterReply.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
@@ -123,8 +124,7 @@ void GiftPackListView::requestForkGiftGift(std::function<void()> answered)
     RequestHttpEngine::httpPOSTWithUrl(
         listPath, { { "vip", "0" } },
         [weak, ticket, answered = std::move(answered)](const nlohmann::json& reply) {
-            if (answered)
-                answered();
+            const AfterReply then(answered);
             auto list = std::static_pointer_cast<GiftPackListView>(weak.lock());
             if (!list)
                 return;
@@ -267,12 +267,31 @@ void GiftPackListView::requestForkGiftGetGiftWithID(const std::string& giftId)
             self->setRequestDataWithReceiveData(reply);
             return;
         }
-        JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+        if (!ResponseEnvelope::isOutcomeUnknown(reply)) {
+            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+            return;
+        }
         // The server may have handed out the code all the same: the list it sends shows it, and the
-        // pack claims nothing more until it is in.
-        if (ResponseEnvelope::isOutcomeUnknown(reply))
-            self->requestForkGiftGift(self->m_claimRequests.hold(giftId));
+        // pack claims nothing more until it is in. A code it shows is told as the claim's answer
+        // would have told it; none, the lost answer's failure.
+        self->requestForkGiftGift([self, giftId, open = self->m_claimRequests.hold(giftId), message = ResponseEnvelope::msg(reply)] {
+            if (open)
+                open();
+            if (!JOVReceiveSucView::showForCode(self->codeOf(giftId)))
+                JOVBaseTipsView::showWithTitle(message);
+        });
     });
+}
+
+Text GiftPackListView::codeOf(const std::string& giftId) const
+{
+    for (const auto& game : dataArr) {
+        for (const auto& pack : game.gblist) {
+            if (pack.gift_id == Text(giftId))
+                return pack.novice;
+        }
+    }
+    return Text();
 }
 
 void GiftPackListView::setRequestDataWithReceiveData(const nlohmann::json& reply)

@@ -26,7 +26,8 @@ class JOVTabGiftCell;
 //
 // A row's button copies the code the user holds for its pack, or claims the pack ("gift/getgift"):
 // a claim's code shows in the claim-success pop-up, and the list is asked again either way; a claim
-// whose answer was lost asks for the list too, which shows whether the server handed out a code. Each
+// whose answer was lost asks for the list too, which shows whether the server handed out a code: one
+// it did shows in the pop-up as after the answer, and only a claim it shows not made is a failure. Each
 // pack has one claim on its way at a time; the other rows claim meanwhile. A row tap
 // opens the pack's page, whose claims ask the list again too. "gift/gift" (always "vip" "0", never
 // paged) is asked when the list is made, on pull-down and pull-up (unless the list is on its way
@@ -63,7 +64,7 @@ public:
     // The groups, one a section, in reply order.
     std::vector<JOVTabGiftListsModel> dataArr;
 
-    // `answered`, when given, runs once the reply is in, whatever it is.
+    // `answered`, when given, runs once the reply is in and applied, whatever it is.
     void requestForkGiftGift(std::function<void()> answered = {});
     // Takes any reply of "gift/gift": the groups of a successful one's "data" array, else none.
     void setRequestDataWithData(const nlohmann::json& reply);
@@ -85,6 +86,8 @@ private:
     void setMainView();
     // The pack a row shows, when the list shown has that row.
     const JOVGiftListsArrModel* packAt(platform::ui::IndexPath path) const;
+    // The code the list shown holds for the user of a pack; "" for none.
+    Text codeOf(const std::string& giftId) const;
     void fillCell(JOVTabGiftCell& cell, platform::ui::IndexPath path) const;
     std::shared_ptr<platform::ui::View> headerView(int section) const;
     std::shared_ptr<platform::ui::View> footerView(int section) const;

@@ -1,5 +1,6 @@
 #include "gift/JOVGiftDetailVC.h"
 
+#include "foundation/net/AfterReply.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
@@ -144,8 +145,7 @@ void JOVGiftDetailVC::requestForkGiftGiftDetail(std::function<void()> answered)
     RequestHttpEngine::httpPOSTWithUrl(
         detailPath, { { "gift_id", m_giftId } },
         [self, ticket, answered](const nlohmann::json& reply) {
-            if (answered)
-                answered();
+            const AfterReply then(answered);
             // An older reply, such as the first load's arriving after the reload of a claim, would show
             // the pack unclaimed again.
             if (!self->m_detailRequests.isNewest(ticket))
@@ -264,11 +264,19 @@ void JOVGiftDetailVC::requestForkGiftGetGift()
             self->setRequestDataWithReceiveData(reply);
             return;
         }
-        JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+        if (!ResponseEnvelope::isOutcomeUnknown(reply)) {
+            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+            return;
+        }
         // The server may have handed out the code all the same: the pack it sends shows it, and the
-        // opener's list is asked again as after a claim. Until the pack is in, it claims nothing more.
-        if (ResponseEnvelope::isOutcomeUnknown(reply))
-            self->reloadAfterClaim(self->m_claimRequest.hold());
+        // opener's list is asked again as after a claim. Until the pack is in, it claims nothing more;
+        // a code it shows is told as the claim's answer would have told it.
+        self->reloadAfterClaim([self, open = self->m_claimRequest.hold(), message = ResponseEnvelope::msg(reply)] {
+            if (open)
+                open();
+            if (!self->m_detailModel || !JOVReceiveSucView::showForCode(self->m_detailModel->novice))
+                JOVBaseTipsView::showWithTitle(message);
+        });
     });
 }
 

@@ -57,7 +57,7 @@ public:
     void viewDidLoad() override;
     void setMainView();
 
-    // `answered`, when given, runs once the reply is in, whatever it is.
+    // `answered`, when given, runs once the reply is in and applied, whatever it is.
     void requestForkGiftGiftDetail(std::function<void()> answered = {});
     void setRequestDataWithData(const nlohmann::json& reply);
     void clickReceiveBtn();

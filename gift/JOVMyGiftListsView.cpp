@@ -1,5 +1,6 @@
 #include "gift/JOVMyGiftListsView.h"
 
+#include "foundation/net/AfterReply.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JsonRecord.h"
@@ -125,8 +126,7 @@ void JOVMyGiftListsView::requestForkUserGift(std::function<void()> answered)
     RequestHttpEngine::httpPOSTWithUrl(
         listPath, {},
         [weak, request, answered](const nlohmann::json& reply) {
-            if (answered)
-                answered();
+            const AfterReply then(answered);
             auto page = std::static_pointer_cast<JOVMyGiftListsView>(weak.lock());
             if (!page || request != page->m_latestRequest)
                 return;
@@ -198,9 +198,16 @@ void JOVMyGiftListsView::clickTipsDeleteBtn(const Text& giftId)
         requestForkGiftDeleteGiftWithID(giftId.str());
 }
 
+bool JOVMyGiftListsView::isGone(const std::string& giftId) const
+{
+    if (giftId == allGifts)
+        return dataArr.empty();
+    return std::none_of(dataArr.begin(), dataArr.end(), [&](const JOVMyGiftListsModel& gift) { return gift.gift_id == Text(giftId); });
+}
+
 void JOVMyGiftListsView::clickTipsAllDeleteBtn()
 {
-    requestForkGiftDeleteGiftWithID("all");
+    requestForkGiftDeleteGiftWithID(allGifts);
 }
 
 void JOVMyGiftListsView::requestForkGiftDeleteGiftWithID(const std::string& giftId)
@@ -209,13 +216,22 @@ void JOVMyGiftListsView::requestForkGiftDeleteGiftWithID(const std::string& gift
     // The outcome is told even when the user has left the page meanwhile; only the reload needs it.
     m_deleteRequests.post(giftId, deletePath, { { "gift_id", giftId } }, [weak, giftId](const nlohmann::json& reply) {
         const bool deleted = RequestHttpEngine::resultIsSuccess(reply);
-        JOVBaseTipsView::showWithTitle(deleted ? "删除成功" : ResponseEnvelope::msg(reply));
-        // After a lost answer only the list the server sends tells whether the gift went; until it is
-        // in, the gift deletes nothing more.
         const bool outcomeUnknown = ResponseEnvelope::isOutcomeUnknown(reply);
-        if (!deleted && !outcomeUnknown)
+        auto page = std::static_pointer_cast<JOVMyGiftListsView>(weak.lock());
+        if (!outcomeUnknown || !page) {
+            JOVBaseTipsView::showWithTitle(deleted ? deletedMessage : ResponseEnvelope::msg(reply));
+            if (deleted && page)
+                page->requestForkUserGift();
             return;
-        if (auto page = std::static_pointer_cast<JOVMyGiftListsView>(weak.lock()))
-            page->requestForkUserGift(outcomeUnknown ? page->m_deleteRequests.hold(giftId) : nullptr);
+        }
+        // After a lost answer only the list the server sends tells whether the gift went; until it is
+        // in, the gift deletes nothing more. Gone from it, the deletion is told as its answer would
+        // have told it.
+        page->requestForkUserGift([weak, giftId, open = page->m_deleteRequests.hold(giftId), message = ResponseEnvelope::msg(reply)] {
+            if (open)
+                open();
+            auto shown = std::static_pointer_cast<JOVMyGiftListsView>(weak.lock());
+            JOVBaseTipsView::showWithTitle(shown && shown->isGone(giftId) ? deletedMessage : message);
+        });
     });
 }

@@ -31,6 +31,9 @@ public:
     static constexpr const char* listPath = "user/gift";
     static constexpr const char* deletePath = "gift/deleteGift";
     static constexpr const char* badGiftMessage = "礼包信息有误，请稍后再试~";
+    static constexpr const char* deletedMessage = "删除成功";
+    // The gift id that "一键清空" sends: every expired gift.
+    static constexpr const char* allGifts = "all";
 
     // Builds the page and sends its first "user/gift".
     static std::shared_ptr<JOVMyGiftListsView> initWithFrame(platform::ui::Rect frame, bool isReceived);
@@ -49,7 +52,7 @@ public:
     // The gifts shown; each successful load replaces them whole.
     std::vector<JOVMyGiftListsModel> dataArr;
 
-    // `answered`, when given, runs once the reply is in, whatever it is.
+    // `answered`, when given, runs once the reply is in and applied, whatever it is.
     void requestForkUserGift(std::function<void()> answered = {});
     void setRequestDataWithData(const nlohmann::json& reply);
     // A claimed row's "复制": the code of the gift at the button's row.
@@ -66,6 +69,8 @@ public:
     void requestForkGiftDeleteGiftWithID(const std::string& giftId);
 
 private:
+    // Whether the list shown no longer holds the gift (for "all": holds none).
+    bool isGone(const std::string& giftId) const;
     void setMainView();
     void forgetTheLogin();
 

@@ -43,7 +43,11 @@ std::shared_ptr<JOVReceiveSucView> JOVReceiveSucView::initWithGiftNovice(const T
 bool JOVReceiveSucView::showForClaimReply(const nlohmann::json& reply)
 {
     const auto& data = RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply));
-    const Text novice = JsonRecord::textOfEntry(data, "novice");
+    return showForCode(JsonRecord::textOfEntry(data, "novice"));
+}
+
+bool JOVReceiveSucView::showForCode(const Text& novice)
+{
     auto window = platform::core::Application::current().keyWindow();
     if (novice.isEmpty() || !window)
         return false;

@@ -21,6 +21,9 @@ public:
     // How every claiming screen ends a successful claim: the code of the reply's data ("novice", as
     // text) in a pop-up on the key window, when there is one. Whether it was shown.
     static bool showForClaimReply(const nlohmann::json& reply);
+    // The same for a code the server holds for the user: also how a claim whose answer was lost ends
+    // once the list asked for next shows its code.
+    static bool showForCode(const Text& novice);
 
     explicit JOVReceiveSucView(const Text& novice);
     std::string className() const override { return "JOVReceiveSucView"; }

@@ -9,6 +9,8 @@
 #include "platform/core/Device.h"
 #include "platform/ui/Button.h"
 
+#include <algorithm>
+
 using namespace platform::ui;
 using namespace design;
 
@@ -54,20 +56,36 @@ void JOVTabGameServer2ListView::clickSetNoticeBtn(Button& button)
     const int index = button.tag();
     if (index < 0 || static_cast<std::size_t>(index) >= records().size())
         return;
-    const std::string serverId = records()[static_cast<std::size_t>(index)].server_id.str();
+    const auto& server = records()[static_cast<std::size_t>(index)];
+    const std::string serverId = server.server_id.str();
+    const Text noticeAtTap = server.notice_status;
     std::weak_ptr<JOVTabGameServer2ListView> weak = std::static_pointer_cast<JOVTabGameServer2ListView>(shared_from_this());
-    m_noticeRequests.post(serverId, noticePath, { { "server_id", serverId } }, [weak, serverId](const nlohmann::json& reply) {
-        JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+    m_noticeRequests.post(serverId, noticePath, { { "server_id", serverId } }, [weak, serverId, noticeAtTap](const nlohmann::json& reply) {
         auto self = weak.lock();
-        if (!self)
+        if (!ResponseEnvelope::isOutcomeUnknown(reply) || !self) {
+            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+            if (self && RequestHttpEngine::resultIsSuccess(reply))
+                self->noticeToggled(serverId);
             return;
-        if (RequestHttpEngine::resultIsSuccess(reply))
-            self->noticeToggled(serverId);
-        else if (ResponseEnvelope::isOutcomeUnknown(reply))
-            // Whether the reminder flipped is the server's to say: the list starts over from it, and
-            // the reminder flips nothing more until it is in.
-            self->requestFirstPage(self->m_noticeRequests.hold(serverId));
+        }
+        // Whether the reminder flipped is the server's to say: the list starts over from it, and the
+        // reminder flips nothing more until it is in. A flip it shows is told by the row alone.
+        self->requestFirstPage([weak, open = self->m_noticeRequests.hold(serverId), serverId, noticeAtTap, message = ResponseEnvelope::msg(reply)] {
+            if (open)
+                open();
+            auto list = weak.lock();
+            const auto now = list ? list->noticeOf(serverId) : std::nullopt;
+            if (!now || *now == noticeAtTap)
+                JOVBaseTipsView::showWithTitle(message);
+        });
     });
+}
+
+std::optional<Text> JOVTabGameServer2ListView::noticeOf(const std::string& serverId) const
+{
+    const auto& shown = records();
+    const auto found = std::find_if(shown.begin(), shown.end(), [&](const JOVTabGameServerModel& server) { return server.server_id == Text(serverId); });
+    return found == shown.end() ? std::nullopt : std::optional<Text>(found->notice_status);
 }
 
 // The record, not the button, holds the state: a row refilled later (or now showing another server

@@ -6,6 +6,7 @@
 #include "home/PagedGameList.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ private:
     void setMainView(const std::string& type);
     // After a reminder request succeeded: the server's record flips, and every row showing it.
     void noticeToggled(const std::string& serverId);
+    // The reminder state of the server as the list shows it; nothing when it is not listed.
+    std::optional<Text> noticeOf(const std::string& serverId) const;
     // A reminder toggles on the server: two taps on one server before the answer would set it and
     // take it back, while another server's reminder may go meanwhile.
     OneRequestPerItem m_noticeRequests;

@@ -40,7 +40,7 @@ public:
     const std::shared_ptr<platform::ui::CollectionView>& collectionView() const { return m_collectionView; }
     const std::shared_ptr<platform::ui::Label>& emptyLab() const { return m_emptyLab; }
 
-    // `answered`, when given, runs once the reply is in, whatever it is.
+    // `answered`, when given, runs once the reply is in and applied, whatever it is.
     void requestPage(const PageCursor::Request& request, std::function<void()> answered = {})
     {
         m_page = request.page;
@@ -56,12 +56,12 @@ public:
         RequestHttpEngine::httpPOSTWithUrl(
             m_listPath, { { "type", m_typeStr }, { "page", request.pageText() }, { "limit", "10" } },
             [weak, request, answered = std::move(answered)](const nlohmann::json& reply) {
-                if (answered)
-                    answered();
                 if (auto self = weak.lock()) {
                     self->m_cursor.answered(request);
                     self->setRequestDataWithData(reply, request);
                 }
+                if (answered)
+                    answered();
             },
             RequestUnansweredBlock { std::move(unanswered) });
     }

@@ -553,14 +553,20 @@ void JOVAccountSettingVC::requestForkActionUploadHeadIconWithImg(const std::shar
 {
     // One upload at a time: a picture chosen while another is on its way is not sent.
     auto self = std::static_pointer_cast<JOVAccountSettingVC>(shared_from_this());
-    auto answered = m_uploadRequest.take([self](const nlohmann::json& reply) {
+    const auto user = JOVLoginInfoTools::getUserInformation();
+    const Text avatarBefore = user ? user->head_img : Text();
+    auto answered = m_uploadRequest.take([self, avatarBefore](const nlohmann::json& reply) {
         if (RequestHttpEngine::resultIsSuccess(reply)) {
-            JOVBaseTipsView::showWithTitle("上传成功");
+            JOVBaseTipsView::showWithTitle(uploadedMessage);
             RequestHttpEngine::requestForkUserUserInfo();
-        } else {
-            JOVBaseTipsView::showWithTitle(RequestHttpEngine::requestFail(reply));
-            RequestHttpEngine::requestForkUserUserInfoIfOutcomeUnknown(reply, self->m_uploadRequest);
+            return;
         }
+        // After a lost answer the user record says whether the avatar changed: a new one is the
+        // upload made, told as its answer would have told it.
+        LostProfileChange::settle(
+            reply, self->m_uploadRequest, RequestHttpEngine::requestFail(reply),
+            [avatarBefore](const BaseUserInfomation& record) { return record.head_img != avatarBefore; },
+            [] { JOVBaseTipsView::showWithTitle(uploadedMessage); });
     });
     if (answered)
         BaseNetManager::uploadHeadIconPOSTWithImgDtat(UploadImage::from(*image), std::move(answered.block), std::move(answered.dropped));

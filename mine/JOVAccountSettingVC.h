@@ -35,6 +35,8 @@ class JOVAccountSettingVC : public JOVBaseViewController {
 public:
     static constexpr const char* protocolPath = "user/get_protocol";
     static constexpr const char* unsubscribePath = "user/unsubscribe";
+    // What an avatar upload made is told as.
+    static constexpr const char* uploadedMessage = "上传成功";
     // What a log-out tells when the settings could not be written: the log-out holds all the same
     // (the keychain keeps it), or, with the keychain failing too, it may not outlast the app.
     static constexpr const char* logOutUnsavedMessage = "已退出登录，但本机存储写入失败，请检查存储空间";

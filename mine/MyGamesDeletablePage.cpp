@@ -1,5 +1,6 @@
 #include "mine/MyGamesDeletablePage.h"
 
+#include "foundation/net/AfterReply.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/ui/DesignUnits.h"
@@ -8,6 +9,10 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Anchors.h"
 #include "platform/ui/Button.h"
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
 
 using namespace platform::ui;
 using namespace design;
@@ -62,8 +67,7 @@ void MyGamesDeletablePage::requestList(std::function<void()> answered)
     RequestHttpEngine::httpPOSTWithUrl(
         m_listPath, {},
         [weak, ticket, answered](const nlohmann::json& reply) {
-            if (answered)
-                answered();
+            const AfterReply then(answered);
             auto page = std::static_pointer_cast<MyGamesDeletablePage>(weak.lock());
             // A newer request is on its way: this older list could bring back games deleted since.
             if (!page || !page->m_listRequests.isNewest(ticket))
@@ -73,6 +77,21 @@ void MyGamesDeletablePage::requestList(std::function<void()> answered)
         },
         // With nobody logged in no list comes: a deletion held for it opens again.
         RequestUnansweredBlock { answered });
+}
+
+bool MyGamesDeletablePage::listsNoneOf(const std::string& joinedIds) const
+{
+    std::vector<std::string> gone;
+    std::stringstream ids(joinedIds);
+    for (std::string id; std::getline(ids, id, ',');)
+        gone.push_back(id);
+    for (const auto& group : recordIds()) {
+        for (const auto& id : group) {
+            if (std::find(gone.begin(), gone.end(), id.str()) != gone.end())
+                return false;
+        }
+    }
+    return true;
 }
 
 void MyGamesDeletablePage::chooseGame(Button& button, std::size_t group, std::size_t item, const Text& recordId)
@@ -105,19 +124,24 @@ void MyGamesDeletablePage::clickDeleteBtn()
 void MyGamesDeletablePage::requestDeleteWithIDs(const std::string& ids)
 {
     std::weak_ptr<View> weak = weak_from_this();
-    m_deleteRequest.post(m_deletePath, { { "ids", ids } }, [weak](const nlohmann::json& reply) {
-        // The outcome is told even when the user has left meanwhile.
-        JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+    m_deleteRequest.post(m_deletePath, { { "ids", ids } }, [weak, ids](const nlohmann::json& reply) {
         auto page = std::static_pointer_cast<MyGamesDeletablePage>(weak.lock());
-        if (!page)
-            return;
-        if (!RequestHttpEngine::resultIsSuccess(reply)) {
+        if (page && ResponseEnvelope::isOutcomeUnknown(reply)) {
             // Only the list the server sends tells which games went: the page starts from it, with
-            // nothing chosen, and deletes nothing more until it is in.
-            if (ResponseEnvelope::isOutcomeUnknown(reply))
-                page->reloadViewWithType(page->m_isDelete, page->m_deleteRequest.hold());
+            // nothing chosen, and deletes nothing more until it is in. Every chosen game gone from it
+            // is the deletion made, told as its answer would have told it.
+            page->reloadViewWithType(page->m_isDelete, [weak, ids, open = page->m_deleteRequest.hold(), message = ResponseEnvelope::msg(reply)] {
+                if (open)
+                    open();
+                auto shown = std::static_pointer_cast<MyGamesDeletablePage>(weak.lock());
+                JOVBaseTipsView::showWithTitle(shown && shown->listsNoneOf(ids) ? deletedMessage : message);
+            });
             return;
         }
+        // The outcome is told even when the user has left meanwhile.
+        JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+        if (!page || !RequestHttpEngine::resultIsSuccess(reply))
+            return;
         if (page->chooseAllBtn->isSelected()) {
             page->reloadViewWithType(true);
             platform::core::NotificationCenter::current().post(kDELETEALLDATAInfoChange, nullptr, { { "index", page->m_noticeIndex } });

@@ -30,6 +30,8 @@ public:
     // Posted after a deletion of everything, with "index" naming the page's list.
     static constexpr const char* kDELETEALLDATAInfoChange = "kDELETEALLDATAInfoChange";
     static constexpr const char* nothingChosenMessage = "请选择要删除的游戏";
+    // What a deletion whose answer was lost is told as, once the list shows every chosen game gone.
+    static constexpr const char* deletedMessage = "删除成功";
 
     std::shared_ptr<platform::ui::View> bottomView;
     std::shared_ptr<platform::ui::Button> chooseAllBtn;
@@ -40,7 +42,7 @@ public:
 
     // Delete mode on or off: the bar, "全选" cleared, the list clear of the bar, nothing chosen, and
     // the list fetched again.
-    // `answered`, when given, runs once the fresh list is in, whatever came.
+    // `answered`, when given, runs once the fresh list is in and applied, whatever came.
     void reloadViewWithType(bool isDelete, std::function<void()> answered = {});
     // "全选": every game chosen, or none.
     void clickChooseAllBtn();
@@ -59,6 +61,8 @@ protected:
     MyGameChoices& choices() { return m_choices; }
     // Whether a list without games shows its empty row now.
     bool mayShowEmpty() const { return m_login.mayShowEmpty(); }
+    // Whether the list shown holds none of the games of `joinedIds` (as "删除" sends them).
+    bool listsNoneOf(const std::string& joinedIds) const;
 
     // The page's own part.
     virtual void setRequestDataWithData(const nlohmann::json& reply) = 0;

@@ -157,6 +157,13 @@ bool DemoServer::isLoggedIn(const std::string& userId) const
     return m_sessions.hasLiveLogin(userId, time);
 }
 
+std::size_t DemoServer::loginCount(const std::string& userId) const
+{
+    const auto time = now();
+    std::lock_guard lock(m_sessionMutex);
+    return m_sessions.liveLogins(userId, time);
+}
+
 nlohmann::json DemoServer::fixture(const std::string& path, const std::string& baseURL) const
 {
     const auto file = m_fixtures / "api" / (path + ".json");

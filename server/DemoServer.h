@@ -108,6 +108,8 @@ public:
     std::optional<std::string> loggedInUser(const Fields& fields) const;
     // Whether the user has a live session.
     bool isLoggedIn(const std::string& userId) const;
+    // How many live sessions the user has.
+    std::size_t loginCount(const std::string& userId) const;
 
     // For the areas.
     void route(const std::string& path, Access access, Handler handler);

@@ -48,6 +48,15 @@ std::optional<std::string> DemoSessions::userOf(const std::string& token, TimePo
     return found->second.userId;
 }
 
+std::size_t DemoSessions::liveLogins(const std::string& userId, TimePoint now) const
+{
+    const auto tokens = m_tokensOfUser.find(userId);
+    if (tokens == m_tokensOfUser.end())
+        return 0;
+    return static_cast<std::size_t>(std::count_if(tokens->second.begin(), tokens->second.end(),
+        [&](const std::string& token) { return now - m_byToken.at(token).issued < m_lifetime; }));
+}
+
 bool DemoSessions::hasLiveLogin(const std::string& userId, TimePoint now) const
 {
     const auto tokens = m_tokensOfUser.find(userId);

@@ -28,6 +28,8 @@ public:
     // The user the token names while its login lives.
     std::optional<std::string> userOf(const std::string& token, TimePoint now) const;
     bool hasLiveLogin(const std::string& userId, TimePoint now) const;
+    // How many logins of the user live.
+    std::size_t liveLogins(const std::string& userId, TimePoint now) const;
 
 private:
     struct Session {

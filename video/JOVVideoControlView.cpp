@@ -320,28 +320,31 @@ void JOVVideoControlView::requestForkGameGameFollow()
     const std::string gameId = m_model.game_id.str();
     const bool likedAtTap = m_followBtn->isSelected();
     m_followRequests.post(gameId, followPath, { { "game_id", gameId } }, [self, gameId, likedAtTap](const nlohmann::json& reply) {
+        if (ResponseEnvelope::isOutcomeUnknown(reply)) {
+            self->requestForkLikeOfGame(gameId, likedAtTap, JsonRecord::textOfEntry(reply, "msg").str());
+            return;
+        }
         JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg").str());
         if (RequestHttpEngine::resultIsSuccess(reply))
             self->likeToggled(gameId, !likedAtTap);
-        else if (ResponseEnvelope::isOutcomeUnknown(reply))
-            self->requestForkLikeOfGame(gameId, likedAtTap);
     });
 }
 
 // Only the liked list tells whether the toggle was made; until it is in, this game's like sends
-// nothing more.
-void JOVVideoControlView::requestForkLikeOfGame(const std::string& gameId, bool likedAtTap)
+// nothing more. A toggle it shows is told by the button alone; none, the lost answer's message.
+void JOVVideoControlView::requestForkLikeOfGame(const std::string& gameId, bool likedAtTap, std::string lostMessage)
 {
     auto self = std::static_pointer_cast<JOVVideoControlView>(shared_from_this());
-    m_followRequests.post(gameId, JOVFollowBaseView::listPath, {}, [self, gameId, likedAtTap](const nlohmann::json& reply) {
-        if (!RequestHttpEngine::resultIsSuccess(reply))
-            return;
+    m_followRequests.post(gameId, JOVFollowBaseView::listPath, {}, [self, gameId, likedAtTap, lostMessage](const nlohmann::json& reply) {
         const auto& liked = ResponseEnvelope::data(reply);
         const bool likes = liked.is_array() && std::any_of(liked.begin(), liked.end(), [&](const nlohmann::json& record) {
             return JsonRecord::read<JOVVideoListsModel>(record).game_id == Text(gameId);
         });
-        if (likes != likedAtTap)
-            self->likeToggled(gameId, likes);
+        if (!RequestHttpEngine::resultIsSuccess(reply) || likes == likedAtTap) {
+            JOVBaseTipsView::showWithTitle(lostMessage);
+            return;
+        }
+        self->likeToggled(gameId, likes);
     });
 }
 

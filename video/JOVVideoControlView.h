@@ -80,7 +80,7 @@ public:
 private:
     void setMainView();
     // After a like whose answer was lost: the liked list, and what it says of the game.
-    void requestForkLikeOfGame(const std::string& gameId, bool likedAtTap);
+    void requestForkLikeOfGame(const std::string& gameId, bool likedAtTap, std::string lostMessage);
     // The game's like has turned to `liked` on the server: shown while the page shows the game, and
     // told to the liked-videos grid.
     void likeToggled(const std::string& gameId, bool liked);

@@ -1,5 +1,6 @@
 #include "wallet/JOVGameCouponVC.h"
 
+#include "foundation/net/AfterReply.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
@@ -71,8 +72,7 @@ void JOVGameCouponVC::requestForkGameCouponList(std::function<void()> answered)
     RequestHttpEngine::httpPOSTWithUrl(
         listPath, { { "game_id", m_gameId } },
         [weak, ticket, answered](const nlohmann::json& reply) {
-            if (answered)
-                answered();
+            const AfterReply then(answered);
             auto self = weak.lock();
             // An older list arriving last would show a claimed coupon unclaimed again.
             if (!self || !self->m_listRequests.isNewest(ticket) || !RequestHttpEngine::resultIsSuccess(reply))
@@ -104,6 +104,12 @@ bool JOVGameCouponVC::lists(const Text& couponId) const
     return std::any_of(dataArr.begin(), dataArr.end(), [&couponId](const JOVGameCouponModel& coupon) { return coupon.coupon_id == couponId; });
 }
 
+bool JOVGameCouponVC::isClaimed(const std::string& couponId) const
+{
+    return std::any_of(dataArr.begin(), dataArr.end(),
+        [&couponId](const JOVGameCouponModel& coupon) { return coupon.coupon_id == Text(couponId) && coupon.receive_status == Text("1"); });
+}
+
 void JOVGameCouponVC::clickReceiveBtn(const Text& couponId)
 {
     if (JOVLoginInfoTools::getUserInfomationToken().isEmpty()) {
@@ -125,13 +131,22 @@ void JOVGameCouponVC::requestForkGameGetCoupon(const std::string& couponId)
     std::weak_ptr<JOVGameCouponVC> weak = std::static_pointer_cast<JOVGameCouponVC>(shared_from_this());
     m_claimRequests.post(couponId, claimPath, { { "coupon_id", couponId } }, [weak, couponId](const nlohmann::json& reply) {
         const bool claimed = RequestHttpEngine::resultIsSuccess(reply);
-        JOVBaseTipsView::showWithTitle(claimed ? "领取成功" : ResponseEnvelope::msg(reply));
-        // After a lost answer only the list the server sends tells whether the coupon is the user's;
-        // until it is in, the coupon claims nothing more.
         const bool outcomeUnknown = ResponseEnvelope::isOutcomeUnknown(reply);
-        if (!claimed && !outcomeUnknown)
+        auto self = weak.lock();
+        if (!outcomeUnknown || !self) {
+            JOVBaseTipsView::showWithTitle(claimed ? claimedMessage : ResponseEnvelope::msg(reply));
+            if (claimed && self)
+                self->requestForkGameCouponList();
             return;
-        if (auto self = weak.lock())
-            self->requestForkGameCouponList(outcomeUnknown ? self->m_claimRequests.hold(couponId) : nullptr);
+        }
+        // After a lost answer only the list the server sends tells whether the coupon is the user's;
+        // until it is in, the coupon claims nothing more. One it shows claimed is told as the answer
+        // would have told it.
+        self->requestForkGameCouponList([weak, couponId, open = self->m_claimRequests.hold(couponId), message = ResponseEnvelope::msg(reply)] {
+            if (open)
+                open();
+            auto page = weak.lock();
+            JOVBaseTipsView::showWithTitle(page && page->isClaimed(couponId) ? claimedMessage : message);
+        });
     });
 }

@@ -19,8 +19,8 @@ class TableView;
 }
 
 // A game's coupons, "代金券": the whole list in one reply, asked when the page is built and after each
-// successful claim or a claim whose answer was lost; "领取" claims a coupon for a logged-in user (else
-// opens the login), one claim per coupon at a time. Only the
+// successful claim or a claim whose answer was lost, which is told by what that list shows; "领取"
+// claims a coupon for a logged-in user (else opens the login), one claim per coupon at a time. Only the
 // newest list reply is shown, and a claim sends the coupon that its row showed, only while the list
 // still holds it. A page without a game id asks nothing. Which coupons are claimed is the login's: a
 // change of login takes the rows away at once and asks the list again, under the new login or as
@@ -29,6 +29,8 @@ class JOVGameCouponVC : public JOVBaseViewController {
 public:
     static constexpr char listPath[] = "game/get_coupon";
     static constexpr char claimPath[] = "game/getcoupon";
+    // What a claim made is told as.
+    static constexpr char claimedMessage[] = "领取成功";
 
     std::string className() const override { return "JOVGameCouponVC"; }
 
@@ -40,7 +42,7 @@ public:
 
     void viewDidLoad() override;
     void setMainView();
-    // `answered`, when given, runs once the reply is in, whatever it is (at once without a game).
+    // `answered`, when given, runs once the reply is in and applied, whatever it is (at once without a game).
     void requestForkGameCouponList(std::function<void()> answered = {});
     // A successful list reply: its coupons replace the list.
     void setRequestDataWithData(const nlohmann::json& reply);
@@ -54,6 +56,8 @@ public:
 private:
     bool lists(const Text& couponId) const;
     void forgetTheLogin();
+    // Whether the list shown has the coupon as the user's.
+    bool isClaimed(const std::string& couponId) const;
 
     std::string m_gameId;
     NewestRequest m_listRequests;

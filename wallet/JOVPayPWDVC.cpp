@@ -287,6 +287,14 @@ void JOVPayPWDVC::requestForkUserUserUpdateData()
     // The answer keeps the screen until it comes; a screen left meanwhile is not closed again.
     auto self = std::static_pointer_cast<JOVPayPWDVC>(shared_from_this());
     m_updateRequest.post(updatePath, parameters, [self](const nlohmann::json& reply) {
+        if (ResponseEnvelope::isOutcomeUnknown(reply)) {
+            // No answer of the server tells whether a payment password is set, and one set used the
+            // code up: the user hears so, and the way to set it again is a new code.
+            self->codeTF->setText("");
+            self->textFieldDidChange(*self->codeTF);
+            JOVBaseTipsView::showWithTitle(maybeSet);
+            return;
+        }
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
             return;

@@ -33,6 +33,8 @@ public:
     static constexpr int imgCodeBtnTag = 220220220;
     static constexpr int rowCount = 5;
     static constexpr double closeDelay = 1.0;
+    // What the screen says when the answer to a setting was lost.
+    static constexpr char maybeSet[] = "网络异常，支付密码可能已设置，如需再次设置请重新获取验证码";
 
     JOVPayPWDVC();
     ~JOVPayPWDVC() override;

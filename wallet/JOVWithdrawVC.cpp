@@ -69,6 +69,11 @@ void JOVWithdrawVC::viewDidLoad()
     bNaviView->addSubview(recordBtn);
     recordBtn->anchors().right(parent().right()).centerY(of(bTitleLab).centerY()).width(w(240)).height(h(60));
     setMainView();
+    // What an application whose answer gets lost is compared with.
+    readRecords([weak](Records records) {
+        if (auto self = weak.lock(); self && records)
+            self->m_recordsBefore = std::move(records);
+    });
 }
 
 void JOVWithdrawVC::setMainView()
@@ -255,9 +260,13 @@ bool JOVWithdrawVC::includeChineseWithStr(const std::string& text)
 
 void JOVWithdrawVC::clickConfirmBtn()
 {
-    // A second tap while the application is on its way would apply twice for one payout.
-    if (m_applyRequest.isOut())
+    // A second tap while the application is on its way would apply twice for one payout; so would one
+    // while the server is asked whether a lost one went in.
+    if (m_applyRequest.isOut()) {
+        if (m_settling)
+            JOVBaseTipsView::showWithTitle(pleaseWait);
         return;
+    }
     // The balance and settings that a failed application may have changed are still coming: the form
     // is idle to the eye, so it says why it does not go on.
     if (m_reloadsOut > 0) {
@@ -318,8 +327,12 @@ void JOVWithdrawVC::requestForkCashOutApply()
         parameters["ali_account"] = alipayTF->text();
     }
     std::weak_ptr<JOVWithdrawVC> weak = std::static_pointer_cast<JOVWithdrawVC>(shared_from_this());
-    m_applyRequest.post(applyPath, parameters, [weak](const nlohmann::json& reply) {
+    m_applyRequest.post(applyPath, parameters, [weak, amount = priceTF->text(), balance = storedBalance()](const nlohmann::json& reply) {
         auto self = weak.lock();
+        if (self && ResponseEnvelope::isOutcomeUnknown(reply)) {
+            self->settleLostApplication(amount, balance, ResponseEnvelope::msg(reply));
+            return;
+        }
         const bool accepted = RequestHttpEngine::resultIsSuccess(reply);
         // Only the form on top acts on the answer: a form already left pops and opens nothing.
         auto* navigation = self ? self->navigationController() : nullptr;
@@ -329,8 +342,8 @@ void JOVWithdrawVC::requestForkCashOutApply()
         JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
         if (accepted || !self)
             return;
-        // Refused or lost, the application may have moved the balance, and the settings may have
-        // changed: the next one starts from what the server holds now.
+        // Refused, the application may have met a changed balance or settings: the next one starts
+        // from what the server holds now.
         self->reloadBalanceAndSettings();
         // The pass is the server's to judge: used up by an application whose answer was lost, or
         // lapsed, it is asked for again.
@@ -351,20 +364,92 @@ bool JOVWithdrawVC::isIdentityCheckRefusal(const nlohmann::json& reply)
 void JOVWithdrawVC::reloadBalanceAndSettings()
 {
     std::weak_ptr<JOVWithdrawVC> weak = std::static_pointer_cast<JOVWithdrawVC>(shared_from_this());
-    const auto reloaded = [weak] {
+    ++m_reloadsOut;
+    // A stored record shows its balance in the hint through the change notice.
+    RequestHttpEngine::requestForkUserUserInfo([weak] {
         if (auto self = weak.lock())
             --self->m_reloadsOut;
-    };
-    m_reloadsOut += 2;
-    // A stored record shows its balance in the hint through the change notice.
-    RequestHttpEngine::requestForkUserUserInfo(reloaded);
-    RequestHttpEngine::httpPOSTWithUrl(JOVCashOutSetModel::requestPath, {}, [weak, reloaded](const nlohmann::json& reply) {
-        if (auto self = weak.lock(); self && RequestHttpEngine::resultIsSuccess(reply)) {
+    });
+    reloadSettings();
+}
+
+void JOVWithdrawVC::reloadSettings()
+{
+    std::weak_ptr<JOVWithdrawVC> weak = std::static_pointer_cast<JOVWithdrawVC>(shared_from_this());
+    ++m_reloadsOut;
+    RequestHttpEngine::httpPOSTWithUrl(JOVCashOutSetModel::requestPath, {}, [weak](const nlohmann::json& reply) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (RequestHttpEngine::resultIsSuccess(reply)) {
             self->m_model = JsonRecord::read<JOVCashOutSetModel>(ResponseEnvelope::data(reply));
             self->setNowPTBNumberLab();
         }
-        reloaded();
+        --self->m_reloadsOut;
     });
+}
+
+void JOVWithdrawVC::readRecords(std::function<void(Records)> read)
+{
+    RequestHttpEngine::httpPOSTWithUrl(JOVWithdrawalRecordVC::listPath, { { "limit", "10" }, { "page", "1" } },
+        [read = std::move(read)](const nlohmann::json& reply) { read(LostWithdrawal::recordsOf(reply)); });
+}
+
+void JOVWithdrawVC::settleLostApplication(const std::string& amount, const std::string& balance, std::string lostMessage)
+{
+    std::weak_ptr<JOVWithdrawVC> weak = std::static_pointer_cast<JOVWithdrawVC>(shared_from_this());
+    // Nothing more is applied for until the server has told whether this one went in.
+    auto open = m_applyRequest.hold();
+    m_settling = true;
+    m_lostMessage = std::move(lostMessage);
+    readRecords([weak, open, amount, balance](Records records) {
+        open();
+        auto self = weak.lock();
+        if (!self)
+            return;
+        const auto settle = [weak, amount, balance, records](std::optional<std::string> balanceAfter) {
+            auto form = weak.lock();
+            if (!form)
+                return;
+            form->m_settling = false;
+            const auto outcome = LostWithdrawal::judge(amount, form->m_recordsBefore, records, balance, balanceAfter);
+            if (records)
+                form->m_recordsBefore = records;
+            form->tellLostApplication(outcome);
+        };
+        // The balance is read through the application itself, which stays closed until it is in; a
+        // stored record shows its balance in the hint through the change notice.
+        RequestHttpEngine::requestForkUserUserInfo(self->m_applyRequest, [settle](const nlohmann::json& user) {
+            if (!RequestHttpEngine::resultIsSuccess(user)) {
+                settle(std::nullopt);
+                return;
+            }
+            settle(JsonRecord::textOfEntry(RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(user)), "balance").str());
+        });
+        if (!self->m_applyRequest.isOut())
+            settle(std::nullopt);
+    });
+    // The settings may have changed as well.
+    reloadSettings();
+}
+
+void JOVWithdrawVC::tellLostApplication(LostWithdrawal::Outcome outcome)
+{
+    switch (outcome) {
+    case LostWithdrawal::Outcome::made:
+        if (auto* navigation = navigationController(); navigation && navigation->topViewController() == this)
+            navigation->popViewController(true);
+        JOVBaseTipsView::showWithTitle(submitted);
+        return;
+    case LostWithdrawal::Outcome::notMade:
+        // As the lost answer said; the pass was not used, so the next try needs no new check.
+        JOVBaseTipsView::showWithTitle(m_lostMessage);
+        return;
+    case LostWithdrawal::Outcome::unknown:
+        priceTF->setText("");
+        JOVBaseTipsView::showWithTitle(maybeSubmitted);
+        return;
+    }
 }
 
 void JOVWithdrawVC::statusCenterUserInfoChange(const platform::core::Notification&)

@@ -2,6 +2,8 @@
 
 #include "account/CaptchaPicture.h"
 #include "account/CodeCountdown.h"
+#include "account/CodeRequest.h"
+#include "account/SmsCodeRequest.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
@@ -35,6 +37,8 @@ std::string boundEmail()
     const auto user = JOVLoginInfoTools::getUserInformation();
     return user ? user->email.str() : std::string();
 }
+
+constexpr char codeSent[] = "验证码已发送";
 
 std::string countingTitle(long seconds)
 {
@@ -220,21 +224,19 @@ void VerifyCardIdViewController::clickCodeBtn()
     }
     const std::string phone = boundPhone();
     std::weak_ptr<VerifyCardIdViewController> weak = std::static_pointer_cast<VerifyCardIdViewController>(shared_from_this());
-    m_codeRequest.post("user/send_sms", { { "phone", phone }, { "account", phone }, { "reg", "7" }, { "img_verify_code", photoCodeField->text() } },
-        [weak](const nlohmann::json& reply) {
-            auto self = weak.lock();
-            if (RequestHttpEngine::resultIsSuccess(reply)) {
-                JOVBaseTipsView::showWithTitle("验证码已发送");
-                if (self)
-                    self->m_phoneCountdown->start();
-                return;
-            }
-            // A refused request spends the picture.
-            if (self) {
+    CodeRequest::post(
+        m_codeRequest, SmsCodeRequest::path, { { "phone", phone }, { "account", phone }, { "reg", "7" }, { "img_verify_code", photoCodeField->text() } },
+        codeSent,
+        // A refused request spends the picture.
+        [weak] {
+            if (auto self = weak.lock()) {
                 self->smsPhoneCodeBtn->setEnabled(true);
                 self->refreshImageCode();
             }
-            JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
+        },
+        [weak] {
+            if (auto self = weak.lock())
+                self->m_phoneCountdown->start();
         });
 }
 
@@ -245,18 +247,16 @@ void VerifyCardIdViewController::requestEmailCode()
     const RequestParameters parameters { { "email", boundEmail() }, { "user_id", login ? login->user_id.str() : std::string() }, { "reg", "5" },
         { "img_verify_code", emailCodeField->text() } };
     std::weak_ptr<VerifyCardIdViewController> weak = std::static_pointer_cast<VerifyCardIdViewController>(shared_from_this());
-    m_codeRequest.post(emailCodePath, parameters, [weak](const nlohmann::json& reply) {
-        auto self = weak.lock();
-        if (RequestHttpEngine::resultIsSuccess(reply)) {
-            JOVBaseTipsView::showWithTitle("验证码已发送");
-            if (self)
+    CodeRequest::post(
+        m_codeRequest, emailCodePath, parameters, codeSent,
+        [weak] {
+            if (auto self = weak.lock())
+                self->emailCodeBtn->setEnabled(true);
+        },
+        [weak] {
+            if (auto self = weak.lock())
                 self->m_emailCountdown->start();
-            return;
-        }
-        if (self)
-            self->emailCodeBtn->setEnabled(true);
-        JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
-    });
+        });
 }
 
 void VerifyCardIdViewController::submitClick()
@@ -271,6 +271,15 @@ void VerifyCardIdViewController::submitClick()
     // The block keeps the screen until the answer: a success after the user left still tells the form.
     auto keep = std::static_pointer_cast<VerifyCardIdViewController>(shared_from_this());
     m_verifyRequest.post(verifyPath, parameters, [keep](const nlohmann::json& reply) {
+        if (ResponseEnvelope::isOutcomeUnknown(reply)) {
+            // The server may have taken the code, which serves once, and nothing it answers tells
+            // whether this visit passed: the way on is a new code, not the same one again.
+            auto& field = keep->m_isVerifyPhone ? keep->smsCodeField : keep->emailCodeField;
+            if (field)
+                field->setText("");
+            JOVBaseTipsView::showWithTitle(CodeRequest::maybeUsed);
+            return;
+        }
         if (!RequestHttpEngine::resultIsSuccess(reply)) {
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
             return;

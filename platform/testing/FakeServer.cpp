@@ -101,16 +101,16 @@ net::HttpResponse FakeServer::answer(const net::HttpRequest& request, std::strin
     m_requests.push_back(seen);
     path = seen.path;
 
-    FakeReply reply = FakeReply::text("not found", 404);
+    // A handler may route its own path anew (fail once, then answer); the copy keeps it alive while it
+    // runs.
+    Handler handler = m_fallback;
     for (auto route = m_routes.rbegin(); route != m_routes.rend(); ++route) {
         if (matches(route->first, seen.path)) {
-            // A handler may route its own path anew (fail once, then answer); the copy keeps it alive
-            // while it runs.
-            const Handler handler = route->second;
-            reply = handler(seen);
+            handler = route->second;
             break;
         }
     }
+    const FakeReply reply = handler ? handler(seen) : FakeReply::text("not found", 404);
 
     net::HttpResponse response;
     response.status = reply.status;

@@ -56,6 +56,9 @@ public:
     // the same path replaces the earlier one. Unrouted requests get status 404.
     void route(const std::string& path, Handler handler);
     void route(const std::string& path, FakeReply reply);
+    // Answers every request that no route takes, in place of the 404: a whole server behind the
+    // routes, each of which then stands in front of it for its own path.
+    void setFallback(Handler handler) { m_fallback = std::move(handler); }
 
     void send(net::HttpRequest request, Completion completion) override;
     // The held replies: a request whose answer has yet to come.
@@ -84,6 +87,7 @@ private:
 
     std::shared_ptr<core::RunLoop> m_runLoop;
     std::vector<std::pair<std::string, Handler>> m_routes;
+    Handler m_fallback;
     std::vector<FakeRequest> m_requests;
     bool m_holdsReplies { false };
     std::vector<std::string> m_heldPaths;

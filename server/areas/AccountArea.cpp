@@ -1,5 +1,6 @@
 #include "server/areas/AccountArea.h"
 
+#include "account/PasswordLogin.h"
 #include "platform/sdk/SlideCaptchaService.h"
 #include "server/ApiSignature.h"
 #include "server/ClientText.h"
@@ -79,7 +80,7 @@ AccountArea::AccountArea(DemoServer& server)
     , m_lookUpsByAddress(kLookUpsPerAddress, kLookUpWindow, [&server] { return server.now(); })
     , m_newAccountsByAddress(kNewAccountsPerAddress, kNewAccountWindow, [&server] { return server.now(); })
 {
-    server.route("user/login", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return login(call); });
+    server.route(PasswordLogin::path, DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return login(call); });
     server.route("user/send_sms", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return sendSms(call); });
     server.route("user/phone_login", DemoServer::Access::Anyone, [this](const ApiCall& call, const std::string&) { return phoneLogin(call); });
     server.route("user/checkphonecode", DemoServer::Access::Anyone,
@@ -119,6 +120,12 @@ std::optional<DemoAccount> AccountArea::accountWithPhone(const std::string& phon
     std::lock_guard lock(m_mutex);
     const auto* found = m_accounts.withPhone(phone);
     return found ? std::optional(*found) : std::nullopt;
+}
+
+std::size_t AccountArea::accountCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_accounts.size();
 }
 
 bool AccountArea::hasAccountWithEmail(const std::string& email) const
@@ -218,7 +225,7 @@ nlohmann::json AccountArea::login(const ApiCall& call)
     const auto found = accountNamed(name);
     if (!found || found->password != field(call.fields, "password")) {
         m_guard.failed(call, attemptKey);
-        return envelope(kFailure, "账号或密码错误");
+        return envelope(kFailure, PasswordLogin::wrongAccountOrPassword);
     }
     m_guard.succeeded(call, attemptKey);
     return envelope(kSuccess, "登录成功", loginData(call, *found));

@@ -65,6 +65,8 @@ public:
     bool update(const std::string& userId, const std::function<void(DemoAccount&)>& change);
     std::optional<DemoAccount> accountNamed(const std::string& name) const;
     std::optional<DemoAccount> accountWithPhone(const std::string& phone) const;
+    // How many accounts there are, the demo's own and those made since.
+    std::size_t accountCount() const;
     bool hasAccountWithPhone(const std::string& phone) const { return accountWithPhone(phone).has_value(); }
     bool hasAccountWithEmail(const std::string& email) const;
     // Keeps `made` under the next user id, unless its name or phone is taken.

@@ -24,6 +24,7 @@ public:
     const DemoAccount* withPhone(const std::string& phone) const;
     const DemoAccount* withEmail(const std::string& email) const;
     bool isTaken(const std::string& name) const { return named(name) != nullptr; }
+    std::size_t size() const { return m_accounts.size(); }
 
     // Changes the account, keeping its names findable; false when there is none.
     bool update(const std::string& userId, const std::function<void(DemoAccount&)>& change);

@@ -112,6 +112,12 @@ bool DemoVerification::checkPicture(const std::string& cookieHeader, const std::
     return answered;
 }
 
+std::size_t DemoVerification::codesSentTo(const std::string& target) const
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<std::size_t>(std::count_if(m_codes.begin(), m_codes.end(), [&](const Kept& kept) { return kept.code.target == target; }));
+}
+
 bool DemoVerification::maySend(const std::string& target, const std::string& address)
 {
     const auto now = m_clock();

@@ -112,6 +112,9 @@ public:
     // The picture answer behind the live code `typed` of the purpose and target, "" for none.
     std::string pictureBehind(const std::string& purpose, const std::string& target, const std::string& typed) const;
 
+    // How many codes went to the target within the hour, of every purpose.
+    std::size_t codesSentTo(const std::string& target) const;
+
     // What the user is told for a check that did not pass.
     static std::string refusal(Check check);
 

@@ -216,4 +216,10 @@ nlohmann::json GameArea::welfare(const ApiCall& call) const
     return envelope(kSuccess, "成功", data);
 }
 
+bool GameArea::collects(const std::string& userId, const std::string& gameId) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_collected.contains({ userId, gameId });
+}
+
 } // namespace demo

@@ -28,6 +28,8 @@ public:
 
     // The comments, with those that users wrote and that wait for review.
     const GameComments& comments() const { return m_comments; }
+    // Whether the user's collection holds the game.
+    bool collects(const std::string& userId, const std::string& gameId) const;
 
 private:
     nlohmann::json detail(const ApiCall& call, const std::string& gameId) const;

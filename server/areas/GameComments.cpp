@@ -30,6 +30,12 @@ GameComments::GameComments(const std::filesystem::path& fixture)
 {
 }
 
+bool GameComments::likes(const std::string& userId, const std::string& commentId) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_likes.contains({ userId, commentId });
+}
+
 bool GameComments::hasComment(const std::string& commentId) const
 {
     for (const auto& [gameId, comments] : m_fixture.items()) {

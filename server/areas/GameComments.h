@@ -37,6 +37,8 @@ public:
     std::optional<bool> toggleLike(const std::string& userId, const std::string& commentId);
     void keepForReview(Written comment);
     std::vector<Written> awaitingReview() const;
+    // Whether the user's like of the comment stands.
+    bool likes(const std::string& userId, const std::string& commentId) const;
 
 private:
     bool hasComment(const std::string& commentId) const;

@@ -124,6 +124,21 @@ nlohmann::json MyGamesArea::collection(const ApiCall& call, const std::string& u
     return envelope(kSuccess, "成功", days);
 }
 
+std::size_t MyGamesArea::recentlyPlayedCount(const std::string& userId)
+{
+    std::lock_guard lock(m_mutex);
+    return gamesOfLocked(userId).recentlyPlayed.size();
+}
+
+std::size_t MyGamesArea::collectedCount(const std::string& userId)
+{
+    std::lock_guard lock(m_mutex);
+    std::size_t count = 0;
+    for (const auto& day : gamesOfLocked(userId).collection)
+        count += arrayIn(day, "list").size();
+    return count;
+}
+
 nlohmann::json MyGamesArea::deleteRecentlyPlayed(const ApiCall& call, const std::string& userId)
 {
     const auto ids = idsIn(field(call.fields, "ids"));

@@ -20,6 +20,10 @@ class MyGamesArea : public DemoArea {
 public:
     explicit MyGamesArea(DemoServer& server);
 
+    // How many games the user's recently played list and collection hold.
+    std::size_t recentlyPlayedCount(const std::string& userId);
+    std::size_t collectedCount(const std::string& userId);
+
 private:
     struct UserGames {
         nlohmann::json recentlyPlayed;

@@ -40,6 +40,13 @@ OpenServerArea::OpenServerArea(DemoServer& server)
         [this](const ApiCall& call, const std::string& userId) { return toggleNotice(call, userId); });
 }
 
+std::size_t OpenServerArea::reminderCount(const std::string& userId) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto user = m_remindersByUser.find(userId);
+    return user == m_remindersByUser.end() ? 0 : user->second.size();
+}
+
 bool OpenServerArea::reminds(const std::string& userId, const std::string& serverId) const
 {
     std::lock_guard lock(m_mutex);

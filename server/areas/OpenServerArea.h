@@ -28,6 +28,8 @@ public:
     explicit OpenServerArea(DemoServer& server);
 
     bool reminds(const std::string& userId, const std::string& serverId) const;
+    // How many start reminders the user has set.
+    std::size_t reminderCount(const std::string& userId) const;
 
 private:
     nlohmann::json listServers(const ApiCall& call) const;

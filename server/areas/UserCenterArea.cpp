@@ -260,4 +260,18 @@ void UserCenterArea::serveAvatar(const std::string& fileName, httplib::Response&
     response.set_content(picture->content, picture->contentType);
 }
 
+unsigned UserCenterArea::avatarUploads(const std::string& userId) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_avatarByUser.find(userId);
+    return found == m_avatarByUser.end() ? 0 : found->second.version;
+}
+
+nlohmann::json UserCenterArea::savedAddress(const std::string& userId) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_addressByUser.find(userId);
+    return found == m_addressByUser.end() ? nlohmann::json() : found->second;
+}
+
 } // namespace demo

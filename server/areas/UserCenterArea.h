@@ -31,6 +31,10 @@ public:
     explicit UserCenterArea(DemoServer& server);
     void attach(httplib::Server& server) override;
 
+    // How many avatars the user has uploaded; the saved shipping address, null before one is saved.
+    unsigned avatarUploads(const std::string& userId) const;
+    nlohmann::json savedAddress(const std::string& userId) const;
+
 private:
     // "user/user_update_data", one operation per "code_type".
     nlohmann::json updateNickname(const ApiCall& call, const std::string& userId);

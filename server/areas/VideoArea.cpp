@@ -75,6 +75,13 @@ bool VideoArea::likes(const std::string& userId, const std::string& gameId) cons
     return user != m_likesByUser.end() && user->second.contains(gameId);
 }
 
+std::size_t VideoArea::likeCount(const std::string& userId) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_likesByUser.find(userId);
+    return found == m_likesByUser.end() ? 0 : found->second.size();
+}
+
 nlohmann::json VideoArea::record(const nlohmann::json& video, const std::string& baseURL, const std::string& userId) const
 {
     const std::string gameId = videoText(video, "game_id");

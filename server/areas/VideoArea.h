@@ -29,6 +29,8 @@ public:
     void attach(httplib::Server& server) override;
 
     bool likes(const std::string& userId, const std::string& gameId) const;
+    // How many games the user likes.
+    std::size_t likeCount(const std::string& userId) const;
 
 private:
     nlohmann::json listVideos(const ApiCall& call);

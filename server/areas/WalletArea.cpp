@@ -137,6 +137,24 @@ std::vector<WalletArea::Withdrawal>& WalletArea::withdrawalsOf(const std::string
     return m_withdrawals.emplace(userId, std::move(made)).first->second;
 }
 
+bool WalletArea::holdsIdentityPass(const std::string& userId) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_identityChecks.contains(userId);
+}
+
+bool WalletArea::holdsCoupon(const std::string& userId, const std::string& couponId) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_claimed.contains({ userId, couponId });
+}
+
+std::size_t WalletArea::withdrawalCount(const std::string& userId)
+{
+    std::lock_guard lock(m_mutex);
+    return withdrawalsOf(userId).size();
+}
+
 long long WalletArea::balanceCentsOf(const std::string& userId) const
 {
     const auto found = m_balances.find(userId);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -47,6 +48,12 @@ public:
     // The account's platform coins as the user record shows them: the starting balance less what its
     // withdrawals took.
     std::string balanceOf(const std::string& userId) const;
+    // Whether the user holds a passed identity check that no withdrawal has used yet.
+    bool holdsIdentityPass(const std::string& userId) const;
+    // Whether the user has claimed the coupon.
+    bool holdsCoupon(const std::string& userId, const std::string& couponId) const;
+    // How many withdrawal applications the user's records list.
+    std::size_t withdrawalCount(const std::string& userId);
 
     // The account's payment password, once one was set.
     std::optional<std::string> payPasswordOf(const std::string& userId) const;

@@ -1,3 +1,4 @@
+#include "account/CodeRequest.h"
 #include "account/JOVSetPWDVC.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/JOVToolClass.h"
@@ -6,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "tests/account/LoginScreenFixture.h"
 #include "tests/support/DoubleTap.h"
+#include "tests/support/LostAnswers.h"
 
 #include <gmock/gmock.h>
 
@@ -166,7 +168,6 @@ TEST_F(SmsLoginTest, ARefusedCodeRequestFetchesANewPictureBeforeItsMessage)
     const std::pair<FakeReply, std::string> refusals[] = {
         { FakeReply::json(reply(0, {}, "图片验证码错误")), "图片验证码错误" },
         { FakeReply::json({ { "code", 0 } }), JOVBaseTipsView::defaultTitle },
-        { FakeReply::transportFailure(), "盒子开小差啦" },
     };
     std::size_t pictures = requestsTo("user/imageVerify");
     for (const auto& [answer, shown] : refusals) {
@@ -277,6 +278,56 @@ TEST_F(SmsLoginTest, ARefusedLoginToastsAndKeepsEverything)
     EXPECT_TRUE(sms->canNext);
     EXPECT_EQ(sms->codeTF->text(), "123456");
     EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+}
+
+// A login whose answer was lost may have used the code up, and nothing the server answers a device
+// without a login tells: the user hears so, the code field is emptied, and the next login wants a new
+// code rather than sending the spent one to be refused as wrong.
+TEST_F(SmsLoginTest, ALostLoginAsksForANewCodeRatherThanTheSpentOne)
+{
+    for (const auto& lost : lostAnswers()) {
+        SCOPED_TRACE(lost.what);
+        startOver();
+        env.server().clearRequests();
+        env.server().route("user/phone_login", lost.reply);
+        auto sms = pushSms();
+        sendCode(*sms);
+        ASSERT_TRUE(ui.tap(*sms->loginBtn));
+        EXPECT_EQ(toast(), CodeRequest::maybeUsed);
+        EXPECT_EQ(sms->codeTF->text(), "");
+        EXPECT_FALSE(sms->loginBtn->isEnabled());
+        EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+        ui.advance(1.5);
+
+        // The spent code typed again is not sent: a new one must come first.
+        ASSERT_TRUE(ui.type(*sms->codeTF, "123456"));
+        ASSERT_TRUE(ui.tap(*sms->loginBtn));
+        EXPECT_EQ(toast(), "请先获取验证码");
+        EXPECT_EQ(requestsTo("user/phone_login"), 1u);
+        ui.advance(60);
+        env.server().route("user/phone_login", FakeReply::json(reply(200, phoneLoginData)));
+        ASSERT_TRUE(ui.tap(*sms->codeBtn));
+        ui.advance(1.5);
+        ASSERT_TRUE(ui.tap(*sms->loginBtn));
+        EXPECT_EQ(JOVLoginInfoTools::getUserInfomationToken(), Text("tk-phone"));
+    }
+}
+
+// A code request whose answer was lost may have sent the code: the user hears so, the spent picture
+// is replaced, and the countdown runs as after a code sent, so that the login may go on with it and a
+// second code waits.
+TEST_F(SmsLoginTest, ALostCodeRequestCountsDownAsIfSent)
+{
+    env.server().route("user/send_sms", FakeReply::transportFailure());
+    auto sms = pushSms();
+    const auto pictures = requestsTo("user/imageVerify");
+    fill(*sms, "13800138000", "2468");
+    ASSERT_TRUE(ui.tap(*sms->codeBtn));
+    EXPECT_EQ(toast(), CodeRequest::maybeSent);
+    EXPECT_EQ(requestsTo("user/imageVerify"), pictures + 1);
+    EXPECT_FALSE(sms->codeBtn->isEnabled());
+    EXPECT_EQ(sms->codeBtn->currentTitle(), "60s后重新获取");
+    EXPECT_TRUE(sms->canNext);
 }
 
 TEST_F(SmsLoginTest, TheCloseButtonGoesBackToThePasswordScreenOrHomeByTheFlags)

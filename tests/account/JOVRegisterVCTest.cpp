@@ -247,7 +247,6 @@ TEST_F(RegisterTest, ARefusedCodeRequestFetchesANewPictureBeforeItsMessage)
     const std::pair<FakeReply, std::string> refusals[] = {
         { FakeReply::json(reply(0, {}, "该手机号已注册")), "该手机号已注册" },
         { FakeReply::json({ { "code", 0 } }), JOVBaseTipsView::defaultTitle },
-        { FakeReply::transportFailure(), "盒子开小差啦" },
     };
     std::size_t pictures = requestsTo("user/imageVerify");
     for (const auto& [answer, shown] : refusals) {

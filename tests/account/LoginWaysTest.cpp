@@ -10,10 +10,12 @@
 #include "platform/sdk/QQApi.h"
 #include "platform/sdk/SlideCaptcha.h"
 #include "platform/sdk/WechatApi.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "tests/account/LoginScreenFixture.h"
 #include "tests/support/DoubleTap.h"
+#include "tests/support/LostAnswers.h"
 
 #include <gmock/gmock.h>
 
@@ -333,6 +335,43 @@ TEST_F(LoginWaysTest, ANewGuestIsLoggedInBehindTheDialogThatShowsItsAccountAndPa
     EXPECT_EQ(toast(), "游客登录已关闭");
     EXPECT_EQ(ui.find<JOVYkLoginDialogView>(), nullptr);
     EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+}
+
+// A new guest's answer lost, the server may have made the account, and nothing tells the device its
+// name: the user hears so, and the next tap on a guest icon, on either login screen, asks before it
+// makes another; "取消" sends nothing, "继续" logs in as a new guest.
+TEST_F(LoginWaysTest, AfterANewGuestsLostAnswerTheNextGuestLoginAsksFirst)
+{
+    for (const auto& lost : lostAnswers()) {
+        SCOPED_TRACE(lost.what);
+        JOVLoginInfoTools::removeLoginInfo();
+        env.server().clearRequests();
+        env.server().route("user/oauth_login", lost.reply);
+        open(Screen::password);
+        ASSERT_TRUE(tapWay("home_login_btn_tourist"));
+        EXPECT_EQ(toast(), JOVLoginBaseVC::newGuestMaybeMade);
+        EXPECT_EQ(ui.find<JOVYkLoginDialogView>(), nullptr);
+        ui.advance(1.5);
+
+        open(Screen::sms);
+        ASSERT_TRUE(tapWay("home_login_btn_tourist"));
+        EXPECT_EQ(requestsTo("user/oauth_login"), 1u) << "a plain tap makes no second guest";
+        auto* question = dynamic_cast<AlertController*>(ui.topScreen());
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->message(), JOVLoginBaseVC::newGuestQuestion);
+        ASSERT_TRUE(ui.tapText("取消"));
+        ui.pump();
+        EXPECT_EQ(requestsTo("user/oauth_login"), 1u);
+
+        env.server().route("user/oauth_login",
+            FakeReply::json(reply(200, { { "token", "tk-guest" }, { "user_id", "10004" }, { "account", "yk731902" }, { "password", "r8fk2m" } })));
+        ASSERT_TRUE(tapWay("home_login_btn_tourist"));
+        ASSERT_TRUE(ui.tapText("继续"));
+        ui.pump();
+        EXPECT_EQ(requestsTo("user/oauth_login"), 2u);
+        EXPECT_NE(ui.find<JOVYkLoginDialogView>(), nullptr);
+        ui.advance(1.5);
+    }
 }
 
 TEST_F(LoginWaysTest, WithTheCaptchaOnTheGuestLoginWaitsForItAndAClosedOneSendsNothing)

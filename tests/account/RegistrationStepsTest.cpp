@@ -4,9 +4,12 @@
 #include "account/JOVGT3VerifyManager.h"
 #include "account/JOVRegisterVC.h"
 #include "account/JOVSetPWDVC.h"
+#include "account/PasswordLogin.h"
+#include "account/RegistrationSender.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "tests/account/LoginScreenFixture.h"
+#include "tests/support/LostAnswers.h"
 #include "web/JOVWkWebViewVC.h"
 
 #include <optional>
@@ -292,6 +295,79 @@ TEST_F(RegistrationStepsTest, ARecoveryResetsThePasswordAndASecondLaterReturnsTo
     EXPECT_EQ(toast(), "验证码错误");
     ui.advance(1.5);
     EXPECT_EQ(stack->topViewController(), refused.get());
+}
+
+// A reset whose answer was lost may have set the new password and used the code up: the user hears
+// so, in place of a failure, and goes back to the login screen to log in with it, rather than sending
+// the spent code again to be told it is wrong.
+TEST_F(RegistrationStepsTest, ALostResetIsToldAsMaybeMadeAndReturnsToTheLoginScreen)
+{
+    for (const auto& lost : lostAnswers()) {
+        SCOPED_TRACE(lost.what);
+        env.server().route("user/forget_password", lost.reply);
+        auto step = pushRecoveryStep();
+        auto* login = stack->viewControllers()[2].get();
+        ASSERT_TRUE(ui.type(*step->pwdTF, "newpass99"));
+        ASSERT_TRUE(ui.tap(*step->confirmBtn));
+        EXPECT_EQ(toast(), JOVSetPWDVC::maybeReset);
+        ui.advance(1.1);
+        EXPECT_EQ(stack->topViewController(), login);
+        EXPECT_EQ(requestsTo("user/forget_password"), 1u);
+        env.server().clearRequests();
+    }
+}
+
+// A registration whose answer was lost is settled by the login that follows, with the name and
+// password just sent, after its own captcha step: a login is the registration made, which goes on as
+// its success would; a refusal of the name or password means it was not made, and the lost answer's
+// failure is told, the page kept for another try; a login that could not tell either leaves it
+// unsettled, and the next tap checks again rather than registering a second time.
+TEST_F(RegistrationStepsTest, ALostRegistrationIsSettledByTheLoginThatFollows)
+{
+    struct Case {
+        const char* what;
+        FakeReply login;
+        const char* toast;
+        bool registered;
+        bool checksAgain;
+    };
+    const Case cases[] = {
+        { "the account was made", FakeReply::json(reply(200, stepsRegisteredData, "登录成功")), "注册成功", true, false },
+        { "no such account", FakeReply::json(reply(0, {}, PasswordLogin::wrongAccountOrPassword)), "盒子开小差啦", false, false },
+        { "the login lost too", FakeReply::transportFailure(), RegistrationSender::maybeRegistered, false, true },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        env.server().clearRequests();
+        env.server().route("user/register", FakeReply::transportFailure());
+        env.server().route(PasswordLogin::path, each.login);
+        auto step = pushStep<JOVSetPWDVC>({ { "real_register", "0" } }, phoneFields);
+        ASSERT_TRUE(ui.type(*step->pwdTF, "secret12"));
+        ASSERT_TRUE(ui.tap(*step->confirmBtn));
+        ui.pump();
+        const auto* login = env.server().lastRequestTo(PasswordLogin::path);
+        ASSERT_NE(login, nullptr);
+        EXPECT_EQ(login->field("account"), "13600136000");
+        EXPECT_EQ(login->field("password"), "secret12");
+        EXPECT_TRUE(login->hasField("geetest_challenge"));
+        if (each.registered) {
+            expectRegisteredAndClosed(*step);
+            EXPECT_EQ(requestsTo("user/register"), 1u);
+            continue;
+        }
+        EXPECT_EQ(toast(), each.toast);
+        EXPECT_FALSE(JOVLoginInfoTools::isLoggedIn());
+        ui.advance(1.5);
+        EXPECT_EQ(stack->topViewController(), step.get());
+
+        // The next tap: a registration again once the server said there is no such account, else the
+        // login that checks it once more.
+        env.server().route("user/register", FakeReply::json(reply(200, stepsRegisteredData, "注册成功")));
+        env.server().route(PasswordLogin::path, FakeReply::json(reply(200, stepsRegisteredData, "登录成功")));
+        ASSERT_TRUE(ui.tap(*step->confirmBtn));
+        EXPECT_EQ(requestsTo("user/register"), each.checksAgain ? 1u : 2u);
+        expectRegisteredAndClosed(*step);
+    }
 }
 
 TEST_F(RegistrationStepsTest, ARecoveryPageLeftBeforeItsCloseClosesNothing)

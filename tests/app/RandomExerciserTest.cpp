@@ -13,6 +13,7 @@
 #include "platform/web/RemoteWebEngineFactory.h"
 #include "platform/web/WebEngineHostConnection.h"
 #include "server/DemoServer.h"
+#include "tests/support/AskInPlace.h"
 #include "tests/support/WebEngineProcesses.h"
 
 #include <gtest/gtest.h>
@@ -62,36 +63,6 @@ platform::net::HttpResponse unanswered(std::string why)
     response.error = platform::net::TransportError { platform::net::TransportError::Kind::cannotConnect, std::move(why) };
     return response;
 }
-
-// The demo server's answer, waited for in place: the unreliable network then decides its fate on the
-// manual clock, so that a seed replays the same session.
-platform::net::HttpResponse askInPlace(httplib::Client& client, const platform::net::HttpRequest& request, const std::string& path)
-{
-    httplib::Headers headers(request.headers.begin(), request.headers.end());
-    httplib::Result result = [&] {
-        if (request.method == platform::net::HttpRequest::Method::get)
-            return client.Get(path, headers);
-        if (request.file) {
-            httplib::MultipartFormDataItems items;
-            for (const auto& [name, value] : request.form)
-                items.push_back({ name, value, "", "" });
-            items.push_back({ request.file->name, request.file->data, request.file->fileName, request.file->contentType });
-            return client.Post(path, headers, items);
-        }
-        if (request.body)
-            return client.Post(path, headers, *request.body, "application/octet-stream");
-        return client.Post(path, headers, httplib::Params(request.form.begin(), request.form.end()));
-    }();
-    if (!result)
-        return unanswered(httplib::to_string(result.error()));
-    platform::net::HttpResponse response;
-    response.status = result->status;
-    response.body = result->body;
-    for (const auto& header : result->headers)
-        response.headers.emplace_back(header.first, header.second);
-    return response;
-}
-
 
 const std::filesystem::path sourceFolder = GAMEBOX_SOURCE_DIR;
 

@@ -382,7 +382,7 @@ TEST_F(GameDetailRowsTest, AClaimShowsTheCodeAndAsksForTheGiftListAgainFromItsFi
     ui.advance(1);
 
     // The server hands out the code and the connection resets before its answer: the list asked for
-    // again shows the code.
+    // again shows the code, which comes in the pop-up as the answer would have brought it.
     env.server().route("gift/getgift", [&](const platform::testing::FakeRequest&) {
         firstPage[2]["received"] = "1";
         firstPage[2]["novice"] = "JXQ4-77LM";
@@ -391,9 +391,21 @@ TEST_F(GameDetailRowsTest, AClaimShowsTheCodeAndAsksForTheGiftListAgainFromItsFi
     });
     ASSERT_TRUE(ui.tap(cellAt<JOVGiftTableViewCell>(*detail, 2).receiveBtn()));
     ui.pump();
-    EXPECT_EQ(toastText(), "盒子开小差啦");
+    EXPECT_EQ(toastText(), "");
     EXPECT_EQ(sent("game/getdetailgift").size(), asked + 2);
     EXPECT_EQ(cellAt<JOVGiftTableViewCell>(*detail, 2).receiveBtn().currentTitle(), "复制");
+    auto* shown = ui.find<JOVReceiveSucView>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->noviceStr(), Text("JXQ4-77LM"));
+
+    // Lost before the server handed out a code: the list shows none, and the failure is told.
+    shown->clickExitBtn();
+    ui.advance(1);
+    env.server().route("gift/getgift", platform::testing::FakeReply::transportFailure(platform::net::TransportError::Kind::other, "Connection reset by peer"));
+    ASSERT_TRUE(ui.tap(cellAt<JOVGiftTableViewCell>(*detail, 1).receiveBtn()));
+    ui.pump();
+    EXPECT_EQ(toastText(), "盒子开小差啦");
+    EXPECT_EQ(ui.find<JOVReceiveSucView>(), nullptr);
 }
 
 // A page kept open across a lapsed login: another account logs in from the page itself, through the

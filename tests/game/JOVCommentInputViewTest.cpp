@@ -2,6 +2,7 @@
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "game/JOVCommentInputView.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -28,7 +29,7 @@ protected:
         bar->setBlock([this](const std::string& text, JOVCommentInputView::Done done) {
             handed.push_back(text);
             if (answersAtOnce)
-                done(true);
+                done(JOVCommentInputView::Outcome::accepted);
             else
                 pending = std::move(done);
         });
@@ -204,7 +205,7 @@ TEST_F(CommentInputTest, TheBarWaitsForTheAnswerSendsOnceMeanwhileAndKeepsTheTex
     EXPECT_TRUE(bar.textView->isFirstResponder());
 
     ASSERT_TRUE(pending);
-    std::exchange(pending, nullptr)(false);
+    std::exchange(pending, nullptr)(JOVCommentInputView::Outcome::refused);
     ui.advance(1);
     EXPECT_FALSE(bar.isSending());
     EXPECT_EQ(bar.textView->text(), "一二三四五六七八九十");
@@ -212,7 +213,38 @@ TEST_F(CommentInputTest, TheBarWaitsForTheAnswerSendsOnceMeanwhileAndKeepsTheTex
 
     ASSERT_TRUE(ui.tap(*bar.sendButton));
     EXPECT_EQ(handed.size(), 2u);
-    std::exchange(pending, nullptr)(true);
+    std::exchange(pending, nullptr)(JOVCommentInputView::Outcome::accepted);
     ui.advance(JOVCommentInputView::initialKeyboardDuration + 0.1);
     EXPECT_EQ(weak.lock(), nullptr) << "accepted, the bar goes down and away";
+}
+
+// A text whose post may have gone in is not sent again on a plain tap: "发送" asks first, "取消" sends
+// nothing and keeps the text, and only "再次发送" hands it over again.
+TEST_F(CommentInputTest, AfterAPostOfUnknownOutcomeSendAsksBeforeItSendsTheTextAgain)
+{
+    answersAtOnce = false;
+    auto& bar = openBar();
+    ASSERT_TRUE(ui.type(*bar.textView, "一二三四五六七八九十"));
+    ASSERT_TRUE(ui.tap(*bar.sendButton));
+    std::exchange(pending, nullptr)(JOVCommentInputView::Outcome::unknown);
+    ui.advance(1);
+    EXPECT_TRUE(bar.mayHaveBeenPosted());
+    EXPECT_EQ(bar.textView->text(), "一二三四五六七八九十");
+
+    ASSERT_TRUE(ui.tap(*bar.sendButton));
+    ui.pump();
+    EXPECT_EQ(handed.size(), 1u) << "a plain tap sends nothing";
+    auto* question = dynamic_cast<platform::ui::AlertController*>(ui.topScreen());
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->message(), JOVCommentInputView::sendAgainQuestion);
+    ASSERT_TRUE(ui.tapText("取消"));
+    ui.pump();
+    EXPECT_EQ(handed.size(), 1u);
+    EXPECT_EQ(bar.textView->text(), "一二三四五六七八九十");
+
+    ASSERT_TRUE(ui.tap(*bar.sendButton));
+    ui.pump();
+    ASSERT_TRUE(ui.tapText(JOVCommentInputView::sendAgainTitle));
+    ui.pump();
+    EXPECT_EQ(handed.size(), 2u);
 }

@@ -250,43 +250,38 @@ TEST_F(CommentSheetTest, APostToastsAndLeavesTheListAndAFailedOneKeepsItsTextFor
     EXPECT_EQ(sheet.titleLab->text(), "3条评论");
     ui.advance(JOVBaseTipsView::lifetime);
 
-    // Refused, then lost on the way: the text stays in the open bar each time, to be sent again.
+    // Refused: the text stays in the open bar, to be sent again.
     const std::string text = "这个游戏的剧情非常精彩，画面也很好看，推荐大家都来玩一玩";
     ASSERT_TRUE(ui.tapText("发表"));
     auto* bar = inputBar();
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(ui.type(*bar->textView, text));
-    const std::pair<FakeReply, std::string> failures[] = {
-        { FakeReply::json({ { "code", 0 }, { "msg", "评论过于频繁" } }), "评论过于频繁" },
-        { FakeReply::transportFailure(), TransportFailureReply::message },
-    };
-    for (const auto& [failure, shown] : failures) {
-        SCOPED_TRACE(shown);
-        env.server().route("game/comment", failure);
-        ASSERT_TRUE(ui.tap(*bar->sendButton));
-        ui.advance(JOVCommentInputView::initialKeyboardDuration);
-        EXPECT_EQ(toastText(), shown);
-        ASSERT_EQ(inputBar(), bar);
-        EXPECT_EQ(bar->textView->text(), text);
-        EXPECT_TRUE(bar->textView->isFirstResponder());
-        ui.advance(JOVBaseTipsView::lifetime);
-    }
+    env.server().route("game/comment", FakeReply::json({ { "code", 0 }, { "msg", "评论过于频繁" } }));
+    ASSERT_TRUE(ui.tap(*bar->sendButton));
+    ui.advance(JOVCommentInputView::initialKeyboardDuration);
+    EXPECT_EQ(toastText(), "评论过于频繁");
+    ASSERT_EQ(inputBar(), bar);
+    EXPECT_EQ(bar->textView->text(), text);
+    EXPECT_TRUE(bar->textView->isFirstResponder());
+    ui.advance(JOVBaseTipsView::lifetime);
+
     answer("game/comment", success(json::object(), "评论成功"));
     ASSERT_TRUE(ui.tap(*bar->sendButton));
     ui.advance(JOVCommentInputView::initialKeyboardDuration);
     EXPECT_EQ(toastText(), "评论发表成功，请等待平台审核~");
     EXPECT_EQ(inputBar(), nullptr);
     const auto posts = sent("game/comment");
-    ASSERT_EQ(posts.size(), 4u);
+    ASSERT_EQ(posts.size(), 3u);
     EXPECT_EQ(posts.back().fieldMap().at("content"), text);
-    EXPECT_EQ(pagesAsked(), (std::vector<std::string> { "1", "1" })) << "the list is asked again after the lost post only";
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string> { "1" }));
 }
 
-// A post whose answer was lost may be on its way to review all the same: "发送" pressed again with the
-// same text sends nothing until the list has been asked for again, so that one text does not become
-// two comments; the bar keeps the text. Once the list is in, the user may send it again. A like whose
-// answer was lost likes nothing more until the list that tells its state is in.
-TEST_F(CommentSheetTest, ALostPostOrLikeSendsNothingMoreUntilTheListHasBeenAsked)
+// A post whose answer was lost may be on its way to review all the same, where no list shows it: the
+// user hears that it may have been posted, the bar keeps the text, and "发送" asks before the same text
+// goes again, so that one text does not become two comments unasked. A like whose answer was lost is
+// settled by the list asked for next, and likes nothing more until it is in: a like the list shows
+// made is told by the list alone, one it does not show by the lost answer's message.
+TEST_F(CommentSheetTest, ALostPostIsToldAsMaybePostedAndALostLikeIsSettledByTheList)
 {
     answerPages({ { "1", comments(1, 3) } });
     for (const auto& lost : lostAnswers()) {
@@ -299,46 +294,51 @@ TEST_F(CommentSheetTest, ALostPostOrLikeSendsNothingMoreUntilTheListHasBeenAsked
         auto* bar = inputBar();
         ASSERT_NE(bar, nullptr);
         ASSERT_TRUE(ui.type(*bar->textView, text));
-        env.server().setHoldsReplies(true);
         ASSERT_TRUE(ui.tap(*bar->sendButton));
-        env.server().deliverHeldReply("game/comment", 0);
         ui.advance(JOVCommentInputView::initialKeyboardDuration);
-        EXPECT_EQ(toastText(), lost.toast);
+        EXPECT_EQ(toastText(), JOVCusCommentListView::maybePosted);
         ASSERT_EQ(inputBar(), bar);
         EXPECT_EQ(bar->textView->text(), text);
-        ASSERT_EQ(env.server().heldReplyCount("game/get_all_comment"), 1u);
         ui.advance(JOVBaseTipsView::lifetime);
         ASSERT_TRUE(ui.tap(*bar->sendButton));
-        ui.advance(JOVCommentInputView::initialKeyboardDuration);
-        EXPECT_EQ(sent("game/comment").size(), 1u) << "the same text is not sent again before the list";
-        EXPECT_EQ(bar->textView->text(), text);
-
-        env.server().setHoldsReplies(false);
-        env.server().deliverHeldReply("game/get_all_comment", 0);
         ui.pump();
-        ASSERT_TRUE(ui.tap(*bar->sendButton));
+        EXPECT_EQ(sent("game/comment").size(), 1u) << "a plain tap does not send the same text again";
+        ASSERT_TRUE(ui.tapText(JOVCommentInputView::sendAgainTitle));
         ui.advance(JOVCommentInputView::initialKeyboardDuration);
-        EXPECT_EQ(sent("game/comment").size(), 2u) << "once the list is in, the user may send it again";
+        EXPECT_EQ(sent("game/comment").size(), 2u) << "asked, the user may send it again";
         ui.advance(JOVBaseTipsView::lifetime);
         if (auto* open = inputBar())
             open->removeFromSuperview();
 
+        // The server counted the like, then its answer was lost.
         env.server().route("game/comment_follow", lost.reply);
+        answerPages({ { "1", [] {
+                           auto liked = comments(1, 3);
+                           liked[0]["follow_status"] = "1";
+                           return liked;
+                       }() } });
         env.server().setHoldsReplies(true);
         ASSERT_TRUE(ui.scrollTo(*sheet.collectionView, { 0, 0 }));
         ASSERT_TRUE(ui.tap(*footerOf(sheet, 0).followImgView));
         env.server().deliverHeldReply("game/comment_follow", 0);
         ui.pump();
+        EXPECT_EQ(toastText(), "") << "nothing is told before the list";
         ASSERT_EQ(env.server().heldReplyCount("game/get_all_comment"), 1u);
-        ui.advance(JOVBaseTipsView::lifetime);
         ASSERT_TRUE(ui.tap(*footerOf(sheet, 0).followImgView));
         EXPECT_EQ(sent("game/comment_follow").size(), 1u) << "the like waits for the list";
         env.server().setHoldsReplies(false);
         env.server().deliverHeldReply("game/get_all_comment", 0);
         ui.pump();
+        EXPECT_EQ(toastText(), "") << "the list shows the like made";
+        EXPECT_EQ(sheet.itemsMutListArr()[0].follow_status, Text("1"));
+
+        // Lost before the server counted it: the list shows no change, and the failure is told.
         ASSERT_TRUE(ui.tap(*footerOf(sheet, 0).followImgView));
+        ui.pump();
+        EXPECT_EQ(toastText(), lost.toast);
         EXPECT_EQ(sent("game/comment_follow").size(), 2u);
         ui.advance(JOVBaseTipsView::lifetime);
+        answerPages({ { "1", comments(1, 3) } });
         sheet.removeFromSuperview();
         ui.pump();
     }

@@ -250,7 +250,8 @@ TEST_F(GiftDetailVCTest, AClaimWithoutACodeStillReloadsAndCallsBackButARefusalOn
 }
 
 // A time-out after the server handed out the code: the page asks for the pack, which shows the code
-// row, and the opener's list is asked again as after a claim; no pop-up, as no code came with the answer.
+// row, and the opener's list is asked again as after a claim; the code the pack shows comes in the
+// pop-up, as the claim's answer would have brought it, and no failure is told.
 TEST_F(GiftDetailVCTest, AClaimWhoseAnswerWasLostShowsThePackAsTheServerHoldsIt)
 {
     logIn("tk1", "5");
@@ -261,8 +262,10 @@ TEST_F(GiftDetailVCTest, AClaimWhoseAnswerWasLostShowsThePackAsTheServerHoldsIt)
     });
     ASSERT_TRUE(ui.tap(claimButton()));
     ui.pump();
-    EXPECT_EQ(toast(), "盒子开小差啦");
-    EXPECT_EQ(ui.find<JOVReceiveSucView>(), nullptr);
+    EXPECT_EQ(toast(), "");
+    auto* shown = ui.find<JOVReceiveSucView>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->noviceStr(), Text("JXZZ-3TL2-ZHDF"));
     EXPECT_EQ(detailRequests(), 2u);
     EXPECT_THAT(callbacks, ElementsAre(2u));
     EXPECT_TRUE(claimButton().isHidden());
@@ -289,9 +292,8 @@ TEST_F(GiftDetailVCTest, ALostClaimClaimsNothingMoreUntilThePackIsIn)
             ASSERT_TRUE(ui.tap(claimButton()));
             env.server().deliverHeldReply(JOVGiftDetailVC::claimPath, 0);
             ui.pump();
-            EXPECT_EQ(toast(), lost.toast);
+            EXPECT_EQ(toast(), "") << "nothing is told before the pack";
             ASSERT_EQ(env.server().heldReplyCount(JOVGiftDetailVC::detailPath), 1u);
-            ui.advance(1.1);
             ASSERT_TRUE(ui.tap(claimButton()));
             EXPECT_EQ(requestsTo(JOVGiftDetailVC::claimPath), 1u) << "nothing more goes before the pack";
 
@@ -299,7 +301,12 @@ TEST_F(GiftDetailVCTest, ALostClaimClaimsNothingMoreUntilThePackIsIn)
             env.server().deliverHeldReply(JOVGiftDetailVC::detailPath, 0);
             ui.pump();
             EXPECT_EQ(claimButton().isHidden(), claimed);
+            EXPECT_EQ(toast(), claimed ? "" : lost.toast);
+            EXPECT_EQ(ui.find<JOVReceiveSucView>() != nullptr, claimed);
+            if (auto* popUp = ui.find<JOVReceiveSucView>())
+                popUp->clickExitBtn();
             if (!claimed) {
+                ui.advance(1.1);
                 ASSERT_TRUE(ui.tap(claimButton()));
                 EXPECT_EQ(requestsTo(JOVGiftDetailVC::claimPath), 2u) << "the user may try again";
             }

@@ -364,7 +364,7 @@ TEST_F(MyGiftVCTest, AFailedDeletionSaysWhyAndReloadsNothing)
 }
 
 // The server deletes the gift, and its answer is lost (a 502 from the proxy in front): the page asks
-// for its list, which no longer holds the gift.
+// for its list, which no longer holds the gift, and the deletion is told as made.
 TEST_F(MyGiftVCTest, ADeletionWhoseAnswerWasLostShowsTheListTheServerHolds)
 {
     open();
@@ -376,7 +376,7 @@ TEST_F(MyGiftVCTest, ADeletionWhoseAnswerWasLostShowsTheListTheServerHolds)
     ASSERT_TRUE(ui.tap(rowButton(1, 1, "删除")));
     ASSERT_TRUE(ui.tapText("确认"));
     ui.pump();
-    EXPECT_EQ(toast(), "盒子开小差啦");
+    EXPECT_EQ(toast(), JOVMyGiftListsView::deletedMessage);
     EXPECT_EQ(requestsTo("user/gift"), 3u) << "only the expired page asks";
     EXPECT_THAT(texts(1), Not(Contains("剑侠风云新春礼包")));
     EXPECT_THAT(texts(1), Contains("萌宠消消乐周年庆礼包"));

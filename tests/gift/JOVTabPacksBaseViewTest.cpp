@@ -297,7 +297,8 @@ TEST_F(TabPacksBaseViewTest, AClaimWithoutACodeOnlyReloadsAndARefusedOneOnlySays
 }
 
 // The server hands out the code, and the connection resets before its answer: the list the page asks
-// for next says what happened, and the row ends showing "复制".
+// for next says what happened, the row ends showing "复制", and the code shows in the pop-up as the
+// answer would have shown it, with no word of a failure.
 TEST_F(TabPacksBaseViewTest, AClaimWhoseAnswerWasLostShowsWhatTheServerDid)
 {
     logIn();
@@ -315,10 +316,13 @@ TEST_F(TabPacksBaseViewTest, AClaimWhoseAnswerWasLostShowsWhatTheServerDid)
 
     ASSERT_TRUE(ui.tap(buttonAt(list(), 0, 0)));
     ui.pump();
-    EXPECT_EQ(toast(), "盒子开小差啦");
+    EXPECT_EQ(toast(), "");
     EXPECT_EQ(listRequests(), 2u) << "the list is asked once";
     EXPECT_EQ(buttonAt(list(), 0, 0).currentTitle(), "复制");
-    EXPECT_EQ(ui.find<JOVReceiveSucView>(), nullptr);
+    auto* shown = ui.find<JOVReceiveSucView>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->noviceStr(), Text("ZMKH-3XQW-9LTT"));
+    shown->clickExitBtn();
 
     // A refusal says what the server did: nothing to ask.
     answerClaim(reply(0, {}, "礼包已领完"));
@@ -355,9 +359,8 @@ TEST_F(TabPacksBaseViewTest, ALostClaimClaimsNothingMoreUntilTheListIsIn)
             ASSERT_TRUE(ui.tap(buttonAt(list(), 0, 0)));
             env.server().deliverHeldReply(GiftPackListView::claimPath, 0);
             ui.pump();
-            EXPECT_EQ(toast(), lost.toast);
+            EXPECT_EQ(toast(), "") << "nothing is told before the list";
             ASSERT_EQ(env.server().heldReplyCount(GiftPackListView::listPath), 1u);
-            ui.advance(1.1);
             ASSERT_TRUE(ui.tap(buttonAt(list(), 0, 0)));
             EXPECT_EQ(requestsTo(GiftPackListView::claimPath), 1u) << "nothing more goes before the list";
 
@@ -365,7 +368,12 @@ TEST_F(TabPacksBaseViewTest, ALostClaimClaimsNothingMoreUntilTheListIsIn)
             env.server().deliverHeldReply(GiftPackListView::listPath, 0);
             ui.pump();
             EXPECT_EQ(buttonAt(list(), 0, 0).currentTitle(), claimed ? "复制" : "领取");
+            EXPECT_EQ(toast(), claimed ? "" : lost.toast);
+            EXPECT_EQ(ui.find<JOVReceiveSucView>() != nullptr, claimed);
+            if (auto* popUp = ui.find<JOVReceiveSucView>())
+                popUp->clickExitBtn();
             if (!claimed) {
+                ui.advance(1.1);
                 ASSERT_TRUE(ui.tap(buttonAt(list(), 0, 0)));
                 EXPECT_EQ(requestsTo(GiftPackListView::claimPath), 2u) << "the user may try again";
             }

@@ -389,6 +389,24 @@ TEST_F(OpenServerPageTest, UpcomingRemindersNeedALoginAndFollowTheServer)
     EXPECT_EQ(env.server().requestsTo(serverList).size(), listsAsked + 1);
     EXPECT_EQ(row(upcoming, 2).downBtn().visibleText(), "提醒");
     EXPECT_EQ(upcoming.dataListArr()[2].notice_status.str(), "0");
+    ui.advance(JOVBaseTipsView::lifetime + 0.1);
+
+    // The server set the reminder, then its answer was lost: the list asked again shows it, and the
+    // row is all that tells; a second tap meanwhile sends nothing.
+    answer(serverList, "3", "1",
+        { serverEntry("1", "剑侠风云", { { "notice_status", "1" } }), serverEntry("2", "三国霸业", { { "notice_status", "1" } }),
+            serverEntry("3", "仙灵奇缘", { { "notice_status", "1" } }) });
+    env.server().setHoldsReplies(true);
+    ASSERT_TRUE(ui.tap(row(upcoming, 2).downBtn()));
+    env.server().deliverHeldReply("game/set_notice", 0);
+    ui.pump();
+    ASSERT_TRUE(ui.tap(row(upcoming, 2).downBtn()));
+    EXPECT_EQ(env.server().requestsTo("game/set_notice").size(), 4u);
+    env.server().setHoldsReplies(false);
+    env.server().deliverHeldReply(serverList, 0);
+    ui.pump();
+    EXPECT_EQ(ui.findTextContaining("盒子开小差啦"), nullptr);
+    EXPECT_EQ(row(upcoming, 2).downBtn().visibleText(), "取消");
 }
 
 TEST_F(OpenServerPageTest, OpenedRowsOnlyShowDownloadOrPlayAndNeverReact)

@@ -307,8 +307,8 @@ TEST_F(VideoControlViewTest, ADoubleTapOnTheLikeSendsItOnce)
 }
 
 // The server toggles the like, or does not, and its answer goes missing: the liked list asked for
-// next says which, the button shows it and the grid hears of a change. Until the list is in, the
-// like of this game sends nothing more.
+// next says which, the button shows it and the grid hears of a change; only a like the list shows
+// not toggled is told as the failure. Until the list is in, the like of this game sends nothing more.
 TEST_F(VideoControlViewTest, ALikeWhoseAnswerWasLostShowsWhatTheLikedListSays)
 {
     logIn();
@@ -336,9 +336,8 @@ TEST_F(VideoControlViewTest, ALikeWhoseAnswerWasLostShowsWhatTheLikedListSays)
                 ASSERT_TRUE(ui.tap(page->followBtn()));
                 env.server().deliverHeldReply(JOVVideoControlView::followPath, 0);
                 ui.pump();
-                EXPECT_EQ(toast(), lost.toast);
+                EXPECT_EQ(toast(), "") << "nothing is told before the list";
                 ASSERT_EQ(env.server().heldReplyCount(JOVFollowBaseView::listPath), 1u);
-                ui.advance(1.1);
                 ASSERT_TRUE(ui.tap(page->followBtn()));
                 EXPECT_EQ(env.server().requestsTo(JOVVideoControlView::followPath).size(), 1u) << "nothing more goes before the list";
 
@@ -349,6 +348,7 @@ TEST_F(VideoControlViewTest, ALikeWhoseAnswerWasLostShowsWhatTheLikedListSays)
                 const char* count = liked == likedBefore ? "10" : (liked ? "11" : "9");
                 EXPECT_EQ(page->followBtn().currentTitle(), count);
                 EXPECT_EQ(announced, toggled ? 1 : 0);
+                EXPECT_EQ(toast(), toggled ? "" : lost.toast);
                 env.server().clearRequests();
                 ui.advance(1.1);
             }

@@ -1,3 +1,4 @@
+#include "account/CodeRequest.h"
 #include "foundation/ui/DesignUnits.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -178,6 +179,27 @@ TEST_F(IdentityCheckTest, TheCodeOfThePathShownIsVerifiedAndSuccessReportsOneBef
     EXPECT_EQ(ui.topScreen(), root.get());
     EXPECT_FALSE(stack->lastTransitionAnimated());
     EXPECT_EQ(toast(), "");
+}
+
+// A check whose answer was lost may have passed and used the code up, and nothing the server answers
+// tells: the user hears so, the code field is emptied, and the way on is a new code, not the spent one
+// refused as wrong. Nothing is reported to the form.
+TEST_F(IdentityCheckTest, ALostCheckWantsANewCode)
+{
+    auto& check = open("13800138000", "");
+    env.server().route(VerifyCardIdViewController::verifyPath, FakeReply::transportFailure());
+    ASSERT_TRUE(ui.type(*check.smsCodeField, "654321"));
+    ASSERT_TRUE(ui.tapText("确定"));
+    ui.pump();
+    EXPECT_EQ(toast(), CodeRequest::maybeUsed);
+    EXPECT_EQ(check.smsCodeField->text(), "");
+    EXPECT_TRUE(outcomes.empty());
+    EXPECT_EQ(ui.topScreen(), &check);
+    ui.advance(1.1);
+    ASSERT_TRUE(ui.tapText("确定"));
+    ui.pump();
+    EXPECT_EQ(toast(), "验证码不能为空");
+    EXPECT_EQ(requestsTo(VerifyCardIdViewController::verifyPath), 1u);
 }
 
 TEST_F(IdentityCheckTest, BackReportsZeroASwipeNothingAndALateSuccessStillReportsButPopsNothing)

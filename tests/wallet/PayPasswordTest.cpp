@@ -1,3 +1,4 @@
+#include "account/CodeRequest.h"
 #include "foundation/ui/JOVToolClass.h"
 #include "platform/core/Application.h"
 #include "platform/core/Environment.h"
@@ -208,11 +209,14 @@ TEST_F(PayPasswordTest, ARefusedCodeBringsANewPictureKeepsTheTypedOneAndAFailedP
     EXPECT_EQ(pay.codeBtn->currentTitle(), "获取验证码");
     ui.advance(1.1);
 
+    // A lost answer: the code may be on its way, and the picture is spent all the same; the countdown
+    // holds a second code back.
     env.server().route("user/send_sms", FakeReply::transportFailure());
     ASSERT_TRUE(ui.tap(*pay.codeBtn));
     ui.pump();
-    EXPECT_EQ(toast(), "盒子开小差啦");
+    EXPECT_EQ(toast(), CodeRequest::maybeSent);
     EXPECT_EQ(pictures(), 3u);
+    EXPECT_FALSE(pay.codeBtn->isEnabled());
     ui.advance(1.1);
 
     env.server().route("user/imageVerify", FakeReply::text("", 500));
@@ -401,9 +405,25 @@ TEST_F(PayPasswordTest, ADoubleTapOnSubmitSetsThePasswordOnce)
     EXPECT_EQ(toast(), "支付密码设置成功");
 }
 
+// No answer of the server tells whether a payment password was set, and one set used the code up: a
+// lost update is told as maybe made, not as a failure, and the code field is emptied, so that the way
+// to set it again is a new code rather than the spent one refused as wrong.
+TEST_F(PayPasswordTest, ALostUpdateIsToldAsMaybeSetAndWantsANewCode)
+{
+    auto& pay = open();
+    env.server().route(JOVPayPWDVC::updatePath, FakeReply::transportFailure());
+    fill("2468", "123456", "game1234", "pay123");
+    tapSubmit();
+    EXPECT_EQ(toast(), JOVPayPWDVC::maybeSet);
+    EXPECT_EQ(pay.codeTF->text(), "");
+    EXPECT_FALSE(looksEnabled());
+    ui.advance(1.5);
+    EXPECT_EQ(ui.topScreen(), screen.get());
+    EXPECT_FALSE(ui.tap(*pay.submitBtn)) << "the button waits for a code";
+    EXPECT_EQ(requestsTo(JOVPayPWDVC::updatePath), 1u);
+}
+
 // An update answered after a log-out belongs to the account left: no word of success, no close.
-// No answer of the server tells whether a payment password was set, so a lost one stays as it is:
-// the screen shows the failure and the user may send the form again.
 TEST_F(PayPasswordTest, AnUpdateAnsweredAfterALogOutChangesNothing)
 {
     open();

@@ -223,15 +223,24 @@ TEST_F(WithdrawFormTest, WeChatAloneSendsTypeFourAndRefusalsKeepTheForm)
     EXPECT_EQ(form.priceTF->text(), "50");
     ui.advance(1.1);
 
+    // A lost answer that nothing the server holds can settle: the user hears that the outcome is
+    // unknown, and no amount stays ready for a blind second application.
     env.server().route(JOVWithdrawVC::applyPath, FakeReply::transportFailure());
     ASSERT_TRUE(ui.tap(*form.confirmBtn));
     ui.pump();
-    EXPECT_EQ(toast(), "盒子开小差啦");
+    EXPECT_EQ(toast(), JOVWithdrawVC::maybeSubmitted);
     EXPECT_EQ(ui.topScreen(), screen.get());
+    EXPECT_EQ(form.priceTF->text(), "");
+    ui.advance(1.1);
+    ASSERT_TRUE(ui.tap(*form.confirmBtn));
+    ui.pump();
+    EXPECT_EQ(toast(), "请输入提现金额");
+    EXPECT_EQ(requestsTo(JOVWithdrawVC::applyPath), 2u);
 }
 
 // The server's side of a withdrawal as the demo server keeps it: a passed identity check lets one
-// application through and is used up by it; every application lowers the balance it reports.
+// application through and is used up by it; every application lowers the balance it reports and
+// heads the records it lists. Each of its answers can be lost, after it acted.
 class WithdrawalServer {
 public:
     explicit WithdrawalServer(platform::testing::FakeServer& server)
@@ -244,13 +253,20 @@ public:
             ++applications;
             if (!m_passed)
                 return FakeReply::json(reply(0, {}, refusal));
+            if (lostBeforeActing)
+                return lost();
             m_passed = false;
-            m_balanceCents -= std::stoll(request.field("apply_amount")) * 100;
-            return answerLost ? FakeReply::transportFailure(platform::net::TransportError::Kind::timedOut, "The request timed out.")
-                              : FakeReply::json(reply(200, {}, "提现申请已提交，请等待审核"));
+            const long long cents = std::stoll(request.field("apply_amount")) * 100;
+            m_balanceCents -= cents;
+            m_records.insert(m_records.begin(),
+                nlohmann::json { { "apply_amount", money(cents) }, { "create_time", "2024-05-01 10:00" }, { "type", "微信" }, { "status", "审核中" } });
+            return answerLost ? lost() : FakeReply::json(reply(200, {}, "提现申请已提交，请等待审核"));
         });
         server.route(RequestHttpEngine::userInfoPath, [this](const platform::testing::FakeRequest&) {
-            return FakeReply::json(reply(200, { { "balance", balance() }, { "phone", "13800138000" }, { "email", "" } }));
+            return balanceLost ? lost() : FakeReply::json(reply(200, { { "balance", balance() }, { "phone", "13800138000" }, { "email", "" } }));
+        });
+        server.route(JOVWithdrawalRecordVC::listPath, [this](const platform::testing::FakeRequest&) {
+            return recordsLost ? lost() : FakeReply::json(reply(200, { { "total_success", "0.00" }, { "list", m_records } }));
         });
         server.route(JOVCashOutSetModel::requestPath, [](const platform::testing::FakeRequest&) {
             return FakeReply::json(reply(200, { { "alipay_show", "0" }, { "weixin_show", "1" }, { "payment_fee", "3" }, { "limit_money", "20" },
@@ -258,72 +274,107 @@ public:
         });
     }
 
-    std::string balance() const
-    {
-        return std::to_string(m_balanceCents / 100) + "." + (m_balanceCents % 100 < 10 ? "0" : "") + std::to_string(m_balanceCents % 100);
-    }
+    std::string balance() const { return money(m_balanceCents); }
+    std::size_t withdrawals() const { return m_records.size() - 1; }
 
     bool answerLost { false };
+    // The answer is lost before the server did anything.
+    bool lostBeforeActing { false };
+    bool balanceLost { false };
+    bool recordsLost { false };
     const char* refusal { "请先完成身份验证" };
     int applications { 0 };
 
 private:
+    static FakeReply lost() { return FakeReply::transportFailure(platform::net::TransportError::Kind::timedOut, "The request timed out."); }
+    static std::string money(long long cents)
+    {
+        return std::to_string(cents / 100) + "." + (cents % 100 < 10 ? "0" : "") + std::to_string(cents % 100);
+    }
+
     bool m_passed { false };
     long long m_balanceCents { 1280050 };
+    nlohmann::json m_records = nlohmann::json::array(
+        { nlohmann::json { { "apply_amount", "50.00" }, { "create_time", "2024-04-20 09:30" }, { "type", "支付宝" }, { "status", "已打款" } } });
 };
 
-// The server carries out a withdrawal whose answer is lost: the form shows the balance the server
-// holds, with the settings it sends now, before the next try; that try finds the pass used up, the
-// check opens again, and once passed the second withdrawal goes through.
-TEST_F(WithdrawFormTest, ALostAnswerShowsTheServersBalanceAndAUsedPassIsAskedForAgain)
+// A withdrawal whose answer was lost is settled by what the server holds: the records it lists and the
+// balance it reports. Whichever of them the form can read shows the application made, the form says
+// it was submitted and closes, and no second application goes out; the answer lost before the server
+// acted, the failure is told and the form keeps the amount and its pass for the next try; nothing
+// readable, the outcome is told unknown and the amount emptied.
+TEST_F(WithdrawFormTest, ALostAnswerIsSettledByTheRecordsAndTheBalanceAndOneIntentIsOneWithdrawal)
 {
-    JOVLoginInfoTools::saveUserInfo({ { "balance", "12800.50" }, { "phone", "13800138000" }, { "email", "" } });
-    WithdrawalServer server(env.server());
-    auto& form = open(settingsWith("0", "1"));
-    EXPECT_EQ(form.ptbNumLab->text(), "可提现12800.50元，全部提现(手续费2%，最低10元)");
-    passIdentityCheck();
-    ui.advance(1.1);
+    enum class Readable { both, recordsOnly, balanceOnly, neither };
+    struct Case {
+        const char* what;
+        bool acted;
+        Readable readable;
+        const char* toast;
+        bool closes;
+    };
+    const Case cases[] = {
+        { "the server acted; records and balance read", true, Readable::both, JOVWithdrawVC::submitted, true },
+        { "the server acted; the records read", true, Readable::recordsOnly, JOVWithdrawVC::submitted, true },
+        { "the server acted; the balance read", true, Readable::balanceOnly, JOVWithdrawVC::submitted, true },
+        { "the server did not act", false, Readable::both, "盒子开小差啦", false },
+        { "nothing readable", true, Readable::neither, JOVWithdrawVC::maybeSubmitted, false },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        env.server().clearRequests();
+        JOVLoginInfoTools::saveUserInfo({ { "balance", "12800.50" }, { "phone", "13800138000" }, { "email", "" } });
+        WithdrawalServer server(env.server());
+        auto& form = open(settingsWith("0", "1"));
+        passIdentityCheck();
+        ui.advance(1.1);
 
-    form.priceTF->setText("100");
-    server.answerLost = true;
-    env.server().setHoldsReplies(true);
-    ASSERT_TRUE(ui.tap(*form.confirmBtn));
-    env.server().deliverHeldReply(JOVWithdrawVC::applyPath, 0);
-    ui.pump();
-    EXPECT_EQ(toast(), "盒子开小差啦");
-    EXPECT_EQ(ui.topScreen(), screen.get());
-    ui.advance(1.1);
-    // Until the server's balance and settings are in, the next try waits.
-    ASSERT_TRUE(ui.tap(*form.confirmBtn));
-    EXPECT_EQ(toast(), "请稍候");
-    EXPECT_EQ(server.applications, 1);
-    env.server().setHoldsReplies(false);
-    while (env.server().heldReplyCount() > 0)
-        env.server().deliverHeldReply(0);
-    ui.pump();
-    EXPECT_EQ(form.ptbNumLab->text(), "可提现12700.50元，全部提现(手续费3%，最低20元)");
-    ui.advance(1.1);
+        form.priceTF->setText("100");
+        server.answerLost = true;
+        server.lostBeforeActing = !each.acted;
+        server.recordsLost = each.readable == Readable::balanceOnly || each.readable == Readable::neither;
+        server.balanceLost = each.readable == Readable::recordsOnly || each.readable == Readable::neither;
+        env.server().setHoldsReplies(true);
+        ASSERT_TRUE(ui.tap(*form.confirmBtn));
+        env.server().deliverHeldReply(JOVWithdrawVC::applyPath, 0);
+        ui.pump();
+        EXPECT_EQ(toast(), "") << "nothing is told before the server has been asked";
+        // Until the server has told whether the application went in, a tap applies for nothing.
+        ASSERT_TRUE(ui.tap(*form.confirmBtn));
+        EXPECT_EQ(toast(), JOVWithdrawVC::pleaseWait);
+        EXPECT_EQ(server.applications, 1);
+        env.server().setHoldsReplies(false);
+        while (env.server().heldReplyCount() > 0)
+            env.server().deliverHeldReply(0);
+        ui.advance(0.5);
+        EXPECT_EQ(toast(), each.toast);
+        EXPECT_EQ(ui.topScreen() == root.get(), each.closes);
+        EXPECT_EQ(server.withdrawals(), each.acted ? 1u : 0u);
+        if (each.readable != Readable::recordsOnly && each.readable != Readable::neither) {
+            EXPECT_EQ(form.ptbNumLab->text(), std::string("可提现") + server.balance() + "元，全部提现(手续费3%，最低20元)");
+        }
+        ui.advance(1.1);
 
-    // The pass went with the first withdrawal: the server says so, and the check opens again.
-    server.answerLost = false;
-    ASSERT_TRUE(ui.tap(*form.confirmBtn));
-    ui.advance(1);
-    EXPECT_EQ(server.applications, 2);
-    EXPECT_FALSE(form.isVerifyCardId());
-    auto* check = dynamic_cast<VerifyCardIdViewController*>(ui.topScreen());
-    ASSERT_NE(check, nullptr) << "the check screen opens again";
-    ASSERT_TRUE(ui.type(*check->smsCodeField, "123456"));
-    ASSERT_TRUE(ui.tapText("确定"));
-    ui.advance(1);
-    ASSERT_EQ(ui.topScreen(), screen.get());
-    ASSERT_TRUE(form.isVerifyCardId());
-
-    ASSERT_TRUE(ui.tap(*form.confirmBtn));
-    ui.advance(0.5);
-    EXPECT_EQ(server.applications, 3);
-    EXPECT_EQ(ui.topScreen(), root.get()) << "the second withdrawal went through";
-    EXPECT_EQ(toast(), "提现申请已提交，请等待审核");
-    EXPECT_EQ(server.balance(), "12600.50");
+        // The natural retry.
+        server.answerLost = false;
+        server.lostBeforeActing = false;
+        server.recordsLost = server.balanceLost = false;
+        if (!each.closes) {
+            ASSERT_TRUE(ui.tap(*form.confirmBtn));
+            ui.advance(0.5);
+        }
+        if (each.acted) {
+            EXPECT_EQ(server.withdrawals(), 1u) << "one intent, one withdrawal";
+            EXPECT_EQ(server.balance(), "12700.50");
+        } else {
+            EXPECT_EQ(server.applications, 2) << "the pass the server did not use lets the retry through";
+            EXPECT_EQ(server.withdrawals(), 1u);
+            EXPECT_EQ(ui.topScreen(), root.get());
+        }
+        if (ui.topScreen() != root.get())
+            stack->popToRootViewController(false);
+        ui.advance(1.1);
+    }
 }
 
 // A pass that lapsed is the server's word too; a refusal of the amount keeps the pass, and each

@@ -130,6 +130,22 @@ TEST_F(FakeServerTest, UnroutedPathGetsNotFound)
     EXPECT_FALSE(response->isSuccessStatus());
 }
 
+TEST_F(FakeServerTest, AFallbackAnswersWhatNoRouteTakesAndARouteStandsInFrontOfIt)
+{
+    std::vector<std::string> behind;
+    env.server().setFallback([&](const FakeRequest& request) {
+        behind.push_back(request.path);
+        return FakeReply::text("behind " + request.path);
+    });
+    env.server().route("app/claim", FakeReply::transportFailure());
+
+    EXPECT_EQ(sendAndPump(HttpRequest::get("http://h/app/list"))->body, "behind /app/list");
+    const auto claimed = sendAndPump(HttpRequest::formPost("http://h/app/claim", {}));
+    ASSERT_TRUE(claimed && claimed->error);
+    EXPECT_THAT(behind, ElementsAre("/app/list"));
+    EXPECT_EQ(env.server().requests().size(), 2u);
+}
+
 TEST_F(FakeServerTest, ReplyArrivesOnTheNextTurnOfTheLoop)
 {
     bool answered = false;
