@@ -137,7 +137,9 @@ protected:
         stack->pushViewController(host, false);
         ui.pump();
         auto& web = *host->wkWebview();
-        EXPECT_TRUE(env.runUntil([&] { return web.title() == "operator" && !web.isLoading(); }, patience));
+        // As a person sees it: loaded, and painted (the game player shows the game only then).
+        EXPECT_TRUE(env.runUntil([&] { return web.title() == "operator" && !web.isLoading() && web.hasPaintedContent(); }, patience));
+        ui.pump();
         return host;
     }
 
