@@ -15,6 +15,7 @@ public:
         std::unique_lock lock(m_lock);
         ++m_arrived;
         m_changed.wait(lock, [this] { return m_open; });
+        ++m_passed;
     }
     void open()
     {
@@ -37,9 +38,17 @@ public:
         return m_arrived;
     }
 
+    // How many went on through it.
+    std::size_t passed() const
+    {
+        std::lock_guard lock(m_lock);
+        return m_passed;
+    }
+
 private:
     mutable std::mutex m_lock;
     std::condition_variable m_changed;
     bool m_open { false };
     std::size_t m_arrived { 0 };
+    std::size_t m_passed { 0 };
 };

@@ -202,6 +202,19 @@ protected:
         };
     }
 
+    // The hosts that decide where their pages' links go, each opened on the operator's page.
+    struct LinkHost {
+        std::string label;
+        std::function<std::shared_ptr<WebPageHost>()> open;
+    };
+    std::vector<LinkHost> hostsThatDecideLinks()
+    {
+        return {
+            { "general page", [this] { return open<JOVWkWebViewVC>([](auto& page) { page.setWkWebViewType(WkWebViewType::coupon); }); } },
+            { "player", [this] { return open<JOVPlayGameWkWebViewVC>([](auto& game) { game.setGame_id("1001"); }); } },
+        };
+    }
+
     nlohmann::json evaluate(platform::web::WebView& web, const std::string& script)
     {
         bool answered = false;
@@ -388,14 +401,7 @@ TEST_F(OperatorPagesInWebKitTest, NoFrameOfAnyKindWidensItsOriginWithTheSetterOf
 // before the payment's redirect comes. Nothing is handed on; the operator's own payment still is.
 TEST_F(OperatorPagesInWebKitTest, AStrangeFramesRedirectIsRefusedAlsoWhenTheFrameTurnedTheOperatorsBeforeTheRedirectCame)
 {
-    struct Host {
-        std::string label;
-        std::function<std::shared_ptr<WebPageHost>()> open;
-    };
-    const std::vector<Host> hosts {
-        { "general page", [this] { return open<JOVWkWebViewVC>([](auto& page) { page.setWkWebViewType(WkWebViewType::coupon); }); } },
-        { "player", [this] { return open<JOVPlayGameWkWebViewVC>([](auto& game) { game.setGame_id("1001"); }); } },
-    };
+    const auto hosts = hostsThatDecideLinks();
     std::size_t slowPays = 0;
     for (const auto& [label, openHost] : hosts) {
         SCOPED_TRACE(label);
@@ -506,14 +512,7 @@ TEST_F(OperatorPagesInWebKitTest, AnAddressAPageHandsOverIsTakenOnlyWhereTheEngi
 
 TEST_F(OperatorPagesInWebKitTest, APaymentPagesRedirectToWeChatLeavesOnceFromTheOperatorsPageAndNeverFromAnother)
 {
-    struct Host {
-        std::string label;
-        std::function<std::shared_ptr<WebPageHost>()> open;
-    };
-    const std::vector<Host> hosts {
-        { "general page", [this] { return open<JOVWkWebViewVC>([](auto& page) { page.setWkWebViewType(WkWebViewType::coupon); }); } },
-        { "player", [this] { return open<JOVPlayGameWkWebViewVC>([](auto& game) { game.setGame_id("1001"); }); } },
-    };
+    const auto hosts = hostsThatDecideLinks();
     for (const auto& [label, openHost] : hosts) {
         SCOPED_TRACE(label);
         platform::testing::CapturedLog log;
