@@ -586,6 +586,14 @@ std::string WebKitWebEngine::url() const
     return textOf(webkit_web_view_get_uri(m_view));
 }
 
+std::string WebKitWebEngine::shownPageURL() const
+{
+    // The history's current entry follows the page's own moves (a new fragment, a pushed state); a
+    // page shown from text has none, and keeps the address it came with.
+    WebKitBackForwardListItem* shown = webkit_back_forward_list_get_current_item(webkit_web_view_get_back_forward_list(m_view));
+    return shown ? textOf(webkit_back_forward_list_item_get_uri(shown)) : m_committedURL;
+}
+
 std::string WebKitWebEngine::title() const
 {
     return textOf(webkit_web_view_get_title(m_view));
@@ -647,14 +655,14 @@ void WebKitWebEngine::decide(WebKitPolicyDecision* decision, bool hasTargetFrame
     // it stands now counts: a frame may have changed since.
     if (redirect) {
         const bool mainFrame = hasTargetFrame && sameAddress(url(), asked.request.url);
-        asked.source = mainFrame ? m_mainFrameSource : m_allowedSinceMainFrameStart.value_or(web::NavigationSource { url(), {} });
+        asked.source = mainFrame ? m_mainFrameSource : m_allowedSinceMainFrameStart.value_or(web::NavigationSource { shownPageURL(), {} });
         askClient(id, asked, nullptr);
         return;
     }
     // Any other navigation leaves the page shown now. WebKit names no frame that asked: the page is
     // looked at now, for whatever may lead out of the app, then or by a redirect of its server. What
     // loads without a server (a blank frame, a "srcdoc" one) leads nowhere.
-    asked.source = { url(), {} };
+    asked.source = { shownPageURL(), {} };
     const std::string scheme = core::Application::schemeOf(asked.request.url);
     if (asked.source.pageURL.empty() || scheme == "about" || scheme == "data" || scheme == "blob") {
         askClient(id, asked, nullptr);
@@ -808,6 +816,8 @@ void WebKitWebEngine::onLoadChanged(WebKitWebView*, int event, void* engine)
         return;
     case WEBKIT_LOAD_COMMITTED:
         self->m_hasPage = true;
+        // WebKit's address of the page is the page's own from here on.
+        self->m_committedURL = self->url();
         // The new page has painted nothing yet: the old one's pictures show no more of it.
         self->m_paintedContent = false;
         ++self->m_pagesCome;
@@ -883,7 +893,7 @@ void WebKitWebEngine::didReceiveScriptMessage(const std::string& name, const std
         core::Log::warning("a page's message \"" + name + "\" was dropped: its body is not a value JSON can carry");
         return;
     }
-    m_client.didReceiveScriptMessage(web::ScriptMessage { name, std::move(*body), url(), origin });
+    m_client.didReceiveScriptMessage(web::ScriptMessage { name, std::move(*body), shownPageURL(), origin });
 }
 
 // ---- JavaScript panels ----

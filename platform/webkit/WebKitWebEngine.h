@@ -34,18 +34,20 @@ class WebKitSession;
 //
 // Every navigation is put to the client, and only an allowed one with a target frame and an http,
 // https or about address is loaded; any other scheme, and any new window, is left to the client and
-// never opened by WebKit. A navigation the page asks for names the page it leaves from and the origin
-// of the frame that asked, as far as the page can tell it when it asks (see findAskingFrame). A
+// never opened by WebKit. A navigation the page asks for names the page on screen it leaves from
+// (see shownPageURL) and the origin of the frame that asked, as far as the page can tell it when it
+// asks (see findAskingFrame). A
 // server's redirect names whoever asked for the navigation it redirects, as they were when they
 // asked, never as the page stands when the redirect comes: WebKit names no navigation that a load
 // belongs to, so the main frame's load is taken for asked by whoever asked for the loads allowed
 // since its last one started, and by nobody when they do not agree (see noteAllowedLoad).
 // Pages post messages under exactly the names the configuration's content controller registers, each
-// message with the origin of the frame that posted it; a body that JSON cannot carry is dropped with
+// message with the page on screen and the origin of the frame that posted it; a body that JSON cannot carry is dropped with
 // a log line. No document of any frame sets "document.domain" (every page is sandboxed as far as
 // that goes, and a frame inherits its page's sandbox), so no frame of another origin ever reaches
 // another's script, and the messages it could post there; a message from a frame whose domain differs
-// from its origin's host is dropped all the same. Pages read no files. JavaScript panels wait for the
+// from its origin's host is dropped all the same. A page that stops its own navigation, with no newer
+// one after it, has ended its load. Pages read no files. JavaScript panels wait for the
 // client's answer, given at any time, and are closed on a later turn; a panel whose answer can no
 // longer come is dismissed.
 //
@@ -130,6 +132,9 @@ private:
     static void onStateChange(void* object, void* property, void* engine);
     static void onHistoryChange(void* list, void* added, void* removed, void* engine);
 
+    // The address of the page on screen, whose frames post messages and ask for navigations: the
+    // view's address runs ahead of it while a load the app asked for is on its way.
+    std::string shownPageURL() const;
     void decide(WebKitPolicyDecision* decision, bool hasTargetFrame);
     // Puts the action to the client; its answer goes to WebKit's decision `id`, and fills in
     // `expected`, the decision a load of the app's returned.
@@ -224,8 +229,10 @@ private:
     bool m_pictureOfLoadPending { false };
     bool m_refreshShowsLoad { false };
     bool m_onScreen { false };
-    // Whether a page has come (a load committed): before, the view shows nothing of its own.
+    // Whether a page has come (a load committed): before, the view shows nothing of its own; the
+    // address it came at.
     bool m_hasPage { false };
+    std::string m_committedURL;
     // Whether a picture of the page that came last showed more than a plain fill; how many pages have
     // come, and how many had when the picture under way was asked for.
     bool m_paintedContent { false };

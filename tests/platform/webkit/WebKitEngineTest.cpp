@@ -888,3 +888,30 @@ TEST_F(WebKitEngineTest, APageThatStopsItsNavigationEndsItsLoadAndOneReplacedGoe
     ASSERT_TRUE(env.runUntil([&] { return webView->title() == "next" && !webView->isNavigationUnderway(); }));
     slow.open();
 }
+
+// While a load the app asked for is on its way, the view's address is already the new one, but the
+// page on screen is still the old one: what it posts, and the links it follows, name it.
+TEST_F(WebKitEngineTest, WhileTheAppsLoadIsOnItsWayThePageOnScreenSpeaksForItself)
+{
+    platform::testing::LoopbackServer server;
+    ServerGate next;
+    const std::string shown = server.baseURL() + "/";
+    server.server().Get("/", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<title>shown</title><p>shown</p>", "text/html");
+    });
+    server.server().Get("/next", [&](const httplib::Request&, httplib::Response& response) {
+        next.pass();
+        response.set_content("<title>next</title>", "text/html");
+    });
+    visit(shown);
+    ASSERT_TRUE(webView->load({ server.baseURL() + "/next", {} }));
+    ASSERT_TRUE(env.runUntil([&] { return next.arrived() == 1; }));
+    EXPECT_EQ(webView->url(), server.baseURL() + "/next");
+
+    navigation->actions.clear();
+    evaluate("window.webkit.messageHandlers.pay.postMessage('still here'); location.href = 'weixin://dl/business'; 'asked'");
+    ASSERT_TRUE(env.runUntil([&] { return !messages->messages.empty() && !navigation->actions.empty(); }));
+    EXPECT_EQ(messages->messages.back().pageURL, shown);
+    EXPECT_EQ(navigation->actions.back().source, (NavigationSource { shown, server.baseURL() }));
+    next.open();
+}
