@@ -472,6 +472,7 @@ void WebKitWebEngine::processDidTerminate(const char* why)
     m_paintedContent = false;
     m_pictureOfLoadPending = false;
     m_expected.reset();
+    m_cancelledLoad.reset();
     abandonWaiting();
     m_client.webContentProcessDidTerminate();
 }
@@ -725,6 +726,7 @@ void WebKitWebEngine::answer(std::uint64_t id, NavigationActionPolicy policy)
         webkit_policy_decision_ignore(pending.decision);
     }
     g_object_unref(pending.decision);
+    settleCancelledLoad();
 }
 
 void WebKitWebEngine::noteAllowedLoad(const web::NavigationSource& source)
@@ -740,20 +742,41 @@ void WebKitWebEngine::mainFrameLoadDidStart()
     // was not asked about has no source.
     ++m_mainFrameStarts;
     m_mainFrameSource = std::exchange(m_allowedSinceMainFrameStart, std::nullopt).value_or(web::NavigationSource {});
+    settleCancelledLoad();
 }
 
 void WebKitWebEngine::provisionalLoadWasCancelled(const web::WebError& error)
 {
-    // A newer navigation that replaced the load starts as the old one ends: once a script asked now
-    // has its answer, the web process has told of it, if there is one.
-    const std::uint64_t startsBefore = m_mainFrameStarts;
+    // One cancelled before is told now: whatever replaced it came after it.
+    if (auto earlier = std::exchange(m_cancelledLoad, std::nullopt); earlier && !m_ended)
+        m_client.didFailProvisionalNavigation(earlier->error);
+    m_cancelledLoad = CancelledLoad { error, m_mainFrameStarts, false };
+    // A newer navigation that replaced the load is asked about or starts as the old one ends: once a
+    // script asked now has its answer, the web process has told of it, if there is one.
     runScript(
         "0",
-        [this, error, startsBefore](const nlohmann::json&, const std::optional<web::WebError>&) {
-            if (!m_ended)
-                m_client.didFailProvisionalNavigation(m_mainFrameStarts == startsBefore ? web::WebError::stopped() : error);
+        [this, cancelled = m_cancelledLoad->startsBefore](const nlohmann::json&, const std::optional<web::WebError>&) {
+            if (m_cancelledLoad && m_cancelledLoad->startsBefore == cancelled) {
+                m_cancelledLoad->heardAll = true;
+                settleCancelledLoad();
+            }
         },
         messageWorld);
+}
+
+void WebKitWebEngine::settleCancelledLoad()
+{
+    if (!m_cancelledLoad || !m_cancelledLoad->heardAll || m_ended)
+        return;
+    const bool replaced = m_mainFrameStarts != m_cancelledLoad->startsBefore;
+    // A navigation still being decided, or allowed and not started yet, may yet replace it.
+    const bool newerMayStart = m_allowedSinceMainFrameStart.has_value()
+        || std::any_of(m_pendingDecisions.begin(), m_pendingDecisions.end(),
+            [](const auto& pending) { return pending.second.hasTargetFrame && !pending.second.redirect; });
+    if (!replaced && newerMayStart)
+        return;
+    const auto cancelled = std::exchange(m_cancelledLoad, std::nullopt)->error;
+    m_client.didFailProvisionalNavigation(replaced ? cancelled : web::WebError::stopped());
 }
 
 void WebKitWebEngine::decideResponse(WebKitPolicyDecision* decision)

@@ -150,8 +150,10 @@ private:
     // is the source of its redirects.
     void mainFrameLoadDidStart();
     // The main frame's provisional load was cancelled: the client hears whether a newer one replaced
-    // it or the page stopped it, once the web process has told all it did before.
+    // it or the page stopped it, once the web process has told all it did before and no navigation
+    // that may replace it is still being decided or about to start.
     void provisionalLoadWasCancelled(const web::WebError& error);
+    void settleCancelledLoad();
     void decideResponse(WebKitPolicyDecision* decision);
     void answerResponse(std::uint64_t id, web::NavigationResponsePolicy policy);
     // The web process ended: so has the engine, and the client hears of it last.
@@ -210,6 +212,14 @@ private:
     web::NavigationSource m_mainFrameSource;
     // How many loads the main frame has started.
     std::uint64_t m_mainFrameStarts { 0 };
+    // The main frame's load cancelled last, until the client is told whether anything replaced it:
+    // how many loads had started by then, and whether the web process has told all it did before.
+    struct CancelledLoad {
+        web::WebError error;
+        std::uint64_t startsBefore;
+        bool heardAll;
+    };
+    std::optional<CancelledLoad> m_cancelledLoad;
     // Responses asked about, and whether WebKit can show each.
     struct PendingResponse {
         WebKitPolicyDecision* decision;
