@@ -53,9 +53,10 @@ test: configure-test
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# The video player's threads against the main thread under ThreadSanitizer: the player's tests and
-# the feed's on real GStreamer, and the end-to-end tour that swipes from a looping video to one that
-# is missing and on. Any report fails it. CI runs it after `make test`.
+# The video player's threads against the main thread under ThreadSanitizer: the player's tests (its
+# stress test of random operations among them) and the feed's on real GStreamer, and the end-to-end
+# tour that swipes from a looping video to one that is missing and on. Any report fails it. CI runs
+# it after `make test`.
 tsan: configure-tsan
 	@bash scripts/build-quietly.sh $(TSAN_DIR) $(JOBS) test_platform_gstreamer test_video test_e2e
 	cd $(TSAN_DIR) && ctest --output-on-failure -j $(JOBS) -R '^test_(platform_gstreamer|video)/'

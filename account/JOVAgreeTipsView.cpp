@@ -1,6 +1,8 @@
 #include "account/JOVAgreeTipsView.h"
 
 #include "account/JOVAgreeWKWebView.h"
+#include "foundation/net/LaunchRecords.h"
+#include "foundation/net/SharedRecordRequest.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/DesignUnits.h"
 #include "foundation/ui/FormatText.h"
@@ -79,44 +81,21 @@ void JOVAgreeTipsView::buildNoticePanel()
     baseTips1View->addSubview(title);
     title->anchors().left(parent().left()).right(parent().right()).top(parent().top()).height(h(180));
 
-    const auto agreements = JOVLoginInfoTools::getJOVUserProtocolModel();
-    const Text privacyTitle = agreements->privacy_title;
-    const Text agreementTitle = agreements->post_title;
-    const std::string privacyLink = privacyTitle.isEmpty() ? "《隐私政策》" : "《" + privacyTitle.str() + "》";
-    const std::string agreementLink = agreementTitle.isEmpty() ? "《用户注册协议》" : "《" + agreementTitle.str() + "》";
-    const std::string text = FormatText::fill(noticeFormat, { privacyLink, agreementLink });
-
-    TextAttributes style;
-    style.font = Font::named("PingFangSC-Regular", JOVToolClass::sizeWithPX(34));
-    style.color = hex("#333333");
-    platform::graphics::ParagraphStyle paragraph;
-    paragraph.lineSpacing = h(20);
-    style.paragraph = paragraph;
-    AttributedString notice(text, style);
-    auto addLink = [&](const std::string& shown, const std::string& name) {
-        const auto at = text.find(shown);
-        if (at == std::string::npos)
-            return;
-        TextAttributes link;
-        link.color = hex("#2089FE");
-        link.link = name;
-        notice.addAttributes({ platform::core::Utf16::unitOffset(text, at), platform::core::Utf16::length(shown) }, link);
-    };
-    addLink(privacyLink, "privacy");
-    addLink(agreementLink, "agreement");
-
     m_notice = View::make<Label>();
-    m_notice->setAttributedText(notice);
     m_notice->setNumberOfLines(0);
     m_notice->setLineBreakMode(platform::graphics::LineBreakMode::wordWrap);
-    m_notice->setOnLinkTap([agreements](const std::string& name) {
-        // The page opens over the consent, which stays as it is beneath.
-        const bool privacy = name == "privacy";
-        auto page = JOVAgreeWKWebView::initWithTitleStr(privacy ? agreements->privacy_title.str() : agreements->post_title.str(),
-            privacy ? agreements->privacy_url.str() : agreements->url.str());
-        if (auto window = platform::core::Application::current().keyWindow())
-            window->addSubview(page);
-    });
+    // The label lives in this view: its handler cannot outlive it.
+    m_notice->setOnLinkTap([this](const std::string& name) { openAgreement(name == privacyLink); });
+    fillNotice(*m_notice);
+    // The agreements may still be on their way: their titles show once they come.
+    if (!LaunchRecords::agreements().hasArrived()) {
+        LaunchRecords::agreements().whenArrived(
+            [notice = std::weak_ptr<Label>(m_notice)] {
+                if (auto shown = notice.lock())
+                    fillNotice(*shown);
+            },
+            SharedRecordRequest::Failure::quiet);
+    }
     baseTips1View->addSubview(m_notice);
     m_notice->anchors()
         .left(parent().left(), w(60))
@@ -139,6 +118,57 @@ void JOVAgreeTipsView::buildNoticePanel()
         .left(parent().left(), w(152))
         .right(parent().right(), -w(152))
         .height(h(114));
+}
+
+void JOVAgreeTipsView::fillNotice(Label& label)
+{
+    const auto agreements = JOVLoginInfoTools::getJOVUserProtocolModel();
+    const Text privacyTitle = agreements->privacy_title;
+    const Text agreementTitle = agreements->post_title;
+    const std::string privacyShown = privacyTitle.isEmpty() ? "《隐私政策》" : "《" + privacyTitle.str() + "》";
+    const std::string agreementShown = agreementTitle.isEmpty() ? "《用户注册协议》" : "《" + agreementTitle.str() + "》";
+    const std::string text = FormatText::fill(noticeFormat, { privacyShown, agreementShown });
+
+    TextAttributes style;
+    style.font = Font::named("PingFangSC-Regular", JOVToolClass::sizeWithPX(34));
+    style.color = hex("#333333");
+    platform::graphics::ParagraphStyle paragraph;
+    paragraph.lineSpacing = h(20);
+    style.paragraph = paragraph;
+    AttributedString notice(text, style);
+    auto addLink = [&](const std::string& shown, const std::string& name) {
+        const auto at = text.find(shown);
+        if (at == std::string::npos)
+            return;
+        TextAttributes link;
+        link.color = hex("#2089FE");
+        link.link = name;
+        notice.addAttributes({ platform::core::Utf16::unitOffset(text, at), platform::core::Utf16::length(shown) }, link);
+    };
+    addLink(privacyShown, privacyLink);
+    addLink(agreementShown, agreementLink);
+    label.setAttributedText(notice);
+}
+
+// The agreement as the server names it, read at the tap: before it has come, the page opens once it
+// does.
+void JOVAgreeTipsView::openAgreement(bool privacy)
+{
+    std::weak_ptr<JOVAgreeTipsView> weak = std::static_pointer_cast<JOVAgreeTipsView>(shared_from_this());
+    m_agreementWait.run(LaunchRecords::agreements(), [weak, privacy] {
+        auto self = weak.lock();
+        // A consent answered meanwhile opens nothing over the app.
+        if (!self || !self->superview())
+            return;
+        // The titles too, when they came with this tap.
+        fillNotice(*self->m_notice);
+        const auto agreements = JOVLoginInfoTools::getJOVUserProtocolModel();
+        // The page opens over the consent, which stays as it is beneath.
+        auto page = JOVAgreeWKWebView::initWithTitleStr(privacy ? agreements->privacy_title.str() : agreements->post_title.str(),
+            privacy ? agreements->privacy_url.str() : agreements->url.str());
+        if (auto window = platform::core::Application::current().keyWindow())
+            window->addSubview(page);
+    });
 }
 
 void JOVAgreeTipsView::buildAskAgainPanel()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/ActionAwaitingRecord.h"
 #include "foundation/ui/JOVBaseView.h"
 
 #include <functional>
@@ -13,7 +14,9 @@ class Label;
 // The privacy consent over the whole app: a notice with the two agreements as links, a panel that
 // asks again when the user declines, and a last panel that offers to quit or read again. Agreeing
 // stores the consent, runs the block once and removes the view; quitting ends the app and stores
-// nothing.
+// nothing. The links are the server's agreements: while they are on their way the notice names them
+// by their usual titles, and shows the server's once they come; a link tapped before then opens its
+// page once they come.
 class JOVAgreeTipsView : public JOVBaseView {
 public:
     static constexpr const char* noticeFormat
@@ -44,7 +47,14 @@ public:
 
     const std::shared_ptr<platform::ui::Label>& noticeLabel() const { return m_notice; }
 
+    // The links' names in the notice.
+    static constexpr char privacyLink[] = "privacy";
+    static constexpr char agreementLink[] = "agreement";
+
 private:
+    // The notice with the agreements' titles as stored now.
+    static void fillNotice(platform::ui::Label& label);
+    void openAgreement(bool privacy);
     void agree();
     void showPanel(const std::shared_ptr<platform::ui::View>& panel);
     void buildNoticePanel();
@@ -53,4 +63,5 @@ private:
 
     std::function<void()> m_block;
     std::shared_ptr<platform::ui::Label> m_notice;
+    ActionAwaitingRecord m_agreementWait;
 };

@@ -66,7 +66,15 @@ void JOVAuthenticationVC::viewDidLoad()
     AccountForm::setMainButtonEnabled(*registerBtn, realRegisterSwitch() == Text("2"));
     registerBtn->addAction([this] { clickRegisterBtn(); });
 
-    agreeLab = AgreementLine::add(content, registerBtn, [this](const Button& sender) { clickAgreeBtn(sender); }, agreeBtns);
+    std::weak_ptr<JOVAuthenticationVC> weak = std::static_pointer_cast<JOVAuthenticationVC>(shared_from_this());
+    AgreementLine::show(
+        content, registerBtn, [this](const Button& sender) { clickAgreeBtn(sender); },
+        [weak](AgreementLine::Added added) {
+            if (auto self = weak.lock()) {
+                self->agreeLab = added.line;
+                self->agreeBtns = added.zones;
+            }
+        });
 
     // Where it stands with or without the agreement line.
     changeBtn = View::make<Button>();

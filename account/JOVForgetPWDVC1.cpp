@@ -220,8 +220,5 @@ void JOVForgetPWDVC1::clickToSetPWDView()
 void JOVForgetPWDVC1::clickServiceBtn()
 {
     view()->endEditing();
-    if (JOVLoginInfoTools::getIndexAppInformation()->app_kzkf_switch == Text("1"))
-        ZHQQManager::shareInstance()->clickToServicePageWithURL("", this);
-    else
-        ZHQQManager::shareInstance()->clickToServiceWithQQ("");
+    ZHQQManager::shareInstance()->clickToService(*this);
 }

@@ -1,5 +1,7 @@
 #include "account/JOVGT3VerifyManager.h"
 
+#include "account/LoginWaysRequest.h"
+#include "foundation/net/SharedRecordRequest.h"
 #include "foundation/net/BaseNetManager.h"
 #include "foundation/net/SYGetBaseSettingTools.h"
 #include "foundation/store/JsonRecord.h"
@@ -26,7 +28,7 @@ std::shared_ptr<JOVGT3VerifyManager> JOVGT3VerifyManager::sharedInstance()
 
 void JOVGT3VerifyManager::init()
 {
-    // The switch starts "0" (its initial value) until a login screen copies the server's.
+    // The switch starts "0" (its initial value), unknown until the server's reply sets it.
     const std::string api = SYGetBaseSettingTools::getAPPBaseURLStr() + "/app/";
     m_manager = platform::sdk::SlideCaptcha::make(api + "Gt/init", api + "User/user_login", timeoutSeconds);
     m_manager->setDelegate(weak_from_this());
@@ -35,9 +37,56 @@ void JOVGT3VerifyManager::init()
     m_manager->registerCaptcha();
 }
 
+void JOVGT3VerifyManager::setIsOpenGT3(std::string isOpenGT3)
+{
+    m_isOpenGT3 = std::move(isOpenGT3);
+    m_hasServerSwitch = true;
+}
+
+void JOVGT3VerifyManager::serverSwitchArrived(const std::string& smartVerifySwitch)
+{
+    if (!smartVerifySwitch.empty())
+        m_isOpenGT3 = smartVerifySwitch;
+    m_hasServerSwitch = true;
+}
+
 void JOVGT3VerifyManager::startGT3Captcha(Completion callback)
 {
     m_callback = std::move(callback);
+    if (!m_hasServerSwitch) {
+        awaitServerSwitch();
+        return;
+    }
+    runStep();
+}
+
+// One wait at a time: a start made meanwhile only replaces the completion that the switch will run.
+void JOVGT3VerifyManager::awaitServerSwitch()
+{
+    if (m_awaitingSwitch)
+        return;
+    m_awaitingSwitch = true;
+    std::weak_ptr<JOVGT3VerifyManager> weak = weak_from_this();
+    LoginWaysRequest::shared().whenArrived(
+        [weak] {
+            if (auto self = weak.lock()) {
+                self->m_awaitingSwitch = false;
+                self->runStep();
+            }
+        },
+        SharedRecordRequest::Failure::told,
+        [weak] {
+            if (auto self = weak.lock()) {
+                self->m_awaitingSwitch = false;
+                self->m_callback = nullptr;
+            }
+        });
+}
+
+void JOVGT3VerifyManager::runStep()
+{
+    if (!m_callback)
+        return;
     if (m_isOpenGT3 == "1") {
         m_manager->start(true);
         return;
@@ -79,6 +128,9 @@ void JOVGT3VerifyManager::captchaDidReceiveResult(const std::string&, const nloh
 
 void JOVGT3VerifyManager::captchaDidFail(const platform::sdk::SlideCaptchaError&)
 {
+    // A start still waiting for the server's switch has shown nothing, and goes on once it comes.
+    if (m_awaitingSwitch)
+        return;
     // The waiting start ends here: a result that came later must not send its request unasked.
     if (!std::exchange(m_callback, nullptr))
         return;

@@ -15,8 +15,11 @@ class SlideCaptcha;
 
 // The captcha step before the password, SMS-code and guest logins and before registration. A screen
 // hands it a completion; with the server's switch on ("1") the slide captcha is shown and the
-// completion runs once it is solved, otherwise at once. The values of the last solved captcha stay
-// for the screens to send as "geetest_challenge", "geetest_validate" and "geetest_seccode".
+// completion runs once it is solved, otherwise at once. The switch is the server's, from
+// "user/thirdparty" (LoginWaysRequest): until a reply has set it in this run, the step waits for the
+// request on its way (or asks, when none is), so that nothing goes out without a captcha that the
+// server would have asked for. The values of the last solved captcha stay for the screens to send as
+// "geetest_challenge", "geetest_validate" and "geetest_seccode".
 //
 // One per environment, made on first use; its captcha client registers at once, so that a challenge
 // is ready before any screen needs it. Main thread only.
@@ -30,7 +33,9 @@ public:
 
     // Keeps `callback` in place of any earlier one, then runs it at once (with true) unless the
     // switch is "1", in which case the captcha shows and a solved one runs it. It runs at most once:
-    // a closed or failed captcha never runs it, and a late or repeated result finds it gone.
+    // a closed or failed captcha never runs it, and a late or repeated result finds it gone. Before
+    // the server's switch is known it waits for it; a request for it that fails says so and runs
+    // nothing, and the next start asks again.
     void startGT3Captcha(Completion callback);
 
     // The last solved captcha's values; "" before the first.
@@ -40,9 +45,15 @@ public:
     // `fields` with those values as "geetest_challenge", "geetest_validate" and "geetest_seccode".
     RequestParameters withCaptchaValues(RequestParameters fields) const;
 
-    // The server's captcha switch: "0" until a login screen copies "smart_verify_switch".
+    // The server's captcha switch: "0" until a reply of "user/thirdparty" sets it.
     const std::string& isOpenGT3() const { return m_isOpenGT3; }
-    void setIsOpenGT3(std::string isOpenGT3) { m_isOpenGT3 = std::move(isOpenGT3); }
+    // The server's switch, as a reply named it.
+    void setIsOpenGT3(std::string isOpenGT3);
+    // A successful "user/thirdparty" reply came with this "smart_verify_switch": an empty one keeps
+    // the switch as it is, now known to be the server's.
+    void serverSwitchArrived(const std::string& smartVerifySwitch);
+    // Whether a reply has told the switch in this run.
+    bool hasServerSwitch() const { return m_hasServerSwitch; }
 
     // The captcha service's client.
     platform::sdk::SlideCaptcha& manager() const { return *m_manager; }
@@ -65,6 +76,9 @@ public:
 
 private:
     void init();
+    // Runs the waiting completion as the known switch says.
+    void runStep();
+    void awaitServerSwitch();
 
     std::shared_ptr<platform::sdk::SlideCaptcha> m_manager;
     Completion m_callback;
@@ -72,4 +86,6 @@ private:
     std::optional<std::string> geetest_seccode;
     std::optional<std::string> geetest_validate;
     std::string m_isOpenGT3 { "0" };
+    bool m_hasServerSwitch { false };
+    bool m_awaitingSwitch { false };
 };

@@ -6,8 +6,11 @@
 #include "account/JOVYkLoginDialogView.h"
 #include "account/LoginFlowStack.h"
 #include "account/LoginReply.h"
+#include "account/LoginWaysRequest.h"
 #include "account/YiDunLoginManager.h"
+#include "foundation/net/LaunchRecords.h"
 #include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/SharedRecordRequest.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/store/JsonRecord.h"
@@ -36,7 +39,6 @@ using namespace design;
 
 namespace {
 
-constexpr char thirdpartyPath[] = "user/thirdparty";
 constexpr char isBanPath[] = "user/is_ban";
 
 std::string greeting()
@@ -106,17 +108,6 @@ void JOVLoginBaseVC::addLoginButtons(const std::shared_ptr<View>& lastSeparator,
     content.addSubview(loginBtn);
     loginBtn->anchors().left(parent().left(), w(78)).right(parent().right(), -w(78)).top(of(lastSeparator).bottom(), h(100)).height(h(114));
 
-    int textButtonsGapPx = 70;
-    if (JOVLoginInfoTools::getIndexAppInformation()->yidun_login_switch == Text("1")) {
-        yidunBtn = View::make<Button>();
-        buttonTitle(*yidunBtn, "本机号码一键登录", fontPt(42), hex("#2089FE"));
-        buttonRadiusPT(*yidunBtn, whole(h(57)), hex("#2089FE"), whole(w(3)));
-        yidunBtn->addAction([this] { clickYidunBtn(); });
-        content.addSubview(yidunBtn);
-        yidunBtn->anchors().left(of(loginBtn).left()).right(of(loginBtn).right()).top(of(loginBtn).bottom(), h(50)).height(h(114));
-        textButtonsGapPx = 70 + 50 + 114;
-    }
-
     const std::pair<const char*, int> textButtons[] = { { otherScreenTitle, 0 }, { "注册", 1 } };
     for (const auto& [title, tag] : textButtons) {
         auto button = View::make<Button>();
@@ -128,12 +119,42 @@ void JOVLoginBaseVC::addLoginButtons(const std::shared_ptr<View>& lastSeparator,
                 clickTypeBtn(*tapped);
         });
         content.addSubview(button);
-        auto& anchors = button->anchors().top(of(loginBtn).bottom(), h(textButtonsGapPx));
         if (tag == 0)
-            anchors.left(of(loginBtn).left());
+            button->anchors().left(of(loginBtn).left());
         else
-            anchors.right(of(loginBtn).right());
+            button->anchors().right(of(loginBtn).right());
+        m_textButtons.push_back(button);
     }
+    showAppInformation();
+    // The app information may still be on its way: the greeting and the one-tap button follow it.
+    if (!LaunchRecords::appInformation().hasArrived()) {
+        std::weak_ptr<JOVLoginBaseVC> weak = std::static_pointer_cast<JOVLoginBaseVC>(shared_from_this());
+        LaunchRecords::appInformation().whenArrived(
+            [weak] {
+                if (auto self = weak.lock())
+                    self->showAppInformation();
+            },
+            SharedRecordRequest::Failure::quiet);
+    }
+}
+
+void JOVLoginBaseVC::showAppInformation()
+{
+    greetingLab->setText(greeting());
+    int textButtonsGapPx = 70;
+    if (JOVLoginInfoTools::getIndexAppInformation()->yidun_login_switch == Text("1")) {
+        if (!yidunBtn) {
+            yidunBtn = View::make<Button>();
+            buttonTitle(*yidunBtn, "本机号码一键登录", fontPt(42), hex("#2089FE"));
+            buttonRadiusPT(*yidunBtn, whole(h(57)), hex("#2089FE"), whole(w(3)));
+            yidunBtn->addAction([this] { clickYidunBtn(); });
+            bContentView->addSubview(yidunBtn);
+            yidunBtn->anchors().left(of(loginBtn).left()).right(of(loginBtn).right()).top(of(loginBtn).bottom(), h(50)).height(h(114));
+        }
+        textButtonsGapPx = 70 + 50 + 114;
+    }
+    for (const auto& button : m_textButtons)
+        button->anchors().top(of(loginBtn).bottom(), h(textButtonsGapPx));
 }
 
 void JOVLoginBaseVC::setLoginButtonEnabled(bool enabled)
@@ -175,7 +196,8 @@ void JOVLoginBaseVC::requestForkUserThirdparty()
 {
     const auto asked = ++m_thirdpartyAsked;
     auto self = std::static_pointer_cast<JOVLoginBaseVC>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl(thirdpartyPath, {}, [self, asked](const nlohmann::json& reply) {
+    // The captcha switch of the reply goes to the captcha step as the shared request stores it.
+    LoginWaysRequest::shared().ask([self, asked](const nlohmann::json& reply) {
         // Each appearance of the password screen asks anew: an older reply that comes late must not
         // undo a newer one.
         if (asked <= self->m_thirdpartyApplied)
@@ -189,9 +211,6 @@ void JOVLoginBaseVC::requestForkUserThirdparty()
                 if (textOfEntry(data, key) == "1")
                     ways.push_back(way);
             }
-            // An empty switch leaves the one an earlier reply set.
-            if (const std::string verify = textOfEntry(data, "smart_verify_switch"); !verify.empty())
-                JOVGT3VerifyManager::sharedInstance()->setIsOpenGT3(verify);
         }
         self->setThirdLoginView(ways);
     });

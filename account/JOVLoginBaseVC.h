@@ -39,7 +39,7 @@ public:
     std::shared_ptr<platform::ui::Label> greetingLab;
     std::shared_ptr<platform::ui::TextField> accountTF;
     std::shared_ptr<platform::ui::Button> loginBtn;
-    // Only when the app information's yidun_login_switch is "1".
+    // Only when the app information's yidun_login_switch is "1" (once the app information has come).
     std::shared_ptr<platform::ui::Button> yidunBtn;
     // The row icons in row order: a field's tag is the index of its icon.
     std::vector<std::shared_ptr<platform::ui::Button>> btnViewMutArr;
@@ -99,7 +99,8 @@ protected:
     // Row `row`: its icon `gapPx` below `above`, its field (tagged `row`) and its separator.
     Row addRow(int row, const RowLook& look, const std::shared_ptr<platform::ui::View>& above, int gapPx);
     // The login button below `lastSeparator`, the one-tap button when allowed, and the text buttons:
-    // `otherScreenTitle` (tag 0) at the left, "注册" (tag 1) at the right.
+    // `otherScreenTitle` (tag 0) at the left, "注册" (tag 1) at the right. The greeting and the one-tap
+    // button follow the app information, also when it comes after the screen was built.
     void addLoginButtons(const std::shared_ptr<platform::ui::View>& lastSeparator, const char* otherScreenTitle);
     void setLoginButtonEnabled(bool enabled);
     // Runs `step` on this screen once the captcha step lets it through; a screen gone by then runs
@@ -125,6 +126,9 @@ protected:
 
 private:
     void addCloseButton();
+    // The greeting with the app's name and, when the app information allows it, the one-tap button,
+    // which moves the text buttons down.
+    void showAppInformation();
     void removeThirdLoginView();
     void showNewGuestDialog(const nlohmann::json& reply);
 
@@ -135,4 +139,5 @@ private:
     std::uint64_t m_thirdpartyApplied { 0 };
     std::shared_ptr<platform::ui::View> m_otherLoginLine;
     std::shared_ptr<platform::ui::Label> m_otherLoginCaption;
+    std::vector<std::shared_ptr<platform::ui::Button>> m_textButtons;
 };

@@ -10,9 +10,12 @@
 #include "account/JOVSetPWDVC.h"
 #include "account/LoginFlowStack.h"
 #include "account/PhoneCodeCheck.h"
+#include "account/RealRegisterSwitch.h"
 #include "account/SmsCodeRequest.h"
 #include "account/RegistrationSender.h"
+#include "foundation/net/LaunchRecords.h"
 #include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/SharedRecordRequest.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/DesignUnits.h"
@@ -55,11 +58,6 @@ constexpr AccountForm::RowLook accountRows[] = {
 std::string registerCountingTitle(long seconds)
 {
     return std::to_string(seconds) + "s后重新获取";
-}
-
-bool registersDirectly()
-{
-    return JOVLoginInfoTools::getkGameGetModel()->real_register == Text("0");
 }
 
 } // namespace
@@ -149,7 +147,7 @@ void JOVRegisterVC::setPhoneMainView()
 
     registerBtn = AccountForm::addMainButton(form, "同意协议并注册", rows[2].separator);
     registerBtn->addAction([this] { clickRegisterBtn(); });
-    phoneAgreeLab = addFooter(form, registerBtn, "普通账号注册");
+    addFooter(form, registerBtn, "普通账号注册", &JOVRegisterVC::phoneAgreeLab);
 }
 
 void JOVRegisterVC::setAccountMainView()
@@ -172,22 +170,32 @@ void JOVRegisterVC::setAccountMainView()
     confirmPWDTF->setSecureTextEntry(true);
     addPictureButton(form, imgAccCodeBtnTag, rows[3].icon);
 
-    // The title tells what the tap will do as the switch stands now; the tap reads it again.
-    nextBtn = AccountForm::addMainButton(form, registersDirectly() ? "同意协议并注册" : "下一步", rows[3].separator);
+    // The title tells what the tap will do as the switch stands; the tap reads it again.
+    nextBtn = AccountForm::addMainButton(form, "下一步", rows[3].separator);
+    RealRegisterSwitch::titleButton(nextBtn, "同意协议并注册", "下一步");
     nextBtn->addAction([this] { clickNextBtn(); });
-    accountAgreeLab = addFooter(form, nextBtn, "手机号注册");
+    addFooter(form, nextBtn, "手机号注册", &JOVRegisterVC::accountAgreeLab);
 }
 
-std::shared_ptr<Label> JOVRegisterVC::addFooter(View& form, const std::shared_ptr<Button>& mainButton, const char* switchTitle)
+void JOVRegisterVC::addFooter(View& form, const std::shared_ptr<Button>& mainButton, const char* switchTitle,
+    std::shared_ptr<Label> JOVRegisterVC::*agreementLine)
 {
-    auto agreement = AgreementLine::add(form, mainButton, [this](const Button& sender) { clickAgreeBtn(sender); }, agreeBtns);
+    std::weak_ptr<JOVRegisterVC> weak = std::static_pointer_cast<JOVRegisterVC>(shared_from_this());
+    AgreementLine::show(
+        form, mainButton, [this](const Button& sender) { clickAgreeBtn(sender); },
+        [weak, agreementLine](AgreementLine::Added added) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self.get()->*agreementLine = added.line;
+            self->agreeBtns.insert(self->agreeBtns.end(), added.zones.begin(), added.zones.end());
+        });
 
     auto change = View::make<Button>();
     buttonTitle(*change, switchTitle, fontPt(40), hex("#2089FE"), "MicrosoftYaHei");
     change->addAction([this] { clickChangeBtn(); });
     form.addSubview(change);
     change->anchors().right(of(mainButton).right()).top(of(mainButton).bottom(), h(60 + 52 + 70)).height(h(60));
-    return agreement;
 }
 
 void JOVRegisterVC::clickImgCodeBtn()
@@ -328,14 +336,21 @@ void JOVRegisterVC::clickNextBtn()
         { "type", "2" },
         { "img_verify_code", imgAccCodeTF->text() },
     };
-    if (registersDirectly()) {
-        m_registration->send(std::move(parameters));
-        return;
-    }
-    auto realName = std::make_shared<JOVAuthenticationVC>();
-    realName->setDataDic(std::move(parameters));
-    if (auto* navigation = navigationController())
-        navigation->pushViewController(realName, true);
+    // The route is the server's: before its switches have come, the tap waits for them.
+    std::weak_ptr<JOVRegisterVC> weak = std::static_pointer_cast<JOVRegisterVC>(shared_from_this());
+    m_switchesWait.run(LaunchRecords::switches(), [weak, parameters = std::move(parameters)] {
+        auto self = weak.lock();
+        if (!self || !LoginFlowStack::isOnTop(*self))
+            return;
+        if (RealRegisterSwitch::registersDirectly()) {
+            self->m_registration->send(parameters);
+            return;
+        }
+        auto realName = std::make_shared<JOVAuthenticationVC>();
+        realName->setDataDic(parameters);
+        if (auto* navigation = self->navigationController())
+            navigation->pushViewController(realName, true);
+    });
 }
 
 void JOVRegisterVC::clickAgreeBtn(const Button& sender)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/ActionAwaitingRecord.h"
 #include "foundation/net/OneRequestAtATime.h"
 #include "foundation/ui/JOVBaseViewController.h"
 
@@ -52,7 +53,8 @@ public:
     std::shared_ptr<platform::ui::Button> nextBtn;
     // The row icons: the phone form's three, then the account form's four.
     std::vector<std::shared_ptr<platform::ui::Button>> btnViewMutArr;
-    // Each form's agreement line and its two tap areas (tags 0 and 1); none without both titles.
+    // Each form's agreement line and its two tap areas (tags 0 and 1); none without both titles, and
+    // none until the agreements have come.
     std::shared_ptr<platform::ui::Label> phoneAgreeLab;
     std::shared_ptr<platform::ui::Label> accountAgreeLab;
     std::vector<std::shared_ptr<platform::ui::Button>> agreeBtns;
@@ -88,9 +90,10 @@ public:
 
 private:
     std::shared_ptr<platform::ui::Button> addPictureButton(platform::ui::View& form, int tag, const std::shared_ptr<platform::ui::View>& rowIcon);
-    // The agreement line and the switch link under a form's main button.
-    std::shared_ptr<platform::ui::Label> addFooter(platform::ui::View& form, const std::shared_ptr<platform::ui::Button>& mainButton,
-        const char* switchTitle);
+    // The agreement line (kept in `agreementLine`, once the agreements name both) and the switch link
+    // under a form's main button.
+    void addFooter(platform::ui::View& form, const std::shared_ptr<platform::ui::Button>& mainButton, const char* switchTitle,
+        std::shared_ptr<platform::ui::Label> JOVRegisterVC::*agreementLine);
 
     std::unique_ptr<CaptchaPicture> m_captchaPicture;
     std::unique_ptr<CodeCountdown> m_countdown;
@@ -98,4 +101,6 @@ private:
     // One each: the SMS code sent, and its check.
     OneRequestAtATime m_codeRequest;
     OneRequestAtATime m_checkRequest;
+    // The account form's tap, while the switches it needs are on their way.
+    ActionAwaitingRecord m_switchesWait;
 };

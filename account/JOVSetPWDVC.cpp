@@ -8,7 +8,9 @@
 #include "account/JOVMsgLoginVC.h"
 #include "account/JOVRegisterVC.h"
 #include "account/LoginFlowStack.h"
+#include "account/RealRegisterSwitch.h"
 #include "account/RegistrationSender.h"
+#include "foundation/net/LaunchRecords.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
@@ -30,11 +32,6 @@ namespace {
 
 constexpr char forgetPasswordPath[] = "user/forget_password";
 constexpr AccountForm::RowLook setPasswordRow { "set_input_ico_password_n", "set_input_ico_password_s", "请输入密码", 158, 0 };
-
-bool setPasswordRegistersDirectly()
-{
-    return JOVLoginInfoTools::getkGameGetModel()->real_register == Text("0");
-}
 
 } // namespace
 
@@ -74,8 +71,10 @@ void JOVSetPWDVC::viewDidLoad()
     content.addSubview(eyeBtn);
     eyeBtn->anchors().right(parent().right(), -w(78)).centerY(of(row.icon).centerY()).width(w(56)).height(h(56));
 
-    // The title tells what a tap will do as the switch stands now; the tap reads it again.
-    confirmBtn = AccountForm::addMainButton(content, m_isRegister && !setPasswordRegistersDirectly() ? "下一步" : "确认", row.separator);
+    confirmBtn = AccountForm::addMainButton(content, "确认", row.separator);
+    // The title tells what a tap will do as the switch stands; the tap reads it again.
+    if (m_isRegister)
+        RealRegisterSwitch::titleButton(confirmBtn, "确认", "下一步");
     confirmBtn->addAction([this] { clickConfirmBtn(); });
 }
 
@@ -110,16 +109,23 @@ void JOVSetPWDVC::clickConfirmBtn()
         requestForkUserForgetPassword();
         return;
     }
-    if (setPasswordRegistersDirectly()) {
-        requestForkUserRegister();
-        return;
-    }
-    auto fields = m_dataDic;
-    fields["password"] = pwdTF->text();
-    auto realName = std::make_shared<JOVAuthenticationVC>();
-    realName->setDataDic(std::move(fields));
-    if (auto* navigation = navigationController())
-        navigation->pushViewController(realName, true);
+    // The route is the server's: before its switches have come, the tap waits for them.
+    std::weak_ptr<JOVSetPWDVC> weak = std::static_pointer_cast<JOVSetPWDVC>(shared_from_this());
+    m_switchesWait.run(LaunchRecords::switches(), [weak] {
+        auto self = weak.lock();
+        if (!self || !LoginFlowStack::isOnTop(*self))
+            return;
+        if (RealRegisterSwitch::registersDirectly()) {
+            self->requestForkUserRegister();
+            return;
+        }
+        auto fields = self->m_dataDic;
+        fields["password"] = self->pwdTF->text();
+        auto realName = std::make_shared<JOVAuthenticationVC>();
+        realName->setDataDic(std::move(fields));
+        if (auto* navigation = self->navigationController())
+            navigation->pushViewController(realName, true);
+    });
 }
 
 void JOVSetPWDVC::requestForkUserRegister()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/ActionAwaitingRecord.h"
 #include "foundation/net/OneRequestAtATime.h"
 #include "foundation/net/RequestTypes.h"
 #include "foundation/ui/JOVBaseViewController.h"
@@ -61,4 +62,6 @@ private:
     std::unique_ptr<RegistrationSender> m_registration;
     std::unique_ptr<platform::core::Timer> m_resetCloseTimer;
     OneRequestAtATime m_resetRequest;
+    // A registration's tap, while the switches it needs are on their way.
+    ActionAwaitingRecord m_switchesWait;
 };

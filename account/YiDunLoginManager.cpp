@@ -1,6 +1,7 @@
 #include "account/YiDunLoginManager.h"
 
 #include "account/LoginReply.h"
+#include "foundation/net/LaunchRecords.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/store/JOVLoginInfoTools.h"
@@ -98,8 +99,7 @@ void YiDunLoginManager::setPhoneNumberCompletionData(const nlohmann::json& resul
     if (isInit)
         return;
     if (succeeded(result)) {
-        setQuickLoginModelUI();
-        authorizeCTCMCULogin();
+        showAuthorizationPage();
         return;
     }
     JOVBaseTipsView::showWithTitle(failureMessage);
@@ -117,8 +117,28 @@ void YiDunLoginManager::startYiDunLoginWithVC(const std::shared_ptr<platform::ui
         getYiDunPhoneNumberCompletionIsInit(false);
         return;
     }
-    setQuickLoginModelUI();
-    authorizeCTCMCULogin();
+    showAuthorizationPage();
+}
+
+// The page names and links the server's agreements: before they have come, it waits for them; when
+// they cannot be had, the login fails as the carrier's failure does.
+void YiDunLoginManager::showAuthorizationPage()
+{
+    std::weak_ptr<YiDunLoginManager> weak = weak_from_this();
+    m_agreementsWait.run(
+        LaunchRecords::agreements(),
+        [weak] {
+            if (auto self = weak.lock()) {
+                self->setQuickLoginModelUI();
+                self->authorizeCTCMCULogin();
+            }
+        },
+        [weak] {
+            if (auto self = weak.lock()) {
+                self->report(2);
+                self->exitDismissVC();
+            }
+        });
 }
 
 void YiDunLoginManager::setQuickLoginModelUI()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/ActionAwaitingRecord.h"
 #include "foundation/net/OneRequestAtATime.h"
 #include "platform/core/Timer.h"
 
@@ -58,6 +59,8 @@ private:
     void uploadYiDunToken();
     void getYiDunPhoneNumberCompletionIsInit(bool isInit);
     void setPhoneNumberCompletionData(const nlohmann::json& result, bool isInit);
+    // The carrier's page, once the agreements that it names have come.
+    void showAuthorizationPage();
     void setQuickLoginModelUI();
     // Fetches the page's logo and puts it on the page when it comes, unless another logo was asked
     // for since.
@@ -78,4 +81,5 @@ private:
     std::unique_ptr<platform::core::Timer> m_timer;
     OneRequestAtATime m_loginRequest;
     std::string m_logoAddress;
+    ActionAwaitingRecord m_agreementsWait;
 };

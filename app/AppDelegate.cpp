@@ -2,8 +2,8 @@
 
 #include "account/AccountLoginHooks.h"
 #include "app/JOVViewController.h"
-#include "foundation/net/RequestHttpEngine.h"
-#include "foundation/net/ResponseEnvelope.h"
+#include "foundation/net/LaunchRecords.h"
+#include "foundation/net/SharedRecordRequest.h"
 #include "foundation/net/SYGetBaseSettingTools.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/store/JsonRecord.h"
@@ -52,37 +52,15 @@ bool AppDelegate::didFinishLaunching(const nlohmann::json&)
     return true;
 }
 
-std::string AppDelegate::modelStatusFromSwitches(const nlohmann::json& data)
-{
-    const std::string model = JsonRecord::textOfEntry(data, "model").str();
-    if (model != "3")
-        return model;
-    // Both contents offered: the server's default, where "0" or nothing means mobile games.
-    const std::string preferred = JsonRecord::textOfEntry(data, "default_show_sy_h5").str();
-    return preferred.empty() || preferred == "0" ? "1" : preferred;
-}
-
+// Both go out at once; whatever needs a record before its reply has come waits for this request.
 void AppDelegate::requestForkGameGetModel()
 {
-    const std::string scheme = platform::core::Bundle::current().stringForInfoDictionaryKey("CFBundleIdentifier").value_or("");
-    RequestHttpEngine::httpPOSTWithUrl("game/getModel", { { "ios_wxpay_scheme", scheme } }, [](const nlohmann::json& reply) {
-        if (!RequestHttpEngine::resultIsSuccess(reply))
-            return;
-        const auto& data = ResponseEnvelope::data(reply);
-        if (!data.is_object())
-            return;
-        JOVLoginInfoTools::savekGameGetModel(data);
-        JOVLoginInfoTools::saveAPPBaseModelStatus(modelStatusFromSwitches(data));
-    });
+    LaunchRecords::switches().ask();
 }
 
 void AppDelegate::requestForkUserAboutUS()
 {
-    RequestHttpEngine::httpPOSTWithUrl("user/about_us", {}, [](const nlohmann::json& reply) {
-        if (!RequestHttpEngine::resultIsSuccess(reply))
-            return;
-        JOVLoginInfoTools::saveIndexAppInfo(RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply)));
-    });
+    LaunchRecords::appInformation().ask();
 }
 
 bool AppDelegate::schemesMatch(const std::string& a, const std::string& b)

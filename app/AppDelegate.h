@@ -33,8 +33,6 @@ public:
     // A return from a payment app through the app's own scheme (its bundle identifier).
     void tlqSchemeUse(const std::string& url);
 
-    // The content mode that a "game/getModel" reply's data asks for.
-    static std::string modelStatusFromSwitches(const nlohmann::json& data);
     // Schemes compared as the phone compares them here: letters without case, digit runs by value.
     static bool schemesMatch(const std::string& a, const std::string& b);
 

@@ -1,7 +1,8 @@
 #include "app/JOVTabBarViewController.h"
 
+#include "foundation/net/LaunchRecords.h"
 #include "foundation/net/RequestHttpEngine.h"
-#include "foundation/net/ResponseEnvelope.h"
+#include "foundation/net/SharedRecordRequest.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/store/JsonRecord.h"
 #include "foundation/ui/DesignUnits.h"
@@ -130,14 +131,14 @@ void JOVTabBarViewController::viewDidLayoutSubviews()
     }
 }
 
+// Whatever shows or opens the agreements before the reply has come waits for this request.
 void JOVTabBarViewController::requestForkUserProtocol()
 {
-    RequestHttpEngine::httpPOSTWithUrl("user/protocol", {}, [](const nlohmann::json& reply) {
-        if (RequestHttpEngine::resultIsSuccess(reply)) {
-            JOVLoginInfoTools::saveJOVUserProtocolModel(RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply)));
-            return;
-        }
-        // A missing message gives the toast's own text.
-        JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg"));
-    });
+    LaunchRecords::agreements().ask(
+        [](const nlohmann::json& reply) {
+            // A missing message gives the toast's own text.
+            if (!RequestHttpEngine::resultIsSuccess(reply))
+                JOVBaseTipsView::showWithTitle(JsonRecord::textOfEntry(reply, "msg"));
+        },
+        true);
 }

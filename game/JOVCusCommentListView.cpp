@@ -279,7 +279,10 @@ void JOVCusCommentListView::requestForkGameGetAllComment(const PageCursor::Reque
                 answered();
             // A list that fails changes nothing, and nothing shows once the sheet is gone.
             auto self = weak.lock();
-            if (self && RequestHttpEngine::resultIsSuccess(reply))
+            if (!self)
+                return;
+            self->m_cursor.answered(request);
+            if (RequestHttpEngine::resultIsSuccess(reply))
                 self->setRequestDataWithData(reply, request);
         });
 }
@@ -304,7 +307,9 @@ void JOVCusCommentListView::setRequestDataWithData(const nlohmann::json& reply, 
 
 void JOVCusCommentListView::loadMore()
 {
-    requestForkGameGetAllComment(m_cursor.next());
+    // A pull repeated while the next page is on its way asks nothing more.
+    if (const auto next = m_cursor.next())
+        requestForkGameGetAllComment(*next);
     // The control closes at once, without waiting for the reply.
     if (const auto& footer = collectionView->loadMoreFooter())
         footer->endRefreshing();

@@ -1,5 +1,6 @@
 #include "game/JOVGameDetailHeaderView.h"
 
+#include "foundation/net/LaunchRecords.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/DesignUnits.h"
@@ -303,9 +304,22 @@ void JOVGameDetailHeaderView::addDiscAndCouponView()
 
 void JOVGameDetailHeaderView::clickFunBtn(Button& sender)
 {
+    if (sender.tag() != discountTag) {
+        openEntrance(false);
+        return;
+    }
+    // What the discount entrance opens is the server's switch: before it has come, the tap waits.
+    std::weak_ptr<JOVGameDetailHeaderView> weak = std::static_pointer_cast<JOVGameDetailHeaderView>(shared_from_this());
+    m_switchesWait.run(LaunchRecords::switches(), [weak] {
+        if (auto self = weak.lock(); self && self->window())
+            self->openEntrance(JOVLoginInfoTools::getkGameGetModel()->discount_entry == Text("1"));
+    });
+}
+
+void JOVGameDetailHeaderView::openEntrance(bool rebatePage)
+{
     std::shared_ptr<platform::ui::ViewController> page;
-    const auto switches = JOVLoginInfoTools::getkGameGetModel();
-    if (sender.tag() == discountTag && switches && switches->discount_entry == Text("1")) {
+    if (rebatePage) {
         auto rebate = std::make_shared<JOVGameRebateVC>();
         rebate->setGame_id(m_model.game_id.str());
         page = rebate;

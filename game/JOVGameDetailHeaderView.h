@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/ActionAwaitingRecord.h"
 #include "foundation/ui/JOVBaseView.h"
 #include "game/JOVGameDetailModel.h"
 
@@ -66,6 +67,8 @@ private:
     // Shows the tags that fit beside the score, cutting the first that overflows.
     void setTagLabels();
     std::shared_ptr<platform::ui::Button> makeEntrance(EntranceTag tag, const std::string& imageName);
+    // The rebate page (without a login), or the coupon page after the login check.
+    void openEntrance(bool rebatePage);
 
     JOVGameDetailModel m_model;
     std::shared_ptr<platform::ui::View> m_shadowView;
@@ -76,4 +79,6 @@ private:
     std::shared_ptr<platform::ui::Button> m_couponBtn;
     bool m_isShowDiscBotton { true };
     bool m_isShowCouponBotton { true };
+    // The discount entrance's tap, while the switches it needs are on their way.
+    ActionAwaitingRecord m_switchesWait;
 };

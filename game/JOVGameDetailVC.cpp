@@ -357,7 +357,9 @@ void JOVGameDetailVC::reloadRequest(const PageCursor::Request& request)
 
 void JOVGameDetailVC::loadMore()
 {
-    reloadRequest(m_page.next());
+    // A pull repeated while the tab's next page is on its way asks nothing more of it.
+    if (const auto next = m_page.next())
+        reloadRequest(*next);
     requestForkGameGetDetail();
     // The footer closes at once, without waiting for the replies.
     if (const auto& footer = tableView->loadMoreFooter())
@@ -719,6 +721,7 @@ void JOVGameDetailVC::requestList(const std::string& path, const PageCursor::Req
         [self, request, list, answered = std::move(answered)](const nlohmann::json& reply) {
             if (answered)
                 answered();
+            self->m_page.answered(request);
             // List requests fail without a word, and a reply that its list no longer wants is dropped.
             if (!RequestHttpEngine::resultIsSuccess(reply) || !self->m_page.take(request))
                 return;

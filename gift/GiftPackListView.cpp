@@ -93,15 +93,16 @@ void GiftPackListView::setMainView()
     addSubview(tableView);
     tableView->anchors().edges(parent());
 
-    // Neither waits for the reply, which replaces the whole list whenever it comes.
+    // Neither waits for the reply, which replaces the whole list whenever it comes; neither asks while
+    // the list is on its way already.
     auto header = RefreshHeader::make([this] {
-        requestForkGiftGift();
+        pullForList();
         tableView->refreshHeader()->endRefreshing();
     });
     header->setAutomaticallyChangesAlpha(true);
     tableView->setRefreshHeader(header);
     tableView->setLoadMoreFooter(LoadMoreFooter::make([this] {
-        requestForkGiftGift();
+        pullForList();
         tableView->loadMoreFooter()->endRefreshing();
     }));
 }
@@ -114,13 +115,23 @@ void GiftPackListView::requestForkGiftGift(std::function<void()> answered)
         if (answered)
             answered();
         auto list = std::static_pointer_cast<GiftPackListView>(weak.lock());
+        if (!list)
+            return;
+        list->m_listRequests.answered(ticket);
         // A reply that a newer request superseded would bring back what that one replaced.
-        if (!list || !list->m_listRequests.isNewest(ticket))
+        if (!list->m_listRequests.isNewest(ticket))
             return;
         if (!RequestHttpEngine::resultIsSuccess(reply))
             JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
         list->setRequestDataWithData(reply);
     });
+}
+
+void GiftPackListView::pullForList()
+{
+    // The list on its way is the newest there is: a claim or a login asks again on its own.
+    if (!m_listRequests.isNewestOnItsWay())
+        requestForkGiftGift();
 }
 
 void GiftPackListView::setRequestDataWithData(const nlohmann::json& reply)

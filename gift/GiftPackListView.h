@@ -29,7 +29,8 @@ class JOVTabGiftCell;
 // whose answer was lost asks for the list too, which shows whether the server handed out a code. Each
 // pack has one claim on its way at a time; the other rows claim meanwhile. A row tap
 // opens the pack's page, whose claims ask the list again too. "gift/gift" (always "vip" "0", never
-// paged) is asked when the list is made, on pull-down and pull-up and whenever the host says; only
+// paged) is asked when the list is made, on pull-down and pull-up (unless the list is on its way
+// already) and whenever the host says; only
 // the newest request's reply is shown, and every reply replaces the whole list, a failed one with no
 // game at all.
 //
@@ -87,6 +88,8 @@ private:
     std::shared_ptr<platform::ui::View> headerView(int section) const;
     std::shared_ptr<platform::ui::View> footerView(int section) const;
     void didSelectRow(platform::ui::IndexPath path);
+    // A pull: the list again, unless it is on its way.
+    void pullForList();
 
     Host m_host;
     NewestRequest m_listRequests;

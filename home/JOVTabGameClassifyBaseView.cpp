@@ -73,7 +73,9 @@ void JOVTabGameClassifyBaseView::setMainView()
     header->setAutomaticallyChangesAlpha(true);
     tableView->setRefreshHeader(header);
     tableView->setLoadMoreFooter(LoadMoreFooter::make([this] {
-        requestForkGameCategoryGameList(m_cursor.next());
+        // A pull repeated while the next page is on its way asks nothing more.
+        if (const auto next = m_cursor.next())
+            requestForkGameCategoryGameList(*next);
         tableView->loadMoreFooter()->endRefreshing();
     }));
     addSubview(tableView);
@@ -92,8 +94,11 @@ void JOVTabGameClassifyBaseView::requestForkGameCategoryGameList(const PageCurso
     const RequestParameters parameters { { "category_id", category_id }, { "page", request.pageText() }, { "limit", "10" } };
     RequestHttpEngine::httpPOSTWithUrl(listPath, parameters,
         [this, alive = std::weak_ptr<const int>(m_lifetime), request](const nlohmann::json& reply) {
+            if (alive.expired())
+                return;
+            m_cursor.answered(request);
             // A reply that a newer page 1 superseded belongs to a list no longer shown: no toast either.
-            if (alive.expired() || !m_cursor.isCurrent(request))
+            if (!m_cursor.isCurrent(request))
                 return;
             if (!RequestHttpEngine::resultIsSuccess(reply))
                 JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));

@@ -2,6 +2,8 @@
 
 #include "account/JOVAgreeTipsView.h"
 #include "app/JOVBaseUploadView.h"
+#include "foundation/net/LaunchRecords.h"
+#include "foundation/net/SharedRecordRequest.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/ContentModeButtons.h"
 #include "foundation/ui/DesignUnits.h"
@@ -256,10 +258,21 @@ void JOVTabGameVC::setAgreeTipsView()
         window->addSubview(consent);
 }
 
+// The server decides it, by its version (the app information) and whether the update is forced (the
+// switches): the prompt waits for both while they are on their way. Without the version there is
+// nothing to offer; without the switches the update is offered as one the user may put off.
 void JOVTabGameVC::setUploadView()
 {
-    if (!JOVToolClass::canShowUploadView())
-        return;
-    if (auto window = platform::core::Application::current().keyWindow())
-        window->addSubview(View::make<JOVBaseUploadView>());
+    auto show = [] {
+        if (!JOVToolClass::canShowUploadView())
+            return;
+        if (auto window = platform::core::Application::current().keyWindow())
+            window->addSubview(View::make<JOVBaseUploadView>());
+    };
+    LaunchRecords::appInformation().whenArrived(
+        [show] {
+            if (JOVToolClass::canShowUploadView())
+                LaunchRecords::switches().whenArrived(show, SharedRecordRequest::Failure::quiet, show);
+        },
+        SharedRecordRequest::Failure::quiet);
 }

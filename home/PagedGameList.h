@@ -24,7 +24,8 @@
 // derives from it wires the rows.
 //
 // Pages follow the cursor: a pull-down or a content-mode change asks for page 1 again and drops what
-// earlier request is still on its way; a pull-up asks for the page after the last one shown. Replies
+// earlier request is still on its way; a pull-up asks for the page after the last one shown, unless
+// that page is on its way already. Replies
 // are applied whatever their code and show no message: one without a list empties the list on page 1
 // and changes nothing on a later page, which the next pull asks for again. Main thread only.
 template<typename Record>
@@ -48,8 +49,10 @@ public:
             [weak, request, answered = std::move(answered)](const nlohmann::json& reply) {
                 if (answered)
                     answered();
-                if (auto self = weak.lock())
+                if (auto self = weak.lock()) {
+                    self->m_cursor.answered(request);
                     self->setRequestDataWithData(reply, request);
+                }
             });
     }
 
@@ -80,7 +83,9 @@ public:
     }
     void loadMore()
     {
-        requestPage(m_cursor.next());
+        // A pull repeated while the next page is on its way asks nothing more.
+        if (const auto next = m_cursor.next())
+            requestPage(*next);
         if (const auto& footer = m_collectionView->loadMoreFooter())
             footer->endRefreshing();
     }

@@ -7,7 +7,9 @@
 #include "account/JOVToBindPhoneTipsView.h"
 #include "foundation/net/BaseNetManager.h"
 #include "foundation/net/LostProfileChange.h"
+#include "foundation/net/LaunchRecords.h"
 #include "foundation/net/RequestHttpEngine.h"
+#include "foundation/net/SharedRecordRequest.h"
 #include "foundation/net/ResponseEnvelope.h"
 #include "foundation/net/UploadImage.h"
 #include "foundation/store/JOVLoginInfoTools.h"
@@ -85,6 +87,18 @@ void JOVAccountSettingVC::viewDidLoad()
     title->anchors().left(parent().left(), w(100)).width(w(200)).top(of(bTitleLab).top()).bottom(of(bTitleLab).bottom());
     requestLogoutAgree();
     setMainView();
+    // The footer names the app and the agreements: when either is still on its way, it follows them.
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    for (auto* record : { &LaunchRecords::appInformation(), &LaunchRecords::agreements() }) {
+        if (record->hasArrived())
+            continue;
+        record->whenArrived(
+            [weak] {
+                if (auto screen = std::static_pointer_cast<JOVAccountSettingVC>(weak.lock()))
+                    screen->reloadLater();
+            },
+            SharedRecordRequest::Failure::quiet);
+    }
 }
 
 void JOVAccountSettingVC::viewDidAppear(bool animated)
@@ -302,10 +316,17 @@ void JOVAccountSettingVC::didSelectTitle(const std::string& title)
         JOVBaseTipsView::showWithTitle(cleared ? "清除成功" : "清除失败，请稍后再试~");
         tableView->reloadData();
     } else if (title == "检查更新") {
-        if (JOVToolClass::canShowUploadView())
-            clickUploadBtn();
-        else
-            JOVBaseTipsView::showWithTitle("已是最新版本");
+        // The newest version is the app information's: before it has come, the check waits for it.
+        std::weak_ptr<ViewController> weak = weak_from_this();
+        m_appInformationWait.run(LaunchRecords::appInformation(), [weak] {
+            auto screen = std::static_pointer_cast<JOVAccountSettingVC>(weak.lock());
+            if (!screen)
+                return;
+            if (JOVToolClass::canShowUploadView())
+                screen->clickUploadBtn();
+            else
+                JOVBaseTipsView::showWithTitle("已是最新版本");
+        });
     } else if (title == "支付密码") {
         if (!user->phone.isEmpty()) {
             push(std::make_shared<JOVPayPWDVC>());
@@ -330,6 +351,9 @@ void JOVAccountSettingVC::openCloseAccountView()
 {
     closeAccountView = std::make_shared<KZCloseAccountView>(JOVDeviceFacts::screenBounds());
     closeAccountView->setProtocolNameBtn(logoutTitle);
+    // The closure agreement not yet had (its request failed): asked again, and named once it comes.
+    if (logoutTitle.empty() && !m_askingLogoutAgree)
+        requestLogoutAgree();
     // The screen holds the view: the view's blocks must not hold the screen.
     std::weak_ptr<ViewController> weak = weak_from_this();
     closeAccountView->setBlock([weak](int code) {
@@ -361,14 +385,21 @@ void JOVAccountSettingVC::reloadLater()
 
 void JOVAccountSettingVC::requestLogoutAgree()
 {
+    m_askingLogoutAgree = true;
     std::weak_ptr<ViewController> weak = weak_from_this();
     RequestHttpEngine::httpPOSTWithUrl(protocolPath, {}, [weak](const nlohmann::json& reply) {
         auto screen = std::static_pointer_cast<JOVAccountSettingVC>(weak.lock());
-        if (!screen || !RequestHttpEngine::resultIsSuccess(reply))
+        if (!screen)
+            return;
+        screen->m_askingLogoutAgree = false;
+        if (!RequestHttpEngine::resultIsSuccess(reply))
             return;
         const auto& data = RequestHttpEngine::dataDicWithData(ResponseEnvelope::data(reply));
         screen->logoutTitle = textEntry(data, "unsubscribe_protocol_title");
         screen->logoutUrl = textEntry(data, "unsubscribe_protocol_url");
+        // A closure card opened before the reply names the agreement now.
+        if (screen->closeAccountView && screen->closeAccountView->superview())
+            screen->closeAccountView->setProtocolNameBtn(screen->logoutTitle);
     });
 }
 
@@ -421,15 +452,19 @@ void JOVAccountSettingVC::clickToBindQQ()
         window->addSubview(std::make_shared<JOVBindQQView>());
 }
 
+// The link is the app information's: before it has come, the tap waits for it (the update check has
+// had it already).
 void JOVAccountSettingVC::clickUploadBtn()
 {
-    const std::string link = JOVLoginInfoTools::getIndexAppInformation()->ios_app_download.str();
-    if (link.empty()) {
-        JOVBaseTipsView::showWithTitle("更新链接出问题了，请稍后再试~");
-        return;
-    }
-    const bool isManifest = link.find("plist") != std::string::npos;
-    platform::core::Application::current().openURL(isManifest ? "itms-services://?action=download-manifest&url=" + link : link);
+    m_appInformationWait.run(LaunchRecords::appInformation(), [] {
+        const std::string link = JOVLoginInfoTools::getIndexAppInformation()->ios_app_download.str();
+        if (link.empty()) {
+            JOVBaseTipsView::showWithTitle("更新链接出问题了，请稍后再试~");
+            return;
+        }
+        const bool isManifest = link.find("plist") != std::string::npos;
+        platform::core::Application::current().openURL(isManifest ? "itms-services://?action=download-manifest&url=" + link : link);
+    });
 }
 
 void JOVAccountSettingVC::clickAgreeBtn(const Button& button)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/ActionAwaitingRecord.h"
 #include "foundation/net/OneRequestAtATime.h"
 #include "foundation/ui/JOVBaseViewController.h"
 
@@ -92,4 +93,8 @@ private:
     // One each: the closure withdrawn, and the avatar uploaded.
     OneRequestAtATime m_exitAccountRequest;
     OneRequestAtATime m_uploadRequest;
+    // The update check, while the app information it opens is on its way.
+    ActionAwaitingRecord m_appInformationWait;
+    // "user/get_protocol" is on its way.
+    bool m_askingLogoutAgree { false };
 };

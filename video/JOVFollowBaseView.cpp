@@ -52,15 +52,16 @@ void JOVFollowBaseView::setMainView()
     m_collectionView->minimumLineSpacingForSection = [](int) { return 0.0001; };
     m_collectionView->minimumInteritemSpacingForSection = [](int) { return 0.0001; };
     m_collectionView->onDidSelectItem = [this](CollectionView&, IndexPath path) { didSelectItem(path.item()); };
-    // Both pulls ask again and close as soon as the request is out, not when the reply comes.
+    // Both pulls ask again, unless the list is on its way already, and close at once, not when the
+    // reply comes.
     auto header = RefreshHeader::make([this] {
-        requestForkGameFollowLists();
+        pullForList();
         m_collectionView->refreshHeader()->endRefreshing();
     });
     header->setAutomaticallyChangesAlpha(true);
     m_collectionView->setRefreshHeader(header);
     m_collectionView->setLoadMoreFooter(LoadMoreFooter::make([this] {
-        requestForkGameFollowLists();
+        pullForList();
         m_collectionView->loadMoreFooter()->endRefreshing();
     }));
     addSubview(m_collectionView);
@@ -100,11 +101,21 @@ void JOVFollowBaseView::requestForkGameFollowLists()
     const auto ticket = m_requests.issue();
     RequestHttpEngine::httpPOSTWithUrl(listPath, {},
         [this, alive = std::weak_ptr<const int>(m_lifetime), ticket](const nlohmann::json& reply) {
+            if (alive.expired())
+                return;
+            m_requests.answered(ticket);
             // A reply to a request that a newer one superseded may lack the newest like.
-            if (alive.expired() || !m_requests.isNewest(ticket))
+            if (!m_requests.isNewest(ticket))
                 return;
             setRequestDataWithData(reply);
         });
+}
+
+void JOVFollowBaseView::pullForList()
+{
+    // The list on its way is the newest there is: a like or a login asks again on its own.
+    if (!m_requests.isNewestOnItsWay())
+        requestForkGameFollowLists();
 }
 
 void JOVFollowBaseView::setRequestDataWithData(const nlohmann::json& reply)

@@ -15,8 +15,9 @@ class CollectionView;
 }
 
 // The video tab's "点赞" page: the videos of the games the user likes, as a two-column grid of covers,
-// from "game/follow_list" in one request. It asks when made, on every pull (down or up), whenever a
-// like is toggled on any video page, and when a login is stored or removed (the list is the user's: a
+// from "game/follow_list" in one request. It asks when made, on every pull (down or up) unless the list
+// is on its way already, whenever a like is toggled on any video page, and when a login is stored or
+// removed (the list is the user's: a
 // log-out must not leave the last user's likes shown, nor a login the empty list of nobody); each reply
 // replaces the whole list, and only the reply to the newest request counts, so a late one cannot bring
 // back a list without the newest like. A failed or empty reply shows the empty notice over the emptied
@@ -47,6 +48,8 @@ private:
     void setMainView();
     void makeEmptyView();
     void didSelectItem(int item);
+    // A pull: the list again, unless it is on its way.
+    void pullForList();
 
     std::shared_ptr<platform::ui::CollectionView> m_collectionView;
     std::shared_ptr<platform::ui::View> m_emptyView;

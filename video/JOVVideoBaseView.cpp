@@ -80,9 +80,12 @@ void JOVVideoBaseView::requestForkGameVideoList()
     const std::string requestedPage = m_page;
     if (requestedPage == "1")
         m_listTicket = m_listStarts.issue();
+    const auto sent = m_requests.issue();
+    m_pageOnItsWay = requestedPage;
     auto self = std::static_pointer_cast<JOVVideoBaseView>(shared_from_this());
     RequestHttpEngine::httpPOSTWithUrl(listPath, { { "page", requestedPage }, { "limit", "10" } },
-        [self, requestedPage, ticket = m_listTicket](const nlohmann::json& reply) {
+        [self, requestedPage, ticket = m_listTicket, sent](const nlohmann::json& reply) {
+            self->m_requests.answered(sent);
             // A reply to a list that was started over since is no longer this list's.
             if (!self->m_listStarts.isNewest(ticket))
                 return;
@@ -117,7 +120,16 @@ void JOVVideoBaseView::setRequestDataWithData(const nlohmann::json& reply, const
 
 void JOVVideoBaseView::statuskReloadWithScrollViewDidEnd(const platform::core::Notification& notice)
 {
-    m_page = JsonRecord::textOfEntry(notice.userInfo, "page").str();
+    const std::string page = JsonRecord::textOfEntry(notice.userInfo, "page").str();
+    // The pager asks at every arrival at the last video, so fast swipes there would ask once a swipe:
+    // a page on its way is not asked again, nor is a next page while the list is on its way, and the
+    // pager counts on from the page on its way. Only page 1 starts the list over meanwhile.
+    if (m_requests.isNewestOnItsWay() && (page == m_pageOnItsWay || page != "1")) {
+        if (page != "1")
+            videoView().setPage(static_cast<int>(platform::core::LeadingNumber::integerValue(m_pageOnItsWay)));
+        return;
+    }
+    m_page = page;
     m_currentPlayIndex = platform::core::LeadingNumber::integerValue(JsonRecord::textOfEntry(notice.userInfo, "index").str());
     requestForkGameVideoList();
 }

@@ -16,8 +16,9 @@ class JOVVideoView;
 // The recommend feed of the video tab: the operator's game videos, ten a page, in a full-screen
 // pager. It loads page 1 when made, and page 1 again or the next page when its own pager asks; a
 // reply to page 1 replaces the list, a later page's is appended, and the pager lays the list out
-// again at the position it asked from. An empty list shows a notice over the pager, emptied, which a
-// pull asks for page 1 again. Share opens the invitation page, detail the game's page. Nothing is said
+// again at the position it asked from. While a page is on its way, the pager's notices ask for no
+// other next page and for that page not again (page 1 still starts the list over). An empty list
+// shows a notice over the pager, emptied, which a pull asks for page 1 again. Share opens the invitation page, detail the game's page. Nothing is said
 // of a failed load. Main thread only.
 class JOVVideoBaseView : public JOVBaseView, public JOVVideoViewDelegate {
 public:
@@ -60,5 +61,9 @@ private:
     // Each request for page 1 starts the list over: replies to what was asked before it are dropped.
     NewestRequest m_listStarts;
     NewestRequest::Ticket m_listTicket { 0 };
+    // Every request, and the page of the newest: while it is on its way, the pager's notices ask
+    // nothing more.
+    NewestRequest m_requests;
+    std::string m_pageOnItsWay;
     platform::core::NotificationCenter::Observation m_reloadObservation;
 };

@@ -315,8 +315,5 @@ void JOVPayPWDVC::closeAfterUpdate()
 void JOVPayPWDVC::clickServiceBtn()
 {
     view()->endEditing();
-    if (JOVLoginInfoTools::getIndexAppInformation()->app_kzkf_switch == Text("1"))
-        ZHQQManager::shareInstance()->clickToServicePageWithURL("", this);
-    else
-        ZHQQManager::shareInstance()->clickToServiceWithQQ("");
+    ZHQQManager::shareInstance()->clickToService(*this);
 }

@@ -1,6 +1,8 @@
 #include "web/ZHQQManager.h"
 
+#include "foundation/net/LaunchRecords.h"
 #include "foundation/net/SYGetBaseSettingTools.h"
+#include "foundation/net/SharedRecordRequest.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "foundation/ui/Utf16Text.h"
@@ -130,8 +132,32 @@ void ZHQQManager::shareGameInfo(const std::string& type, const std::string& info
         BridgeAlert::show("Error", message, "取消");
 }
 
+void ZHQQManager::clickToService(platform::ui::ViewController& vc)
+{
+    std::weak_ptr<platform::ui::ViewController> weak = vc.weak_from_this();
+    std::weak_ptr<ZHQQManager> self = weak_from_this();
+    m_serviceWait.run(LaunchRecords::appInformation(), [weak, self] {
+        auto screen = weak.lock();
+        auto manager = self.lock();
+        if (!screen || !manager)
+            return;
+        if (JOVLoginInfoTools::getIndexAppInformation()->app_kzkf_switch == Text("1"))
+            manager->clickToServicePageWithURL("", screen.get());
+        else
+            manager->clickToServiceWithQQ("");
+    });
+}
+
 void ZHQQManager::clickToServiceWithQQ(const std::string& qq)
 {
+    if (Utf16Text::length(Text(qq)) < shortestServiceNumber && !LaunchRecords::appInformation().hasArrived()) {
+        std::weak_ptr<ZHQQManager> self = weak_from_this();
+        m_serviceWait.run(LaunchRecords::appInformation(), [self, qq] {
+            if (auto manager = self.lock())
+                manager->clickToServiceWithQQ(qq);
+        });
+        return;
+    }
     std::string number = qq;
     if (Utf16Text::length(Text(number)) < shortestServiceNumber)
         number = JOVLoginInfoTools::getIndexAppInformation()->qq.str();
@@ -165,6 +191,16 @@ void ZHQQManager::clickToServicePageWithURL(const std::string& url, platform::ui
     auto* navigation = vc ? vc->navigationController() : nullptr;
     if (!navigation)
         return;
+    if (url.empty() && !LaunchRecords::appInformation().hasArrived()) {
+        std::weak_ptr<ZHQQManager> self = weak_from_this();
+        m_serviceWait.run(LaunchRecords::appInformation(), [self, screen = vc->weak_from_this()] {
+            auto manager = self.lock();
+            auto shown = screen.lock();
+            if (manager && shown)
+                manager->clickToServicePageWithURL("", shown.get());
+        });
+        return;
+    }
     auto page = std::make_shared<JOVWkWebViewVC>();
     page->setWkWebViewType(WkWebViewType::url);
     page->setUrlStr(url.empty() ? JOVLoginInfoTools::getIndexAppInformation()->app_kzkf_url.str() : url);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/ActionAwaitingRecord.h"
 #include "platform/sdk/QQApi.h"
 #include "web/OneHandOffAtATime.h"
 
@@ -49,6 +50,12 @@ public:
     // The share result a returned URL carries: the number after "&error=", when "&version" follows.
     static std::optional<int> shareResultOfURL(const std::string& url);
 
+    // Where the app information decides what customer service opens, it is read at the tap; before
+    // it has come, the tap waits for it (one tap at a time).
+    //
+    // Customer service as the app information says: its web page when "app_kzkf_switch" is "1",
+    // else a QQ chat with its "qq", on `vc`'s stack.
+    void clickToService(platform::ui::ViewController& vc);
     // A QQ chat with customer service. A number of five characters or fewer (the empty one too)
     // stands for the app information's "qq". Nothing happens without QQ; with no number, a toast.
     void clickToServiceWithQQ(const std::string& qq);
@@ -69,4 +76,6 @@ private:
     std::weak_ptr<ZHOauthManagerDelegate> m_delegate;
     OneHandOffAtATime m_login { "a QQ login" };
     OneHandOffAtATime m_share { "a QQ share" };
+    // A customer-service tap, while the app information it needs is on its way.
+    ActionAwaitingRecord m_serviceWait;
 };

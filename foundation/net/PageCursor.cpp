@@ -4,7 +4,23 @@ PageCursor::Request PageCursor::first()
 {
     m_generation = m_starts.issue();
     m_shown = 0;
+    m_onItsWay = 1;
     return { 1, m_generation };
+}
+
+std::optional<PageCursor::Request> PageCursor::next()
+{
+    const int page = m_shown + 1;
+    if (m_onItsWay == page)
+        return std::nullopt;
+    m_onItsWay = page;
+    return Request { page, m_generation };
+}
+
+void PageCursor::answered(const Request& request)
+{
+    if (isCurrent(request) && request.page == m_onItsWay)
+        m_onItsWay = 0;
 }
 
 bool PageCursor::take(const Request& request)

@@ -43,7 +43,9 @@ void TablePager::requestFirstPage()
 
 void TablePager::requestNextPage()
 {
-    request(m_cursor.next());
+    // A pull repeated while the next page is on its way asks nothing more.
+    if (const auto next = m_cursor.next())
+        request(*next);
 }
 
 void TablePager::request(const PageCursor::Request& request)
@@ -61,6 +63,7 @@ void TablePager::request(const PageCursor::Request& request)
 
 void TablePager::take(const nlohmann::json& reply, const PageCursor::Request& request)
 {
+    m_cursor.answered(request);
     if (!m_cursor.isCurrent(request))
         return;
     if (!RequestHttpEngine::resultIsSuccess(reply)) {

@@ -15,8 +15,8 @@ class TableView;
 
 // The paging of a table whose records the server hands out ten a page ("limit" "10", "page" from 1,
 // beside the list's own fields): the pull-down header (fading in with the pull) asks page 1 again,
-// the pull-up footer the page after the last one shown, and each control closes as soon as its
-// request is out. A successful reply is handed on with its "data" as sent and whether it replaces the
+// the pull-up footer the page after the last one shown (nothing while that page is on its way), and
+// each control closes as soon as its request is out. A successful reply is handed on with its "data" as sent and whether it replaces the
 // list (page 1) or extends it; a failed one shows its "msg" in a toast (unless the list fails
 // silently) and changes nothing, so the next pull-up asks the same page again.
 // A reply that a newer page-1 request superseded, or to a page already shown, is dropped whole, its

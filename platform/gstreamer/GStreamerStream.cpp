@@ -2,13 +2,16 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/graphics/Image.h"
+#include "platform/gstreamer/GStreamerPipeline.h"
 #include "platform/gstreamer/GStreamerVideoPlayer.h"
+#include "platform/gstreamer/ThreadSanitizerHandOver.h"
 
 #include <cairo.h>
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -16,39 +19,9 @@
 #include <string>
 #include <utility>
 
-#if defined(__SANITIZE_THREAD__)
-#define PLATFORM_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define PLATFORM_THREAD_SANITIZER 1
-#endif
-#endif
-#ifdef PLATFORM_THREAD_SANITIZER
-#include <sanitizer/tsan_interface.h>
-#endif
-
 namespace platform::gstreamer {
 
 namespace {
-
-// GStreamer hands the references on a stream's channel to its threads, and takes them back when the
-// pipeline stops, under locks of its own (GLib's, in libraries built without ThreadSanitizer, which
-// sees nothing of them). These tell ThreadSanitizer of each hand-over, so that it checks our
-// accesses in the order GStreamer guarantees rather than report that order as races. Nothing in
-// other builds.
-void handOver([[maybe_unused]] void* reference)
-{
-#ifdef PLATFORM_THREAD_SANITIZER
-    __tsan_release(reference);
-#endif
-}
-
-void takeOver([[maybe_unused]] void* reference)
-{
-#ifdef PLATFORM_THREAD_SANITIZER
-    __tsan_acquire(reference);
-#endif
-}
 
 // Cairo's ARGB32 pixels are native-endian words: on a little-endian machine the bytes run blue,
 // green, red, alpha, which GStreamer calls BGRA.
@@ -153,6 +126,9 @@ public:
     // Any thread: the frame the sink holds, and the bus's news of the end, errors and buffering.
     void takeFrame(GstAppSink* sink, bool preroll);
     void takeMessage(GstMessage* message);
+    // The pipeline's thread: it cannot start, or its source cannot seek.
+    void fail(std::string reason);
+    void refuseSeek();
 
     bool playedSinceLetPlay()
     {
@@ -226,6 +202,16 @@ void GStreamerStream::Channel::takeMessage(GstMessage* message)
     }
 }
 
+void GStreamerStream::Channel::fail(std::string reason)
+{
+    deliver([id = m_id, reason = std::move(reason)](GStreamerVideoPlayer& player) { player.takeError(id, reason); });
+}
+
+void GStreamerStream::Channel::refuseSeek()
+{
+    deliver([id = m_id](GStreamerVideoPlayer& player) { player.takeSeekRefused(id); });
+}
+
 void GStreamerStream::Channel::takeFrame(GstAppSink* sink, bool preroll)
 {
     if (!m_open.load())
@@ -280,8 +266,6 @@ std::unique_ptr<GStreamerStream> GStreamerStream::open(const std::string& url, s
     }
     auto channel = std::make_shared<Channel>(id, player, std::move(playerAlive), std::move(runLoop));
     std::unique_ptr<GStreamerStream> stream(new GStreamerStream(id, channel));
-    stream->m_pipeline = pipeline;
-    stream->m_videoSink = video;
 
     GstCaps* caps = gst_caps_from_string(frameCaps);
     gst_app_sink_set_caps(GST_APP_SINK(video), caps);
@@ -295,8 +279,10 @@ std::unique_ptr<GStreamerStream> GStreamerStream::open(const std::string& url, s
         Channel::visit(data, [sink](Channel& to) { to.takeFrame(sink, false); });
         return GST_FLOW_OK;
     };
-    stream->m_references[0] = channel->reference();
-    gst_app_sink_set_callbacks(GST_APP_SINK(video), &callbacks, stream->m_references[0], &Channel::release);
+    // The references on the channel that the sink's callbacks and the bus's handler hold; GStreamer
+    // lets them go.
+    const std::array<gpointer, 2> references { channel->reference(), channel->reference() };
+    gst_app_sink_set_callbacks(GST_APP_SINK(video), &callbacks, references[0], &Channel::release);
     // The picture shown is the player's: the sink need not keep a copy of the last frame.
     g_object_set(video, "enable-last-sample", FALSE, nullptr);
     // The sound keeps time like a real output would, and is dropped.
@@ -307,39 +293,41 @@ std::unique_ptr<GStreamerStream> GStreamerStream::open(const std::string& url, s
     g_signal_connect(pipeline, "element-setup", G_CALLBACK(+[](GstElement*, GstElement* element, gpointer) { boundElement(element); }), nullptr);
 
     GstBus* bus = gst_element_get_bus(pipeline);
-    stream->m_references[1] = channel->reference();
     gst_bus_set_sync_handler(bus, [](GstBus*, GstMessage* message, gpointer data) {
         Channel::visit(data, [message](Channel& to) { to.takeMessage(message); });
         gst_message_unref(message);
         return GST_BUS_DROP;
-    }, stream->m_references[1], &Channel::release);
+    }, references[1], &Channel::release);
     gst_object_unref(bus);
 
-    for (void* reference : stream->m_references)
+    for (void* reference : references)
         handOver(reference);
 
-    if (gst_element_set_state(pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
-        return nullptr;
+    GStreamerPipeline::Outcomes outcomes;
+    outcomes.failed = [channel](const std::string& reason) { channel->fail(reason); };
+    // After the flush the sink prerolls again, playing or not.
+    outcomes.seeking = [channel] { channel->setPlayedSinceLetPlay(false); };
+    outcomes.seekRefused = [channel] { channel->refuseSeek(); };
+    // The pipeline has stopped: no streaming thread is in a handler any more, and the handlers go
+    // with their references on the channel.
+    outcomes.letGo = [video, references](GstElement* stopped) {
+        for (void* reference : references)
+            takeOver(reference);
+        GstAppSinkCallbacks none {};
+        gst_app_sink_set_callbacks(GST_APP_SINK(video), &none, nullptr, nullptr);
+        GstBus* stoppedBus = gst_element_get_bus(stopped);
+        gst_bus_set_sync_handler(stoppedBus, nullptr, nullptr, nullptr);
+        gst_object_unref(stoppedBus);
+    };
+    stream->m_pipeline = GStreamerPipeline::start(pipeline, std::move(outcomes));
     return stream;
 }
 
 GStreamerStream::~GStreamerStream()
 {
-    if (!m_pipeline)
-        return;
     m_channel->close();
-    // Returns once the streaming threads have stopped.
-    gst_element_set_state(m_pipeline, GST_STATE_NULL);
-    for (void* reference : m_references)
-        takeOver(reference);
-    // The handlers go with their references on the channel; one that another thread may still be in
-    // keeps its reference until it returns.
-    GstAppSinkCallbacks none {};
-    gst_app_sink_set_callbacks(GST_APP_SINK(m_videoSink), &none, nullptr, nullptr);
-    GstBus* bus = gst_element_get_bus(m_pipeline);
-    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-    gst_object_unref(bus);
-    gst_object_unref(m_pipeline);
+    if (m_pipeline)
+        m_pipeline->end();
 }
 
 void GStreamerStream::setPlaying(bool playing)
@@ -349,7 +337,7 @@ void GStreamerStream::setPlaying(bool playing)
         if (std::exchange(m_letPlay, true))
             return;
         m_channel->setPlayedSinceLetPlay(false);
-        gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
+        m_pipeline->setPlaying(true);
         return;
     }
     if (!m_letPlay)
@@ -360,7 +348,7 @@ void GStreamerStream::setPlaying(bool playing)
         return;
     }
     m_letPlay = false;
-    gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
+    m_pipeline->setPlaying(false);
 }
 
 void GStreamerStream::framePlayed()
@@ -369,12 +357,11 @@ void GStreamerStream::framePlayed()
         setPlaying(false);
 }
 
-bool GStreamerStream::seekToStart()
+void GStreamerStream::seekToStart()
 {
     // After the flush the sink prerolls again, playing or not.
     m_channel->setPlayedSinceLetPlay(false);
-    return gst_element_seek_simple(m_pipeline, GST_FORMAT_TIME,
-        static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
+    m_pipeline->seekToStart();
 }
 
 } // namespace platform::gstreamer

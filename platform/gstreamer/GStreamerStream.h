@@ -1,11 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-
-typedef struct _GstElement GstElement;
 
 namespace platform::core {
 class RunLoop;
@@ -13,6 +10,7 @@ class RunLoop;
 
 namespace platform::gstreamer {
 
+class GStreamerPipeline;
 class GStreamerVideoPlayer;
 
 // One URL's GStreamer pipeline: `playbin` with its video into an app sink of BGRA frames and its
@@ -22,15 +20,18 @@ class GStreamerVideoPlayer;
 // a busy main thread never makes them pile up. A frame keeps a reference of its own on its buffer,
 // never on the sink's sample, which the sink reuses for the frames after it.
 //
+// The pipeline runs on a thread of its own (GStreamerPipeline): its changes of state and its seeks,
+// which wait for its streaming threads, never hold up the main thread, and what comes of them (a
+// pipeline that cannot start, a seek refused) reaches the player like the rest of the stream's news.
 // GStreamer's threads reach only the stream's channel, which the sink's callbacks and the bus's
 // handler each hold a reference on, so a call still under way when the stream goes finds it intact.
-// Destroying the stream closes the channel, stops the pipeline (which waits for its streaming
-// threads) and takes the callbacks back: nothing of it reaches the player afterwards. Made, driven
-// and destroyed on the main thread.
+// Destroying the stream closes the channel, so that nothing of it reaches the player any more, and
+// returns at once; the pipeline's thread then stops the pipeline, takes the callbacks back once it
+// has stopped, and lets it go. Made, driven and destroyed on the main thread.
 class GStreamerStream {
 public:
-    // Paused once its first frame is decoded; setPlaying() lets it play. Null when GStreamer cannot
-    // make the pipeline or refuses to start it.
+    // Opens paused, up to its first frame; setPlaying() lets it play. Null when GStreamer cannot make
+    // the pipeline; one that GStreamer refuses to start fails as a stream does.
     static std::unique_ptr<GStreamerStream> open(const std::string& url, std::uint64_t id, GStreamerVideoPlayer& player,
         std::weak_ptr<void> playerAlive, std::shared_ptr<core::RunLoop> runLoop);
     ~GStreamerStream();
@@ -44,8 +45,9 @@ public:
     void setPlaying(bool playing);
     // The main thread took a frame that the sink played: a pause that waited for one applies now.
     void framePlayed();
-    // A flushing seek to the start; false when the source cannot seek.
-    bool seekToStart();
+    // A flushing seek to the start. A source that cannot seek says so to the player
+    // (takeSeekRefused); one that finds out only as it reads again fails the stream.
+    void seekToStart();
 
 private:
     class Channel;
@@ -54,13 +56,8 @@ private:
 
     std::uint64_t m_id;
     std::shared_ptr<Channel> m_channel;
-    GstElement* m_pipeline { nullptr };
-    // The pipeline's own reference keeps it; the stream takes its callbacks back from it at the end.
-    GstElement* m_videoSink { nullptr };
-    // The references on the channel that the sink's callbacks and the bus's handler hold; GStreamer
-    // lets them go.
-    std::array<void*, 2> m_references {};
-    // The pipeline was last set playing; a pause waits for the sink's next played frame.
+    std::shared_ptr<GStreamerPipeline> m_pipeline;
+    // The pipeline was last asked to play; a pause waits for the sink's next played frame.
     bool m_letPlay { false };
     bool m_pauseDue { false };
 };

@@ -107,6 +107,7 @@ void GStreamerVideoPlayer::beginStream(std::unique_ptr<GStreamerStream> stream, 
     m_playBeginPending = true;
     m_reportedSize = {};
     m_loadingUntold = true;
+    m_loopSeeking = false;
     applyState();
     // The wait for the first data is news too, on the main thread like the rest.
     m_runLoop->post([alive = aliveToken(), this, id = m_stream->id()] {
@@ -179,14 +180,41 @@ void GStreamerVideoPlayer::resume()
     m_playBeginPending = true;
     if (m_ended) {
         m_ended = false;
-        // A source that cannot seek (a server without byte ranges) plays the URL afresh instead.
-        if (!m_stream->seekToStart() && !openStream(m_url)) {
-            m_failed = true;
-            report(sdk::VideoPlayEvent::connectionFailed);
+        loopFromStart();
+        if (m_failed)
             return;
-        }
     }
     applyState();
+}
+
+void GStreamerVideoPlayer::loopFromStart()
+{
+    if (m_loopsReopen) {
+        reopenForLoop();
+        return;
+    }
+    m_loopSeeking = true;
+    m_stream->seekToStart();
+}
+
+void GStreamerVideoPlayer::reopenForLoop()
+{
+    m_loopSeeking = false;
+    // A source that cannot seek (a server without byte ranges) plays the URL afresh instead.
+    m_loopsReopen = true;
+    if (openStream(m_url))
+        return;
+    m_failed = true;
+    report(sdk::VideoPlayEvent::connectionFailed);
+}
+
+void GStreamerVideoPlayer::takeSeekRefused(std::uint64_t streamId)
+{
+    if (!isCurrent(streamId) || !m_loopSeeking || m_failed)
+        return;
+    reopenForLoop();
+    if (!m_failed)
+        applyState();
 }
 
 void GStreamerVideoPlayer::stopPlay()
@@ -201,6 +229,8 @@ void GStreamerVideoPlayer::stopPlay()
     m_waiting = false;
     m_loadingUntold = false;
     m_playBeginPending = false;
+    m_loopSeeking = false;
+    m_loopsReopen = false;
     clearPicture();
 }
 
@@ -217,6 +247,8 @@ void GStreamerVideoPlayer::takeFrame(std::uint64_t streamId, std::shared_ptr<gra
     }
     if (!isCurrent(streamId))
         return;
+    // The loop's seek went through: the new pass has its first frame.
+    m_loopSeeking = false;
     if (playing)
         m_stream->framePlayed();
     if (m_failed)
@@ -268,6 +300,14 @@ void GStreamerVideoPlayer::takeError(std::uint64_t streamId, const std::string& 
     // A stream that failed says so once; its later errors add nothing.
     if (!isCurrent(streamId) || m_failed)
         return;
+    // A source that took the loop's seek and then finds, as it reads again, that the server ignores
+    // byte ranges ("Server does not support seeking."): the URL afresh, as for a seek refused at once.
+    if (m_loopSeeking) {
+        reopenForLoop();
+        if (!m_failed)
+            applyState();
+        return;
+    }
     // A stream that fails at once (a missing address) may say so before the wait's news was told.
     if (!tellLoadingIfUntold(streamId))
         return;

@@ -20,13 +20,17 @@ class GStreamerStream;
 // start included, and the stream's news come from GStreamer's threads to the main run loop, where a
 // count of streams drops whatever a stopped one still sends. Every stream opens paused; it is let
 // play at the end of the turn that asked for it, so a start paused within its turn plays nothing.
+// Nothing here waits for GStreamer: a stream's changes of state, seeks and end run on a thread of its
+// pipeline's own, and what comes of them (a seek refused) arrives like the rest of its news.
 //
 // Events: "waiting for data" when a stream starts and whenever it runs dry while playing; the
 // picture's size before its first frame and whenever it changes; "play begins" at the first frame
 // that plays after a start, a resume or a wait, while the player is meant to play (so never for a
 // start paused before its first frame); the end; a failure for any error of the stream. A resume
-// after the end plays from the start again: a flushing seek to 0, or the stream afresh when the
-// source cannot seek.
+// after the end plays from the start again: a flushing seek to 0, or the stream afresh, once, when
+// the source cannot seek, whether it says so at once or fails as it reads again (a server that
+// ignores byte ranges answers the seek's ranged request with the whole file); the URL's later loops
+// then start afresh straight away.
 //
 // A prepared URL is a stream of its own, opened paused: it fetches and decodes up to its first frame
 // and keeps it. A start of that URL takes the stream over and shows the frame on the next turn of the
@@ -56,6 +60,8 @@ public:
     // the current one once the news is told.
     bool tellLoadingIfUntold(std::uint64_t streamId);
     void takeBuffering(std::uint64_t streamId, int percent);
+    // The stream's source cannot seek to the start for a loop.
+    void takeSeekRefused(std::uint64_t streamId);
 
     // Answers for a start that is refused.
     static constexpr int refusedNoURL = -1;
@@ -65,6 +71,10 @@ public:
 private:
     // Starts `url` as a new stream, the old one gone; false when the pipeline cannot start.
     bool openStream(const std::string& url);
+    // Plays the ended stream again from its start.
+    void loopFromStart();
+    // The URL afresh, for a loop whose seek failed; a failure when it cannot be opened.
+    void reopenForLoop();
     // Makes `stream` the current one, from its start.
     void beginStream(std::unique_ptr<GStreamerStream> stream, bool bufferingHold);
     void closeStream();
@@ -101,6 +111,10 @@ private:
     bool m_playBeginPending { false };
     // The pipeline is to play at the end of this turn, if the player still wants it to then.
     bool m_playingDue { false };
+    // A loop's seek is under way: no frame has come since. A failure meanwhile is the seek's.
+    bool m_loopSeeking { false };
+    // The URL's source failed a seek: its loops open it afresh.
+    bool m_loopsReopen { false };
     graphics::Size m_reportedSize;
 };
 

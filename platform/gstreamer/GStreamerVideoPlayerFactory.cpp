@@ -2,6 +2,8 @@
 
 #include "platform/core/Environment.h"
 #include "platform/core/Log.h"
+#include "platform/gstreamer/GStreamerHttpSource.h"
+#include "platform/gstreamer/GStreamerPipeline.h"
 #include "platform/gstreamer/GStreamerVideoPlayer.h"
 
 #include <gst/gst.h>
@@ -30,9 +32,17 @@ GStreamerVideoPlayerFactory::GStreamerVideoPlayerFactory()
 {
     GError* error = nullptr;
     m_available = gst_init_check(nullptr, nullptr, &error);
+    if (m_available)
+        GStreamerHttpSource::registerElement();
     if (!m_available)
         core::Log::warning(std::string("videos do not play, GStreamer cannot start: ") + (error ? error->message : "no reason given"));
     g_clear_error(&error);
+}
+
+GStreamerVideoPlayerFactory::~GStreamerVideoPlayerFactory()
+{
+    if (m_available && !GStreamerPipeline::waitUntilNoneEnding(endingPatience))
+        core::Log::warning("video streams were still stopping as the video platform went");
 }
 
 void GStreamerVideoPlayerFactory::warmUp()

@@ -10,6 +10,9 @@ namespace platform::gstreamer {
 class GStreamerVideoPlayerFactory final : public sdk::VideoPlayerFactory {
 public:
     GStreamerVideoPlayerFactory();
+    // Waits a while for the pipelines still stopping on their threads (those of players that went),
+    // so that a process that ends does not take GStreamer's libraries down under them.
+    ~GStreamerVideoPlayerFactory() override;
 
     std::shared_ptr<sdk::VideoPlayer> makePlayer() override;
     // Loads the elements every stream uses and has a first picture converted, so that the converter's
@@ -21,6 +24,9 @@ protected:
     void applyLogSettings() override;
 
 private:
+    // Seconds the factory waits for the last pipelines as it goes.
+    static constexpr double endingPatience = 10;
+
     bool m_available { false };
     bool m_consoleLogInstalled { true };
 };

@@ -165,8 +165,9 @@ A tour has one step a line ("#" starts a comment):
                     showing the bundle image TEXT and no text, the one a
                     finger meets first: on top where two overlap, else the
                     higher on screen; a transparent button over it takes the
-                    tap, as it would a finger's; or else a web page's element
-                    showing exactly TEXT
+                    tap, as it would a finger's; or else a link within a
+                    label's text showing exactly TEXT; or else a web page's
+                    element showing exactly TEXT
   tap-at X Y        tap the window at X points across and Y points down
   tap-tab N         tap tab N of the tab bar (the first is 0)
   type TEXT         type into the focused field

@@ -47,14 +47,19 @@ DriveResult TourRunner::tap(const std::string& text)
     const double giveUpAt = m_loop.now() + patienceSeconds;
     for (;;) {
         ui::View* target = nullptr;
+        std::optional<ui::Point> link;
         web::WebView* page = nullptr;
         m_loop.runUntil([&] {
             target = m_driver.findTappable(text);
-            page = target ? nullptr : m_driver.findPageShowing(text);
-            return target || page;
+            link = target ? std::nullopt : m_driver.findLinkShowing(text);
+            page = target || link ? nullptr : m_driver.findPageShowing(text);
+            return target || link || page;
         }, std::max(0.0, giveUpAt - m_loop.now()));
         if (target)
             return m_driver.tap(*target);
+        // A link within a label's text, such as an agreement named in a notice.
+        if (link)
+            return m_driver.tapAt(*link);
         // A web page shows the text: its element showing exactly that is tapped, as a finger would.
         if (page) {
             std::optional<bool> tapped;

@@ -9,6 +9,7 @@
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
@@ -256,6 +257,24 @@ web::WebView* WindowDriver::findPageShowing(const std::string& text) const
     }));
 }
 
+std::optional<ui::Point> WindowDriver::findLinkShowing(const std::string& text) const
+{
+    for (View* view : walk(nullptr, true)) {
+        const auto* label = dynamic_cast<const ui::Label*>(view);
+        ui::Window* host = view->window();
+        if (!label || !host || !view->isEffectivelyVisible())
+            continue;
+        host->layoutPass();
+        const auto point = label->linkPointShowing(text);
+        if (!point || !host->bounds().contains(*point))
+            continue;
+        // Only where the label itself takes the finger: nothing drawn over it there.
+        if (View* hit = host->hitTest(*point); hit == view)
+            return point;
+    }
+    return std::nullopt;
+}
+
 web::WebView* WindowDriver::onScreenPage() const
 {
     web::WebView* found = nullptr;
@@ -325,6 +344,8 @@ DriveResult WindowDriver::tapTextOrName(const std::string& textOrName)
     pump();
     if (View* tappable = findTappable(textOrName))
         return tap(*tappable);
+    if (const auto link = findLinkShowing(textOrName))
+        return tapAt(*link);
     // None can be reached: say why the first one shown cannot, or that there is none at all.
     if (View* shown = findText(textOrName))
         return tap(*shown);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,9 @@ public:
     static std::string imageNameOf(const ui::View& view);
     // firstForAFinger() of the web pages whose visible text holds `text`.
     web::WebView* findPageShowing(const std::string& text) const;
+    // The window point of a link in a label's text that shows exactly `text` and that a finger can
+    // reach there now; nothing without one.
+    std::optional<ui::Point> findLinkShowing(const std::string& text) const;
     // The web view a person sees on top: the last visible one with room for a finger; null without one.
     web::WebView* onScreenPage() const;
 
@@ -82,7 +86,8 @@ public:
     DriveResult tap(ui::View& view);
     // Taps firstForAFinger() of the views showing exactly `text`, or says why none can be tapped.
     DriveResult tapText(const std::string& text);
-    // Taps the view findTappable() gives, or says why none can be tapped.
+    // Taps the view findTappable() gives, else a link findLinkShowing() finds, or says why none can
+    // be tapped.
     DriveResult tapTextOrName(const std::string& textOrName);
     // A finger at a point of the window, whatever lies there; fails when nothing there takes taps.
     DriveResult tapAt(ui::Point point);

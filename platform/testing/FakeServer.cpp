@@ -132,10 +132,18 @@ void FakeServer::send(net::HttpRequest request, Completion completion)
             completion(std::move(response));
         });
     };
-    if (m_holdsReplies)
+    const bool heldPath = std::any_of(m_heldPaths.begin(), m_heldPaths.end(), [&](const std::string& held) { return matches(held, path); });
+    if (m_holdsReplies || heldPath)
         m_held.push_back({ std::move(path), std::move(deliver) });
     else
         deliver();
+}
+
+void FakeServer::setHoldsReplies(const std::string& path, bool holds)
+{
+    std::erase(m_heldPaths, path);
+    if (holds)
+        m_heldPaths.push_back(path);
 }
 
 std::vector<FakeRequest> FakeServer::requestsTo(const std::string& path) const

@@ -70,6 +70,8 @@ public:
     // the replies to requests of that path (as `route` matches it), so that other screens' requests
     // do not shift the indexes.
     void setHoldsReplies(bool holds) { m_holdsReplies = holds; }
+    // Holds only the replies to requests of `path` (as `route` matches it); the rest come as usual.
+    void setHoldsReplies(const std::string& path, bool holds);
     std::size_t heldReplyCount() const { return m_held.size(); }
     std::size_t heldReplyCount(const std::string& path) const;
     void deliverHeldReply(std::size_t index);
@@ -84,6 +86,7 @@ private:
     std::vector<std::pair<std::string, Handler>> m_routes;
     std::vector<FakeRequest> m_requests;
     bool m_holdsReplies { false };
+    std::vector<std::string> m_heldPaths;
     struct HeldReply {
         std::string path;
         std::function<void()> deliver;

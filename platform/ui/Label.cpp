@@ -1,5 +1,6 @@
 #include "platform/ui/Label.h"
 
+#include "platform/core/Utf16.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/PangoTextFrame.h"
 
@@ -91,6 +92,31 @@ int Label::visibleLineCount() const
 bool Label::isTextTruncated() const
 {
     return !text().empty() && laidOut(bounds().size).isTruncated();
+}
+
+std::optional<Point> Label::linkPointShowing(const std::string& shown) const
+{
+    const auto& attributed = m_content.attributedText();
+    if (!m_onLinkTap || !attributed || shown.empty())
+        return std::nullopt;
+    const auto& frame = laidOut(bounds().size);
+    const Rect area = textRect();
+    const Point origin = convertPointToView({ area.x(), area.y() }, nullptr);
+    for (const auto& run : attributed->runs()) {
+        if (!run.attributes.link || core::Utf16::substring(attributed->text(), run.range.location, run.range.length) != shown)
+            continue;
+        // The middle of a character that lies whole on one line and that a touch there finds.
+        for (std::size_t index = run.range.location; index < run.range.end(); ++index) {
+            const Rect before = frame.caretRect(index);
+            const Rect after = frame.caretRect(index + 1);
+            if (before.y() != after.y() || after.x() <= before.x())
+                continue;
+            const Point inText { (before.x() + after.x()) / 2, before.midY() };
+            if (frame.characterIndexAt(inText) == index && attributed->linkAt(index) == run.attributes.link)
+                return Point { origin.x + inText.x, origin.y + inText.y };
+        }
+    }
+    return std::nullopt;
 }
 
 bool Label::handleTap(const Touch& touch)

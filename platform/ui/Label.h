@@ -43,6 +43,9 @@ public:
 
     // Runs with the link of a tapped range; a label with a handler takes touches.
     void setOnLinkTap(std::function<void(const std::string& link)> handler);
+    // Where in the window a finger meets a linked range that shows exactly `shown` (on one of its
+    // characters); nothing when no link of the label shows it, or when the label takes no link taps.
+    std::optional<Point> linkPointShowing(const std::string& shown) const;
 
     // What is drawn: the attributed text, or the plain text in the label's font and colour.
     const graphics::AttributedString& displayedText() const;

@@ -14,6 +14,7 @@
 #include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/ShownToast.h"
 
 #include <gmock/gmock.h>
 
@@ -24,9 +25,13 @@
 
 using namespace platform::ui;
 using platform::core::Application;
+using platform::testing::FakeReply;
 using platform::testing::UiDriver;
 
 namespace {
+
+const nlohmann::json serverAgreements { { "privacy_title", "盒子隐私政策" }, { "privacy_url", "https://box.example/privacy" },
+    { "post_title", "盒子用户协议" }, { "url", "https://box.example/agreement" } };
 
 class ConsentTest : public AppTest {
 protected:
@@ -259,14 +264,60 @@ TEST_F(ConsentTest, TheLinksOpenTheAgreementPagesOverTheConsent)
     EXPECT_EQ(page->wkWebview->url(), "https://box.example/privacy");
 }
 
-TEST_F(ConsentTest, WithoutAgreementsTheDefaultTitlesLinkToAnEmptyPage)
+TEST_F(ConsentTest, BeforeTheAgreementsComeTheUsualTitlesShowAndALinkOpensTheServersPageOnceTheyDo)
 {
+    env.server().setHoldsReplies("user/protocol", true);
+    env.server().route("user/protocol", FakeReply::json({ { "code", 200 }, { "data", serverAgreements } }));
     auto consent = show();
+    ASSERT_NE(ui.findTextContaining("更新了《隐私政策》与《用户注册协议》"), nullptr);
+    // Nobody had asked for them: the consent did.
+    EXPECT_EQ(env.server().requestsTo("user/protocol").size(), 1u);
+
     tapLink(*consent, "《用户注册协议》");
+    EXPECT_EQ(ui.find<JOVAgreeWKWebView>(), nullptr);
+    // The tap waits for the request on its way.
+    EXPECT_EQ(env.server().requestsTo("user/protocol").size(), 1u);
+
+    env.server().deliverHeldReply("user/protocol", 0);
+    ui.pump();
+    EXPECT_NE(ui.findTextContaining("更新了《盒子隐私政策》与《盒子用户协议》"), nullptr);
     auto* page = ui.find<JOVAgreeWKWebView>();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->titleLabel()->text(), "");
-    EXPECT_TRUE(page->wkWebview->loadedRequests().empty());
+    EXPECT_EQ(page->titleLabel()->text(), "盒子用户协议");
+    EXPECT_EQ(page->wkWebview->url(), "https://box.example/agreement");
+    EXPECT_EQ(shownToast(ui), "");
+
+    // The server's titles are links as well.
+    ASSERT_TRUE(ui.tap(*page->backButton()));
+    ASSERT_TRUE(ui.tapTextOrName("《盒子隐私政策》"));
+    page = ui.find<JOVAgreeWKWebView>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->titleLabel()->text(), "盒子隐私政策");
+    EXPECT_EQ(page->wkWebview->url(), "https://box.example/privacy");
+}
+
+TEST_F(ConsentTest, ALinkTappedWhenTheAgreementsCouldNotBeHadAsksAgainAndSaysSoWhenThatFails)
+{
+    env.server().route("user/protocol", FakeReply::transportFailure());
+    auto consent = show();
+    // Filling in the titles is no action of the user's: a failure says nothing.
+    EXPECT_EQ(shownToast(ui), "");
+    ASSERT_EQ(env.server().requestsTo("user/protocol").size(), 1u);
+
+    tapLink(*consent, "《隐私政策》");
+    EXPECT_EQ(env.server().requestsTo("user/protocol").size(), 2u);
+    EXPECT_EQ(ui.find<JOVAgreeWKWebView>(), nullptr);
+    EXPECT_EQ(shownToast(ui), "盒子开小差啦");
+    ui.advance(1.1);
+
+    env.server().route("user/protocol", FakeReply::json({ { "code", 200 }, { "data", serverAgreements } }));
+    tapLink(*consent, "《隐私政策》");
+    EXPECT_EQ(env.server().requestsTo("user/protocol").size(), 3u);
+    auto* page = ui.find<JOVAgreeWKWebView>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->titleLabel()->text(), "盒子隐私政策");
+    EXPECT_EQ(page->wkWebview->url(), "https://box.example/privacy");
+    EXPECT_NE(ui.findTextContaining("更新了《盒子隐私政策》与《盒子用户协议》"), nullptr);
 }
 
 TEST_F(ConsentTest, TheAgreementPageShowsNoPanelsOpensNoWindowsAndClosesAfterAFailedLoad)

@@ -198,3 +198,83 @@ TEST_F(CaptchaStepTest, AnUnreachableServiceSaysSoAndTheNextTapTriesAgain)
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(step->gt3Challenge(), "c2");
 }
+
+// Before any reply has told the server's switch in this run, a start asks for it (or joins the
+// request on its way) and goes on as the reply says: a registration from the mine tab, with no login
+// screen shown yet, still gets the captcha the server asks for.
+TEST_F(CaptchaStepTest, BeforeTheServersSwitchIsKnownAStartWaitsForItAndGoesOnAsItSays)
+{
+    struct Case {
+        const char* name;
+        nlohmann::json data;
+        bool shows;
+    };
+    const Case cases[] = {
+        { "on", { { "smart_verify_switch", "1" } }, true },
+        { "off", { { "smart_verify_switch", "0" } }, false },
+        { "not named: the switch as it stands", nlohmann::json::object(), false },
+    };
+    for (const auto& [name, data, shows] : cases) {
+        SCOPED_TRACE(name);
+        platform::testing::TestEnvironment fresh;
+        fresh.setBundleSettings({ { "VAROBASEURL", "http://box.example" } });
+        fresh.server().route("Gt/init", FakeReply::json({ { "success", 1 }, { "challenge", "c1" } }));
+        fresh.server().route("user/thirdparty", FakeReply::json({ { "code", 200 }, { "data", data } }));
+        fresh.server().setHoldsReplies("user/thirdparty", true);
+        UiDriver driver(fresh);
+        driver.boot(std::make_shared<platform::ui::ViewController>());
+        auto manager = JOVGT3VerifyManager::sharedInstance();
+        EXPECT_FALSE(manager->hasServerSwitch());
+
+        int firstRuns = 0;
+        int runs = 0;
+        manager->startGT3Captcha(counting(firstRuns));
+        // A second tap meanwhile replaces the completion; one request asks for the switch.
+        manager->startGT3Captcha(counting(runs));
+        driver.pump();
+        EXPECT_EQ(fresh.server().requestsTo("user/thirdparty").size(), 1u);
+        EXPECT_EQ(runs + firstRuns, 0);
+        EXPECT_FALSE(manager->manager().isShown());
+
+        // The service failing meanwhile ends nothing: the start had shown nothing yet.
+        manager->captchaDidFail({ -2, "lost" });
+        EXPECT_EQ(driver.findText(JOVGT3VerifyManager::serviceFailureMessage), nullptr);
+
+        fresh.server().setHoldsReplies("user/thirdparty", false);
+        fresh.server().deliverHeldReply("user/thirdparty", 0);
+        driver.pump();
+        EXPECT_TRUE(manager->hasServerSwitch());
+        EXPECT_EQ(manager->manager().isShown(), shows);
+        if (shows) {
+            ASSERT_TRUE(driver.tapText(SlideCaptchaView::sliderTitle));
+        }
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(firstRuns, 0);
+
+        // Known now: the next start asks nothing.
+        manager->startGT3Captcha(counting(runs));
+        if (shows) {
+            ASSERT_TRUE(driver.tapText(SlideCaptchaView::sliderTitle));
+        }
+        EXPECT_EQ(runs, 2);
+        EXPECT_EQ(fresh.server().requestsTo("user/thirdparty").size(), 1u);
+    }
+}
+
+TEST_F(CaptchaStepTest, ASwitchRequestThatFailsSaysSoRunsNothingAndTheNextStartAsksAgain)
+{
+    env.server().route("user/thirdparty", FakeReply::transportFailure());
+    int runs = 0;
+    step->startGT3Captcha(counting(runs));
+    ui.pump();
+    EXPECT_EQ(runs, 0);
+    EXPECT_NE(ui.findText("盒子开小差啦"), nullptr);
+    EXPECT_FALSE(step->hasServerSwitch());
+    ui.advance(1.5);
+
+    env.server().route("user/thirdparty", FakeReply::json({ { "code", 200 }, { "data", { { "smart_verify_switch", "0" } } } }));
+    step->startGT3Captcha(counting(runs));
+    ui.pump();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(env.server().requestsTo("user/thirdparty").size(), 2u);
+}

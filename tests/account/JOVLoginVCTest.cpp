@@ -252,12 +252,12 @@ TEST_F(LoginScreenTest, ALateReplyToAnEarlierAppearanceIsDropped)
     stack->pushViewController(std::make_shared<JOVForgetPWDVC>(), false);
     stack->popViewController(false);
     ui.pump();
-    ASSERT_EQ(env.server().heldReplyCount(), 2u);
+    ASSERT_EQ(env.server().heldReplyCount("user/thirdparty"), 2u);
     env.server().route("user/thirdparty", FakeReply::json(reply(200)));
     // The newer answer ("1") comes first; the older ("0") after it changes nothing.
-    env.server().deliverHeldReply(1);
+    env.server().deliverHeldReply("user/thirdparty", 1);
     ui.pump();
-    env.server().deliverHeldReply(0);
+    env.server().deliverHeldReply("user/thirdparty", 0);
     ui.pump();
     EXPECT_EQ(JOVGT3VerifyManager::sharedInstance()->isOpenGT3(), "0");
 }

@@ -359,15 +359,27 @@ TEST_F(RegisterTest, TheRealNameSwitchNamesTheButtonWhenBuiltAndChoosesTheRouteA
         SCOPED_TRACE(item.name);
         startOver();
         env.server().clearRequests();
-        if (item.switches)
+        if (item.switches) {
             JOVLoginInfoTools::savekGameGetModel(*item.switches);
-        else
+        } else {
+            // None had come: the tap asks for them, and the server's come without the switch.
             platform::core::UserDefaults::current().removeObjectForKey("kJOVGameGetModelInfomation");
+            env.server().setHoldsReplies("game/getModel", true);
+            env.server().route("game/getModel", FakeReply::json(reply(200, { { "model", "1" } })));
+        }
         auto registration = pushRegister();
         ASSERT_NE(registration, nullptr);
         EXPECT_EQ(registration->nextBtn->currentTitle(), item.registersHere ? "同意协议并注册" : "下一步");
         showValidAccountForm(*registration);
         ASSERT_TRUE(ui.tap(*registration->nextBtn));
+        if (!item.switches) {
+            // The screen asked for them when it was built; the tap waits for that request.
+            EXPECT_EQ(stack->topViewController(), registration.get());
+            ASSERT_EQ(requestsTo("game/getModel"), 1u);
+            env.server().setHoldsReplies("game/getModel", false);
+            env.server().deliverHeldReply("game/getModel", 0);
+            ui.pump();
+        }
         if (item.registersHere) {
             const auto* sent = env.server().lastRequestTo("user/register");
             ASSERT_NE(sent, nullptr);
@@ -455,16 +467,21 @@ TEST_F(RegisterTest, TheAgreementLineNeedsBothTitlesAndEachHalfOpensItsPage)
     for (const auto& item : missing) {
         SCOPED_TRACE(item.name);
         startOver();
-        if (item.agreements)
+        if (item.agreements) {
             JOVLoginInfoTools::saveJOVUserProtocolModel(*item.agreements);
-        else
+        } else {
+            // None had come: the screen asks, and the server's names neither.
             platform::core::UserDefaults::current().removeObjectForKey("kJOVUserProtocolModelNotification");
+            env.server().route("user/protocol", FakeReply::json(reply(200, { { "url", "http://box.example/agreement" } })));
+        }
         auto registration = pushRegister();
         EXPECT_EQ(registration->phoneAgreeLab, nullptr);
         EXPECT_EQ(registration->accountAgreeLab, nullptr);
         EXPECT_TRUE(registration->agreeBtns.empty());
         EXPECT_EQ(ui.findTextContaining("继续即表示同意"), nullptr);
         EXPECT_EQ(switchLink("普通账号注册")->frame(), linkPlace);
+        EXPECT_EQ(requestsTo("user/protocol"), item.agreements ? 0u : 1u);
+        env.server().clearRequests();
     }
 
     JOVLoginInfoTools::saveJOVUserProtocolModel(bothAgreements);

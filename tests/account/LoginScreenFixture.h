@@ -22,11 +22,15 @@
 
 // What the login screens' tests share: the app's tab bar in small, its first tab showing an opener
 // above the root, the login screens pushed on that stack as a screen that needs a login pushes them,
-// and the server's usual answers: no captcha, every other way offered, a login, a captcha picture.
+// and the server's usual answers: no captcha, every other way offered, a login, a captcha picture,
+// the agreements.
 namespace login_test {
 
 inline const nlohmann::json loginData { { "token", "tk-new" }, { "user_id", "10001" }, { "account", "wanjia2024" },
     { "nickname", "逍遥玩家" } };
+
+inline const nlohmann::json agreements { { "privacy_title", "隐私政策" }, { "privacy_url", "http://box.example/privacy" },
+    { "post_title", "用户协议" }, { "url", "http://box.example/agreement" } };
 
 inline nlohmann::json reply(int code, nlohmann::json data = nlohmann::json::object(), const char* msg = "成功")
 {
@@ -58,6 +62,7 @@ protected:
         env.server().route("user/login", FakeReply::json(reply(200, loginData)));
         env.server().route("user/oauth_login", FakeReply::json(reply(200, loginData)));
         env.server().route("user/imageVerify", FakeReply::bytes(captchaPicture(), "image/png"));
+        env.server().route("user/protocol", FakeReply::json(reply(200, agreements)));
         // As the app delegate does at launch.
         ZHQQManager::shareInstance()->initWithAppId();
         ZHWechatManager::shareInstance()->initWithAppId();

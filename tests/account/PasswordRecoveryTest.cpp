@@ -3,6 +3,7 @@
 #include "account/JOVSetPWDVC.h"
 #include "platform/core/Application.h"
 #include "platform/core/Environment.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "tests/account/LoginScreenFixture.h"
 #include "web/JOVWkWebViewVC.h"
@@ -243,6 +244,35 @@ TEST_F(PasswordRecoveryTest, OnlyTheNewestPictureIsShown)
     env.server().deliverHeldReply("user/imageVerify", 0);
     ui.pump();
     EXPECT_EQ(page->imgCodeBtn->currentImage(), newest);
+}
+
+TEST_F(PasswordRecoveryTest, BeforeTheAppInformationComesTheServiceLinkWaitsForItAndOpensWhatItSays)
+{
+    auto& application = *platform::core::Environment::current().application;
+    application.setCanOpenScheme("mqq", true);
+    // None had come: the launch's request failed.
+    platform::core::UserDefaults::current().removeObjectForKey("kRURAVOBaseAPPInfomation");
+    env.server().route("user/about_us", FakeReply::json(reply(200, { { "app_kzkf_switch", "1" }, { "app_kzkf_url", "http://box.example/kefu" } })));
+    env.server().setHoldsReplies("user/about_us", true);
+    auto page = openCodePage();
+    ASSERT_TRUE(ui.tap(*page->serviceBtn));
+    ASSERT_TRUE(ui.tap(*page->serviceBtn));
+    EXPECT_EQ(stack->topViewController(), page.get());
+    EXPECT_TRUE(application.openedURLs().empty());
+    const auto asked = env.server().requestsTo("user/about_us").size();
+    EXPECT_GE(asked, 1u);
+
+    env.server().setHoldsReplies("user/about_us", false);
+    while (env.server().heldReplyCount("user/about_us") > 0)
+        env.server().deliverHeldReply("user/about_us", 0);
+    ui.pump();
+    auto* service = dynamic_cast<JOVWkWebViewVC*>(stack->topViewController());
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->urlStr(), "http://box.example/kefu");
+    EXPECT_EQ(stack->viewControllers().back().get(), service);
+    EXPECT_EQ(stack->viewControllers().at(stack->viewControllers().size() - 2).get(), page.get());
+    EXPECT_TRUE(application.openedURLs().empty());
+    EXPECT_EQ(env.server().requestsTo("user/about_us").size(), asked);
 }
 
 TEST_F(PasswordRecoveryTest, TheServiceLinkOpensThePageOrTheQQChatBySwitch)

@@ -165,12 +165,16 @@ TEST_F(RegistrationStepsTest, ThePasswordStepsTitleIsFixedWhenBuiltAndTheTapRead
         SCOPED_TRACE(value.value_or("no switch record"));
         const auto switches = value ? nlohmann::json { { "real_register", *value } } : nlohmann::json::object();
         auto step = pushStep<JOVSetPWDVC>(switches, phoneFields);
-        if (!value)
+        if (!value) {
+            // None had come: the tap asks for them, and the server's come without the switch.
             platform::core::UserDefaults::current().removeObjectForKey("kJOVGameGetModelInfomation");
+            env.server().route("game/getModel", FakeReply::json(reply(200, { { "model", "1" } })));
+        }
         EXPECT_EQ(step->confirmBtn->currentTitle(), title);
         ASSERT_TRUE(ui.type(*step->pwdTF, "secret12"));
         const auto registrationsBefore = requestsTo("user/register");
         ASSERT_TRUE(ui.tap(*step->confirmBtn));
+        EXPECT_EQ(requestsTo("game/getModel"), value ? 0u : 1u);
         const bool direct = value && std::string(*value) == "0";
         EXPECT_EQ(requestsTo("user/register"), registrationsBefore + (direct ? 1 : 0));
         EXPECT_EQ(dynamic_cast<JOVAuthenticationVC*>(stack->topViewController()) != nullptr, !direct);

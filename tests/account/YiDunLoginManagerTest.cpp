@@ -2,6 +2,7 @@
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/ui/JOVBaseTipsView.h"
 #include "foundation/ui/JOVToolClass.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/sdk/CarrierLogin.h"
 #include "platform/net/CurlTransport.h"
@@ -397,4 +398,38 @@ TEST_F(OneTapServiceTest, ALogoThatTricklesInHoldsNothingUpAndTheLoopKeepsTurnin
     *stop = true;
     ASSERT_TRUE(ui.tapText(YiDunLoginManager::otherWaysTitle));
     env.environment().transport.reset();
+}
+
+// The carrier's page names and links the agreements: before they have come, it waits for them, and
+// when they cannot be had the login fails as a refused one does.
+TEST_F(OneTapServiceTest, ThePageWaitsForTheAgreementsItNamesAndFailsWhenTheyCannotBeHad)
+{
+    platform::core::UserDefaults::current().removeObjectForKey("kJOVUserProtocolModelNotification");
+    env.server().route("user/protocol", FakeReply::json({ { "code", 200 },
+                                            { "data", { { "privacy_title", "盒子隐私政策" }, { "privacy_url", "http://box.example/p" },
+                                                          { "post_title", "盒子用户协议" }, { "url", "http://box.example/u" } } } }));
+    env.server().setHoldsReplies("user/protocol", true);
+    start();
+    carrier.answerPrefetch("ct-start");
+    ui.pump();
+    EXPECT_EQ(carrier.page(), nullptr);
+    EXPECT_TRUE(codes.empty());
+    ASSERT_EQ(env.server().requestsTo("user/protocol").size(), 1u);
+    env.server().setHoldsReplies("user/protocol", false);
+    env.server().deliverHeldReply("user/protocol", 0);
+    ui.pump();
+    ASSERT_NE(carrier.page(), nullptr);
+    EXPECT_EQ(carrier.pageSettings().firstAgreementText, "《盒子隐私政策》");
+    EXPECT_EQ(carrier.pageSettings().secondAgreementAddress, "http://box.example/u");
+    ASSERT_TRUE(ui.tapText(YiDunLoginManager::otherWaysTitle));
+    ui.pump();
+    codes.clear();
+
+    platform::core::UserDefaults::current().removeObjectForKey("kJOVUserProtocolModelNotification");
+    env.server().route("user/protocol", FakeReply::transportFailure());
+    start();
+    ui.pump();
+    EXPECT_EQ(carrier.page(), nullptr);
+    EXPECT_EQ(codes, std::vector<int> { 2 });
+    EXPECT_EQ(toast(), "盒子开小差啦");
 }

@@ -1,5 +1,6 @@
 #include "account/AccountLoginHooks.h"
 #include "app/AppDelegate.h"
+#include "foundation/net/LaunchRecords.h"
 #include "foundation/net/RequestHttpEngine.h"
 #include "foundation/store/JOVLoginInfoTools.h"
 #include "foundation/store/LoginHooks.h"
@@ -62,7 +63,7 @@ TEST_F(AppDelegateTest, ModelStatusFollowsTheServersModeAndDefault)
         { { { "model", "3" }, { "default_show_sy_h5", "7" } }, "7" },
     };
     for (const auto& [data, status] : cases)
-        EXPECT_EQ(AppDelegate::modelStatusFromSwitches(data), status) << data.dump();
+        EXPECT_EQ(LaunchRecords::modelStatusFromSwitches(data), status) << data.dump();
 }
 
 TEST_F(AppDelegateTest, LaunchGivesTheBaseScreensTheLoginScreen)

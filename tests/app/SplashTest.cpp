@@ -21,6 +21,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/LaunchedApp.h"
 #include "platform/web/WebView.h"
 #include "web/JOVPlayGameWkWebViewVC.h"
 #include "web/JOVWkWebViewVC.h"
@@ -68,9 +69,7 @@ protected:
 
     void launch()
     {
-        delegate = std::make_shared<AppDelegate>();
-        platform::core::Application::current().setDelegate(delegate);
-        delegate->didFinishLaunching({});
+        delegate = launchedApp();
         // A driver per launch: it drives the key window that this launch made.
         ui.emplace(env);
         ui->pump();

@@ -11,6 +11,7 @@
 #include "platform/ui/TabBarButton.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/LaunchedApp.h"
 #include "web/JOVCloudGameViewController.h"
 #include "web/JOVPlayGameWkWebViewVC.h"
 #include "tests/support/QuietTabs.h"
@@ -34,9 +35,7 @@ protected:
         env.server().route("user/protocol", FakeReply::json({ { "code", 200 }, { "data", nlohmann::json::object() } }));
         answerTabPagesEmpty(env.server());
         JOVLoginInfoTools::savekGameGetModel({ { "video_show", "1" } });
-        delegate = std::make_shared<AppDelegate>();
-        platform::core::Application::current().setDelegate(delegate);
-        delegate->didFinishLaunching({});
+        delegate = launchedApp();
         tabs = std::make_shared<JOVTabBarViewController>();
         delegate->window()->setRootViewController(tabs);
         ui.emplace(env);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,8 +40,9 @@ protected:
         std::filesystem::remove_all(folder, error);
     }
 
-    // Sets the feature switches that "game/getModel" answers with, then serves the fixtures.
-    void serveWithSwitches(const nlohmann::json& switches)
+    // Sets the feature switches that "game/getModel" answers with, then serves the fixtures, after
+    // `before` set up what it needs of the server's own.
+    void serveWithSwitches(const nlohmann::json& switches, std::function<void(httplib::Server&)> before = {})
     {
         const auto file = folder / "fixtures" / "api" / "game" / "getModel.json";
         auto reply = nlohmann::json::parse(*platform::core::FileIO::read(file));
@@ -49,7 +51,9 @@ protected:
         ASSERT_TRUE(platform::core::FileIO::writeAtomically(file, reply.dump(2)));
         // Known codes, as `make run` has them without a display.
         demo = std::make_unique<demo::DemoServer>(folder / "fixtures", demo::DemoServerOptions { .fixedCodes = true });
-        server.emplace([this](httplib::Server& http) {
+        server.emplace([this, before](httplib::Server& http) {
+            if (before)
+                before(http);
             // Connections kept as the demo server's own program keeps them.
             http.set_keep_alive_timeout(5);
             http.set_keep_alive_max_count(100);
@@ -169,6 +173,69 @@ expect 《仙侠奇缘》80 级账号
     EXPECT_TRUE(serverLogged("POST /app/user/oauth_login 200"));
     EXPECT_FALSE(serverLogged("POST /app/user/edit_account_pwd 200"));
     EXPECT_TRUE(serverLogged("POST /app/user/get_auth_code 200"));
+}
+
+TEST_F(EndToEndTest, OnTheFirstLaunchTheConsentOpensTheAgreementsThatComeLateAndANewUserRegistersFromTheMineTab)
+{
+    serveWithSwitches({ { "trade_show", "0" }, { "video_show", "0" }, { "zhuanjin", "0" } }, [](httplib::Server& http) {
+        // The agreements answer three seconds late: after the consent shows.
+        http.set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
+            if (request.path == "/app/user/protocol")
+                std::this_thread::sleep_for(std::chrono::seconds(3));
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+    });
+    const auto end = tour("register", R"(swipe left
+swipe left
+tap 立即体验
+expect 跳过
+expect 温馨提示
+# Tapped before the agreements have come or after, the link opens the server's page with its title.
+tap 《隐私政策》
+expect 我们重视您的个人信息保护
+shot e2e-consent-privacy
+tap back
+expect 《用户协议》
+tap 《用户协议》
+expect 本协议是您与游戏盒子之间关于使用本平台服务的约定
+tap back
+tap 同意
+expect-not 温馨提示
+# No login screen was shown in this run: the registration of the mine tab, with its real-name step.
+tap-tab 1
+tap 注册
+expect 继续即表示同意《隐私政策》与《用户协议》
+tap 请输入手机号
+type 13600136000
+tap 请输入验证码
+type 2468
+tap 获取验证码
+expect 60s后重新获取
+wait 1.1
+tap 请输入验证码
+type 123456
+tap 同意协议并注册
+expect 设置密码
+tap 请输入密码
+type phone1234
+tap 下一步
+expect 请填写姓名
+tap 请填写姓名
+type 张三
+tap 请填写身份证号
+type 11010519491231002X
+tap 同意协议并注册
+expect 请完成安全验证
+tap 拖动滑块完成验证
+expect 注册成功
+wait 1.5
+expect 账号：13600136000
+)");
+    EXPECT_EQ(end["topScreen"], "JOVTabMineVC");
+    EXPECT_TRUE(serverLogged("POST /app/user/protocol 200"));
+    EXPECT_TRUE(serverLogged("POST /app/user/thirdparty 200"));
+    EXPECT_TRUE(serverLogged("POST /app/user/register 200"));
+    EXPECT_FALSE(serverLogged("POST /app/user/register 0"));
 }
 
 TEST_F(EndToEndTest, ASecondLaunchAsksNoConsentAndTheOperatorsPagesAreRealPagesWhoseButtonsReachTheApp)

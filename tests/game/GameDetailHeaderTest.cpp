@@ -294,6 +294,36 @@ TEST_F(GameDetailHeaderTest, WithTheSwitchOffTheDiscountEntranceLeadsToTheCoupon
     EXPECT_EQ(ui.topScreen()->className(), "JOVGameCouponVC");
 }
 
+TEST_F(GameDetailHeaderTest, BeforeTheSwitchesComeTheDiscountEntranceWaitsForThemAndOpensWhatTheySay)
+{
+    using platform::testing::FakeReply;
+    auto game = nativeGame();
+    game["discount_show_status"] = "1";
+    auto& view = openWith(game);
+    // The launch's request failed: none had come.
+    env.server().route("game/getModel", FakeReply::transportFailure());
+    ASSERT_TRUE(ui.tap(*view.discBtn()));
+    EXPECT_EQ(sent("game/getModel").size(), 1u);
+    EXPECT_EQ(toastText(), "盒子开小差啦");
+    EXPECT_EQ(ui.topScreen(), m_detail.get());
+    ui.advance(1.1);
+
+    // Asked again at the next tap, and held: a second tap joins it, and the rebate page opens once.
+    env.server().route("game/getModel", FakeReply::json({ { "code", 200 }, { "data", { { "discount_entry", "1" } } } }));
+    env.server().setHoldsReplies("game/getModel", true);
+    ASSERT_TRUE(ui.tap(*view.discBtn()));
+    ASSERT_TRUE(ui.tap(*view.discBtn()));
+    EXPECT_EQ(sent("game/getModel").size(), 2u);
+    EXPECT_EQ(ui.topScreen(), m_detail.get());
+    env.server().deliverHeldReply("game/getModel", 0);
+    ui.pump();
+    auto* rebate = dynamic_cast<JOVGameRebateVC*>(ui.topScreen());
+    ASSERT_NE(rebate, nullptr);
+    EXPECT_EQ(rebate->game_id(), "1001");
+    EXPECT_EQ(navigation->viewControllers().size(), 3u);
+    EXPECT_EQ(toastText(), "");
+}
+
 TEST_F(GameDetailHeaderTest, RefillsKeepOneSetOfScreenshotsAndEntrances)
 {
     auto game = nativeGame();

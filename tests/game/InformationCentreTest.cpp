@@ -288,6 +288,38 @@ TEST_F(InformationTest, AFailedPullUpIsAskedAgainAndALateFirstPageIsDropped)
     EXPECT_THAT(ids(1), ElementsAre("4001", "4002"));
 }
 
+TEST_F(InformationTest, PullUpsWhileAPageIsOnItsWayAskForItOnce)
+{
+    openCentre();
+    env.server().setHoldsReplies(true);
+    answerLists(infoSuccess(infoArticles(1011, 10)));
+    const auto askedBefore = listRequests().size();
+    for (int pull = 0; pull < 4; ++pull)
+        pullUp(1);
+    ASSERT_EQ(listRequests().size(), askedBefore + 1);
+    EXPECT_EQ(lastPageAsked(), "2");
+    EXPECT_FALSE(list(1).tableView->loadMoreFooter()->isRefreshing()) << "the control closes at once";
+    env.server().deliverHeldReply(InformationListView::listPath, 0);
+    ui.pump();
+    EXPECT_EQ(ids(1).size(), 20u);
+
+    // Once it came, the next pull asks for the page after it; one that fails is asked again.
+    answerLists(json { { "code", 500 }, { "msg", "服务器忙" } });
+    pullUp(1);
+    pullUp(1);
+    ASSERT_EQ(listRequests().size(), askedBefore + 2);
+    EXPECT_EQ(lastPageAsked(), "3");
+    env.server().deliverHeldReply(InformationListView::listPath, 0);
+    ui.pump();
+    pullUp(1);
+    ASSERT_EQ(listRequests().size(), askedBefore + 3);
+    EXPECT_EQ(lastPageAsked(), "3");
+    // A pull-down starts over whatever is on its way.
+    pullDown(1);
+    ASSERT_EQ(listRequests().size(), askedBefore + 4);
+    EXPECT_EQ(lastPageAsked(), "1");
+}
+
 TEST_F(InformationTest, ANonListFirstPageLeavesTheEmptyRowWhichATapIgnores)
 {
     answerLists(infoSuccess(json { { "articles", "none" } }));

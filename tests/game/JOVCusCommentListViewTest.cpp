@@ -436,7 +436,7 @@ TEST_F(CommentSheetTest, AFootersButtonsForACommentTheListNoLongerHoldsDoNothing
     EXPECT_EQ(inputBar(), nullptr);
 }
 
-TEST_F(CommentSheetTest, APageAskedTwiceIsAppendedOnceAndAStartOverDropsThePagesOnTheirWay)
+TEST_F(CommentSheetTest, APagePulledForTwiceIsAskedOnceAndAStartOverDropsThePagesOnTheirWay)
 {
     answerPages({ { "1", comments(1, 10) }, { "2", comments(11, 10) } });
     answer("game/comment_follow", success(json::object()));
@@ -444,8 +444,7 @@ TEST_F(CommentSheetTest, APageAskedTwiceIsAppendedOnceAndAStartOverDropsThePages
     env.server().setHoldsReplies(true);
     pullUp(sheet);
     pullUp(sheet);
-    EXPECT_EQ(pagesAsked(), (std::vector<std::string> { "1", "2", "2" }));
-    env.server().deliverHeldReply(0);
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string> { "1", "2" }));
     env.server().deliverHeldReply(0);
     ui.pump();
     EXPECT_EQ(sheet.titleLab->text(), "20条评论");
@@ -456,7 +455,7 @@ TEST_F(CommentSheetTest, APageAskedTwiceIsAppendedOnceAndAStartOverDropsThePages
     // The like's reply asks for the list from page 1 while page 3 is still on its way.
     env.server().deliverHeldReply(1);
     ui.pump();
-    EXPECT_EQ(pagesAsked(), (std::vector<std::string> { "1", "2", "2", "3", "1" }));
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string> { "1", "2", "3", "1" }));
     env.server().deliverHeldReply(1);
     ui.pump();
     EXPECT_EQ(sheet.titleLab->text(), "10条评论");

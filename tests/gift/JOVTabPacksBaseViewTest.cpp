@@ -444,11 +444,10 @@ TEST_F(TabPacksBaseViewTest, OnlyTheNewestListReplyIsShown)
     });
     env.server().setHoldsReplies(true);
     open();
-    // The reload that a pull-up sends, while the first load is still on its way.
-    list().tableView->loadMoreFooter()->beginRefreshing();
+    // The reload that the host asks for, while the first load is still on its way.
+    list().reloadFromEmpty();
     ui.pump();
     ASSERT_EQ(env.server().heldReplyCount(), 2u);
-    EXPECT_FALSE(list().tableView->loadMoreFooter()->isRefreshing()) << "the control closes at once";
     env.server().deliverHeldReply(1);
     ui.pump();
     EXPECT_EQ(buttonAt(list(), 0, 0).currentTitle(), "复制");
@@ -561,4 +560,21 @@ TEST_F(TabPacksBaseViewTest, PullingEitherWayAsksForTheSameWholeList)
         EXPECT_FALSE(request.hasField("page"));
     }
     EXPECT_EQ(list().dataArr.size(), 2u);
+
+    // While the list is on its way, pulls ask nothing more; each control still closes at once.
+    env.server().setHoldsReplies(true);
+    for (int pull = 0; pull < 3; ++pull) {
+        ASSERT_TRUE(ui.drag(*list().tableView, 0, 150));
+        ui.pump();
+        ASSERT_TRUE(ui.drag(*list().tableView, 0, -2000));
+        ui.pump();
+    }
+    EXPECT_EQ(listRequests(), 4u);
+    EXPECT_FALSE(list().tableView->refreshHeader()->isRefreshing());
+    EXPECT_FALSE(list().tableView->loadMoreFooter()->isRefreshing());
+    env.server().deliverHeldReply(0);
+    ui.pump();
+    ASSERT_TRUE(ui.drag(*list().tableView, 0, 150));
+    ui.pump();
+    EXPECT_EQ(listRequests(), 5u);
 }

@@ -230,22 +230,21 @@ TEST_F(CategoryPageTest, APullUpReplyAfterANewFirstPageIsDropped)
 {
     page = place<JOVTabGameClassifyBaseView>();
     env.server().setHoldsReplies(true);
-    answer(JOVTabGameClassifyBaseView::listPath, okReply(gamesFrom(110, 10)));
-    pullUp();
     answer(JOVTabGameClassifyBaseView::listPath, { { "code", 500 }, { "msg", "第二页失败" } });
+    pullUp();
+    // Pulled again while page 2 is on its way: nothing more is asked.
     pullUp();
     answer(JOVTabGameClassifyBaseView::listPath, okReply(gamesFrom(300, 2)));
     ASSERT_TRUE(ui.tap(leftCell(1)));
     ui.pump();
-    ASSERT_EQ(env.server().heldReplyCount(JOVTabGameClassifyBaseView::listPath), 3u);
+    ASSERT_EQ(env.server().heldReplyCount(JOVTabGameClassifyBaseView::listPath), 2u);
 
-    env.server().deliverHeldReply(JOVTabGameClassifyBaseView::listPath, 2);
-    ui.pump();
-    env.server().deliverHeldReply(JOVTabGameClassifyBaseView::listPath, 0);
     env.server().deliverHeldReply(JOVTabGameClassifyBaseView::listPath, 1);
     ui.pump();
+    env.server().deliverHeldReply(JOVTabGameClassifyBaseView::listPath, 0);
+    ui.pump();
     EXPECT_THAT(gameIds(), ElementsAre("300", "301"));
-    EXPECT_EQ(toast(), "");
+    EXPECT_EQ(toast(), "") << "the failed page belongs to a list no longer shown";
 }
 
 // A tap on another category empties the list at once: the games of the category left behind never

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/LaunchedApp.h"
 
 using namespace platform::ui;
 using platform::testing::FakeReply;
@@ -38,9 +39,7 @@ protected:
 
     void launch()
     {
-        delegate = std::make_shared<AppDelegate>();
-        platform::core::Application::current().setDelegate(delegate);
-        delegate->didFinishLaunching({});
+        delegate = launchedApp();
         ui.pump();
         ui.advance(0.5);
     }

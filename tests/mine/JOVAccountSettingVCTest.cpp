@@ -462,6 +462,74 @@ TEST_F(AccountSettingsTest, TheClosureViewNamesItsAgreementOnlyOnceTheServerGave
     EXPECT_TRUE(weak.expired());
 }
 
+TEST_F(AccountSettingsTest, AClosureCardOpenedBeforeItsAgreementCameNamesItOnceItComesAndOneThatFailedIsAskedAgain)
+{
+    env.server().setHoldsReplies(JOVAccountSettingVC::protocolPath, true);
+    open();
+    tapRow("注销账号");
+    auto* card = ui.find<KZCloseAccountView>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->protocolBtn->isHidden());
+    // The request on its way serves: none more.
+    EXPECT_EQ(env.server().requestsTo(JOVAccountSettingVC::protocolPath).size(), 1u);
+    env.server().deliverHeldReply(JOVAccountSettingVC::protocolPath, 0);
+    ui.pump();
+    ASSERT_FALSE(card->protocolBtn->isHidden());
+    EXPECT_EQ(card->protocolBtn->currentTitle(), "账号注销协议");
+    ASSERT_TRUE(ui.tapText("我再想想"));
+
+    // A screen whose request failed asks again when the card opens.
+    env.server().setHoldsReplies(JOVAccountSettingVC::protocolPath, false);
+    env.server().route(JOVAccountSettingVC::protocolPath, FakeReply::transportFailure());
+    open();
+    EXPECT_EQ(env.server().requestsTo(JOVAccountSettingVC::protocolPath).size(), 2u);
+    env.server().route(JOVAccountSettingVC::protocolPath,
+        FakeReply::json(reply(200, { { "unsubscribe_protocol_title", "账号注销协议" }, { "unsubscribe_protocol_url", "http://box.example/h5/unsubscribe" } })));
+    tapRow("注销账号");
+    EXPECT_EQ(env.server().requestsTo(JOVAccountSettingVC::protocolPath).size(), 3u);
+    card = ui.find<KZCloseAccountView>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->protocolBtn->isHidden());
+}
+
+TEST_F(AccountSettingsTest, BeforeTheAppInformationAndTheAgreementsComeTheFooterAndTheUpdateCheckWaitForThem)
+{
+    auto& defaults = platform::core::UserDefaults::current();
+    defaults.removeObjectForKey("kRURAVOBaseAPPInfomation");
+    defaults.removeObjectForKey("kJOVUserProtocolModelNotification");
+    env.server().route("user/about_us", FakeReply::json(reply(200, { { "app_copyright", "星河版权所有" }, { "app_copyright_en", "Copyright" },
+                                                                          { "ios_version", "9.0" }, { "ios_app_download", "http://box.example/h5/download" } })));
+    env.server().route("user/protocol", FakeReply::json(reply(200, { { "privacy_title", "隐私政策" }, { "privacy_url", "http://box.example/p" },
+                                                                         { "post_title", "用户协议" }, { "url", "http://box.example/u" } })));
+    for (const char* path : { "user/about_us", "user/protocol" })
+        env.server().setHoldsReplies(path, true);
+    open();
+    tapRow("检查更新");
+    EXPECT_EQ(toast(), "");
+    EXPECT_TRUE(platform::core::Application::current().openedURLs().empty());
+    auto& table = *settings->tableView;
+    auto toTheEnd = [&] {
+        table.setContentOffset({ 0, std::max(0.0, table.contentSize().height - table.bounds().height()) });
+        ui.pump();
+    };
+    toTheEnd();
+    EXPECT_EQ(ui.findTextContaining("《隐私政策》"), nullptr);
+
+    for (const char* path : { "user/about_us", "user/protocol" }) {
+        EXPECT_EQ(env.server().requestsTo(path).size(), 1u) << path;
+        env.server().setHoldsReplies(path, false);
+        env.server().deliverHeldReply(path, 0);
+    }
+    ui.pump();
+    // The newer version's link opens, once.
+    const auto& opened = platform::core::Application::current().openedURLs();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.back().url, "http://box.example/h5/download");
+    toTheEnd();
+    EXPECT_NE(ui.findTextContaining("《隐私政策》 与 《用户协议》"), nullptr);
+    EXPECT_NE(ui.findText("星河版权所有\nCopyright"), nullptr);
+}
+
 TEST_F(AccountSettingsTest, TheAgreementLineSitsHigherUnderTheCopyrightAndEachHalfOpensItsAgreement)
 {
     for (bool copyright : { true, false }) {

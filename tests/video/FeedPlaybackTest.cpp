@@ -1,4 +1,5 @@
 #include "platform/core/Application.h"
+#include "platform/gstreamer/GStreamerPipeline.h"
 #include "platform/gstreamer/GStreamerVideoPlayer.h"
 #include "platform/gstreamer/GStreamerVideoPlayerFactory.h"
 #include "platform/testing/FakeServer.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/DemoClips.h"
+#include "tests/support/VariedClips.h"
 #include "tests/video/VideoScreenTest.h"
 #include "video/JOVVideoBaseView.h"
 #include "video/JOVVideoControlView.h"
@@ -45,17 +47,21 @@ public:
     FeedPlaybackTest() { env.environment().videoPlayers = players; }
     ~FeedPlaybackTest() override
     {
-        // The streams end before the server of their clips does.
+        // The streams end, on threads of their own, before the servers of their clips do and before
+        // the test's check of GStreamer's warnings.
         if (feed)
             feed->destoryPlayer();
+        EXPECT_TRUE(platform::gstreamer::GStreamerPipeline::waitUntilAllEnded(patience))
+            << platform::gstreamer::GStreamerPipeline::running() << " pipelines did not stop";
     }
 
+    // A page of the feed whose videos are these clips, or these addresses where a name is one.
     nlohmann::json feedPage(const std::vector<std::string>& names = { "clip-2.webm", "clip-1.webm", "clip-3.webm" }) const
     {
         auto list = nlohmann::json::array();
         for (const auto& clip : names) {
             auto record = video(std::to_string(1001 + list.size()));
-            record["video_url"] = clips.url(clip);
+            record["video_url"] = clip.starts_with("http") ? clip : clips.url(clip);
             list.push_back(record);
         }
         return reply(200, list);
@@ -180,6 +186,29 @@ TEST_F(FeedSwipeTest, AVideoLeftInItsSecondPassForOneThatIsMissingFailsQuietlyAn
     swipeUp();
     ASSERT_TRUE(env.runUntil([&] { return wrapper().status() == VideoPlayerStatus::playing && picture() != nullptr; }, patience));
     EXPECT_TRUE(waitForNewFrames());
+}
+
+// Most static servers ignore byte ranges: the loop's seek fails as the stream reads again, and the
+// video plays again from a fresh start of its address, pass after pass.
+TEST_F(FeedSwipeTest, AVideoFromAServerWithoutByteRangesLoopsAndKeepsPlaying)
+{
+    VariedClips varied;
+    openWithVideos({ varied.url(VariedClips::Server::rangeless, "short.webm"), "clip-1.webm", "clip-3.webm" });
+    ui.advance(JOVVideoView::startDelay);
+    ASSERT_TRUE(env.runUntil([&] { return picture() != nullptr; }, patience));
+    const auto page = feed->videoView().topView().frameInWindow();
+    ASSERT_TRUE(ui.tapAt({ page.midX(), page.midY() }));
+    ui.advance(JOVVideoControlView::singleTapDelay);
+    // Five passes of a two-second clip.
+    for (int pass = 1; pass <= 5; ++pass) {
+        SCOPED_TRACE("pass " + std::to_string(pass));
+        ASSERT_TRUE(waitForStatus(VideoPlayerStatus::ended));
+        ui.advance(JOVVideoView::loopDelay);
+        ASSERT_TRUE(env.runUntil([&] { return wrapper().status() == VideoPlayerStatus::playing; }, patience));
+        ASSERT_TRUE(waitForNewFrames());
+    }
+    EXPECT_TRUE(wrapper().isPlaying());
+    EXPECT_TRUE(playIcon().isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFirstPage, FeedPlaybackTest,

@@ -57,6 +57,13 @@ protected:
             ids.push_back(item.game_id.str());
         return ids;
     }
+    // A finger across most of the page, and the start's wait.
+    void swipe(bool up)
+    {
+        auto& pager = feed->videoView().scrollView();
+        ASSERT_TRUE(ui.drag(pager, 0, (up ? -0.6 : 0.6) * pager.bounds().height()));
+        ui.advance(JOVVideoView::startDelay);
+    }
     // What the pager's notice says on arrival at a video.
     void pagerAsks(int page, int index)
     {
@@ -160,6 +167,48 @@ TEST_F(VideoBaseViewTest, AnEmptyOrFailedFirstPageShowsTheNoticeOverAPagerThatAP
     pagerAsks(1, 0);
     deliver();
     ui.screenshotNamed("video-feed-empty");
+}
+
+TEST_F(VideoBaseViewTest, FastSwipesAtTheEndOfTheListAskForEachPageOnce)
+{
+    pages["1"] = FakeReply::json(reply(200, videos(10)));
+    pages["2"] = FakeReply::json(reply(200, videos(10, 2001)));
+    pages["3"] = FakeReply::json(reply(200, videos(10, 3001)));
+    open();
+    deliver();
+    for (int video = 1; video < 10; ++video)
+        swipe(true);
+    ASSERT_EQ(feed->videoView().currentPlayId(), "1010");
+    ASSERT_THAT(askedPages(), ElementsAre("1", "2"));
+    // Back and forth at the last video while its next page is on its way: nothing more is asked,
+    // and the pager counts on from the page on its way.
+    for (int again = 0; again < 4; ++again) {
+        swipe(false);
+        swipe(true);
+    }
+    EXPECT_EQ(feed->videoView().currentPlayId(), "1010");
+    EXPECT_THAT(askedPages(), ElementsAre("1", "2"));
+    EXPECT_EQ(feed->videoView().page(), 2);
+    deliver();
+    EXPECT_EQ(games().size(), 20u);
+    EXPECT_EQ(env.server().heldReplyCount(JOVVideoBaseView::listPath), 0u);
+
+    // Once it came, the next arrival at the last video asks for the page after it, once.
+    for (int video = 10; video < 20; ++video)
+        swipe(true);
+    for (int again = 0; again < 3; ++again) {
+        swipe(false);
+        swipe(true);
+    }
+    EXPECT_EQ(feed->videoView().currentPlayId(), "2010");
+    EXPECT_THAT(askedPages(), ElementsAre("1", "2", "3"));
+    // A return to the first video still starts the list over while a next page is on its way, and is
+    // not asked again while that start is on its way.
+    pagerAsks(1, 0);
+    pagerAsks(1, 0);
+    pagerAsks(4, 29);
+    EXPECT_THAT(askedPages(), ElementsAre("1", "2", "3", "1"));
+    EXPECT_EQ(feed->videoView().page(), 1);
 }
 
 TEST_F(VideoBaseViewTest, ALaterPageWithoutAListKeepsTheListAndIsAskedForAgain)

@@ -180,6 +180,41 @@ TEST_F(LikedVideosTest, OnlyTheReplyToTheNewestRequestIsShown)
     EXPECT_EQ(games().size(), 4u);
 }
 
+TEST_F(LikedVideosTest, PullsWhileTheListIsOnItsWayAskNothingMoreButALikeDoes)
+{
+    env.server().setHoldsReplies(true);
+    answer(videos(3));
+    open();
+    auto& list = grid->collectionView();
+    for (int pull = 0; pull < 3; ++pull) {
+        ASSERT_TRUE(ui.drag(list, 0, 150));
+        ui.pump();
+        ASSERT_TRUE(ui.drag(list, 0, -3000));
+        ui.pump();
+    }
+    EXPECT_EQ(requests(), 1u);
+    EXPECT_FALSE(list.refreshHeader()->isRefreshing());
+    EXPECT_FALSE(list.loadMoreFooter()->isRefreshing());
+    // A like changes the list: it is asked for again even while the older list is on its way.
+    answer(videos(4));
+    NotificationCenter::current().post(JOVVideoControlView::kGameGameFollowNotification);
+    ui.pump();
+    EXPECT_EQ(requests(), 2u);
+    env.server().deliverHeldReply(JOVFollowBaseView::listPath, 0);
+    ui.pump();
+    // The older reply is in, the newer one not yet: a pull still waits for it.
+    ASSERT_TRUE(ui.drag(list, 0, 150));
+    ui.pump();
+    EXPECT_EQ(requests(), 2u);
+    env.server().deliverHeldReply(JOVFollowBaseView::listPath, 0);
+    ui.pump();
+    EXPECT_EQ(games().size(), 4u);
+    // Once it came, a pull asks again.
+    ASSERT_TRUE(ui.drag(list, 0, 150));
+    ui.pump();
+    EXPECT_EQ(requests(), 3u);
+}
+
 TEST_F(LikedVideosTest, ACellShowsItsCoverNameAndPlayersOrDownloads)
 {
     auto h5 = video("1002");

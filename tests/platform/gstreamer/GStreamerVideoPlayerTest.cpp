@@ -1,3 +1,5 @@
+#include "platform/gstreamer/GStreamerHttpSource.h"
+#include "platform/gstreamer/GStreamerPipeline.h"
 #include "platform/gstreamer/GStreamerVideoPlayer.h"
 #include "platform/gstreamer/GStreamerVideoPlayerFactory.h"
 #include "platform/testing/CapturedLog.h"
@@ -8,8 +10,10 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/View.h"
 #include "tests/support/DemoClips.h"
+#include "tests/support/VariedClips.h"
 
 #include <gmock/gmock.h>
+#include <gst/gst.h>
 
 #include <algorithm>
 #include <memory>
@@ -35,8 +39,15 @@ public:
         nlohmann::json parameters;
     };
     std::vector<Event> events;
+    // Plays the clip again at its end, as the feed does.
+    bool loops { false };
 
-    void onPlayEvent(VideoPlayer&, int event, const nlohmann::json& parameters) override { events.push_back({ event, parameters }); }
+    void onPlayEvent(VideoPlayer& player, int event, const nlohmann::json& parameters) override
+    {
+        events.push_back({ event, parameters });
+        if (loops && event == VideoPlayEvent::playEnd)
+            player.resume();
+    }
 
     std::vector<int> codes() const
     {
@@ -80,6 +91,14 @@ protected:
         player = factory.makePlayer();
         player->setListener(log);
         player->attachPicture(*page, 0);
+    }
+    ~GStreamerVideoPlayerTest() override
+    {
+        // Pipelines stop on threads of their own: they end before the servers of their clips do, and
+        // before the test's check of GStreamer's warnings.
+        player.reset();
+        EXPECT_TRUE(platform::gstreamer::GStreamerPipeline::waitUntilAllEnded(patience))
+            << platform::gstreamer::GStreamerPipeline::running() << " pipelines did not stop";
     }
 
     std::string clip(const std::string& name) const { return clips.url(name); }
@@ -322,6 +341,54 @@ TEST_F(GStreamerVideoPlayerTest, AClipLeftInItsSecondPassForAMissingOneFailsOnce
         EXPECT_FALSE(subject.player->isPlaying());
     }
     EXPECT_EQ(failures.lines().size(), subjects.size());
+}
+
+TEST_F(GStreamerVideoPlayerTest, AShortClipFromAServerWithoutByteRangesLoopsAndKeepsMoving)
+{
+    // A server that answers the loop's ranged request with the whole file fails the seek only as the
+    // source reads again; one that sends no length refuses it at once. Both loop by opening the clip
+    // afresh, side by side.
+    VariedClips varied;
+    std::vector<Subject> subjects;
+    subjects.emplace_back(factory, "a plain 200 for the ranged request");
+    subjects.emplace_back(factory, "no length");
+    const VariedClips::Server servers[] = { VariedClips::Server::rangeless, VariedClips::Server::chunked };
+    for (std::size_t at = 0; at < subjects.size(); ++at) {
+        subjects[at].log->loops = true;
+        ASSERT_EQ(subjects[at].player->startPlay(varied.url(servers[at], "short.webm")), 0);
+    }
+    // Over nine seconds of a two-second clip: the fifth pass has begun ...
+    constexpr int passes = 5;
+    ASSERT_TRUE(env.runUntil([&] {
+        return std::ranges::all_of(subjects, [](const Subject& subject) {
+            return subject.log->count(VideoPlayEvent::playBegin) >= passes || subject.log->count(VideoPlayEvent::connectionFailed) > 0;
+        });
+    }, 4 * patience));
+    for (auto& subject : subjects) {
+        SCOPED_TRACE(subject.name);
+        EXPECT_EQ(subject.log->count(VideoPlayEvent::connectionFailed), 0);
+        EXPECT_GE(subject.log->count(VideoPlayEvent::playEnd), passes - 1);
+        subject.first = subject.player->pictureView()->picture();
+        ASSERT_NE(subject.first, nullptr);
+    }
+    // ... and it still moves.
+    EXPECT_TRUE(env.runUntil([&] {
+        return std::ranges::all_of(subjects, [](const Subject& subject) {
+            return subject.player->isPlaying() && !samePixels(*subject.first, *subject.player->pictureView()->picture());
+        });
+    }, patience));
+}
+
+TEST_F(GStreamerVideoPlayerTest, WebAddressesAreReadByThePlatformsOwnSource)
+{
+    // GStreamer's own web source crashes in libsoup when a request is cancelled as its answer comes.
+    for (const char* address : { "http://127.0.0.1/videos/clip-1.webm", "https://127.0.0.1/videos/clip-1.webm" }) {
+        GstElement* source = gst_element_make_from_uri(GST_URI_SRC, address, nullptr, nullptr);
+        ASSERT_NE(source, nullptr) << address;
+        GstElementFactory* made = gst_element_get_factory(source);
+        EXPECT_STREQ(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(made)), platform::gstreamer::GStreamerHttpSource::elementName) << address;
+        gst_object_unref(gst_object_ref_sink(source));
+    }
 }
 
 TEST_F(GStreamerVideoPlayerTest, AStartWithoutAReadableURLIsRefusedAndAStreamThatCannotComeFails)

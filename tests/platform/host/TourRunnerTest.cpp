@@ -2,6 +2,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Timer.h"
+#include "platform/core/Utf16.h"
 #include "platform/host/HostLoop.h"
 #include "platform/host/TerminalShell.h"
 #include "platform/host/TourRunner.h"
@@ -231,6 +232,42 @@ TEST_F(TourRunnerTest, AButtonWithoutTextIsTappedByItsName)
     const auto refused = runner.run(tour("tap close\n"), log);
     EXPECT_NE(refused.message.find("disabled: "), std::string::npos) << refused.message;
     EXPECT_EQ(closes, 1);
+}
+
+TEST_F(TourRunnerTest, ALinkInALabelsTextIsTappedByTheTextItShowsOnceItShowsIt)
+{
+    using platform::graphics::AttributedString;
+    using platform::graphics::TextAttributes;
+    auto notice = View::make<Label>(Rect { 20, 300, 300, 60 });
+    notice->setNumberOfLines(0);
+    std::vector<std::string> opened;
+    notice->setOnLinkTap([&](const std::string& link) { opened.push_back(link); });
+    auto linked = [](const std::string& first, const std::string& second) {
+        const std::string text = "请阅读" + first + "与" + second + "后继续";
+        AttributedString styled(text);
+        TextAttributes privacy;
+        privacy.link = "privacy";
+        styled.addAttributes({ 3, platform::core::Utf16::length(first) }, privacy);
+        TextAttributes agreement;
+        agreement.link = "agreement";
+        styled.addAttributes({ 3 + platform::core::Utf16::length(first) + 1, platform::core::Utf16::length(second) }, agreement);
+        return styled;
+    };
+    notice->setAttributedText(linked("《隐私政策》", "《用户协议》"));
+    tabs->viewControllers()[0]->view()->addSubview(notice);
+    // The second link changes its text a second into the tour, as a record that comes late does.
+    auto renamed = Timer::scheduled(1, Timer::Repeats::no, [&] { notice->setAttributedText(linked("《隐私政策》", "《盒子用户协议》")); });
+
+    const auto result = runner.run(tour("tap 《隐私政策》\ntap 《盒子用户协议》\n"), log);
+    ASSERT_TRUE(result) << result.message;
+    EXPECT_EQ(opened, (std::vector<std::string> { "privacy", "agreement" }));
+
+    // Text that is no link, or only part of one, is not tapped as one.
+    for (const char* shown : { "请阅读", "《隐私" }) {
+        const auto refused = runner.run(tour(std::string("tap ") + shown + "\n"), log);
+        EXPECT_FALSE(refused) << shown;
+    }
+    EXPECT_EQ(opened.size(), 2u);
 }
 
 TEST_F(TourRunnerTest, PicturesAreTappedByTheirImageNameAndPointsWhereverAFingerLands)

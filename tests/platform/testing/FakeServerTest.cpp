@@ -162,6 +162,26 @@ TEST_F(FakeServerTest, HeldRepliesAreDeliveredInTheOrderTheTestChooses)
     EXPECT_THAT(order, ElementsAre("3", "1", "2"));
 }
 
+TEST_F(FakeServerTest, HoldingOnePathLetsTheOthersAnswer)
+{
+    env.server().route("slow", FakeReply::text("slow"));
+    env.server().route("quick", FakeReply::text("quick"));
+    env.server().setHoldsReplies("slow", true);
+    std::vector<std::string> answers;
+    for (const char* path : { "http://h/app/slow", "http://h/app/quick", "http://h/app/slow" })
+        env.server().send(HttpRequest::get(path), [&](HttpResponse response) { answers.push_back(response.body); });
+    env.pump();
+    EXPECT_THAT(answers, ElementsAre("quick"));
+    EXPECT_EQ(env.server().heldReplyCount("slow"), 2u);
+
+    env.server().setHoldsReplies("slow", false);
+    env.server().send(HttpRequest::get("http://h/app/slow"), [&](HttpResponse response) { answers.push_back(response.body + " again"); });
+    env.server().deliverHeldReply("slow", 1);
+    env.pump();
+    EXPECT_THAT(answers, ElementsAre("quick", "slow again", "slow"));
+    EXPECT_EQ(env.server().heldReplyCount("slow"), 1u);
+}
+
 TEST_F(FakeServerTest, ClearedRequestsAreForgotten)
 {
     sendAndPump(HttpRequest::get("http://h/a"));
