@@ -10,14 +10,17 @@
 #include "foundation/ui/UIDeviceTFDevice.h"
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
+#include "platform/core/Environment.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/Pasteboard.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/Anchors.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/web/WebView.h"
 #include "web/AuthCodeHandOffURL.h"
+#include "web/GameLoadingView.h"
 #include "web/WebBridgeMessage.h"
 #include "web/WebHostNavigation.h"
 #include "foundation/store/JsonRecord.h"
@@ -25,6 +28,7 @@
 #include "web/WebLinkRules.h"
 #include "web/ZHQQManager.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace platform::web;
@@ -136,7 +140,7 @@ void JOVPlayGameWkWebViewVC::updateSwipeBack()
     // A landscape game cannot be swiped away, the edge being part of its playing field; a page that
     // shows nothing has no field and no controls, and the swipe is the way out.
     if (auto* navigation = navigationController())
-        navigation->setInteractivePopEnabled(!wkWebview() || !wkWebview()->hasPaintedContent());
+        navigation->setInteractivePopEnabled(!m_gameShowing);
 }
 
 void JOVPlayGameWkWebViewVC::viewWillDisappear(bool animated)
@@ -172,9 +176,13 @@ void JOVPlayGameWkWebViewVC::setWKWebView()
     view()->addSubview(webView);
     adoptWebView(std::move(webView), std::static_pointer_cast<JOVPlayGameWkWebViewVC>(shared_from_this()),
         scriptMessageNames());
+    m_loadingView = View::make<GameLoadingView>([weak] {
+        if (auto self = weak.lock())
+            self->exitView();
+    });
+    view()->addSubview(m_loadingView);
+    m_loadingView->anchors().edges(platform::ui::parent());
     setUserAgent();
-    // The game's time runs from here: its page code is part of what it waits for.
-    armLoadDeadline();
     // The page code does not wait for the agent: the game page loads only once the code is here.
     requestForkUserGetAuthCode();
 }
@@ -257,16 +265,16 @@ void JOVPlayGameWkWebViewVC::decidePolicyForNavigationResponse(WebView&, const N
 
 void JOVPlayGameWkWebViewVC::didStartProvisionalNavigation(WebView&)
 {
-    m_loadUnderway = true;
-    // A later page has its own time; a page started again after its process ended keeps its own.
-    armLoadDeadline();
+    m_gameNavigationStarted = true;
+    // A page loaded again after its process ended has its whole time.
+    if (std::exchange(m_awaitingRecovery, false))
+        m_loadDeadline.reset();
+    updateLoadClock();
 }
 
 void JOVPlayGameWkWebViewVC::didFinishNavigation(WebView&)
 {
-    m_pageLoaded = true;
-    m_loadUnderway = false;
-    settleLoadDeadline();
+    updateLoadClock();
 }
 
 void JOVPlayGameWkWebViewVC::didFailNavigation(WebView&, const WebError& error)
@@ -278,50 +286,78 @@ void JOVPlayGameWkWebViewVC::didFailNavigation(WebView&, const WebError& error)
 
 void JOVPlayGameWkWebViewVC::didFailProvisionalNavigation(WebView&, const WebError& error)
 {
-    if (error.code == WebError::cancelledCode)
-        return;
-    if (!m_pageLoaded) {
+    if (error.code != WebError::cancelledCode && !m_gameCame) {
         closeForFailure(loadFailureMessage);
         return;
     }
     // Nothing of the new page came: a game that showed keeps its page, and its way out.
-    m_loadUnderway = false;
-    settleLoadDeadline();
+    updateLoadClock();
 }
 
-bool JOVPlayGameWkWebViewVC::gameShows() const
+void JOVPlayGameWkWebViewVC::updateLoadClock()
 {
-    return m_pageLoaded && !m_loadUnderway && wkWebview() && wkWebview()->hasPaintedContent();
-}
-
-void JOVPlayGameWkWebViewVC::armLoadDeadline()
-{
-    if (m_loadDeadline && m_loadDeadline->isValid())
-        return;
-    std::weak_ptr<JOVPlayGameWkWebViewVC> weak = std::static_pointer_cast<JOVPlayGameWkWebViewVC>(shared_from_this());
-    m_loadDeadline = platform::core::Timer::scheduled(loadDeadlineSeconds, platform::core::Timer::Repeats::no, [weak] {
-        if (auto self = weak.lock())
-            self->loadDeadlinePassed();
-    });
-}
-
-void JOVPlayGameWkWebViewVC::settleLoadDeadline()
-{
-    if (gameShows())
+    const auto& web = wkWebview();
+    if (web && !web->hasEndedPage())
+        m_gameShowing = web->hasPaintedContent();
+    if (m_gameShowing) {
+        m_gameCame = true;
+        // A later page that takes the game's place has its whole time.
         m_loadDeadline.reset();
+    }
+    if (m_loadingView)
+        m_loadingView->setHidden(m_gameShowing);
+    const bool runs = !m_gameShowing && m_gameNavigationStarted && !m_awaitingRecovery && m_openPanels == 0;
+    auto& loop = *platform::core::Environment::current().runLoop;
+    const bool parked = m_loadDeadline && m_loadDeadline->fireDate() == platform::core::Timer::distantFuture;
+    if (runs && !m_loadDeadline) {
+        std::weak_ptr<JOVPlayGameWkWebViewVC> weak = std::static_pointer_cast<JOVPlayGameWkWebViewVC>(shared_from_this());
+        m_loadDeadline = platform::core::Timer::scheduled(loadDeadlineSeconds, platform::core::Timer::Repeats::no, [weak] {
+            if (auto self = weak.lock())
+                self->loadDeadlinePassed();
+        });
+    } else if (runs && parked) {
+        m_loadDeadline->setFireDate(loop.now() + m_loadTimeLeft);
+    } else if (!runs && m_loadDeadline && !parked) {
+        m_loadTimeLeft = std::max(0.0, m_loadDeadline->fireDate() - loop.now());
+        m_loadDeadline->setFireDate(platform::core::Timer::distantFuture);
+    }
 }
 
 void JOVPlayGameWkWebViewVC::loadDeadlinePassed()
 {
     m_loadDeadline.reset();
     // Still coming, or come and blank: the game's controls are not there, whatever the engine says.
-    if (!gameShows())
+    if (!m_gameShowing)
         closeForFailure(loadFailureMessage);
+}
+
+std::shared_ptr<void> JOVPlayGameWkWebViewVC::holdWhilePanelOpen()
+{
+    ++m_openPanels;
+    updateLoadClock();
+    std::weak_ptr<JOVPlayGameWkWebViewVC> weak = std::static_pointer_cast<JOVPlayGameWkWebViewVC>(shared_from_this());
+    return std::shared_ptr<void>(nullptr, [weak](void*) {
+        if (auto self = weak.lock()) {
+            --self->m_openPanels;
+            self->updateLoadClock();
+        }
+    });
+}
+
+void JOVPlayGameWkWebViewVC::reloadAfterFailure()
+{
+    if (m_gameShowing) {
+        closeForFailure(processFailureMessage);
+        return;
+    }
+    m_awaitingRecovery = true;
+    updateLoadClock();
+    WebPageHost::reloadAfterFailure();
 }
 
 void JOVPlayGameWkWebViewVC::pageDidChange()
 {
-    settleLoadDeadline();
+    updateLoadClock();
     updateSwipeBack();
 }
 

@@ -10,21 +10,29 @@
 #include <string>
 #include <vector>
 
+class GameLoadingView;
+
 // The H5 game player: a web view without bars that loads the game's start page through a page code,
 // so the game starts logged in. Opened with the game's id, screen type and full-screen flag by
 // screens that have checked the login. A landscape game turns the app when the player is built and
 // back to portrait whenever it disappears; the screen stays awake while it is shown. The game's
 // pages mark their requests with the player's own agent and call back through script messages.
 //
-// The player has no bar, and a landscape one no swipe back once its game shows: the game's own
-// controls are its way out. Until the page has painted something, the swipe back (Escape in the
-// window) leaves a landscape player too. A game that cannot show its controls closes the player,
-// upright again, with a toast over the screen below: a start page that fails to load (an error page
-// of the server counts as a failure), any page that broke off half way (what came of it need not hold
-// the controls), a page that has not both loaded and painted something by its deadline (from the
-// player's start, and from the start of each later page; whatever the engine says meanwhile: a page
-// that trickles in, or one whose connection ended early without an error), and a game whose process
-// ended once it had come, or twice as it loaded (a crash, or a hang that was ended). A later load that
+// The game is judged by what the user sees: it has come once its page has come and painted something
+// a person can see, whatever its pictures, scripts or frames still load (see
+// platform::web::WebView::hasPaintedContent). Until then the player shows black, with a waiting wheel
+// and a back button (see GameLoadingView), and the swipe back (Escape in the window) leaves a
+// landscape player too; once it shows, the game's own controls are its way out, a landscape game's
+// edge being part of its field.
+//
+// A game that cannot show its controls closes the player, upright again, with a toast over the
+// screen below: a start page that fails to load (an error page of the server counts as a failure),
+// any page that broke off half way (what came of it need not hold the controls), a page that has
+// shown nothing by its deadline, and a game whose process ended once it had come, or twice as it
+// loaded (a crash, or a hang that was ended). The deadline's time runs from the start of the game
+// page's own navigation (the engine's start, the page code and the agent are not the game's), afresh
+// for a page loaded again after its process ended and for every later page that takes the game's
+// place, and stands still while the page waits for the answer to one of its panels. A later load that
 // fails before its page came leaves the game's page, and its controls, in place.
 //
 // Main thread only.
@@ -36,8 +44,7 @@ public:
     static constexpr char userAgentDefaultsKey[] = "UserAgent";
     // How long a game that failed waits before the player closes.
     static constexpr double errorCloseDelay = 1.0;
-    // How long the game's page has, from the player's start or a later page's start, to load and
-    // paint something.
+    // How long the game's page has to come and paint something (see the class's comment).
     static constexpr double loadDeadlineSeconds = 30;
     // Said as the player closes because the game's page did not load, or because the game's process
     // ended.
@@ -110,19 +117,26 @@ public:
     void didReceiveScriptMessage(platform::web::UserContentController& controller,
         const platform::web::ScriptMessage& message) override;
 
+    // What shows while the game's page has painted nothing yet; hidden once it has.
+    const std::shared_ptr<GameLoadingView>& loadingView() const { return m_loadingView; }
+
 protected:
     platform::ui::ViewController& hostScreen() override { return *this; }
     bool showsJavaScriptPanels() const override { return true; }
+    // The deadline's time stands still while the page waits for a panel's answer.
+    std::shared_ptr<void> holdWhilePanelOpen() override;
+    // A game that had come closes, as when its process ends after it loaded; one on its way loads
+    // again with a new page code, and its time starts afresh with its page's navigation.
+    void reloadAfterFailure() override;
 
 private:
     bool isLandscapeGame() const { return m_screenType == "1"; }
     // Closes the player, if it is still on its stack, and says why over the screen below.
     void closeForFailure(const char* message);
-    // Whether the game's page has come and painted something, with no later page on its way.
-    bool gameShows() const;
-    // Starts the deadline, unless one runs; lets it go once the game shows.
-    void armLoadDeadline();
-    void settleLoadDeadline();
+    // Looks at what the game shows now, and lets the deadline's time run exactly while it shows
+    // nothing after its navigation started, no reload after a failure waits for its page code, and no
+    // panel of the page is open.
+    void updateLoadClock();
     void loadDeadlinePassed();
     // What the page shows changed: the deadline and the swipe back follow.
     void pageDidChange();
@@ -142,10 +156,19 @@ private:
     std::string m_screenType;
     std::string m_fullscreen;
     std::function<void()> m_block;
-    // Whether a page of the game has come, and whether a page is on its way now.
-    bool m_pageLoaded { false };
-    bool m_loadUnderway { false };
+    // Whether the game's own navigation has started; whether its page showed something when last
+    // looked at (as it was when its process ended, until a page loads in its place), and whether it
+    // ever did; whether a page that went with its process waits for its new page code.
+    bool m_gameNavigationStarted { false };
+    bool m_gameShowing { false };
+    bool m_gameCame { false };
+    bool m_awaitingRecovery { false };
+    // How many of the page's panels wait for an answer.
+    int m_openPanels { 0 };
+    // The deadline, parked while its time stands still, and the time it had left when it was parked.
     std::unique_ptr<platform::core::Timer> m_loadDeadline;
+    double m_loadTimeLeft { 0 };
+    std::shared_ptr<GameLoadingView> m_loadingView;
     bool m_onScreen { false };
     bool m_reLoginAsked { false };
     // Whether the web view's own agent has answered (or failed to), and the page code that waits for it.

@@ -330,7 +330,11 @@ void WebPageHost::runJavaScriptAlertPanel(platform::web::WebView& webView, const
         UIDelegate::runJavaScriptAlertPanel(webView, message, std::move(completion));
         return;
     }
-    auto shared = std::make_shared<std::function<void()>>(std::move(completion));
+    auto shared = std::make_shared<std::function<void()>>(
+        [hold = holdWhilePanelOpen(), completion = std::move(completion)]() mutable {
+            hold.reset();
+            completion();
+        });
     auto panel = std::make_shared<AlertController>("提示", message, AlertStyle::alert);
     panel->addAction({ "确认", AlertActionStyle::standard, [shared] { (*shared)(); } });
     // A page must never wait for an answer no one can give.
@@ -346,7 +350,11 @@ void WebPageHost::runJavaScriptConfirmPanel(platform::web::WebView& webView, con
         UIDelegate::runJavaScriptConfirmPanel(webView, message, std::move(completion));
         return;
     }
-    auto shared = std::make_shared<std::function<void(bool)>>(std::move(completion));
+    auto shared = std::make_shared<std::function<void(bool)>>(
+        [hold = holdWhilePanelOpen(), completion = std::move(completion)](bool confirmed) mutable {
+            hold.reset();
+            completion(confirmed);
+        });
     auto panel = std::make_shared<AlertController>("提示", message, AlertStyle::alert);
     panel->addAction({ "取消", AlertActionStyle::cancel, [shared] { (*shared)(false); } });
     panel->addAction({ "确认", AlertActionStyle::standard, [shared] { (*shared)(true); } });
@@ -362,7 +370,11 @@ void WebPageHost::runJavaScriptTextInputPanel(platform::web::WebView& webView, c
         UIDelegate::runJavaScriptTextInputPanel(webView, prompt, defaultText, std::move(completion));
         return;
     }
-    auto shared = std::make_shared<std::function<void(std::optional<std::string>)>>(std::move(completion));
+    auto shared = std::make_shared<std::function<void(std::optional<std::string>)>>(
+        [hold = holdWhilePanelOpen(), completion = std::move(completion)](std::optional<std::string> text) mutable {
+            hold.reset();
+            completion(std::move(text));
+        });
     auto panel = std::make_shared<AlertController>(prompt, "", AlertStyle::alert);
     panel->addTextField([defaultText](TextField& field) { field.setText(defaultText); });
     // The field, not the panel: the panel is gone by the time its button's handler runs.

@@ -123,6 +123,9 @@ protected:
     virtual platform::ui::ViewController& hostScreen() = 0;
     // Whether the host answers the page's panels itself; otherwise the web view's own way applies.
     virtual bool showsJavaScriptPanels() const { return false; }
+    // Held while a panel the host shows waits for its answer, and let go once it is answered or can no
+    // longer be: a host whose time must stand still meanwhile gives one.
+    virtual std::shared_ptr<void> holdWhilePanelOpen() { return nullptr; }
     // The addresses the operator's server handed out for this host's page (a game's, an article's, an
     // advert's), whose sites count as the operator's beside the base address's.
     virtual std::vector<std::string> handedOutAddresses() const { return {}; }

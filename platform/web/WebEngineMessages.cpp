@@ -31,12 +31,12 @@ void from_json(const nlohmann::json& json, BackForwardItem& item)
 
 void to_json(nlohmann::json& json, const WebError& error)
 {
-    json = { { "code", error.code }, { "message", error.message } };
+    json = { { "code", error.code }, { "message", error.message }, { "endsLoad", error.endsLoad } };
 }
 
 void from_json(const nlohmann::json& json, WebError& error)
 {
-    error = { messageField<int>(json, "code"), messageField<std::string>(json, "message") };
+    error = { messageField<int>(json, "code"), messageField<std::string>(json, "message"), messageField<bool>(json, "endsLoad") };
 }
 
 void to_json(nlohmann::json& json, const URLRequest& request)

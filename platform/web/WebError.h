@@ -13,8 +13,12 @@ struct WebError {
 
     int code { 0 };
     std::string message;
+    // Whether the load has ended with this failure: false for a navigation that a newer one replaced,
+    // true for a cancelled one that nothing replaced (the page stopped it).
+    bool endsLoad { false };
 
     static WebError cancelled() { return { cancelledCode, "cancelled" }; }
+    static WebError stopped() { return { cancelledCode, "stopped", true }; }
     static WebError interruptedByPolicy() { return { interruptedByPolicyCode, "Frame load interrupted by policy change" }; }
     bool operator==(const WebError&) const = default;
 };

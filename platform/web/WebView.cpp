@@ -363,15 +363,16 @@ void WebView::didFinishNavigation()
 
 void WebView::didFailNavigation(const WebError& error)
 {
-    // A navigation replaced by a newer one ends as that one goes on.
-    if (error.code != WebError::cancelledCode)
+    // A navigation replaced by a newer one ends as that one goes on; one the page stopped, with none
+    // after it, has ended.
+    if (error.code != WebError::cancelledCode || error.endsLoad)
         loadDidEnd();
     tellNavigationDelegate([this, &error](NavigationDelegate& delegate) { delegate.didFailNavigation(*this, error); });
 }
 
 void WebView::didFailProvisionalNavigation(const WebError& error)
 {
-    if (error.code != WebError::cancelledCode)
+    if (error.code != WebError::cancelledCode || error.endsLoad)
         loadDidEnd();
     tellNavigationDelegate([this, &error](NavigationDelegate& delegate) { delegate.didFailProvisionalNavigation(*this, error); });
 }

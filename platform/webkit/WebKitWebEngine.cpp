@@ -1,5 +1,6 @@
 #include "platform/webkit/WebKitWebEngine.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/SafeJson.h"
 #include "platform/core/MainQueue.h"
@@ -121,8 +122,18 @@ constexpr const char* originLockScript = R"JS((function () {
     });
 })();)JS";
 
-// In the relay's world of every frame, before any script of the page runs.
+// In the relay's world of every frame, before any script of the page runs. A frame whose domain is
+// not its origin's own host widened it, so that frames of other origins could reach its script: it
+// speaks for no one, and the engine hears only that it tried.
 constexpr const char* messageRelayScript = R"JS((function () {
+    var URLOf = URL;
+    function ownDomain() {
+        try {
+            return document.domain === new URLOf(self.origin).hostname;
+        } catch (error) {
+            return false;
+        }
+    }
     function handler(name) {
         var space = window.webkit;
         var found = typeof name === 'string' && space ? space.messageHandlers[name] : undefined;
@@ -140,8 +151,12 @@ constexpr const char* messageRelayScript = R"JS((function () {
             return;
         }
         var to = Array.isArray(message) ? handler(message[0]) : undefined;
-        if (to)
+        if (!to)
+            return;
+        if (ownDomain())
             to.postMessage({ origin: self.origin, body: message[1] });
+        else
+            to.postMessage({ origin: self.origin, widened: String(document.domain) });
     }, true);
 })();)JS";
 
@@ -167,6 +182,27 @@ constexpr const char* askingFrameScript = R"JS((function () {
 
 // How long a navigation waits for the page to tell which frame may have asked for it.
 constexpr double askingFrameWaitSeconds = 2;
+
+// Every page is sandboxed in one way only: no document, nor any of its frames, which inherit the
+// sandbox, may set "document.domain". Whatever realm a page takes the setter from (a fresh frame's,
+// a "srcdoc" one's, which gets no script of the engine's), the setter fails. The page keeps its
+// origin, scripts, forms, panels, new windows and its hold on the top frame.
+constexpr const char* originLockPolicy = "sandbox allow-scripts allow-same-origin allow-forms allow-modals allow-popups"
+                                         " allow-popups-to-escape-sandbox allow-top-navigation"
+                                         " allow-top-navigation-to-custom-protocols allow-downloads"
+                                         " allow-pointer-lock allow-orientation-lock allow-presentation";
+
+// What whoever asked for two navigations have in common: the page when both left pages of one site
+// (the later one's address), the frame when both named the same; nobody when one was the app's own
+// or the pages were of different sites.
+web::NavigationSource commonSource(const web::NavigationSource& earlier, const web::NavigationSource& later)
+{
+    if (earlier == later)
+        return later;
+    if (earlier.pageURL.empty() || later.pageURL.empty() || net::Url::origin(earlier.pageURL) != net::Url::origin(later.pageURL))
+        return {};
+    return { later.pageURL, earlier.frameOrigin == later.frameOrigin ? later.frameOrigin : std::string() };
+}
 
 // Whether WebKit's text of an address is the one the app asked for: WebKit writes an address as
 // the URL Standard reads it (a lower-case host, a path of "/" for none).
@@ -334,7 +370,7 @@ WebKitWebEngine::WebKitWebEngine(web::WebEngineClient& client, const web::WebVie
     }
     // Related to the session's anchor: every page runs in the one web process that it started.
     m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", m_session->processAnchor(), "settings", settings,
-        "user-content-manager", m_contentManager, nullptr));
+        "user-content-manager", m_contentManager, "default-content-security-policy", originLockPolicy, nullptr));
     g_object_unref(settings);
     webkit_web_view_set_zoom_level(m_view, m_scale);
     m_cancellable = g_cancellable_new();
@@ -436,6 +472,7 @@ void WebKitWebEngine::processDidTerminate(const char* why)
     m_paintedContent = false;
     m_pictureOfLoadPending = false;
     m_expected.reset();
+    m_cancelledLoad.reset();
     abandonWaiting();
     m_client.webContentProcessDidTerminate();
 }
@@ -550,6 +587,14 @@ std::string WebKitWebEngine::url() const
     return textOf(webkit_web_view_get_uri(m_view));
 }
 
+std::string WebKitWebEngine::shownPageURL() const
+{
+    // The history's current entry follows the page's own moves (a new fragment, a pushed state); a
+    // page shown from text has none, and keeps the address it came with.
+    WebKitBackForwardListItem* shown = webkit_back_forward_list_get_current_item(webkit_web_view_get_back_forward_list(m_view));
+    return shown ? textOf(webkit_back_forward_list_item_get_uri(shown)) : m_committedURL;
+}
+
 std::string WebKitWebEngine::title() const
 {
     return textOf(webkit_web_view_get_title(m_view));
@@ -592,28 +637,35 @@ void WebKitWebEngine::decide(WebKitPolicyDecision* decision, bool hasTargetFrame
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     web::NavigationAction asked { { textOf(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action))), {} },
         navigationTypeOf(webkit_navigation_action_get_navigation_type(action)), hasTargetFrame, {} };
+    const bool redirect = webkit_navigation_action_is_redirect(action) != FALSE;
 
     const std::uint64_t id = ++m_lastId;
-    m_pendingDecisions[id] = { WEBKIT_POLICY_DECISION(g_object_ref(decision)), asked.request.url, hasTargetFrame, {} };
+    m_pendingDecisions[id] = { WEBKIT_POLICY_DECISION(g_object_ref(decision)), asked.request.url, hasTargetFrame, redirect, {} };
     // The first navigation to the address of a load or a move through the history is the one it
     // asked for, from whoever asked for it.
-    if (hasTargetFrame && m_expected && asked.navigationType != NavigationType::linkActivated
+    if (hasTargetFrame && !redirect && m_expected && asked.navigationType != NavigationType::linkActivated
         && sameAddress(m_expected->action.request.url, asked.request.url)) {
         auto expected = std::exchange(m_expected, nullptr);
         asked.source = expected->action.source;
         askClient(id, asked, std::move(expected));
         return;
     }
-    // A server's redirect of the main frame's load, which WebKit shows at its new address already, is
-    // still the navigation it redirects: it goes from where that one went, asked for by whoever asked
-    // for that one. Any other navigation leaves the page shown now.
-    const bool mainFrameRedirect = hasTargetFrame && webkit_navigation_action_is_redirect(action)
-        && sameAddress(url(), asked.request.url);
-    asked.source = mainFrameRedirect ? m_mainFrameSource : web::NavigationSource { url(), {} };
-    // WebKit names no frame that asked. Which one did matters only for an address the engine does
-    // not open itself, one the client may hand to another app: for that, the page is looked at. For
-    // a redirect it is still the page the navigation left from: the new one has not come.
-    if (asked.request.opensInWebEngine() || asked.source.pageURL.empty() || !asked.source.frameOrigin.empty()) {
+    // A server's redirect is still the navigation it redirects, asked for by whoever asked for that
+    // one, as they were then: the main frame's load, which WebKit shows at its new address already,
+    // or a frame's, one of those allowed since the main frame's load started. Nothing of the page as
+    // it stands now counts: a frame may have changed since.
+    if (redirect) {
+        const bool mainFrame = hasTargetFrame && sameAddress(url(), asked.request.url);
+        asked.source = mainFrame ? m_mainFrameSource : m_allowedSinceMainFrameStart.value_or(web::NavigationSource { shownPageURL(), {} });
+        askClient(id, asked, nullptr);
+        return;
+    }
+    // Any other navigation leaves the page shown now. WebKit names no frame that asked: the page is
+    // looked at now, for whatever may lead out of the app, then or by a redirect of its server. What
+    // loads without a server (a blank frame, a "srcdoc" one) leads nowhere.
+    asked.source = { shownPageURL(), {} };
+    const std::string scheme = core::Application::schemeOf(asked.request.url);
+    if (asked.source.pageURL.empty() || scheme == "about" || scheme == "data" || scheme == "blob") {
         askClient(id, asked, nullptr);
         return;
     }
@@ -667,32 +719,64 @@ void WebKitWebEngine::answer(std::uint64_t id, NavigationActionPolicy policy)
     m_pendingDecisions.erase(found);
     // A new window is the client's to open, in a web view of its own.
     if (policy == NavigationActionPolicy::allow && pending.hasTargetFrame && web::URLRequest { pending.url, {} }.opensInWebEngine()) {
-        rememberLoad(pending.url, pending.source);
+        if (!pending.redirect)
+            noteAllowedLoad(pending.source);
         webkit_policy_decision_use(pending.decision);
     } else {
         webkit_policy_decision_ignore(pending.decision);
     }
     g_object_unref(pending.decision);
+    settleCancelledLoad();
 }
 
-void WebKitWebEngine::rememberLoad(const std::string& address, const web::NavigationSource& source)
+void WebKitWebEngine::noteAllowedLoad(const web::NavigationSource& source)
 {
-    m_allowedLoads.push_back({ address, source });
-    // Frames' loads that never start in the main frame are forgotten in time.
-    if (m_allowedLoads.size() > allowedLoadsKept)
-        m_allowedLoads.pop_front();
+    m_allowedSinceMainFrameStart = m_allowedSinceMainFrameStart ? commonSource(*m_allowedSinceMainFrameStart, source) : source;
 }
 
 void WebKitWebEngine::mainFrameLoadDidStart()
 {
-    // WebKit names no navigation that a load belongs to, but the main frame's starts at the address
-    // its navigation was allowed for; one that was not asked about has no source.
-    const std::string started = url();
-    const auto found = std::find_if(m_allowedLoads.rbegin(), m_allowedLoads.rend(),
-        [&](const AllowedLoad& load) { return sameAddress(load.url, started); });
-    m_mainFrameSource = found == m_allowedLoads.rend() ? web::NavigationSource {} : found->source;
-    if (found != m_allowedLoads.rend())
-        m_allowedLoads.erase(std::next(found).base());
+    // WebKit names no navigation that a load belongs to, and the view's address is still the page's
+    // on screen. The load is one of those allowed since the last one started (the others were
+    // frames'): when all were asked for alike, that is who asked; else nobody can be named. One that
+    // was not asked about has no source.
+    ++m_mainFrameStarts;
+    m_mainFrameSource = std::exchange(m_allowedSinceMainFrameStart, std::nullopt).value_or(web::NavigationSource {});
+    settleCancelledLoad();
+}
+
+void WebKitWebEngine::provisionalLoadWasCancelled(const web::WebError& error)
+{
+    // One cancelled before is told now: whatever replaced it came after it.
+    if (auto earlier = std::exchange(m_cancelledLoad, std::nullopt); earlier && !m_ended)
+        m_client.didFailProvisionalNavigation(earlier->error);
+    m_cancelledLoad = CancelledLoad { error, m_mainFrameStarts, false };
+    // A newer navigation that replaced the load is asked about or starts as the old one ends: once a
+    // script asked now has its answer, the web process has told of it, if there is one.
+    runScript(
+        "0",
+        [this, cancelled = m_cancelledLoad->startsBefore](const nlohmann::json&, const std::optional<web::WebError>&) {
+            if (m_cancelledLoad && m_cancelledLoad->startsBefore == cancelled) {
+                m_cancelledLoad->heardAll = true;
+                settleCancelledLoad();
+            }
+        },
+        messageWorld);
+}
+
+void WebKitWebEngine::settleCancelledLoad()
+{
+    if (!m_cancelledLoad || !m_cancelledLoad->heardAll || m_ended)
+        return;
+    const bool replaced = m_mainFrameStarts != m_cancelledLoad->startsBefore;
+    // A navigation still being decided, or allowed and not started yet, may yet replace it.
+    const bool newerMayStart = m_allowedSinceMainFrameStart.has_value()
+        || std::any_of(m_pendingDecisions.begin(), m_pendingDecisions.end(),
+            [](const auto& pending) { return pending.second.hasTargetFrame && !pending.second.redirect; });
+    if (!replaced && newerMayStart)
+        return;
+    const auto cancelled = std::exchange(m_cancelledLoad, std::nullopt)->error;
+    m_client.didFailProvisionalNavigation(replaced ? cancelled : web::WebError::stopped());
 }
 
 void WebKitWebEngine::decideResponse(WebKitPolicyDecision* decision)
@@ -755,6 +839,8 @@ void WebKitWebEngine::onLoadChanged(WebKitWebView*, int event, void* engine)
         return;
     case WEBKIT_LOAD_COMMITTED:
         self->m_hasPage = true;
+        // WebKit's address of the page is the page's own from here on.
+        self->m_committedURL = self->url();
         // The new page has painted nothing yet: the old one's pictures show no more of it.
         self->m_paintedContent = false;
         ++self->m_pagesCome;
@@ -772,7 +858,9 @@ int WebKitWebEngine::onLoadFailed(WebKitWebView*, int event, char*, void* error,
     self->m_loadFailed = true;
     const auto failure = webErrorOf(static_cast<GError*>(error));
     const auto stage = static_cast<WebKitLoadEvent>(event);
-    if (stage == WEBKIT_LOAD_STARTED || stage == WEBKIT_LOAD_REDIRECTED)
+    if ((stage == WEBKIT_LOAD_STARTED || stage == WEBKIT_LOAD_REDIRECTED) && failure.code == web::WebError::cancelledCode)
+        self->provisionalLoadWasCancelled(failure);
+    else if (stage == WEBKIT_LOAD_STARTED || stage == WEBKIT_LOAD_REDIRECTED)
         self->m_client.didFailProvisionalNavigation(failure);
     else
         self->m_client.didFailNavigation(failure);
@@ -817,13 +905,18 @@ void WebKitWebEngine::didReceiveScriptMessage(const std::string& name, const std
     // text, or null for a body JSON cannot carry}.
     const auto relayed = core::SafeJson::parse(json).value_or(nullptr);
     const auto origin = web::messageField<std::string>(relayed, "origin");
+    if (relayed.is_object() && relayed.contains("widened")) {
+        core::Log::warning("a page's message \"" + name + "\" was dropped: its frame of " + origin + " set its domain to \""
+            + web::messageField<std::string>(relayed, "widened") + "\"");
+        return;
+    }
     const auto bodyText = web::messageField<std::string>(relayed, "body");
     auto body = core::SafeJson::parse(bodyText);
     if (origin.empty() || bodyText.empty() || !body) {
         core::Log::warning("a page's message \"" + name + "\" was dropped: its body is not a value JSON can carry");
         return;
     }
-    m_client.didReceiveScriptMessage(web::ScriptMessage { name, std::move(*body), url(), origin });
+    m_client.didReceiveScriptMessage(web::ScriptMessage { name, std::move(*body), shownPageURL(), origin });
 }
 
 // ---- JavaScript panels ----

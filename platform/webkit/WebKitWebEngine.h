@@ -4,9 +4,9 @@
 #include "platform/web/WebViewConfiguration.h"
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -34,13 +34,20 @@ class WebKitSession;
 //
 // Every navigation is put to the client, and only an allowed one with a target frame and an http,
 // https or about address is loaded; any other scheme, and any new window, is left to the client and
-// never opened by WebKit. A navigation names the page it leaves from and, for an address WebKit does
-// not open, the origin of the frame that asked when the page can tell it (see findAskingFrame); a
-// server's redirect of the main frame's load names whoever asked for that load.
+// never opened by WebKit. A navigation the page asks for names the page on screen it leaves from
+// (see shownPageURL) and the origin of the frame that asked, as far as the page can tell it when it
+// asks (see findAskingFrame). A
+// server's redirect names whoever asked for the navigation it redirects, as they were when they
+// asked, never as the page stands when the redirect comes: WebKit names no navigation that a load
+// belongs to, so the main frame's load is taken for asked by whoever asked for the loads allowed
+// since its last one started, and by nobody when they do not agree (see noteAllowedLoad).
 // Pages post messages under exactly the names the configuration's content controller registers, each
-// message with the origin of the frame that posted it; a body that JSON cannot carry is dropped with
-// a log line. No page sets "document.domain", so no frame of another origin ever reaches another's
-// script, and the messages it could post there. Pages read no files. JavaScript panels wait for the
+// message with the page on screen and the origin of the frame that posted it; a body that JSON cannot carry is dropped with
+// a log line. No document of any frame sets "document.domain" (every page is sandboxed as far as
+// that goes, and a frame inherits its page's sandbox), so no frame of another origin ever reaches
+// another's script, and the messages it could post there; a message from a frame whose domain differs
+// from its origin's host is dropped all the same. A page that stops its own navigation, with no newer
+// one after it, has ended its load. Pages read no files. JavaScript panels wait for the
 // client's answer, given at any time, and are closed on a later turn; a panel whose answer can no
 // longer come is dismissed.
 //
@@ -125,6 +132,9 @@ private:
     static void onStateChange(void* object, void* property, void* engine);
     static void onHistoryChange(void* list, void* added, void* removed, void* engine);
 
+    // The address of the page on screen, whose frames post messages and ask for navigations: the
+    // view's address runs ahead of it while a load the app asked for is on its way.
+    std::string shownPageURL() const;
     void decide(WebKitPolicyDecision* decision, bool hasTargetFrame);
     // Puts the action to the client; its answer goes to WebKit's decision `id`, and fills in
     // `expected`, the decision a load of the app's returned.
@@ -133,10 +143,17 @@ private:
     // when the page cannot tell. Called back only while the engine lives.
     void findAskingFrame(std::function<void(std::string origin)> found);
     void answer(std::uint64_t id, web::NavigationActionPolicy policy);
-    // An allowed load of `address` that WebKit will start, asked for by `source`.
-    void rememberLoad(const std::string& address, const web::NavigationSource& source);
-    // The main frame started a load: whoever asked for it is the source of its redirects.
+    // An allowed navigation that WebKit will load, asked for by `source`: the main frame's next load
+    // may be this one.
+    void noteAllowedLoad(const web::NavigationSource& source);
+    // The main frame started a load: whoever asked for the loads allowed since the last one started
+    // is the source of its redirects.
     void mainFrameLoadDidStart();
+    // The main frame's provisional load was cancelled: the client hears whether a newer one replaced
+    // it or the page stopped it, once the web process has told all it did before and no navigation
+    // that may replace it is still being decided or about to start.
+    void provisionalLoadWasCancelled(const web::WebError& error);
+    void settleCancelledLoad();
     void decideResponse(WebKitPolicyDecision* decision);
     void answerResponse(std::uint64_t id, web::NavigationResponsePolicy policy);
     // The web process ended: so has the engine, and the client hears of it last.
@@ -183,19 +200,26 @@ private:
         WebKitPolicyDecision* decision;
         std::string url;
         bool hasTargetFrame;
+        bool redirect;
         // Whoever the client was told asked for it.
         web::NavigationSource source;
     };
     std::map<std::uint64_t, PendingDecision> m_pendingDecisions;
-    // Loads allowed lately, with whoever asked for each, newest last, until the main frame starts one.
-    struct AllowedLoad {
-        std::string url;
-        web::NavigationSource source;
-    };
-    static constexpr std::size_t allowedLoadsKept = 32;
-    std::deque<AllowedLoad> m_allowedLoads;
+    // What whoever asked for the navigations allowed since the main frame's last load started have in
+    // common; nothing while none was.
+    std::optional<web::NavigationSource> m_allowedSinceMainFrameStart;
     // Whoever asked for the main frame's load under way (or last made): its redirects are theirs.
     web::NavigationSource m_mainFrameSource;
+    // How many loads the main frame has started.
+    std::uint64_t m_mainFrameStarts { 0 };
+    // The main frame's load cancelled last, until the client is told whether anything replaced it:
+    // how many loads had started by then, and whether the web process has told all it did before.
+    struct CancelledLoad {
+        web::WebError error;
+        std::uint64_t startsBefore;
+        bool heardAll;
+    };
+    std::optional<CancelledLoad> m_cancelledLoad;
     // Responses asked about, and whether WebKit can show each.
     struct PendingResponse {
         WebKitPolicyDecision* decision;
@@ -215,8 +239,10 @@ private:
     bool m_pictureOfLoadPending { false };
     bool m_refreshShowsLoad { false };
     bool m_onScreen { false };
-    // Whether a page has come (a load committed): before, the view shows nothing of its own.
+    // Whether a page has come (a load committed): before, the view shows nothing of its own; the
+    // address it came at.
     bool m_hasPage { false };
+    std::string m_committedURL;
     // Whether a picture of the page that came last showed more than a plain fill; how many pages have
     // come, and how many had when the picture under way was asked for.
     bool m_paintedContent { false };

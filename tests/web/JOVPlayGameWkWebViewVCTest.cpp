@@ -9,11 +9,13 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/testing/RandomExerciser.h"
 #include "platform/testing/RecordingPageStandIn.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "platform/web/UserAgentText.h"
 #include "platform/web/WebEngineFactory.h"
+#include "web/GameLoadingView.h"
 #include "web/JOVPlayGameWkWebViewVC.h"
 
 #include <gtest/gtest.h>
@@ -617,10 +619,12 @@ TEST_F(GamePlayerTest, TheExercisersPagesLeaveALandscapeGameInSightWhereTheEngin
     }
 }
 
-// The game's page has its time from the player's start: still on its way by then, or come with
-// nothing painted, it has failed, whatever the engine said meanwhile, and the player closes upright
-// with a toast. A page that comes and paints in time plays on; one whose process ended on its way
-// starts again with a new page code, in the time that is left.
+// The game's page has its time from the start of its own navigation: still on its way by then, or
+// come with nothing painted, it has failed, whatever the engine said meanwhile, and the player closes
+// upright with a toast. A page that painted something in time plays on, whatever of it still loads;
+// the page code and the agent are not the game's time; a page whose process ended on its way starts
+// again with a new page code and its whole time; the time stands still while a panel of the page
+// waits for its answer.
 TEST_F(GamePlayerTest, AGameThatHasNotComeAndPaintedByItsDeadlineClosesUprightWithAToast)
 {
     logIn();
@@ -628,6 +632,7 @@ TEST_F(GamePlayerTest, AGameThatHasNotComeAndPaintedByItsDeadlineClosesUprightWi
     using platform::web::PageContent;
     using platform::web::WebView;
     constexpr double deadline = JOVPlayGameWkWebViewVC::loadDeadlineSeconds;
+    // Seconds of the game's time spent by the case, and what it last started counting from.
     double elapsed = 0;
     const auto wait = [&](double seconds) {
         ui.advance(seconds);
@@ -639,40 +644,68 @@ TEST_F(GamePlayerTest, AGameThatHasNotComeAndPaintedByItsDeadlineClosesUprightWi
         ui.pump();
         EXPECT_EQ(codeRequests(), asked + 1) << "a new page code";
         EXPECT_TRUE(page.isLoading());
+        elapsed = 0;
     };
     struct Case {
         const char* name;
-        std::function<void(WebView&)> meanwhile;
+        std::function<void(JOVPlayGameWkWebViewVC&, WebView&)> meanwhile;
         bool closes;
     };
     const Case cases[] = {
-        { "a page that never ends", [](WebView&) {}, true },
-        { "a page that trickles in past its time", [&](WebView& page) { wait(deadline - 1); page.paintContent(); }, true },
+        { "a page that never ends", [](auto&, WebView&) {}, true },
+        { "a page that paints only after its time", [&](auto&, WebView&) { wait(deadline - 1); }, true },
         { "a page whose connection ended early, with nothing painted",
-            [](WebView& page) { page.finishLoad("游戏", PageContent::nothing); }, true },
+            [](auto&, WebView& page) { page.finishLoad("游戏", PageContent::nothing); }, true },
+        { "a page that stopped its own load before anything came",
+            [](auto&, WebView& page) { page.failProvisionalLoad(platform::web::WebError::stopped()); }, true },
+        { "a page that painted in time while a picture of it still loads",
+            [&](auto&, WebView& page) {
+                wait(deadline - 1);
+                page.paintContent();
+            },
+            false },
         { "a page that came blank and painted in time",
-            [&](WebView& page) {
+            [&](auto&, WebView& page) {
                 page.finishLoad("游戏", PageContent::nothing);
                 wait(20);
                 page.paintContent();
             },
             false },
-        { "a slow page that came in time", [&](WebView& page) {
+        { "a slow page that came in time", [&](auto&, WebView& page) {
              wait(deadline - 2);
              page.finishLoad("游戏");
          },
             false },
-        { "a page whose process ended on its way, then came in time",
-            [&](WebView& page) {
-                wait(10);
+        { "a page whose process ended on its way, then came in its new time",
+            [&](auto&, WebView& page) {
+                wait(deadline - 1);
                 endsOnItsWay(page);
-                wait(10);
+                wait(deadline - 1);
                 page.finishLoad("游戏");
             },
             false },
-        { "a page whose process ended on its way, then trickled in", [&](WebView& page) {
-             wait(10);
+        { "a page whose process ended on its way, then trickled in", [&](auto&, WebView& page) {
+             wait(deadline - 1);
              endsOnItsWay(page);
+         },
+            true },
+        { "a panel answered a minute later, then the page painted in its time",
+            [&](auto&, WebView& page) {
+                wait(10);
+                const auto reply = page.runJavaScriptAlert("欢迎");
+                ui.advance(60);
+                ASSERT_NE(ui.findText("欢迎"), nullptr);
+                ASSERT_TRUE(ui.tapText("确认"));
+                ASSERT_TRUE(reply->answered);
+                wait(deadline - 11);
+                page.paintContent();
+            },
+            false },
+        { "a panel answered, then nothing painted", [&](auto&, WebView& page) {
+             wait(10);
+             page.runJavaScriptConfirm("继续？");
+             ui.advance(60);
+             ASSERT_TRUE(ui.tapText("确认"));
          },
             true },
     };
@@ -680,7 +713,7 @@ TEST_F(GamePlayerTest, AGameThatHasNotComeAndPaintedByItsDeadlineClosesUprightWi
         SCOPED_TRACE(name);
         auto player = play("0", DeviceProfile::homeIndicator(), "1");
         elapsed = 0;
-        meanwhile(*player->wkWebview());
+        meanwhile(*player, *player->wkWebview());
         ui.advance(deadline - elapsed - 0.5);
         EXPECT_EQ(stack->topViewController(), player.get()) << "not before its time";
         ui.advance(1);
@@ -699,6 +732,50 @@ TEST_F(GamePlayerTest, AGameThatHasNotComeAndPaintedByItsDeadlineClosesUprightWi
         EXPECT_EQ(ui.window().bounds(), (Rect { 0, 0, 375, 812 }));
         ui.advance(JOVBaseTipsView::lifetime + 0.1);
     }
+}
+
+// The engine's start, the page code and the agent can take their time on a busy phone: none of it is
+// the game's. Until the game shows, the player is black with a waiting wheel and a back button that
+// leaves it; once it shows, the game has the whole screen.
+TEST_F(GamePlayerTest, UntilItsGameShowsThePlayerWaitsBlackWithAWayBackAndTheCodeIsNotTheGamesTime)
+{
+    logIn();
+    answerCode("code-1");
+    constexpr double deadline = JOVPlayGameWkWebViewVC::loadDeadlineSeconds;
+    env.server().setHoldsReplies(true);
+    auto player = play("0", DeviceProfile::homeIndicator(), "1");
+    auto& page = *player->wkWebview();
+    const auto& loading = player->loadingView();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->isEffectivelyVisible());
+    EXPECT_EQ(loading->frame(), player->view()->bounds());
+    EXPECT_EQ(loading->backgroundColor(), Color::black());
+    EXPECT_NE(ui.find<ActivityIndicator>(loading.get()), nullptr);
+    EXPECT_EQ(ui.findIdentifier("back", loading.get()), loading->backButton().get());
+    ui.advance(20);
+    EXPECT_EQ(stack->topViewController(), player.get());
+    ASSERT_EQ(env.server().heldReplyCount(codePath), 1u);
+    env.server().deliverHeldReply(codePath, 0);
+    env.server().setHoldsReplies(false);
+    ui.pump();
+    ASSERT_TRUE(page.isLoading()) << "the game's own navigation starts";
+    ui.advance(deadline - 0.5);
+    EXPECT_EQ(stack->topViewController(), player.get()) << "its time runs from its own navigation";
+    page.paintContent();
+    ui.pump();
+    EXPECT_FALSE(loading->isEffectivelyVisible()) << "the game has the whole screen";
+    ui.advance(deadline);
+    EXPECT_EQ(stack->topViewController(), player.get());
+
+    // A page that takes the game's place and shows nothing brings the wait back, and its back leaves.
+    page.simulateLinkNavigation("http://box.example/mobile/game/next.html");
+    ui.pump();
+    EXPECT_TRUE(loading->isEffectivelyVisible());
+    ASSERT_TRUE(ui.tap(*loading->backButton()));
+    ui.pump();
+    EXPECT_EQ(stack->viewControllers().size(), 1u);
+    EXPECT_FALSE(app->allowRotation);
+    EXPECT_EQ(ui.findText(JOVPlayGameWkWebViewVC::loadFailureMessage), nullptr);
 }
 
 // A later page of the game (a reload after "historyBack", a link) has its own time from its start; one

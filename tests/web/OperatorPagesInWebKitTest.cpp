@@ -4,6 +4,7 @@
 #include "platform/testing/CapturedLog.h"
 #include "platform/testing/LoopbackServer.h"
 #include "platform/ui/NavigationController.h"
+#include "tests/support/ServerGate.h"
 #include "tests/support/SharedWebEngines.h"
 #include "web/BaseWebViewController.h"
 #include "web/JOVPlayGameWkWebViewVC.h"
@@ -58,6 +59,7 @@ protected:
     }
     ~OperatorPagesInWebKitTest() override
     {
+        slowPay.open();
         stack->setViewControllers({ std::make_shared<ViewController>() }, false);
         ui.pump();
         env.environment().webEngines.reset();
@@ -86,29 +88,61 @@ protected:
         operatorSite.server().Get("/plain", [links](const httplib::Request&, httplib::Response& response) {
             response.set_content("<title>plain</title><iframe src='/own'></iframe>" + links, "text/html");
         });
-        otherSite.server().Get("/frame", [postAll, links](const httplib::Request&, httplib::Response& response) {
-            response.set_content(links + "<script>" + postAll + " postAll();</script>", "text/html");
+        // The other site's frame also does what the page around it asks of it: pays on its own site,
+        // sends the page to the operator's slow payment, or turns into a frame of the operator's site.
+        otherSite.server().Get("/frame", [this, postAll, links](const httplib::Request&, httplib::Response& response) {
+            response.set_content(links + "<script>" + postAll + " postAll();"
+                    " addEventListener('message', function (event) {"
+                    " if (event.data === 'pay') location.href = '/pay';"
+                    " if (event.data === 'top') top.location.href = " + nlohmann::json(operatorSite.baseURL() + "/slowpay").dump() + ";"
+                    " if (event.data === 'move') location.href = " + nlohmann::json(operatorSite.baseURL() + "/own").dump() + "; });</script>",
+                "text/html");
         });
         otherSite.server().Get("/links", [links](const httplib::Request&, httplib::Response& response) {
             response.set_content("<title>elsewhere</title>" + links, "text/html");
         });
 
-        // An operator's page that widens its origin to the host, as pages do for a sign-on across
-        // subdomains, with a frame of another port that does the same and tries every name through
-        // the operator's page, then says it tried.
-        operatorSite.server().Get("/widened", [this, postAll](const httplib::Request&, httplib::Response& response) {
-            response.set_content("<title>widened</title><script>" + postAll
-                    + " document.domain = '127.0.0.1';"
-                      " addEventListener('message', function (event) { if (event.data === 'tried') document.title = 'tried'; });</script>"
-                      "<iframe src='"
-                    + otherSite.baseURL() + "/widening'></iframe>",
+        // An operator's page with a frame of its own site, a "srcdoc" one and one of the other site.
+        // Once loaded, it tries to widen the origin of each of its documents to the host, as pages do
+        // for a sign-on across subdomains, with the setter of every kind of realm (see
+        // widenEveryRealm), and leaves the bridge's handlers in each frame; then the other site's
+        // frame does the same and tries to reach the handlers through the page and each of its frames.
+        // The page's title says how many it reached.
+        operatorSite.server().Get("/kinds", [this, postAll](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<title>kinds</title><body><iframe name='child' src='/own'></iframe>"
+                                 "<iframe name='srcdoc' srcdoc='<p>srcdoc</p>'></iframe><iframe name='stranger' src='"
+                    + otherSite.baseURL() + "/kinds'></iframe><script>" + postAll + " " + widenEveryRealm
+                    + " addEventListener('message', function (event) {"
+                      " if (event.data && event.data.tried) document.title = 'reached ' + event.data.reached; });"
+                      " onload = function () {"
+                      " var kinds = [window, frames.child, frames.srcdoc];"
+                      " widen(kinds);"
+                      " kinds.forEach(function (frame) { try { frame.handlers = window.webkit.messageHandlers; } catch (e) {} });"
+                      " frames.stranger.postMessage('try', '*'); };</script></body>",
                 "text/html");
         });
-        otherSite.server().Get("/widening", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content("<script>document.domain = '127.0.0.1'; " + nlohmann::json(everyName()).dump()
-                    + ".forEach(function (name) { try { parent.webkit.messageHandlers[name].postMessage('1'); } catch (error) {} });"
-                      " parent.postMessage('tried', '*');</script>",
+        otherSite.server().Get("/kinds", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<body><script>" + std::string(widenEveryRealm) + " var names = " + nlohmann::json(everyName()).dump() + ";"
+                    " addEventListener('message', function (event) {"
+                    " if (event.data !== 'try') return;"
+                    " widen([window]);"
+                    " var reached = 0;"
+                    " for (var index = -1; index < parent.frames.length; ++index) {"
+                    "   try {"
+                    "     var frame = index < 0 ? parent : parent.frames[index];"
+                    "     if (frame === window) continue;"
+                    "     var handlers = frame.handlers || frame.webkit.messageHandlers;"
+                    "     names.forEach(function (each) { if (handlers[each]) handlers[each].postMessage('stranger'); });"
+                    "     ++reached;"
+                    "   } catch (error) {}"
+                    " }"
+                    " parent.postMessage({ tried: true, reached: reached }, '*'); });</script></body>",
                 "text/html");
+        });
+        // The operator's slow payment, which answers when the test says so.
+        operatorSite.server().Get("/slowpay", [this](const httplib::Request&, httplib::Response& response) {
+            slowPay.pass();
+            response.set_redirect("weixin://slow");
         });
 
         // A payment page whose own path answers with a redirect to WeChat, as H5 payments do, on the
@@ -137,7 +171,9 @@ protected:
         stack->pushViewController(host, false);
         ui.pump();
         auto& web = *host->wkWebview();
-        EXPECT_TRUE(env.runUntil([&] { return web.title() == "operator" && !web.isLoading(); }, patience));
+        // As a person sees it: loaded, and painted (the game player shows the game only then).
+        EXPECT_TRUE(env.runUntil([&] { return web.title() == "operator" && !web.isLoading() && web.hasPaintedContent(); }, patience));
+        ui.pump();
         return host;
     }
 
@@ -163,6 +199,19 @@ protected:
                 auto game = open<Listening<JOVPlayGameWkWebViewVC>>([](auto& host) { host.setGame_id("1001"); });
                 return Opened { "player", game, JOVPlayGameWkWebViewVC::scriptMessageNames(), [game] { return game->heard; } };
             },
+        };
+    }
+
+    // The hosts that decide where their pages' links go, each opened on the operator's page.
+    struct LinkHost {
+        std::string label;
+        std::function<std::shared_ptr<WebPageHost>()> open;
+    };
+    std::vector<LinkHost> hostsThatDecideLinks()
+    {
+        return {
+            { "general page", [this] { return open<JOVWkWebViewVC>([](auto& page) { page.setWkWebViewType(WkWebViewType::coupon); }); } },
+            { "player", [this] { return open<JOVPlayGameWkWebViewVC>([](auto& game) { game.setGame_id("1001"); }); } },
         };
     }
 
@@ -201,9 +250,28 @@ protected:
 
     // Where the other site's frame lies in the operator's page, in points.
     static constexpr int frameTop = 200;
+    // A page's script: widen(frames) makes a fresh frame of every kind (blank, "about:blank",
+    // "srcdoc", one whose document it opened anew) and takes the "document.domain" setter of each
+    // one's realm at once, as a helper of "pristine built-ins from a fresh frame" does, and of each of
+    // `frames`; then it sets the domain of every one's document to the host with every setter, and
+    // plainly, whatever fails.
+    static constexpr char widenEveryRealm[] = "function widen(frames) {"
+        " ['blank', 'about:blank', 'srcdoc', 'opened'].forEach(function (kind) {"
+        "   var made = document.createElement('iframe');"
+        "   if (kind === 'about:blank') made.src = kind;"
+        "   if (kind === 'srcdoc') made.srcdoc = '<p>srcdoc</p>';"
+        "   document.body.appendChild(made);"
+        "   if (kind === 'opened') { made.contentDocument.open(); made.contentDocument.write('<p>opened</p>'); made.contentDocument.close(); }"
+        "   frames.push(made.contentWindow); });"
+        " var setters = frames.map(function (realm) { return Object.getOwnPropertyDescriptor(realm.Document.prototype, 'domain').set; });"
+        " setters.forEach(function (setter) { frames.forEach(function (frame) {"
+        "   try { setter.call(frame.document, '127.0.0.1'); } catch (error) {}"
+        "   try { frame.document.domain = '127.0.0.1'; } catch (error) {} }); }); }";
     // A ceiling for a busy machine, not a timing goal: the first page also starts WebKit's web process.
     static constexpr double patience = 60;
 
+    // Before the servers, whose threads wait at it.
+    ServerGate slowPay;
     platform::testing::LoopbackServer operatorSite;
     platform::testing::LoopbackServer otherSite;
     std::shared_ptr<NavigationController> stack;
@@ -296,7 +364,11 @@ TEST_F(OperatorPagesInWebKitTest, ANewWindowLeavesTheAppOnlyFromTheOperatorsPage
     }
 }
 
-TEST_F(OperatorPagesInWebKitTest, AFrameThatWidensItsOriginReachesNothingAndTheOperatorsPageStillSpeaks)
+// No document of any frame of any host, whatever realm's setter it takes, widens its origin: the
+// other site's frame, which tries the same, reaches neither the operator's page nor any frame of it,
+// nor the handlers the page left in each, and no name is heard from it. The operator's page still
+// speaks, and so does its "srcdoc" frame, whose origin is the page's.
+TEST_F(OperatorPagesInWebKitTest, NoFrameOfAnyKindWidensItsOriginWithTheSetterOfAnyRealmAndTheOperatorsPageStillSpeaks)
 {
     const auto hosts = listeningHosts();
     for (const auto& openHost : hosts) {
@@ -307,16 +379,63 @@ TEST_F(OperatorPagesInWebKitTest, AFrameThatWidensItsOriginReachesNothingAndTheO
         env.runLoop().runUntil([] { return false; }, 0.3);
         const auto heardBefore = opened.heard().size();
 
-        // The other port's frame has tried every name through the operator's page: none arrived.
-        evaluate(web, "location.href = " + nlohmann::json(operatorSite.baseURL() + "/widened").dump() + "; 'going'");
-        ASSERT_TRUE(env.runUntil([&] { return web.title() == "tried"; }, patience));
+        evaluate(web, "location.href = " + nlohmann::json(operatorSite.baseURL() + "/kinds").dump() + "; 'going'");
+        ASSERT_TRUE(env.runUntil([&] { return web.title().starts_with("reached"); }, patience));
+        EXPECT_EQ(web.title(), "reached 0");
         env.runLoop().runUntil([] { return false; }, 0.3);
         EXPECT_EQ(opened.heard().size(), heardBefore);
-        EXPECT_EQ(evaluate(web, "document.domain"), "127.0.0.1");
 
-        // The operator's page itself still reaches every name.
+        // The operator's page itself still reaches every name, and so does its "srcdoc" frame.
         evaluate(web, "postAll(); 'posted'");
         ASSERT_TRUE(env.runUntil([&] { return opened.heard().size() == heardBefore + opened.names.size(); }, patience));
+        evaluate(web, "frames.srcdoc.webkit.messageHandlers[" + nlohmann::json(opened.names.front()).dump() + "].postMessage(1); 'posted'");
+        ASSERT_TRUE(env.runUntil([&] { return opened.heard().size() == heardBefore + opened.names.size() + 1; }, patience));
+        stack->popToRootViewController(false);
+        ui.pump();
+    }
+}
+
+// A redirect that would leave the app goes only for a navigation the operator's page and frame asked
+// for: not when the other site's frame inside the operator's page pays on its own site, nor when it
+// sends the page to the operator's own payment and then turns into a frame of the operator's site
+// before the payment's redirect comes. Nothing is handed on; the operator's own payment still is.
+TEST_F(OperatorPagesInWebKitTest, AStrangeFramesRedirectIsRefusedAlsoWhenTheFrameTurnedTheOperatorsBeforeTheRedirectCame)
+{
+    const auto hosts = hostsThatDecideLinks();
+    std::size_t slowPays = 0;
+    for (const auto& [label, openHost] : hosts) {
+        SCOPED_TRACE(label);
+        platform::testing::CapturedLog log;
+        const auto refusals = [&] { return countOf(log.lines(), "a link that leaves the app was refused"); };
+        const auto before = opened().size();
+        const auto host = openHost();
+        const auto* screen = ui.topScreen();
+        auto& web = *host->wkWebview();
+        ASSERT_EQ(evaluate(web, "document.getElementById('other').dataset.loaded"), "1");
+
+        evaluate(web, "document.getElementById('other').contentWindow.postMessage('pay', '*'); 'asked'");
+        ASSERT_TRUE(env.runUntil([&] { return refusals() == 1; }, patience));
+
+        evaluate(web, "document.getElementById('other').contentWindow.postMessage('top', '*'); 'asked'");
+        ASSERT_TRUE(env.runUntil([&] { return slowPay.arrived() == slowPays + 1; }, patience));
+        ++slowPays;
+        evaluate(web, "document.getElementById('other').contentWindow.postMessage('move', '*'); 'asked'");
+        ASSERT_TRUE(env.runUntil([&] { return evaluate(web, "(function () { try { return document.getElementById('other').contentWindow.origin; } catch (e) { return ''; } })()") == operatorSite.baseURL(); }, patience));
+        EXPECT_EQ(refusals(), 1u);
+        slowPay.open();
+        ASSERT_TRUE(env.runUntil([&] { return refusals() == 2; }, patience));
+        env.runLoop().runUntil([] { return false; }, 0.3);
+        ui.advance(1);
+        EXPECT_EQ(opened().size(), before);
+        EXPECT_EQ(ui.topScreen(), screen);
+        slowPay.close();
+
+        // The operator's own page pays.
+        go(web, operatorSite.baseURL() + "/payer", "payer");
+        web.tapElementShowingText("pay", {});
+        ASSERT_TRUE(env.runUntil([&] { return opened().size() == before + 1; }, patience));
+        EXPECT_EQ(opened().back(), "weixin://op-redirect");
+        EXPECT_EQ(refusals(), 2u);
         stack->popToRootViewController(false);
         ui.pump();
     }
@@ -393,14 +512,7 @@ TEST_F(OperatorPagesInWebKitTest, AnAddressAPageHandsOverIsTakenOnlyWhereTheEngi
 
 TEST_F(OperatorPagesInWebKitTest, APaymentPagesRedirectToWeChatLeavesOnceFromTheOperatorsPageAndNeverFromAnother)
 {
-    struct Host {
-        std::string label;
-        std::function<std::shared_ptr<WebPageHost>()> open;
-    };
-    const std::vector<Host> hosts {
-        { "general page", [this] { return open<JOVWkWebViewVC>([](auto& page) { page.setWkWebViewType(WkWebViewType::coupon); }); } },
-        { "player", [this] { return open<JOVPlayGameWkWebViewVC>([](auto& game) { game.setGame_id("1001"); }); } },
-    };
+    const auto hosts = hostsThatDecideLinks();
     for (const auto& [label, openHost] : hosts) {
         SCOPED_TRACE(label);
         platform::testing::CapturedLog log;

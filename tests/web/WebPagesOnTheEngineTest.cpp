@@ -5,6 +5,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
 #include "platform/net/CurlTransport.h"
+#include "platform/testing/CapturedLog.h"
 #include "platform/testing/EnginePageStandIn.h"
 #include "platform/testing/LoopbackServer.h"
 #include "platform/testing/TemporaryFolder.h"
@@ -18,13 +19,16 @@
 #include "platform/web/WebView.h"
 #include "server/DemoServer.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/ServerGate.h"
 #include "tests/support/WebEngineProcesses.h"
 #include "game/JOVInfomationDetailVC.h"
+#include "web/GameLoadingView.h"
 #include "web/JOVPlayGameWkWebViewVC.h"
 #include "web/JOVTabTransViewController.h"
 #include "web/JOVWkWebViewVC.h"
 #include "web/WebPageFailureView.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -71,9 +75,23 @@ protected:
         gameTricklesForAMinute,
         gameTricklesForGood,
         gameTricklesForSeconds,
+        // The game's page holds a picture that never comes.
+        gameWithStalledPicture,
+        // The game's page opens an alert before anything of it shows.
+        gameAlertsFirst,
+        // The game's page, or the page code and then the game's page, answer when the case's gate
+        // opens.
+        gameHeld,
+        codeAndGameHeld,
     };
     static constexpr char brokenOffPage[] = "/mobile/game/next";
     static constexpr char loopingPage[] = "/h5/loops";
+    // A picture that never comes, and a page that answers only when the test says so.
+    static constexpr char stalledPicture[] = "/images/stalled.png";
+    static constexpr char heldPage[] = "/h5/held";
+    static constexpr char welcome[] = "欢迎来到萌宠消消乐";
+    static constexpr char weChatPayment[] = "weixin://wap/pay?prepayid=wx20261214&package=2103";
+    static constexpr char alipayPayment[] = "alipays://platformapi/startapp?appId=20000067";
 
     WebPagesOnTheEngineTest()
     {
@@ -96,8 +114,13 @@ protected:
 
     ~WebPagesOnTheEngineTest() override
     {
-        // A page still trickling in stops, so that the server need not wait for it.
+        // A page still trickling in stops, and every held one answers, so that the server need not
+        // wait for them.
         stopping = true;
+        stalled.open();
+        held.open();
+        for (auto& gate : caseGates)
+            gate.open();
         ui.boot(std::make_shared<ViewController>());
         env.pump();
         env.environment().webEngines.reset();
@@ -106,9 +129,43 @@ protected:
         env.environment().transport.reset();
     }
 
-    httplib::Server::HandlerResponse answerWithFault(const httplib::Request& request, httplib::Response& response) const
+    httplib::Server::HandlerResponse answerWithFault(const httplib::Request& request, httplib::Response& response)
     {
         const Fault now = fault.load();
+        // A payment of any operator page's own path sends the browser on to the payment app, as H5
+        // payments do.
+        if (request.path.ends_with("/wxpay") || request.path.ends_with("/alipay")) {
+            response.set_redirect(request.path.ends_with("/wxpay") ? weChatPayment : alipayPayment);
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (request.path == stalledPicture) {
+            stalled.pass();
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (request.path == heldPage) {
+            held.pass();
+            response.set_content("<title>held</title><p>held</p>", "text/html");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (now == Fault::codeAndGameHeld && request.path.ends_with("user/get_auth_code"))
+            caseGate().pass();
+        if ((now == Fault::gameHeld || now == Fault::codeAndGameHeld) && request.path.starts_with("/mobile/game/open_game/")) {
+            caseGate().pass();
+            response.set_content(gamePage(), "text/html; charset=utf-8");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (now == Fault::gameWithStalledPicture && request.path.starts_with("/mobile/game/open_game/")) {
+            std::string page = gamePage();
+            page.insert(page.find("<div id=\"keys\">"), std::string("<img src='") + stalledPicture + "' width='40' height='40'>");
+            response.set_content(page, "text/html; charset=utf-8");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (now == Fault::gameAlertsFirst && request.path.starts_with("/mobile/game/open_game/")) {
+            std::string page = gamePage();
+            page.insert(page.find("<body>") + 6, std::string("<script>alert('") + welcome + "')</script>");
+            response.set_content(page, "text/html; charset=utf-8");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         if ((now == Fault::handOffAnswers400 || now == Fault::handOffAnswers403) && request.path.starts_with("/mobile/user/check_auth_code/")) {
             const bool expired = now == Fault::handOffAnswers403;
             response.status = expired ? 403 : 400;
@@ -240,11 +297,18 @@ protected:
         return ::testing::AssertionFailure() << "the page shows \"" << web.title() << "\" at " << web.url();
     }
 
+    // The gate of the case under way: each case has its own, which opens once.
+    ServerGate& caseGate() { return caseGates.at(caseIndex.load()); }
+
     static inline platform::testing::TemporaryFolder websiteData { "gamebox-web-pages-on-the-engine" };
     demo::DemoServer demoServer { std::filesystem::path(GAMEBOX_SOURCE_DIR) / "server" / "fixtures" };
     // Before the server, whose threads read it.
     std::atomic<Fault> fault { Fault::none };
     std::atomic<bool> stopping { false };
+    ServerGate stalled;
+    ServerGate held;
+    std::array<ServerGate, 16> caseGates;
+    std::atomic<std::size_t> caseIndex { 0 };
     platform::testing::LoopbackServer loopback { [this](httplib::Server& http) {
         http.set_pre_routing_handler(
             [this](const httplib::Request& request, httplib::Response& response) { return answerWithFault(request, response); });
@@ -394,50 +458,146 @@ TEST_F(WebPagesOnTheEngineTest, AnArticleOpenedWhileAPageLoopsShowsOnceTheStuckP
     EXPECT_NE(ui.findText(WebPageFailureView::failureText), nullptr);
 }
 
-// The player's page has its time, on the app's clock, to load and paint something: a page whose
-// connection ended after its first fifth (which WebKit takes for a finished page that shows nothing
-// of the game), one that trickles in for a minute, and one that never ends each close the player
-// upright with its toast when the time is up; a slow page that comes in time plays on.
-TEST_F(WebPagesOnTheEngineTest, ALandscapeGameWhosePageHasNotComeInItsTimeClosesUprightAndASlowOneThatCamePlays)
+// The player judges its game by what the user sees, on the app's clock: a game has come once its page
+// painted something, whatever of it still loads, and has its time from the start of its own
+// navigation, afresh after a reload of a page whose process was killed, standing still while the
+// page waits for a panel's answer. Good games play on past the time (a picture that never comes, a
+// later page the game stops, a page code that takes 20 s, a page that waits for its alert's answer, a
+// slow page); broken ones close the player upright with the toast when the time is up (a page cut
+// short, one that trickles in for a minute or for good, one that never answers), and until then the
+// black player offers its back button and the swipe back.
+TEST_F(WebPagesOnTheEngineTest, ALandscapeGameIsJudgedByWhatTheUserSeesInItsTimeAndAlwaysLeavesAWayOut)
 {
     auto cameFrom = std::make_shared<ViewController>();
     auto stack = std::make_shared<NavigationController>(cameFrom);
     ui.boot(stack);
     using platform::web::WebView;
+    constexpr double deadline = JOVPlayGameWkWebViewVC::loadDeadlineSeconds;
+    const auto gameShows = [](const JOVPlayGameWkWebViewVC& player) {
+        const auto& page = *player.wkWebview();
+        return page.title() == gameName && page.hasPaintedContent() && page.pageText().find("退出游戏") != std::string::npos
+            && player.loadingView()->isHidden();
+    };
+    const auto waitForGame = [&](const JOVPlayGameWkWebViewVC& player) {
+        ASSERT_TRUE(env.runUntil([&] { return gameShows(player); }, recoverySeconds))
+            << "the page shows \"" << player.wkWebview()->title() << "\" at " << player.wkWebview()->url();
+        roundTrip(*player.wkWebview());
+    };
+    // While the game shows nothing, the player waits black with its way back.
+    const auto offersAWayOut = [&](const JOVPlayGameWkWebViewVC& player) {
+        roundTrip(*player.wkWebview());
+        ui.pump();
+        EXPECT_TRUE(player.loadingView()->isEffectivelyVisible());
+        EXPECT_NE(ui.findImage(GameLoadingView::backImageName, player.loadingView().get()), nullptr);
+        EXPECT_TRUE(stack->isInteractivePopEnabled());
+    };
     struct Case {
         const char* name;
         Fault fault;
-        // The moment from which the player's time is let run out.
-        std::function<bool(const WebView&)> reached;
+        // Brings the player to the moment from which its time is let run out.
+        std::function<void(JOVPlayGameWkWebViewVC&)> reach;
         bool closes;
     };
     const Case cases[] = {
+        { "a picture of it never comes", Fault::gameWithStalledPicture,
+            [&](JOVPlayGameWkWebViewVC& player) {
+                waitForGame(player);
+                EXPECT_TRUE(player.wkWebview()->isLoading()) << "the picture is still on its way";
+                ui.advance(deadline + 10);
+            },
+            false },
+        { "it stops a page it started", Fault::none,
+            [&](JOVPlayGameWkWebViewVC& player) {
+                waitForGame(player);
+                auto& page = *player.wkWebview();
+                page.evaluateJavaScript(std::string("location.href = '") + heldPage + "'");
+                ASSERT_TRUE(env.runUntil([&] { return held.arrived() == 1; }, recoverySeconds));
+                page.evaluateJavaScript("window.stop()");
+                ASSERT_TRUE(env.runUntil([&] { return !page.isNavigationUnderway(); }, recoverySeconds));
+                ui.advance(deadline + 10);
+                EXPECT_EQ(page.title(), gameName);
+            },
+            false },
+        { "the engine's start and the page code take 20 s, then its page takes its time", Fault::codeAndGameHeld,
+            [&](JOVPlayGameWkWebViewVC& player) {
+                ASSERT_TRUE(env.runUntil([&] { return caseGate().arrived() == 1; }, recoverySeconds));
+                ui.advance(20);
+                caseGate().open();
+                ASSERT_TRUE(env.runUntil([&] { return caseGate().arrived() == 2; }, recoverySeconds)) << "the game's page is asked for";
+                offersAWayOut(player);
+                ui.advance(deadline - 1);
+                EXPECT_EQ(stack->topViewController(), &player);
+                waitForGame(player);
+            },
+            false },
+        { "its web process is killed as it loads, late in its time", Fault::gameHeld,
+            [&](JOVPlayGameWkWebViewVC& player) {
+                ASSERT_TRUE(env.runUntil([&] { return caseGate().arrived() == 1; }, recoverySeconds));
+                ui.advance(deadline - 1);
+                for (const pid_t process : webProcessesOf(engineProcess()))
+                    ::kill(process, SIGKILL);
+                ASSERT_TRUE(env.runUntil([&] { return caseGate().arrived() == 2; }, recoverySeconds)) << "the game loads again";
+                ui.advance(deadline - 1);
+                EXPECT_EQ(stack->topViewController(), &player) << "its time starts afresh";
+                caseGate().open();
+                waitForGame(player);
+            },
+            false },
+        { "it opens an alert before it shows", Fault::gameAlertsFirst,
+            [&](JOVPlayGameWkWebViewVC& player) {
+                ASSERT_TRUE(env.runUntil([&] { return ui.findText(welcome) != nullptr; }, recoverySeconds));
+                ui.advance(deadline + 10);
+                EXPECT_EQ(stack->topViewController(), &player);
+                ASSERT_TRUE(ui.tapText("确认"));
+                waitForGame(player);
+            },
+            false },
+        { "its slow page came in time", Fault::gameTricklesForSeconds, [&](JOVPlayGameWkWebViewVC& player) { waitForGame(player); },
+            false },
         { "its page's connection ended after a fifth", Fault::gameEndsAfterAFifth,
-            [](const WebView& page) { return page.title() == gameName && !page.isLoading() && !page.isPicturePending() && !page.isAwaitingPicture(); },
+            [&](JOVPlayGameWkWebViewVC& player) {
+                const auto& page = *player.wkWebview();
+                ASSERT_TRUE(env.runUntil([&] { return page.title() == gameName && !page.isLoading() && !page.isPicturePending() && !page.isAwaitingPicture(); },
+                    recoverySeconds));
+                offersAWayOut(player);
+            },
             true },
         { "its page trickles in for a minute", Fault::gameTricklesForAMinute,
-            [](const WebView& page) { return page.title() == gameName && page.isLoading(); }, true },
-        { "its page never ends", Fault::gameTricklesForGood, [](const WebView& page) { return page.title() == gameName && page.isLoading(); },
+            [&](JOVPlayGameWkWebViewVC& player) {
+                const auto& page = *player.wkWebview();
+                ASSERT_TRUE(env.runUntil([&] { return page.title() == gameName && page.isLoading(); }, recoverySeconds));
+                offersAWayOut(player);
+            },
             true },
-        { "its slow page came in time", Fault::gameTricklesForSeconds,
-            [](const WebView& page) { return page.title() == gameName && !page.isLoading() && page.hasPaintedContent(); }, false },
+        { "its page never ends", Fault::gameTricklesForGood,
+            [&](JOVPlayGameWkWebViewVC& player) {
+                const auto& page = *player.wkWebview();
+                ASSERT_TRUE(env.runUntil([&] { return page.title() == gameName && page.isLoading(); }, recoverySeconds));
+                offersAWayOut(player);
+            },
+            true },
+        { "its page never answers", Fault::gameHeld,
+            [&](JOVPlayGameWkWebViewVC& player) {
+                ASSERT_TRUE(env.runUntil([&] { return caseGate().arrived() == 1; }, recoverySeconds));
+                offersAWayOut(player);
+            },
+            true },
     };
-    for (const auto& [name, injected, reached, closes] : cases) {
+    static_assert(std::size(cases) < std::tuple_size_v<decltype(caseGates)>);
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const auto& [name, injected, reach, closes] = cases[index];
         SCOPED_TRACE(name);
         fault = injected;
+        caseIndex = index;
         auto player = playLandscapeGame(*stack);
-        auto& page = *player->wkWebview();
-        ASSERT_TRUE(env.runUntil([&] { return reached(page); }, recoverySeconds))
-            << "the page shows \"" << page.title() << "\" at " << page.url() << (page.isLoading() ? ", loading" : "");
-        // The page's state comes ahead of the events that go with it: they are in once a script's
-        // answer, sent after them, is.
-        roundTrip(page);
-        EXPECT_EQ(stack->isInteractivePopEnabled(), closes) << "the swipe back leaves a game that shows nothing";
-
-        ui.advance(JOVPlayGameWkWebViewVC::loadDeadlineSeconds);
+        reach(*player);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        ui.advance(deadline);
         if (!closes) {
             EXPECT_EQ(stack->topViewController(), player.get());
-            EXPECT_TRUE(shows(page, gameName));
+            EXPECT_TRUE(gameShows(*player));
+            EXPECT_FALSE(stack->isInteractivePopEnabled()) << "the game's edge is its own";
             player->exitView();
             ui.pump();
             continue;
@@ -448,5 +608,111 @@ TEST_F(WebPagesOnTheEngineTest, ALandscapeGameWhosePageHasNotComeInItsTimeCloses
         EXPECT_EQ(ui.window().bounds(), (Rect { 0, 0, 375, 812 }));
         EXPECT_FALSE(app->allowRotation);
         ui.advance(JOVBaseTipsView::lifetime + 0.1);
+    }
+
+    // The way back of a game that shows nothing yet leaves it, upright.
+    fault = Fault::gameHeld;
+    caseIndex = std::size(cases);
+    auto player = playLandscapeGame(*stack);
+    ASSERT_TRUE(env.runUntil([&] { return caseGate().arrived() == 1; }, recoverySeconds));
+    ASSERT_TRUE(ui.tap(*player->loadingView()->backButton()));
+    ASSERT_TRUE(env.runUntil([&] { return stack->topViewController() == cameFrom.get(); }, recoverySeconds));
+    EXPECT_EQ(ui.findText(JOVPlayGameWkWebViewVC::loadFailureMessage), nullptr);
+    EXPECT_EQ(Device::current().interfaceOrientation(), 1);
+}
+
+// An operator page's own payment, whose path its server sends on to WeChat or Alipay, goes to that
+// app once, however the page was opened: a logged-in user's coupons and the game through the page-code
+// hand-off, the recharge page straight from the feed's banner, and a page that the banner's page
+// opened. The general page then closes; the game plays on.
+TEST_F(WebPagesOnTheEngineTest, AnOperatorPagesOwnRedirectToWeChatOrAlipayGoesToThatAppOnceHoweverThePageWasOpened)
+{
+    auto stack = std::make_shared<NavigationController>(std::make_shared<ViewController>());
+    ui.boot(stack);
+    // Whether the page shows, as a person sees it.
+    const auto shows = [&](const platform::web::WebView& page, const std::string& title) {
+        return env.runUntil([&] { return page.title() == title && page.hasPaintedContent() && !page.isNavigationUnderway(); }, recoverySeconds);
+    };
+    const auto generalPage = [&](WkWebViewType type, const std::string& address = {}, const std::string& title = {}) {
+        auto page = std::make_shared<JOVWkWebViewVC>();
+        page->setWkWebViewType(type);
+        page->setTitleStr(title);
+        page->setUrlStr(address);
+        stack->pushViewController(page, true);
+        ui.pump();
+        return std::static_pointer_cast<WebPageHost>(page);
+    };
+    // Puts a link of the page's own into it, where a finger finds it, and taps it.
+    const auto follow = [&](platform::web::WebView& page, const std::string& path, const std::string& text) {
+        page.evaluateJavaScript("document.body.insertAdjacentHTML('afterbegin', " + nlohmann::json("<a href='" + path
+                + "' style='display:block;font-size:40px;position:relative;z-index:9'>" + text + "</a>").dump() + ")");
+        bool tapped = false;
+        page.tapElementShowingText(text, [&](bool found) { tapped = found; });
+        return env.runUntil([&] { return tapped; }, recoverySeconds);
+    };
+    struct Way {
+        const char* name;
+        // Opens the page and returns its host once the page shows, with the directory of its own paths.
+        std::function<std::pair<std::shared_ptr<WebPageHost>, std::string>()> open;
+        bool closes;
+    };
+    const Way ways[] = {
+        { "coupons, through the hand-off",
+            [&] {
+                auto page = generalPage(WkWebViewType::coupon);
+                EXPECT_TRUE(shows(*page->wkWebview(), "我的代金券"));
+                return std::pair { page, std::string("/mobile/coupon/") };
+            },
+            true },
+        { "the recharge page, from the feed's banner",
+            [&] {
+                auto page = generalPage(WkWebViewType::url, loopback.baseURL() + "/h5/recharge", "充值中心 支付有礼");
+                EXPECT_TRUE(shows(*page->wkWebview(), "充值中心 支付有礼"));
+                return std::pair { page, std::string("/h5/") };
+            },
+            true },
+        { "a page the banner's page opened",
+            [&] {
+                auto page = generalPage(WkWebViewType::url, loopback.baseURL() + "/h5/recharge", "充值中心 支付有礼");
+                EXPECT_TRUE(shows(*page->wkWebview(), "充值中心 支付有礼"));
+                EXPECT_TRUE(follow(*page->wkWebview(), "/h5/activity", "去看看"));
+                EXPECT_TRUE(shows(*page->wkWebview(), "新春狂欢 福利大放送"));
+                return std::pair { page, std::string("/h5/") };
+            },
+            true },
+        { "the game, through the hand-off",
+            [&] {
+                auto player = playLandscapeGame(*stack);
+                EXPECT_TRUE(shows(*player->wkWebview(), gameName));
+                return std::pair { std::static_pointer_cast<WebPageHost>(player), std::string("/mobile/game/") };
+            },
+            false },
+    };
+    const std::pair<const char*, const char*> payments[] = { { "wxpay", weChatPayment }, { "alipay", alipayPayment } };
+    for (const auto& [name, open, closes] : ways) {
+        for (const auto& [path, handedOn] : payments) {
+            SCOPED_TRACE(std::string(name) + ", " + path);
+            platform::testing::CapturedLog log;
+            const auto [host, own] = open();
+            if (::testing::Test::HasFatalFailure())
+                return;
+            const auto* screen = ui.topScreen();
+            const auto before = Application::current().openedURLs().size();
+            ASSERT_TRUE(follow(*host->wkWebview(), own + path, "去支付"));
+            ASSERT_TRUE(env.runUntil([&] { return Application::current().openedURLs().size() == before + 1; }, recoverySeconds));
+            roundTrip(*host->wkWebview());
+            ui.advance(1);
+            EXPECT_EQ(Application::current().openedURLs().back().url, handedOn);
+            EXPECT_EQ(Application::current().openedURLs().size(), before + 1) << "once";
+            for (const auto& line : log.lines())
+                EXPECT_EQ(line.find("a link that leaves the app was refused"), std::string::npos) << line;
+            if (closes) {
+                EXPECT_NE(ui.topScreen(), screen) << "the general page closes";
+            } else {
+                EXPECT_EQ(ui.topScreen(), screen) << "the game plays on";
+                stack->popToRootViewController(false);
+            }
+            ui.pump();
+        }
     }
 }

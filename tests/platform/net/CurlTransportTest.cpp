@@ -6,6 +6,7 @@
 #include "platform/testing/DroppingServer.h"
 #include "platform/testing/LoopbackServer.h"
 #include "platform/testing/TestEnvironment.h"
+#include "tests/support/ServerGate.h"
 
 #include <gmock/gmock.h>
 
@@ -23,7 +24,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -89,39 +89,6 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::vector<SeenRequest> m_seen;
-};
-
-// Holds handlers back until the test opens it, so that a request stays in flight as long as a test needs.
-class Gate {
-public:
-    void open()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_open = true;
-        }
-        m_changed.notify_all();
-    }
-
-    // A limit, so that a failing test cannot hold the server's threads for ever.
-    void wait()
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_open; });
-        ++m_passed;
-    }
-
-    int passed() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_passed;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_open { false };
-    int m_passed { 0 };
 };
 
 // A port on 127.0.0.1 that is bound but not listening: connecting to it is refused, and no other
@@ -322,7 +289,7 @@ protected:
     {
         loopback.server().Get("/hold", [gate = gate, recorder = recorder](const httplib::Request& request, httplib::Response& response) {
             recorder->record(request);
-            gate->wait();
+            gate->pass();
             response.set_content("late", "text/plain");
         });
     }
@@ -358,7 +325,8 @@ protected:
 
     LoopbackServer loopback;
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
-    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+    // Holds handlers back until the test opens it, so that a request stays in flight as long as a test needs.
+    std::shared_ptr<ServerGate> gate = std::make_shared<ServerGate>();
     std::unique_ptr<CurlTransport> transport = std::make_unique<CurlTransport>(env.environment().runLoop);
 };
 
@@ -693,7 +661,7 @@ TEST_F(CurlTransportTest, DestroyingTheTransportAbortsRequestsAndDropsTheirCompl
 
     // Returns while the server still holds every answer back: the exchanges were abandoned.
     transport.reset();
-    EXPECT_EQ(gate->passed(), 0);
+    EXPECT_EQ(gate->passed(), 0u);
     EXPECT_LE(recorder->seen().size(), static_cast<std::size_t>(inFlight + 1));
 
     env.pump();
@@ -716,7 +684,7 @@ TEST_F(CurlTransportTest, AnInteractiveRequestDoesNotWaitBehindSlowPictures)
 
     EXPECT_EQ(sendAndWait(HttpRequest::get(url("/ping"))).body, "pong");
     EXPECT_EQ(slowCompletions, 0);
-    EXPECT_EQ(gate->passed(), 0);
+    EXPECT_EQ(gate->passed(), 0u);
 
     gate->open();
     EXPECT_TRUE(env.runUntil([&] { return slowCompletions == slow; }));
@@ -733,13 +701,13 @@ TEST_F(CurlTransportTest, ConnectionsToAHostNeverPassSixWhateverRunsAtOnce)
     auto inFlight = std::make_shared<InFlight>();
     loopback.server().Get("/busy", [gate = gate, inFlight](const httplib::Request&, httplib::Response& response) {
         inFlight->enter();
-        gate->wait();
+        gate->pass();
         inFlight->leave();
         response.set_content("done", "text/plain");
     });
     loopback.server().Post("/app/busy", [gate = gate, inFlight](const httplib::Request&, httplib::Response& response) {
         inFlight->enter();
-        gate->wait();
+        gate->pass();
         inFlight->leave();
         response.set_content(R"({"code":200})", "application/json");
     });

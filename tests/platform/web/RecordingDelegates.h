@@ -7,8 +7,19 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace platform::web {
+
+// How a failing test names who asked for a navigation.
+inline void PrintTo(const NavigationSource& source, std::ostream* out)
+{
+    *out << "{ page \"" << source.pageURL << "\", frame \"" << source.frameOrigin << "\" }";
+}
+
+} // namespace platform::web
 
 namespace webtest {
 

@@ -1,5 +1,6 @@
 #include "../net/AnswerWhileTheLoopSleeps.h"
 #include "../web/RecordingDelegates.h"
+#include "tests/support/ServerGate.h"
 #include "tests/support/SharedWebEngines.h"
 #include "tests/support/WebEngineProcesses.h"
 
@@ -767,4 +768,150 @@ TEST_F(WebKitEngineTest, APageOfItsBackgroundAloneHasPaintedNothingAndOneWithTex
     show(background + "<body></body>", "http://127.0.0.1:9/next");
     ASSERT_TRUE(env.runUntil([&] { return !webView->isPicturePending() && !webView->isAwaitingPicture(); }));
     EXPECT_FALSE(webView->hasPaintedContent());
+}
+
+// A server's redirect is judged as the navigation it redirects: asked for by the page and frame that
+// asked for that one, as they were when they asked. The page's own link that its server sends on
+// to WeChat names the page, however the page itself came (the app's load of its address before
+// included); the app's own load of that address names nobody; a frame of another site inside the page
+// leaves the page unable to tell who asked, and stays so when it has turned into a frame of the page's
+// own site by the time the redirect comes.
+TEST_F(WebKitEngineTest, ARedirectIsAskedForByWhoeverAskedForTheNavigationItRedirectsAsTheyWereThen)
+{
+    platform::testing::LoopbackServer site;
+    platform::testing::LoopbackServer other;
+    ServerGate slowPay;
+    const std::string home = site.baseURL() + "/";
+    site.server().Get("/", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<title>home</title><a id='pay' href='/pay'>pay</a>", "text/html");
+    });
+    site.server().Get("/pay", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("weixin://pay"); });
+    site.server().Get("/slowpay", [&](const httplib::Request&, httplib::Response& response) {
+        slowPay.pass();
+        response.set_redirect("weixin://slow");
+    });
+    site.server().Get("/own", [](const httplib::Request&, httplib::Response& response) { response.set_content("<p>own</p>", "text/html"); });
+    site.server().Get("/framed", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<title>framed</title><iframe id='advert' src='" + other.baseURL() + "/advert' onload='this.dataset.loads = (+this.dataset.loads || 0) + 1'></iframe>",
+            "text/html");
+    });
+    // The other site's frame does what its page asks of it: pays on its own site, sends the page to the
+    // site's slow payment, or turns into a frame of the page's own site.
+    other.server().Get("/advert", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<script>addEventListener('message', function (event) {"
+                             " if (event.data === 'pay') location.href = '/pay';"
+                             " if (event.data === 'top') top.location.href = " + nlohmann::json(site.baseURL() + "/slowpay").dump() + ";"
+                             " if (event.data === 'move') location.href = " + nlohmann::json(site.baseURL() + "/own").dump() + "; });</script>",
+            "text/html");
+    });
+    other.server().Get("/pay", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("weixin://other"); });
+    const auto decided = [&](const std::string& url) -> std::optional<NavigationSource> {
+        for (const auto& action : navigation->actions) {
+            if (action.request.url == url)
+                return action.source;
+        }
+        return std::nullopt;
+    };
+
+    // The page's own link, on a page the app loaded.
+    visit(home);
+    navigation->actions.clear();
+    evaluate("document.getElementById('pay').click(); 'paying'");
+    ASSERT_TRUE(env.runUntil([&] { return decided("weixin://pay").has_value(); }));
+    EXPECT_EQ(decided("weixin://pay"), (NavigationSource { home, site.baseURL() }));
+
+    // The app's own load of the same address, after the page's: nobody asked for its redirect.
+    navigation->actions.clear();
+    ASSERT_TRUE(webView->load({ site.baseURL() + "/pay", {} }));
+    ASSERT_TRUE(env.runUntil([&] { return decided("weixin://pay").has_value(); }));
+    EXPECT_EQ(decided("weixin://pay"), NavigationSource {});
+
+    // A frame of another site pays on its own site: the page cannot tell who asked.
+    const std::string framed = site.baseURL() + "/framed";
+    visit(framed);
+    ASSERT_TRUE(env.runUntil([&] { return evaluate("document.getElementById('advert').dataset.loads") == "1"; }));
+    navigation->actions.clear();
+    evaluate("frames[0].postMessage('pay', '*'); 'asked'");
+    ASSERT_TRUE(env.runUntil([&] { return decided("weixin://other").has_value(); }));
+    EXPECT_EQ(decided("weixin://other"), (NavigationSource { framed, "" }));
+
+    // It sends the page to the site's slow payment, then turns into a frame of the site before the
+    // payment's redirect comes: the redirect is still asked for by a page that could not tell.
+    navigation->actions.clear();
+    evaluate("frames[0].postMessage('top', '*'); 'asked'");
+    ASSERT_TRUE(env.runUntil([&] { return slowPay.arrived() == 1; }));
+    EXPECT_EQ(decided(site.baseURL() + "/slowpay"), (NavigationSource { framed, "" }));
+    evaluate("frames[0].postMessage('move', '*'); 'asked'");
+    ASSERT_TRUE(env.runUntil([&] { return evaluate("(function () { try { return frames[0].location.href; } catch (e) { return ''; } })()") == site.baseURL() + "/own"; }));
+    EXPECT_EQ(evaluate("self.origin === frames[0].origin"), true) << "every frame of the page is of its site now";
+    slowPay.open();
+    ASSERT_TRUE(env.runUntil([&] { return decided("weixin://slow").has_value(); }));
+    EXPECT_EQ(decided("weixin://slow"), (NavigationSource { framed, "" }));
+}
+
+// A page that stops its own navigation before anything of it came (window.stop()) has ended that
+// load, and shows what it showed; a navigation that a newer one replaced has not: the newer one
+// goes on.
+TEST_F(WebKitEngineTest, APageThatStopsItsNavigationEndsItsLoadAndOneReplacedGoesOn)
+{
+    platform::testing::LoopbackServer server;
+    ServerGate slow;
+    server.server().Get("/", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<title>game</title><p>game</p>", "text/html");
+    });
+    server.server().Get("/slow", [&](const httplib::Request&, httplib::Response& response) {
+        slow.pass();
+        response.set_content("<title>slow</title>", "text/html");
+    });
+    ServerGate next;
+    server.server().Get("/next", [&](const httplib::Request&, httplib::Response& response) {
+        next.pass();
+        response.set_content("<title>next</title><p>next</p>", "text/html");
+    });
+    visit(server.baseURL() + "/");
+    ASSERT_FALSE(webView->isNavigationUnderway());
+
+    evaluate("location.href = '/slow'; 'going'");
+    ASSERT_TRUE(env.runUntil([&] { return slow.arrived() == 1 && webView->isNavigationUnderway(); }));
+    evaluate("window.stop(); 'stopped'");
+    ASSERT_TRUE(env.runUntil([&] { return !webView->isNavigationUnderway(); }));
+    EXPECT_EQ(webView->title(), "game");
+    EXPECT_FALSE(webView->isLoading());
+
+    navigation->events.clear();
+    evaluate("location.href = '/slow'; 'going'");
+    ASSERT_TRUE(env.runUntil([&] { return slow.arrived() == 2; }));
+    evaluate("location.href = '/next'; 'replaced'");
+    ASSERT_TRUE(env.runUntil([&] { return next.arrived() == 1 && navigation->heard("failProvisional"); }));
+    EXPECT_TRUE(webView->isNavigationUnderway()) << "the newer one is on its way";
+    next.open();
+    ASSERT_TRUE(env.runUntil([&] { return webView->title() == "next" && !webView->isNavigationUnderway(); }));
+    slow.open();
+}
+
+// While a load the app asked for is on its way, the view's address is already the new one, but the
+// page on screen is still the old one: what it posts, and the links it follows, name it.
+TEST_F(WebKitEngineTest, WhileTheAppsLoadIsOnItsWayThePageOnScreenSpeaksForItself)
+{
+    platform::testing::LoopbackServer server;
+    ServerGate next;
+    const std::string shown = server.baseURL() + "/";
+    server.server().Get("/", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<title>shown</title><p>shown</p>", "text/html");
+    });
+    server.server().Get("/next", [&](const httplib::Request&, httplib::Response& response) {
+        next.pass();
+        response.set_content("<title>next</title>", "text/html");
+    });
+    visit(shown);
+    ASSERT_TRUE(webView->load({ server.baseURL() + "/next", {} }));
+    ASSERT_TRUE(env.runUntil([&] { return next.arrived() == 1; }));
+    EXPECT_EQ(webView->url(), server.baseURL() + "/next");
+
+    navigation->actions.clear();
+    evaluate("window.webkit.messageHandlers.pay.postMessage('still here'); location.href = 'weixin://dl/business'; 'asked'");
+    ASSERT_TRUE(env.runUntil([&] { return !messages->messages.empty() && !navigation->actions.empty(); }));
+    EXPECT_EQ(messages->messages.back().pageURL, shown);
+    EXPECT_EQ(navigation->actions.back().source, (NavigationSource { shown, server.baseURL() }));
+    next.open();
 }
