@@ -45,12 +45,14 @@ std::optional<std::string> AvatarStore::keep(const std::string& userId, const Pi
             return std::nullopt;
         }
     }
+    unsigned uploads = 1;
     if (const auto old = m_byUser.find(userId); old != m_byUser.end()) {
         std::error_code ignored;
         std::filesystem::remove(m_folder / old->second.fileName, ignored);
         m_userOfFile.erase(old->second.fileName);
+        uploads += old->second.uploads;
     }
-    m_byUser[userId] = { fileName, picture.contentType };
+    m_byUser[userId] = { fileName, picture.contentType, uploads };
     m_userOfFile[fileName] = userId;
     return fileName;
 }
@@ -60,6 +62,13 @@ std::optional<std::string> AvatarStore::fileNameOf(const std::string& userId) co
     std::lock_guard lock(m_mutex);
     const auto found = m_byUser.find(userId);
     return found == m_byUser.end() ? std::nullopt : std::optional(found->second.fileName);
+}
+
+unsigned AvatarStore::uploadsOf(const std::string& userId) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_byUser.find(userId);
+    return found == m_byUser.end() ? 0 : found->second.uploads;
 }
 
 std::optional<AvatarStore::Picture> AvatarStore::read(const std::string& fileName) const

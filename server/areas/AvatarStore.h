@@ -31,6 +31,8 @@ public:
     std::optional<std::string> fileNameOf(const std::string& userId) const;
     // The picture of a file name that `keep` gave and no later upload replaced.
     std::optional<Picture> read(const std::string& fileName) const;
+    // How many pictures the user has uploaded while the store was.
+    unsigned uploadsOf(const std::string& userId) const;
     // Where the pictures are.
     const std::filesystem::path& folder() const { return m_folder; }
 
@@ -38,6 +40,7 @@ private:
     struct Kept {
         std::string fileName;
         std::string contentType;
+        unsigned uploads { 0 };
     };
 
     std::filesystem::path m_folder;

@@ -262,9 +262,7 @@ void UserCenterArea::serveAvatar(const std::string& fileName, httplib::Response&
 
 unsigned UserCenterArea::avatarUploads(const std::string& userId) const
 {
-    std::lock_guard lock(m_mutex);
-    const auto found = m_avatarByUser.find(userId);
-    return found == m_avatarByUser.end() ? 0 : found->second.version;
+    return m_avatars.uploadsOf(userId);
 }
 
 nlohmann::json UserCenterArea::savedAddress(const std::string& userId) const
