@@ -11,6 +11,7 @@
 #include "platform/core/Pasteboard.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/testing/UiDriver.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"

@@ -10,6 +10,7 @@
 #include "platform/testing/RandomExerciser.h"
 #include "platform/testing/RecordingPageStandIn.h"
 #include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
