@@ -150,10 +150,13 @@ public:
         ui.pump();
     }
 
-    // The button titled `title` in the nearest row around the text `beside` (a pack's "领取", say).
+    // The button titled `title` in the nearest row around the text `beside` (a pack's "领取", say), or
+    // around a text holding it (a server's row begins with its date, which moves with the day).
     platform::ui::View& buttonBeside(const std::string& beside, const std::string& title)
     {
         auto* label = ui.findText(beside);
+        if (!label)
+            label = ui.findTextContaining(beside);
         for (auto* around = label ? label->superview() : nullptr; around; around = around->superview()) {
             if (auto* button = ui.findText(title, around))
                 return *button;
@@ -740,12 +743,12 @@ LostAction serverReminder()
                 t.tapWhenShown("即将开服");
                 t.ui.advance(1);
             },
-        .tap = [](LostAnswerTableTest& t) { (void)t.ui.tap(t.buttonBeside("12-15 09:00  双线120服·凤鸣岐山", "提醒")); },
+        .tap = [](LostAnswerTableTest& t) { (void)t.ui.tap(t.buttonBeside("双线120服·凤鸣岐山", "提醒")); },
         .made = [](LostAnswerTableTest& t) { return t.server.demo().area<demo::OpenServerArea>().reminderCount("10001"); },
         .shown =
             [](LostAnswerTableTest& t) {
                 EXPECT_EQ(t.toast(), "") << "the row tells, and no failure";
-                EXPECT_NO_THROW(t.buttonBeside("12-15 09:00  双线120服·凤鸣岐山", "取消")) << "the row shows the reminder set";
+                EXPECT_NO_THROW(t.buttonBeside("双线120服·凤鸣岐山", "取消")) << "the row shows the reminder set";
             },
     };
 }
