@@ -82,8 +82,9 @@ void RegistrationSender::settle(const std::weak_ptr<State>& weak)
                 registered(state, *login);
                 return;
             }
-            if (!RequestHttpEngine::resultIsSuccess(reply) && ResponseEnvelope::msg(reply) == PasswordLogin::wrongAccountOrPassword) {
-                // No such account: the registration was not made, and may be sent again.
+            if (!ResponseEnvelope::isOutcomeUnknown(reply)) {
+                // The server refused the login, however it words it: the registration is taken as not
+                // made and may be sent again, which the server refuses for a name it did register.
                 state->unsettled.reset();
                 JOVBaseTipsView::showWithTitle(state->lostMessage);
                 return;

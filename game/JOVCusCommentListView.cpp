@@ -281,7 +281,15 @@ void JOVCusCommentListView::requestForkGameGetAllComment(const PageCursor::Reque
 {
     m_page = request.page;
     std::weak_ptr<JOVCusCommentListView> weak = std::static_pointer_cast<JOVCusCommentListView>(shared_from_this());
-    RequestHttpEngine::httpPOSTWithUrl("game/get_all_comment", { { "game_id", m_gameId }, { "page", request.pageText() } },
+    // A page refused to nobody ends without a reply: it is no longer on its way, and what waited goes on.
+    auto unanswered = [weak, request, answered] {
+        if (auto self = weak.lock())
+            self->m_cursor.answered(request);
+        if (answered)
+            answered();
+    };
+    RequestHttpEngine::httpPOSTWithUrl(
+        "game/get_all_comment", { { "game_id", m_gameId }, { "page", request.pageText() } },
         [weak, request, answered = std::move(answered)](const nlohmann::json& reply) {
             // A list that fails changes nothing, and nothing shows once the sheet is gone.
             auto self = weak.lock();
@@ -292,7 +300,8 @@ void JOVCusCommentListView::requestForkGameGetAllComment(const PageCursor::Reque
                 self->setRequestDataWithData(reply, request);
             if (answered)
                 answered();
-        });
+        },
+        RequestUnansweredBlock { std::move(unanswered) });
 }
 
 void JOVCusCommentListView::setRequestDataWithData(const nlohmann::json& reply, const PageCursor::Request& request)

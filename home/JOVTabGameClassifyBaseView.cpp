@@ -103,7 +103,12 @@ void JOVTabGameClassifyBaseView::requestForkGameCategoryGameList(const PageCurso
             if (!RequestHttpEngine::resultIsSuccess(reply))
                 JOVBaseTipsView::showWithTitle(ResponseEnvelope::msg(reply));
             setRequestDataWithData(reply, request);
-        });
+        },
+        // A page refused to nobody ends without a reply: it is no longer on its way.
+        RequestUnansweredBlock { [this, alive = std::weak_ptr<const int>(m_lifetime), request] {
+            if (!alive.expired())
+                m_cursor.answered(request);
+        } });
 }
 
 void JOVTabGameClassifyBaseView::setRequestDataWithData(const nlohmann::json& reply, const PageCursor::Request& request)

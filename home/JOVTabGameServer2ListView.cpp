@@ -25,7 +25,14 @@ std::shared_ptr<JOVTabGameServer2ListView> JOVTabGameServer2ListView::initWithFr
 void JOVTabGameServer2ListView::setMainView(const std::string& type)
 {
     buildPagedList(listPath, type, emptyText);
-    m_login = std::make_unique<LoginChangeFollower>([this] { requestFirstPage(); });
+    m_login = std::make_unique<LoginChangeFollower>([this] {
+        // The reminders shown were the login's that went: none is shown, or tapped, as the new login's
+        // until its list comes.
+        for (auto& server : mutableRecords())
+            server.notice_status = Text("0");
+        collectionView()->reloadData();
+        requestFirstPage();
+    });
     auto& list = *collectionView();
     list.registerCell<JOVTabGameServer1Cell>(cellIdentifier);
     // The list lives inside this view, so its closures may use the view plainly.

@@ -43,15 +43,18 @@ std::optional<Written> rangeIn(std::string_view text)
 
 std::optional<std::string> ByteRanges::narrowed(std::string_view value)
 {
+    // The library reads a value its own way (it decodes "%2C" into a comma, takes other blanks, reads
+    // "-" as the whole file): only a value read here is passed on, and anything else asks for the
+    // whole file.
     constexpr std::string_view unit = "bytes=";
     if (!value.starts_with(unit))
-        return std::nullopt;
+        return std::string();
     std::vector<Written> ranges;
     for (std::string_view rest = value.substr(unit.size());;) {
         const auto comma = rest.find(',');
         const auto range = rangeIn(RequestHead::withoutBlanks(rest.substr(0, comma)));
         if (!range)
-            return std::nullopt;
+            return std::string();
         ranges.push_back(*range);
         if (comma == std::string_view::npos)
             break;
@@ -68,9 +71,7 @@ std::optional<std::string> ByteRanges::narrowed(std::string_view value)
     std::uint64_t first = *ranges.front().first;
     std::uint64_t last = *ranges.front().last;
     for (const auto& range : ranges) {
-        if (*range.first > *range.last)
-            return std::nullopt;
-        if (*range.first > last + 1)
+        if (*range.first > *range.last || *range.first > last + 1)
             return std::string();
         last = std::max(last, *range.last);
     }

@@ -10,8 +10,8 @@ namespace demo {
 // merge into one. Several ranges that overlap or repeat would have a reply built of the same bytes
 // again and again (five hundred copies of a file from a header of a few kilobytes), and disjoint ones
 // a reply of parts whose headers make it larger than the file; both are answered with the whole file,
-// which a server may always send instead of ranges. A value that is no list of byte ranges is left
-// for the library to refuse.
+// which a server may always send instead of ranges, as is a value that is no list of byte ranges as
+// read here. A single range read here goes on as it is.
 class ByteRanges {
 public:
     ByteRanges() = delete;

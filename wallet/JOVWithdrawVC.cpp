@@ -391,8 +391,10 @@ void JOVWithdrawVC::reloadSettings()
 
 void JOVWithdrawVC::readRecords(std::function<void(Records)> read)
 {
-    RequestHttpEngine::httpPOSTWithUrl(JOVWithdrawalRecordVC::listPath, { { "limit", "10" }, { "page", "1" } },
-        [read = std::move(read)](const nlohmann::json& reply) { read(LostWithdrawal::recordsOf(reply)); });
+    // Records that never come (the login ended meanwhile) are records unread, never a wait for good.
+    RequestHttpEngine::httpPOSTWithUrl(
+        JOVWithdrawalRecordVC::listPath, { { "limit", "10" }, { "page", "1" } },
+        [read](const nlohmann::json& reply) { read(LostWithdrawal::recordsOf(reply)); }, RequestUnansweredBlock { [read] { read(std::nullopt); } });
 }
 
 void JOVWithdrawVC::settleLostApplication(const std::string& amount, const std::string& balance, std::string lostMessage)

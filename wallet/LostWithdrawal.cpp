@@ -32,7 +32,11 @@ LostWithdrawal::Outcome LostWithdrawal::judge(const std::string& amount, const s
     const auto after = balanceAfter ? centsOf(*balanceAfter) : std::nullopt;
     if (applied && before && after && *before - *after == *applied)
         return Outcome::made;
-    return recordsTell || after ? Outcome::notMade : Outcome::unknown;
+    // The balance alone tells an application not made only when it has not moved: one moved by
+    // another amount may hold this application as well as something else.
+    if (recordsTell || (before && after && *before == *after))
+        return Outcome::notMade;
+    return Outcome::unknown;
 }
 
 std::optional<LostWithdrawal::Records> LostWithdrawal::recordsOf(const nlohmann::json& reply)

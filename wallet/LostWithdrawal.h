@@ -12,8 +12,9 @@
 // tell: the form knows the newest withdrawal records from before the application and the balance it
 // applied against, and reads both again after the loss. A record among the newest that was not there
 // before, of the amount applied for, or a balance fallen by that amount (the fee comes out of the
-// amount), is the application made. Records read against a known first page, or a balance read, that
-// show neither: it was not made. Nothing of that read: no one can tell.
+// amount), is the application made. Records read against a known first page that show neither, or a
+// balance that has not moved: it was not made. A balance moved by another amount, or nothing read: no
+// one can tell.
 class LostWithdrawal {
 public:
     LostWithdrawal() = delete;

@@ -20,25 +20,18 @@ void ActionAwaitingRecord::run(SharedRecordRequest& record, std::function<void()
     *m_pending = { std::move(then), std::move(failed) };
     if (waiting)
         return;
-    std::weak_ptr<Pending> weak = m_pending;
-    record.whenArrived(
-        [weak] {
+    // Whichever way the record ends, the one action waiting then is taken and run, once.
+    const auto settle = [weak = std::weak_ptr<Pending>(m_pending)](std::function<void()> Pending::*way) {
+        return [weak, way] {
             auto pending = weak.lock();
             if (!pending)
                 return;
-            auto act = std::exchange(*pending, {}).then;
+            auto act = std::exchange(*pending, {}).*way;
             if (act)
                 act();
-        },
-        SharedRecordRequest::Failure::told,
-        [weak] {
-            auto pending = weak.lock();
-            if (!pending)
-                return;
-            auto giveUp = std::exchange(*pending, {}).failed;
-            if (giveUp)
-                giveUp();
-        });
+        };
+    };
+    record.whenArrived(settle(&Pending::then), SharedRecordRequest::Failure::told, settle(&Pending::failed));
 }
 
 bool ActionAwaitingRecord::isWaiting() const

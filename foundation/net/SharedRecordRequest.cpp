@@ -67,18 +67,20 @@ void SharedRecordRequest::ask(RequestResultBlock replied, bool callerTellsFailur
     ++m_state->onTheirWay;
     const auto parameters = m_state->setup.parameters ? m_state->setup.parameters() : RequestParameters {};
     std::weak_ptr<State> weak = m_state;
-    RequestHttpEngine::httpPOSTWithUrl(m_state->setup.path, parameters,
-        [weak, number, callerTellsFailure, replied = std::move(replied)](const nlohmann::json& reply) {
-            auto state = weak.lock();
-            if (!state)
-                return;
-            // The record is stored before anyone hears the reply, and those who waited act last, after
-            // the asker.
-            state->store(number, reply);
-            if (replied)
-                replied(reply);
-            state->settle(reply, callerTellsFailure);
-        });
+    const auto heard = [weak, number, callerTellsFailure, replied = std::move(replied)](const nlohmann::json& reply) {
+        auto state = weak.lock();
+        if (!state)
+            return;
+        // The record is stored before anyone hears the reply, and those who waited act last, after
+        // the asker.
+        state->store(number, reply);
+        if (replied)
+            replied(reply);
+        state->settle(reply, callerTellsFailure);
+    };
+    // A record the server gives only to a login, asked with nobody logged in, ends without a reply:
+    // it is a failure with nothing to say, so that no one waits for it for good.
+    RequestHttpEngine::httpPOSTWithUrl(m_state->setup.path, parameters, heard, RequestUnansweredBlock { [heard] { heard(nlohmann::json::object()); } });
 }
 
 void SharedRecordRequest::whenArrived(std::function<void()> then, Failure failure, std::function<void()> failed)

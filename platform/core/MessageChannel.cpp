@@ -123,8 +123,10 @@ void MessageChannel::flush()
         if (sent < 0) {
             if (errno == EINTR)
                 continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK)
-                close();
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                closeSoon();
+                return;
+            }
             break;
         }
         front.sent += static_cast<std::size_t>(sent);
@@ -160,8 +162,11 @@ void MessageChannel::updateWatch()
 
 void MessageChannel::onReady(short events)
 {
+    const std::weak_ptr<char> alive = m_alive;
     if (events & POLLOUT)
         flush();
+    if (alive.expired())
+        return;
     if (m_socket && (events & (POLLIN | POLLHUP | POLLERR))) {
         if (readAvailable())
             deliverReceived();
@@ -287,6 +292,23 @@ void MessageChannel::receiveArrived()
     pollfd watched { m_socket.get(), POLLIN, 0 };
     if (::poll(&watched, 1, 0) > 0 && watched.revents)
         onReady(watched.revents);
+}
+
+void MessageChannel::closeSoon()
+{
+    // Whoever sent is still on the stack, and the close notice may end it (or this channel): the
+    // notice comes on the run loop's next turn. Nothing more is written meanwhile.
+    m_outgoing.clear();
+    auto loop = m_runLoop.lock();
+    if (!loop) {
+        close();
+        return;
+    }
+    updateWatch();
+    loop->post([this, alive = std::weak_ptr<char>(m_alive)] {
+        if (!alive.expired())
+            close();
+    });
 }
 
 void MessageChannel::close()

@@ -75,6 +75,8 @@ private:
     // receiver destroyed it) meanwhile.
     bool deliverReceived();
     void flush();
+    // Closes on the run loop's next turn, after a write found the other end gone.
+    void closeSoon();
     void updateWatch();
 
     UniqueDescriptor m_socket;

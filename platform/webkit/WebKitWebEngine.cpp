@@ -748,8 +748,13 @@ void WebKitWebEngine::mainFrameLoadDidStart()
 void WebKitWebEngine::provisionalLoadWasCancelled(const web::WebError& error)
 {
     // One cancelled before is told now: whatever replaced it came after it.
-    if (auto earlier = std::exchange(m_cancelledLoad, std::nullopt); earlier && !m_ended)
+    if (auto earlier = std::exchange(m_cancelledLoad, std::nullopt); earlier && !m_ended) {
+        // The client may let go of the engine as it hears.
+        const std::weak_ptr<char> alive = m_alive;
         m_client.didFailProvisionalNavigation(earlier->error);
+        if (alive.expired())
+            return;
+    }
     m_cancelledLoad = CancelledLoad { error, m_mainFrameStarts, false };
     // A newer navigation that replaced the load is asked about or starts as the old one ends: once a
     // script asked now has its answer, the web process has told of it, if there is one.

@@ -205,7 +205,10 @@ bool AccountArea::passesCaptcha(const ApiCall& call)
 
 DemoVerification::Trier AccountArea::trierOf(const ApiCall& call, const std::string& userId) const
 {
-    return { call.cookie, userId.empty() ? std::string() : m_guard.ownerOf(call, LoginGuard::keyOfUser(userId)) };
+    // The owners of an account (its devices and its logins, which a client makes anew at will) share
+    // one count of wrong tries at a code, so that no new login buys more guesses.
+    const bool owner = !userId.empty() && !m_guard.ownerOf(call, LoginGuard::keyOfUser(userId)).empty();
+    return { call.cookie, owner ? LoginGuard::keyOfUser(userId) : std::string() };
 }
 
 std::string AccountArea::attemptKeyOf(const std::string& name) const

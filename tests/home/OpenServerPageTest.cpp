@@ -409,6 +409,36 @@ TEST_F(OpenServerPageTest, UpcomingRemindersNeedALoginAndFollowTheServer)
     EXPECT_EQ(row(upcoming, 2).downBtn().visibleText(), "取消");
 }
 
+// The reminders a list shows are its login's: at another login they go at once, and the new login's
+// list shows its own.
+TEST_F(OpenServerPageTest, AChangeOfLoginShowsNoReminderOfTheLoginThatWentUntilTheNewListComes)
+{
+    JOVLoginInfoTools::saveUserInfomationToken({ { "token", "t-1" } });
+    answer(serverList, "3", "1", { serverEntry("1", "剑侠风云", { { "notice_status", "1" } }), serverEntry("2", "三国霸业") });
+    auto& servers = page();
+    ASSERT_TRUE(ui.tapText("即将开服"));
+    auto& upcoming = list(servers, 1);
+    ui.pump();
+    ASSERT_EQ(row(upcoming, 0).downBtn().visibleText(), "取消");
+
+    answer(serverList, "3", "1", { serverEntry("1", "剑侠风云"), serverEntry("2", "三国霸业", { { "notice_status", "1" } }) });
+    env.server().setHoldsReplies(true);
+    const auto asked = env.server().requestsTo(serverList).size();
+    JOVLoginInfoTools::saveUserInfomationToken({ { "token", "t-2" } });
+    NotificationCenter::current().post(JOVLoginInfoTools::kJOVCenterUserInfoChange);
+    ui.pump();
+    EXPECT_GT(env.server().requestsTo(serverList).size(), asked);
+    EXPECT_EQ(row(upcoming, 0).downBtn().visibleText(), "提醒");
+    EXPECT_EQ(names(upcoming), (std::vector<std::string> { "剑侠风云", "三国霸业" }));
+
+    env.server().setHoldsReplies(false);
+    while (env.server().heldReplyCount() > 0)
+        env.server().deliverHeldReply(0);
+    ui.pump();
+    EXPECT_EQ(row(upcoming, 0).downBtn().visibleText(), "提醒");
+    EXPECT_EQ(row(upcoming, 1).downBtn().visibleText(), "取消");
+}
+
 TEST_F(OpenServerPageTest, OpenedRowsOnlyShowDownloadOrPlayAndNeverReact)
 {
     answer(serverList, "2", "1", { serverEntry("1", "剑侠风云", { { "down_status", "0" } }), serverEntry("2", "三国霸业") });

@@ -22,14 +22,18 @@ TEST(ByteRanges, OneRangeIsKeptRangesThatMakeOneAreMergedOthersAskTheWholeFile)
         { "bytes=0-9,11-19", "" },
         { "bytes=0-9,100-", "" },
         { "bytes=-10,0-9", "" },
-        // No list of byte ranges: the library refuses it.
-        { "bytes=0-9,,11-19", std::nullopt },
-        { "bytes=9-0,0-5", std::nullopt },
-        { "bytes=0-99999999999999999999,0-5", std::nullopt },
-        { "bytes=a-b,0-5", std::nullopt },
-        { "items=0-5,0-5", std::nullopt },
-        { "bytes=", std::nullopt },
-        { "bytes=-,0-5", std::nullopt },
+        // No list of byte ranges as read here: the whole file, however the library would read it.
+        { "bytes=0-9,,11-19", "" },
+        { "bytes=9-0,0-5", "" },
+        { "bytes=0-99999999999999999999,0-5", "" },
+        { "bytes=a-b,0-5", "" },
+        { "items=0-5,0-5", "" },
+        { "bytes=", "" },
+        { "bytes=-,0-5", "" },
+        { "bytes=-,-,-", "" },
+        { "bytes=0-99%2C0-99%2C0-99", "" },
+        { "bytes=0-99,\v0-99,\f0-99", "" },
+        { "BYTES=0-99,0-99", "" },
     };
     for (const auto& each : cases)
         EXPECT_EQ(demo::ByteRanges::narrowed(each.value), each.sentOn) << each.value;

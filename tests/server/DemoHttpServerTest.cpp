@@ -604,12 +604,16 @@ TEST_F(Listener, FiveHundredOverlappingRangesGiveNoReplyLargerThanTheFile)
     start({});
     const std::string clip = readFile(fixtures / "videos" / "clip-2.webm");
     const std::string last = std::to_string(clip.size() - 1);
-    std::string overlapping = "bytes=0-" + last;
+    // Five hundred ranges: the first, and the next after what the library reads as a comma.
+    const auto fiveHundred = [](std::string value, const std::string& each) {
+        for (int i = 1; i < 500; ++i)
+            value += each;
+        return value;
+    };
+    const std::string overlapping = fiveHundred("bytes=0-" + last, ",0-" + last);
     std::string disjoint = "bytes=0-0";
-    for (int i = 1; i < 500; ++i) {
-        overlapping += ",0-" + last;
+    for (int i = 1; i < 500; ++i)
         disjoint += "," + std::to_string(2 * i) + "-" + std::to_string(2 * i);
-    }
     const struct {
         const char* name;
         std::string range;
@@ -623,6 +627,10 @@ TEST_F(Listener, FiveHundredOverlappingRangesGiveNoReplyLargerThanTheFile)
         { "two apart", "bytes=0-9,20-29", 200, clip },
         { "one from the end and another", "bytes=-10,0-9", 200, clip },
         { "one", "bytes=10-19", 206, clip.substr(10, 10) },
+        // Lists the library would read apart from the listener: each the whole file.
+        { "commas written as %2C", fiveHundred("bytes=0-" + last, "%2C0-" + last), 200, clip },
+        { "ranges after vertical tabs", fiveHundred("bytes=0-" + last, ",\v0-" + last), 200, clip },
+        { "bare dashes", fiveHundred("bytes=-", ",-"), 200, clip },
     };
     httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(kCeiling);

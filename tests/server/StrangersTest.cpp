@@ -388,6 +388,35 @@ TEST_F(Strangers, ACodeTakesFiveWrongTriesInAllFromStrangersWhateverDevicesAndSe
     }
 }
 
+// A code sent to a phone that is not the account's own yet (to bind it) takes the owners' five wrong
+// tries in all from the account's logins: a login made anew, with a picture session of its own, buys
+// no more guesses at someone else's phone.
+TEST_F(Strangers, ALoginMadeAnewBuysNoMoreWrongTriesAtACodeForAPhoneToBind)
+{
+    Client asker { "guest-device" };
+    const auto guest = newGuest(asker)["data"];
+    ASSERT_TRUE(guest.contains("token")) << guest;
+    const std::string userId = guest["user_id"];
+    auto asking = session(guest["token"], userId);
+    asking.merge(demo::Fields { { "phone", "13612345678" }, { "account", "13612345678" }, { "reg", "4" }, { "img_verify_code", answerOfNewPicture(asker) } });
+    ASSERT_EQ(send(asker, "user/send_sms", asking)["code"], 200);
+    const std::string code = lastCodeTo("13612345678");
+    int checked = 0;
+    for (int round = 0; round < 4; ++round) {
+        Client again { "guest-device" };
+        answerOfNewPicture(again);
+        const auto login = this->login(again, guest["account"], guest["password"])["data"];
+        ASSERT_TRUE(login.contains("token")) << login;
+        for (int i = 0; i < 5; ++i) {
+            auto guess = session(login["token"], userId);
+            guess.merge(demo::Fields { { "code", wrongFor(code, round * 5 + i) }, { "is_bind", "1" }, { "phone", "13612345678" } });
+            if (send(again, "user/phone", guess)["msg"] == "验证码错误")
+                ++checked;
+        }
+    }
+    EXPECT_EQ(checked, demo::DemoVerification::wrongTriesAllowed);
+}
+
 // Codes asked for a phone by a new device (and picture session) each time: the phone has three live
 // ones at most and ten an hour, whoever asks.
 TEST_F(Strangers, APhoneGetsOnlySoManyCodesWhoeverAsksWhateverDeviceItNames)

@@ -44,7 +44,8 @@ TEST(LostWithdrawalTest, TheRecordsAndTheBalanceSayWhetherTheApplicationWentIn)
         { "a new record of another amount", before, Records { applied("30.00", "2024-05-01 10:00"), before[0] }, std::nullopt, Outcome::notMade },
         { "the records as they were", before, before, std::nullopt, Outcome::notMade },
         { "the balance as it was", std::nullopt, std::nullopt, std::string("12800.50"), Outcome::notMade },
-        { "the balance fallen by another amount", std::nullopt, std::nullopt, std::string("12770.50"), Outcome::notMade },
+        { "the balance fallen by another amount", std::nullopt, std::nullopt, std::string("12770.50"), Outcome::unknown },
+        { "the balance risen", std::nullopt, std::nullopt, std::string("12900.50"), Outcome::unknown },
         { "records read with none known before", std::nullopt, before, std::nullopt, Outcome::unknown },
         { "nothing read", before, std::nullopt, std::nullopt, Outcome::unknown },
     };

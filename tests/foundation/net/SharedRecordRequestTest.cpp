@@ -114,6 +114,9 @@ TEST_F(SharedRecordRequestTest, AFailedRequestIsToldOnceToThoseWhoAskedAndTheNex
     const Case cases[] = {
         { "a refusal", FakeReply::json(failed("服务繁忙")), { "服务繁忙" } },
         { "no answer", FakeReply::transportFailure(), { "盒子开小差啦" } },
+        // A server that gives the record only to a login, asked with nobody logged in: a failure with
+        // nothing of its own to say, which ends no login.
+        { "a login's refusal to nobody", FakeReply::json({ { "code", 1002 }, { "msg", "请先登录" } }), { JOVBaseTipsView::defaultTitle } },
         // Successful but bringing nothing the store takes: the toast's own text.
         { "an empty success", FakeReply::json({ { "code", 200 }, { "data", 7 } }), { JOVBaseTipsView::defaultTitle } },
     };

@@ -290,6 +290,35 @@ TEST_F(RemoteWebEngineTest, APageThatLoadsAnotherAsItsServingSideEndsOutlivesThe
     EXPECT_EQ(served().url(), "https://h5.example/b");
 }
 
+// A page that writes to a serving side already gone finds it out in its own call, which the end it
+// finds must outlive: the pages hear of the end on a later turn, when one may drop the page that wrote.
+TEST_F(RemoteWebEngineTest, APageWhoseWriteFindsTheServingSideGoneHearsOfTheEndAfterItsCall)
+{
+    auto second = makeWebView();
+    ASSERT_TRUE(env.runUntil([&] { return engines->made.size() == 2; }));
+    RecordingWebEngine& first = *engines->made.front().engine;
+    webView->load({ "https://h5.example/a", {} });
+    ASSERT_TRUE(env.runUntil([&] { return first.isLoading(); }));
+    first.finishLoad("首页");
+    ASSERT_TRUE(env.runUntil([&] { return webView->title() == "首页"; }));
+    bool told = false;
+    webView->evaluateJavaScript("navigator.userAgent", [&](const nlohmann::json&, const std::optional<WebError>& error) {
+        if (!error)
+            return;
+        told = true;
+        second.reset();
+        webView->load({ "https://h5.example/b", {} });
+    });
+
+    server.reset();
+    serverChannel.reset();
+    second->load({ "https://h5.example/c", {} });
+    EXPECT_FALSE(told);
+    ASSERT_TRUE(env.runUntil([&] { return told; }));
+    ASSERT_TRUE(env.runUntil([&] { return launches == 2 && !engines->made.empty() && served().isLoading(); }));
+    EXPECT_EQ(served().url(), "https://h5.example/b");
+}
+
 // A page still on its way when the serving side ends loads again, once, on another.
 TEST_F(RemoteWebEngineTest, APageOnItsWayWhenTheServingProcessEndsLoadsAgainOnAnother)
 {
