@@ -14,6 +14,7 @@
 #include <cairo.h>
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <optional>
 
 using namespace platform::web;
@@ -101,6 +102,36 @@ protected:
         bool answered = false;
         webView->evaluateJavaScript("0", [&](const nlohmann::json&, const std::optional<WebError>&) { answered = true; });
         ASSERT_TRUE(env.runUntil([&] { return answered; }));
+    }
+
+    // With a second page open beside the first, a page shown on the first loads another and drops the
+    // second as it hears that its serving side ended, which `findTheEnd` brings about; the page it
+    // loads then goes to the next serving side.
+    void loadAnotherAndDropTheSecondAsTheEndIsHeard(const std::function<void(WebView& second)>& findTheEnd)
+    {
+        auto second = makeWebView();
+        ASSERT_TRUE(env.runUntil([&] { return engines->made.size() == 2; }));
+        RecordingWebEngine& first = *engines->made.front().engine;
+        webView->load({ "https://h5.example/a", {} });
+        ASSERT_TRUE(env.runUntil([&] { return first.isLoading(); }));
+        first.finishLoad("首页");
+        ASSERT_TRUE(env.runUntil([&] { return webView->title() == "首页"; }));
+        bool heard = false;
+        webView->evaluateJavaScript("navigator.userAgent", [&](const nlohmann::json&, const std::optional<WebError>& error) {
+            if (!error)
+                return;
+            heard = true;
+            webView->load({ "https://h5.example/b", {} });
+            second.reset();
+        });
+
+        server.reset();
+        serverChannel.reset();
+        findTheEnd(*second);
+        EXPECT_FALSE(heard) << "the pages hear of the end on a later turn";
+        ASSERT_TRUE(env.runUntil([&] { return heard; }));
+        ASSERT_TRUE(env.runUntil([&] { return launches == 2 && !engines->made.empty() && served().isLoading(); }));
+        EXPECT_EQ(served().url(), "https://h5.example/b");
     }
 
     RecordingWebEngine& served() { return *engines->made.back().engine; }
@@ -267,56 +298,14 @@ TEST_F(RemoteWebEngineTest, WhenTheServingProcessEndsEveryPageHearsAndTheNextLoa
 // that side's connection while the connection is still telling its pages.
 TEST_F(RemoteWebEngineTest, APageThatLoadsAnotherAsItsServingSideEndsOutlivesTheConnectionThatTellsIt)
 {
-    auto second = makeWebView();
-    ASSERT_TRUE(env.runUntil([&] { return engines->made.size() == 2; }));
-    RecordingWebEngine& first = *engines->made.front().engine;
-    webView->load({ "https://h5.example/a", {} });
-    ASSERT_TRUE(env.runUntil([&] { return first.isLoading(); }));
-    first.finishLoad("首页");
-    ASSERT_TRUE(env.runUntil([&] { return webView->title() == "首页"; }));
-    bool reloaded = false;
-    webView->evaluateJavaScript("navigator.userAgent", [&](const nlohmann::json&, const std::optional<WebError>& error) {
-        if (!error)
-            return;
-        reloaded = true;
-        webView->load({ "https://h5.example/b", {} });
-        second.reset();
-    });
-
-    server.reset();
-    serverChannel.reset();
-    ASSERT_TRUE(env.runUntil([&] { return reloaded; }));
-    ASSERT_TRUE(env.runUntil([&] { return launches == 2 && !engines->made.empty() && served().isLoading(); }));
-    EXPECT_EQ(served().url(), "https://h5.example/b");
+    loadAnotherAndDropTheSecondAsTheEndIsHeard([](WebView&) { });
 }
 
 // A page that writes to a serving side already gone finds it out in its own call, which the end it
 // finds must outlive: the pages hear of the end on a later turn, when one may drop the page that wrote.
 TEST_F(RemoteWebEngineTest, APageWhoseWriteFindsTheServingSideGoneHearsOfTheEndAfterItsCall)
 {
-    auto second = makeWebView();
-    ASSERT_TRUE(env.runUntil([&] { return engines->made.size() == 2; }));
-    RecordingWebEngine& first = *engines->made.front().engine;
-    webView->load({ "https://h5.example/a", {} });
-    ASSERT_TRUE(env.runUntil([&] { return first.isLoading(); }));
-    first.finishLoad("首页");
-    ASSERT_TRUE(env.runUntil([&] { return webView->title() == "首页"; }));
-    bool told = false;
-    webView->evaluateJavaScript("navigator.userAgent", [&](const nlohmann::json&, const std::optional<WebError>& error) {
-        if (!error)
-            return;
-        told = true;
-        second.reset();
-        webView->load({ "https://h5.example/b", {} });
-    });
-
-    server.reset();
-    serverChannel.reset();
-    second->load({ "https://h5.example/c", {} });
-    EXPECT_FALSE(told);
-    ASSERT_TRUE(env.runUntil([&] { return told; }));
-    ASSERT_TRUE(env.runUntil([&] { return launches == 2 && !engines->made.empty() && served().isLoading(); }));
-    EXPECT_EQ(served().url(), "https://h5.example/b");
+    loadAnotherAndDropTheSecondAsTheEndIsHeard([](WebView& second) { second.load({ "https://h5.example/c", {} }); });
 }
 
 // A page still on its way when the serving side ends loads again, once, on another.
