@@ -30,11 +30,13 @@ LostWithdrawal::Outcome LostWithdrawal::judge(const std::string& amount, const s
         return Outcome::made;
     const auto before = centsOf(balanceBefore);
     const auto after = balanceAfter ? centsOf(*balanceAfter) : std::nullopt;
-    if (applied && before && after && *before - *after == *applied)
+    const bool balanceRead = before && after;
+    const long long fallen = before.value_or(0) - after.value_or(0);
+    if (applied && balanceRead && fallen == *applied)
         return Outcome::made;
     // The balance alone tells an application not made only when it has not moved: one moved by
     // another amount may hold this application as well as something else.
-    if (recordsTell || (before && after && *before == *after))
+    if (recordsTell || (balanceRead && fallen == 0))
         return Outcome::notMade;
     return Outcome::unknown;
 }
